@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds and runs every test:
+#   1. the host build with AddressSanitizer and UndefinedBehaviorSanitizer, all tests;
+#   2. the ThreadSanitizer build, the tests labelled "threaded";
+#   3. the Windows cross build (mingw-w64), its tests under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh --windows
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
+echo "== host build (ASan, UBSan)"
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_SANITIZE=ON -DSTYLORA_BENCHMARKS=ON
+cmake --build build-test -j "$jobs"
+ctest --test-dir build-test --output-on-failure -j "$jobs"
+
+echo "== host build (TSan), threaded tests"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_TSAN=ON
+cmake --build build-tsan -j "$jobs"
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threaded
+
+if [[ -x tools/test-windows.sh ]]; then
+  echo "== Windows cross build, tests under Wine"
+  tools/test-windows.sh
+fi
