@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/NamedObjectTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A kernel event shared between threads and processes by name.
+//
+// Names keep their "Global\" or "Local\" prefix ("Global\KeyActionEvent"). An empty name
+// makes an unnamed event that only this process can use. Events of both reset kinds
+// follow the Windows rules: an auto-reset event releases exactly one waiter per set() and
+// then resets itself; a manual-reset event releases every waiter and stays set until
+// reset().
+class NamedEvent {
+public:
+    enum class Reset { Auto, Manual };
+
+    NamedEvent();
+    ~NamedEvent();
+    NamedEvent(NamedEvent&& other) noexcept;
+    NamedEvent& operator=(NamedEvent&& other) noexcept;
+    NamedEvent(const NamedEvent&) = delete;
+    NamedEvent& operator=(const NamedEvent&) = delete;
+
+    // Creates the event, or opens it when an object of that name already exists
+    // (alreadyExisted() is then true and reset/initiallySet are ignored).
+    static NamedEvent create(std::string_view name, Reset reset, bool initiallySet = false,
+                             ObjectSecurity security = ObjectSecurity::Default);
+    // Opens an existing event; the result is invalid when there is none.
+    static NamedEvent open(std::string_view name);
+
+    bool isValid() const;
+    bool alreadyExisted() const;
+    const std::string& name() const;
+    // System error text of a failed create/open, for the log.
+    const std::string& errorText() const;
+
+    bool set();
+    bool reset();
+    WaitResult wait(std::uint32_t timeoutMs = kWaitForever);
+
+    struct Impl;
+
+private:
+    explicit NamedEvent(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace platform

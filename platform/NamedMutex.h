@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/NamedObjectTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A kernel mutex shared between threads and processes by name ("Local\KXTABMUTEX").
+//
+// Like a Windows mutex it is owned by the thread that took it, may be taken again by the
+// same thread (each lock() needs its unlock()), and a mutex whose owner ended without
+// unlocking is handed to the next waiter. An empty name makes an unnamed mutex.
+class NamedMutex {
+public:
+    NamedMutex();
+    ~NamedMutex();
+    NamedMutex(NamedMutex&& other) noexcept;
+    NamedMutex& operator=(NamedMutex&& other) noexcept;
+    NamedMutex(const NamedMutex&) = delete;
+    NamedMutex& operator=(const NamedMutex&) = delete;
+
+    // Creates the mutex, or opens it when an object of that name already exists
+    // (alreadyExisted() is then true and initiallyOwned is ignored). Single-instance checks
+    // look at alreadyExisted().
+    static NamedMutex create(std::string_view name, bool initiallyOwned = false,
+                             ObjectSecurity security = ObjectSecurity::Default);
+    // Opens an existing mutex; the result is invalid when there is none.
+    static NamedMutex open(std::string_view name);
+
+    bool isValid() const;
+    bool alreadyExisted() const;
+    const std::string& name() const;
+    const std::string& errorText() const;
+
+    // Takes the mutex, waiting at most timeoutMs.
+    WaitResult lock(std::uint32_t timeoutMs = kWaitForever);
+    // Releases one level of ownership; false when the calling thread does not own it.
+    bool unlock();
+
+    struct Impl;
+
+private:
+    explicit NamedMutex(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace platform

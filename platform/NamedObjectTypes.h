@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Wait forever (like INFINITE).
+inline constexpr std::uint32_t kWaitForever = 0xFFFFFFFFu;
+
+// Outcome of waiting on an event or taking a mutex.
+enum class WaitResult {
+    Signalled, // the event was set, or the mutex is now owned by the calling thread
+    TimedOut,  // the time-out elapsed first
+    Failed     // invalid object or system error
+};
+
+// Who may use a named object that is being created. Opening an existing object never
+// changes its security.
+enum class ObjectSecurity {
+    Default,                  // the creating process's default security
+    InteractiveUserAndSystem, // full access for the interactive user and LocalSystem only
+    AdminsAndSystemSignalOnly // administrators and LocalSystem may only signal/wait; LocalSystem owns it
+};
+
+} // namespace platform

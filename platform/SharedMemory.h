@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/NamedObjectTypes.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A named block of memory of a fixed size shared between processes
+// ("Global\ZYLSHAREMAPDATA", 96 bytes). A newly created block is zero-filled. The block
+// lives while any process has it open.
+class SharedMemory {
+public:
+    SharedMemory();
+    ~SharedMemory();
+    SharedMemory(SharedMemory&& other) noexcept;
+    SharedMemory& operator=(SharedMemory&& other) noexcept;
+    SharedMemory(const SharedMemory&) = delete;
+    SharedMemory& operator=(const SharedMemory&) = delete;
+
+    // Creates the block, or opens it when an object of that name already exists
+    // (alreadyExisted() is then true). Fails when an existing block is smaller than size.
+    static SharedMemory create(std::string_view name, std::size_t size,
+                               ObjectSecurity security = ObjectSecurity::Default);
+    // Opens an existing block and maps its first size bytes; invalid when there is none
+    // or it is smaller than size.
+    static SharedMemory open(std::string_view name, std::size_t size);
+
+    bool isValid() const;
+    bool alreadyExisted() const;
+    const std::string& name() const;
+    const std::string& errorText() const;
+
+    // The mapped bytes; nullptr when invalid. Aligned to at least 16 bytes.
+    void* data();
+    const void* data() const;
+    std::size_t size() const;
+
+    struct Impl;
+
+private:
+    explicit SharedMemory(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace platform

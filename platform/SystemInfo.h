@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/OsInfo.h"
+
+namespace platform {
+
+// The operating system's side of OsInfo. Implemented per system (host/SystemInfo.cpp,
+// win/SystemInfo.cpp); use OsInfo instead.
+class SystemInfo {
+public:
+    static OsVersion queryVersion();
+};
+
+} // namespace platform
