@@ -1,0 +1,17 @@
+#include "engine/RadialRecords.h"
+
+#include "engine/RecordIndex.h"
+#include "engine/RecordText.h"
+
+void InitRadialSetData(RADIALSETDATA& data)
+{
+    ClearRecordText(data.name);
+}
+
+void InitRadialAppConfig(RADIALAPPCONFIG& config)
+{
+    ZeroRecord(config);
+    for (RADIALSETDATA& set : config.Set)
+        InitRadialSetData(set);
+    config.next = nullptr;
+}
