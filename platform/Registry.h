@@ -39,7 +39,7 @@ public:
                                  std::string_view value, RegView view = RegView::Default);
     static RegStatus writeDword(RegHive hive, std::string_view keyPath, std::string_view valueName,
                                 std::uint32_t value, RegView view = RegView::Default);
-    // Ok when the value is gone afterwards: NoKey/NoValue when there was nothing to delete.
+    // NoKey or NoValue when there was nothing to delete.
     static RegStatus deleteValue(RegHive hive, std::string_view keyPath, std::string_view valueName,
                                  RegView view = RegView::Default);
     // Deletes the key with all its values and subkeys.

@@ -1,0 +1,102 @@
+#include "platform/Clock.h"
+
+#include "platform/SystemClock.h"
+
+#include <mutex>
+
+namespace platform {
+namespace {
+
+struct RecordingState {
+    std::mutex mutex;
+    bool recording = false;
+    std::uint64_t virtualTicks = 0;
+    std::vector<std::uint32_t> pauses;
+};
+
+RecordingState& state()
+{
+    static RecordingState s;
+    return s;
+}
+
+} // namespace
+
+std::uint64_t Clock::tickCount64()
+{
+    RecordingState& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.recording)
+            return s.virtualTicks;
+    }
+    return SystemClock::tickCount64();
+}
+
+std::uint32_t Clock::tickCount()
+{
+    return static_cast<std::uint32_t>(tickCount64());
+}
+
+void Clock::sleepMs(std::uint32_t ms)
+{
+    RecordingState& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.recording) {
+            s.pauses.push_back(ms);
+            s.virtualTicks += ms;
+            return;
+        }
+    }
+    SystemClock::sleepMs(ms);
+}
+
+void Clock::setRecordingPauses(bool on)
+{
+    const std::uint64_t now = SystemClock::tickCount64();
+    RecordingState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (on && !s.recording)
+        s.virtualTicks = now;
+    s.recording = on;
+}
+
+bool Clock::isRecordingPauses()
+{
+    RecordingState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.recording;
+}
+
+std::vector<std::uint32_t> Clock::recordedPauses()
+{
+    RecordingState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.pauses;
+}
+
+void Clock::clearRecordedPauses()
+{
+    RecordingState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.pauses.clear();
+}
+
+void Clock::setTickCount64ForTesting(std::uint64_t ticks)
+{
+    RecordingState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.recording)
+        s.virtualTicks = ticks;
+}
+
+void Clock::advanceForTesting(std::uint64_t ms)
+{
+    RecordingState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.recording)
+        s.virtualTicks += ms;
+}
+
+} // namespace platform

@@ -1,0 +1,50 @@
+#include "platform/OsInfo.h"
+
+#include "platform/SystemInfo.h"
+
+#include <mutex>
+#include <optional>
+
+namespace platform {
+namespace {
+
+struct OsInfoState {
+    std::mutex mutex;
+    std::optional<OsVersion> override;
+    std::optional<OsVersion> system;
+};
+
+OsInfoState& state()
+{
+    static OsInfoState s;
+    return s;
+}
+
+} // namespace
+
+OsVersion OsInfo::current()
+{
+    OsInfoState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.override)
+        return *s.override;
+    if (!s.system)
+        s.system = SystemInfo::queryVersion();
+    return *s.system;
+}
+
+void OsInfo::setForTesting(const OsVersion& version)
+{
+    OsInfoState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.override = version;
+}
+
+void OsInfo::clearForTesting()
+{
+    OsInfoState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.override.reset();
+}
+
+} // namespace platform

@@ -1,0 +1,68 @@
+#include "platform/SimulatedHidBus.h"
+
+#include <algorithm>
+
+namespace platform {
+
+SimulatedHidBus& SimulatedHidBus::instance()
+{
+    static SimulatedHidBus bus;
+    return bus;
+}
+
+void SimulatedHidBus::add(const std::string& path, std::shared_ptr<SimulatedHidDevice> device)
+{
+    std::lock_guard lock(m_Mutex);
+    for (Entry& entry : m_Entries) {
+        if (entry.path == path) {
+            entry.device = std::move(device);
+            return;
+        }
+    }
+    m_Entries.push_back({path, std::move(device)});
+}
+
+void SimulatedHidBus::remove(const std::string& path)
+{
+    std::lock_guard lock(m_Mutex);
+    std::erase_if(m_Entries, [&](const Entry& entry) { return entry.path == path; });
+}
+
+void SimulatedHidBus::clear()
+{
+    std::lock_guard lock(m_Mutex);
+    m_Entries.clear();
+}
+
+bool SimulatedHidBus::contains(const std::string& path) const
+{
+    return device(path) != nullptr;
+}
+
+std::vector<std::string> SimulatedHidBus::paths() const
+{
+    std::lock_guard lock(m_Mutex);
+    std::vector<std::string> result;
+    result.reserve(m_Entries.size());
+    for (const Entry& entry : m_Entries)
+        result.push_back(entry.path);
+    return result;
+}
+
+std::shared_ptr<SimulatedHidDevice> SimulatedHidBus::device(const std::string& path) const
+{
+    std::lock_guard lock(m_Mutex);
+    const auto it = std::find_if(m_Entries.begin(), m_Entries.end(),
+                                 [&](const Entry& entry) { return entry.path == path; });
+    return it == m_Entries.end() ? nullptr : it->device;
+}
+
+std::shared_ptr<HidDevice> SimulatedHidBus::open(const std::string& path)
+{
+    std::shared_ptr<SimulatedHidDevice> found = device(path);
+    if (!found || !found->acceptOpen())
+        return nullptr;
+    return found;
+}
+
+} // namespace platform

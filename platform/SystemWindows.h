@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/WindowSystem.h"
+
+namespace platform {
+
+// The operating system's side of WindowSystem. Implemented per system
+// (host/SystemWindows.cpp, win/SystemWindows.cpp); use WindowSystem instead.
+class SystemWindows {
+public:
+    // Whether there is a window system (false on the host).
+    static bool isAvailable();
+    static WindowHandle foregroundWindow();
+    static std::uint32_t windowProcessId(WindowHandle window);
+    static std::size_t windowClassName(WindowHandle window, char* buffer, std::size_t size);
+    static bool processImagePath(std::uint32_t processId, char* buffer, std::size_t size);
+    static bool postMessage(WindowHandle window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+};
+
+} // namespace platform

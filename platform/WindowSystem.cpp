@@ -1,0 +1,171 @@
+#include "platform/WindowSystem.h"
+
+#include "platform/SystemWindows.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace platform {
+namespace {
+
+struct SimulatedWindow {
+    std::uint32_t processId = 0;
+    std::string className;
+};
+
+struct Desktop {
+    std::mutex mutex;
+    bool simulated = false;
+    WindowHandle foreground = 0;
+    std::map<WindowHandle, SimulatedWindow> windows;
+    std::map<std::uint32_t, std::string> processes;
+    std::vector<PostedMessage> posted;
+};
+
+Desktop& desktop()
+{
+    static Desktop d;
+    return d;
+}
+
+// Copies text into buffer cut to size - 1 bytes; returns the length written.
+std::size_t copyText(std::string_view text, char* buffer, std::size_t size)
+{
+    if (buffer == nullptr || size == 0)
+        return 0;
+    const std::size_t length = text.size() < size - 1 ? text.size() : size - 1;
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return length;
+}
+
+} // namespace
+
+bool WindowSystem::isSimulated()
+{
+    if (!SystemWindows::isAvailable())
+        return true;
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    return d.simulated;
+}
+
+WindowHandle WindowSystem::foregroundWindow()
+{
+    if (!isSimulated())
+        return SystemWindows::foregroundWindow();
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    return d.foreground;
+}
+
+std::uint32_t WindowSystem::windowProcessId(WindowHandle window)
+{
+    if (!isSimulated())
+        return SystemWindows::windowProcessId(window);
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    const auto it = d.windows.find(window);
+    return it == d.windows.end() ? 0 : it->second.processId;
+}
+
+std::size_t WindowSystem::windowClassName(WindowHandle window, char* buffer, std::size_t size)
+{
+    if (!isSimulated())
+        return SystemWindows::windowClassName(window, buffer, size);
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    const auto it = d.windows.find(window);
+    return copyText(it == d.windows.end() ? std::string_view() : it->second.className, buffer, size);
+}
+
+bool WindowSystem::processImagePath(std::uint32_t processId, char* buffer, std::size_t size)
+{
+    if (!isSimulated())
+        return SystemWindows::processImagePath(processId, buffer, size);
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    const auto it = d.processes.find(processId);
+    if (it == d.processes.end() || buffer == nullptr || it->second.size() >= size) {
+        copyText({}, buffer, size);
+        return false;
+    }
+    copyText(it->second, buffer, size);
+    return true;
+}
+
+bool WindowSystem::postMessage(WindowHandle window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam)
+{
+    if (!isSimulated())
+        return SystemWindows::postMessage(window, message, wParam, lParam);
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    if (window == 0)
+        return false;
+    if (d.posted.size() < kRecordLimit)
+        d.posted.push_back(PostedMessage{window, message, wParam, lParam});
+    return true;
+}
+
+void WindowSystem::setSimulatedForTesting(bool on)
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    d.simulated = on;
+}
+
+void WindowSystem::addWindowForTesting(WindowHandle window, std::uint32_t processId, std::string_view className)
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    d.windows[window] = SimulatedWindow{processId, std::string(className)};
+}
+
+void WindowSystem::setForegroundWindowForTesting(WindowHandle window)
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    d.foreground = window;
+}
+
+void WindowSystem::addProcessForTesting(std::uint32_t processId, std::string_view imagePath)
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    d.processes[processId] = std::string(imagePath);
+}
+
+void WindowSystem::removeProcessForTesting(std::uint32_t processId)
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    d.processes.erase(processId);
+}
+
+std::vector<PostedMessage> WindowSystem::postedMessages()
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    return d.posted;
+}
+
+void WindowSystem::clearPostedMessages()
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    d.posted.clear();
+}
+
+void WindowSystem::clearForTesting()
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    d.foreground = 0;
+    d.windows.clear();
+    d.processes.clear();
+    d.posted.clear();
+}
+
+} // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A window handle as it travels between processes (8 bytes); 0 is no window.
+using WindowHandle = std::uint64_t;
+
+// One posted window message, as the simulation records it.
+struct PostedMessage {
+    WindowHandle window = 0;
+    std::uint32_t message = 0;
+    std::uint64_t wParam = 0;
+    std::int64_t lParam = 0;
+
+    bool operator==(const PostedMessage&) const = default;
+};
+
+// The desktop's windows and processes as the pointer output sees them: the foreground
+// window, its process and class, a process's image path, and posted messages.
+//
+// Where there is no window system (the host) a simulated desktop answers: tests put
+// windows and processes on it and read the posted messages back; tests may switch the
+// simulation on everywhere. The query functions write into the caller's buffers and do
+// not allocate; all functions are thread-safe.
+class WindowSystem {
+public:
+    // The window in the foreground, 0 when there is none.
+    static WindowHandle foregroundWindow();
+    // The id of the process that owns the window, 0 when unknown.
+    static std::uint32_t windowProcessId(WindowHandle window);
+    // The window's class name as NUL-terminated UTF-8, cut to size - 1 bytes; returns its
+    // length, 0 when unknown (buffer then holds "").
+    static std::size_t windowClassName(WindowHandle window, char* buffer, std::size_t size);
+    // The full image path of a process as NUL-terminated UTF-8, read through a process
+    // handle opened for query and read access and closed at once. False when the process
+    // cannot be opened or its path cannot be read or does not fit.
+    static bool processImagePath(std::uint32_t processId, char* buffer, std::size_t size);
+    // Posts a message to the window's queue; false when it could not be posted.
+    static bool postMessage(WindowHandle window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+
+    // The simulated desktop.
+    static void setSimulatedForTesting(bool on);
+    static bool isSimulated();
+    // Adds or replaces a window; windows without an entry have no process and no class.
+    static void addWindowForTesting(WindowHandle window, std::uint32_t processId, std::string_view className);
+    static void setForegroundWindowForTesting(WindowHandle window);
+    // A process whose image path can be read; processes without an entry cannot be opened.
+    static void addProcessForTesting(std::uint32_t processId, std::string_view imagePath);
+    static void removeProcessForTesting(std::uint32_t processId);
+    static std::vector<PostedMessage> postedMessages();
+    static void clearPostedMessages();
+    // Forgets windows, processes and posted messages (the simulation stays as it is).
+    static void clearForTesting();
+
+    static constexpr std::size_t kRecordLimit = 65536;
+};
+
+} // namespace platform

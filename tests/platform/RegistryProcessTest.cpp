@@ -1,0 +1,111 @@
+// Registry values seen by other processes, and writers in several processes at once.
+
+#include "platform/Registry.h"
+#include "tests/platform/ChildProcess.h"
+#include "tests/platform/RegistryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace platform;
+using platformtest::kPatienceMs;
+using platformtest::startChild;
+
+namespace {
+
+constexpr int kWritesPerWriter = 40;
+
+std::string writerValueName(const std::string& writer, int i)
+{
+    return writer + "-" + std::to_string(i);
+}
+
+int waitExit(Process& child)
+{
+    const std::optional<int> code = child.waitForExit(kPatienceMs);
+    if (!code) {
+        child.terminate();
+        child.waitForExit(kPatienceMs);
+        return -1;
+    }
+    return *code;
+}
+
+} // namespace
+
+// Arguments: storage folder, key, value name, expected text, expected number.
+STYLORA_CHILD_ROLE(readRegistry)
+{
+    Registry::setStorageDirectory(arguments.at(0));
+    std::string text;
+    std::uint32_t number = 0;
+    if (Registry::readString(RegHive::CurrentUser, arguments.at(1), arguments.at(2), text) != RegStatus::Ok)
+        return 2;
+    if (text != arguments.at(3))
+        return 3;
+    if (Registry::readDword(RegHive::CurrentUser, arguments.at(1), "Mode", number) != RegStatus::Ok)
+        return 4;
+    if (std::to_string(number) != arguments.at(4))
+        return 5;
+    if (Registry::readString(RegHive::CurrentUser, arguments.at(1), "absent", text) != RegStatus::NoValue)
+        return 6;
+    return 0;
+}
+
+// Arguments: storage folder, key, writer name. Writes kWritesPerWriter values.
+STYLORA_CHILD_ROLE(writeRegistry)
+{
+    Registry::setStorageDirectory(arguments.at(0));
+    for (int i = 0; i < kWritesPerWriter; ++i) {
+        if (Registry::writeDword(RegHive::CurrentUser, arguments.at(1), writerValueName(arguments.at(2), i),
+                                 static_cast<std::uint32_t>(i))
+            != RegStatus::Ok)
+            return 2;
+    }
+    return 0;
+}
+
+TEST(RegistryAcrossProcesses, ValueWrittenHereIsReadByNewProcess)
+{
+    platformtest::RegistrySandbox sandbox;
+    const std::string text = "v 3.2 \"quoted\" \xC3\xA9";
+    ASSERT_EQ(Registry::writeString(RegHive::CurrentUser, sandbox.key(), "version", text), RegStatus::Ok);
+    ASSERT_EQ(Registry::writeDword(RegHive::CurrentUser, sandbox.key(), "Mode", 4000000000u), RegStatus::Ok);
+
+    Process child = startChild("readRegistry", {sandbox.directory(), sandbox.key(), "version", text, "4000000000"});
+    ASSERT_TRUE(child.isValid()) << child.errorText();
+    EXPECT_EQ(waitExit(child), 0);
+}
+
+TEST(RegistryAcrossProcesses, ConcurrentWritersLoseNothing)
+{
+    platformtest::RegistrySandbox sandbox;
+    std::vector<Process> children;
+    for (const char* writer : {"childA", "childB"})
+        children.push_back(startChild("writeRegistry", {sandbox.directory(), sandbox.key(), writer}));
+    std::vector<std::thread> threads;
+    for (const char* writer : {"threadA", "threadB"}) {
+        threads.emplace_back([&sandbox, writer] {
+            for (int i = 0; i < kWritesPerWriter; ++i)
+                Registry::writeDword(RegHive::CurrentUser, sandbox.key(), writerValueName(writer, i),
+                                     static_cast<std::uint32_t>(i));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (Process& child : children)
+        EXPECT_EQ(waitExit(child), 0);
+
+    for (const char* writer : {"childA", "childB", "threadA", "threadB"}) {
+        for (int i = 0; i < kWritesPerWriter; ++i) {
+            std::uint32_t number = 9999;
+            ASSERT_EQ(Registry::readDword(RegHive::CurrentUser, sandbox.key(), writerValueName(writer, i), number),
+                      RegStatus::Ok)
+                << writerValueName(writer, i);
+            EXPECT_EQ(number, static_cast<std::uint32_t>(i));
+        }
+    }
+}
