@@ -228,12 +228,14 @@ TEST(ProcessTest, ReportsExitCodeAndStartFailure)
 TEST(ProcessTest, WaitTimesOutWhileChildRuns)
 {
     NamedEvent ready = NamedEvent::create(uniqueName("ready"), NamedEvent::Reset::Manual);
-    Process child = startChild("createAndHang", {uniqueName("hang"), ready.name()});
+    const std::string areaName = uniqueName("hang");
+    Process child = startChild("createAndHang", {areaName, ready.name()});
     ASSERT_TRUE(child.isValid());
     ASSERT_EQ(ready.wait(kPatienceMs), WaitResult::Signalled);
     EXPECT_FALSE(child.waitForExit(20).has_value());
     EXPECT_TRUE(child.terminate());
     EXPECT_TRUE(child.waitForExit(kPatienceMs).has_value());
+    EXPECT_FALSE(SharedMemory::open(areaName, kAreaSize).isValid()) << "gone with its only owner";
 }
 
 // ---- names and kinds ------------------------------------------------------------------

@@ -1,0 +1,130 @@
+#include "platform/NamedEvent.h"
+
+#include "platform/win/ObjectSecurityDescriptor.h"
+#include "platform/win/WaitOutcome.h"
+#include "platform/win/WinHandle.h"
+#include "platform/win/WinText.h"
+
+#include <windows.h>
+
+namespace platform {
+
+struct NamedEvent::Impl {
+    WinHandle handle;
+    std::string name;
+    std::string error;
+    bool existed = false;
+};
+
+namespace {
+
+constexpr DWORD kSignalAndWait = EVENT_MODIFY_STATE | SYNCHRONIZE;
+
+// Opens an existing event for signalling and waiting; an event whose descriptor grants
+// this caller only the right to signal it is opened for that alone (wait() then fails).
+HANDLE openExisting(const std::wstring& name)
+{
+    HANDLE handle = OpenEventW(kSignalAndWait, FALSE, name.c_str());
+    if (!handle && GetLastError() == ERROR_ACCESS_DENIED)
+        handle = OpenEventW(EVENT_MODIFY_STATE, FALSE, name.c_str());
+    return handle;
+}
+
+} // namespace
+
+NamedEvent::NamedEvent() = default;
+NamedEvent::NamedEvent(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+NamedEvent::~NamedEvent() = default;
+NamedEvent::NamedEvent(NamedEvent&& other) noexcept = default;
+NamedEvent& NamedEvent::operator=(NamedEvent&& other) noexcept = default;
+
+NamedEvent NamedEvent::create(std::string_view name, Reset reset, bool initiallySet, ObjectSecurity security)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->name = std::string(name);
+    ObjectSecurityDescriptor descriptor(security);
+    if (!descriptor.isValid()) {
+        impl->error = "security descriptor: " + WinText::lastErrorText();
+        return NamedEvent(std::move(impl));
+    }
+    const std::wstring wideName = WinText::toWide(name);
+    DWORD flags = 0;
+    if (reset == Reset::Manual)
+        flags |= CREATE_EVENT_MANUAL_RESET;
+    if (initiallySet)
+        flags |= CREATE_EVENT_INITIAL_SET;
+    HANDLE handle = CreateEventExW(descriptor.attributes(), name.empty() ? nullptr : wideName.c_str(), flags,
+                                   kSignalAndWait);
+    DWORD error = GetLastError();
+    if (!handle && error == ERROR_ACCESS_DENIED && !name.empty()) {
+        // It exists and grants us less than signal and wait.
+        handle = openExisting(wideName);
+        error = handle ? ERROR_ALREADY_EXISTS : GetLastError();
+    }
+    if (!handle) {
+        impl->error = WinText::errorText(error);
+        return NamedEvent(std::move(impl));
+    }
+    impl->handle = WinHandle(handle);
+    impl->existed = error == ERROR_ALREADY_EXISTS;
+    return NamedEvent(std::move(impl));
+}
+
+NamedEvent NamedEvent::open(std::string_view name)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->name = std::string(name);
+    if (name.empty()) {
+        impl->error = "an unnamed event cannot be opened";
+        return NamedEvent(std::move(impl));
+    }
+    HANDLE handle = openExisting(WinText::toWide(name));
+    if (handle) {
+        impl->handle = WinHandle(handle);
+        impl->existed = true;
+    } else {
+        impl->error = WinText::lastErrorText();
+    }
+    return NamedEvent(std::move(impl));
+}
+
+bool NamedEvent::isValid() const
+{
+    return d && d->handle;
+}
+
+bool NamedEvent::alreadyExisted() const
+{
+    return d && d->existed;
+}
+
+const std::string& NamedEvent::name() const
+{
+    static const std::string empty;
+    return d ? d->name : empty;
+}
+
+const std::string& NamedEvent::errorText() const
+{
+    static const std::string empty;
+    return d ? d->error : empty;
+}
+
+bool NamedEvent::set()
+{
+    return isValid() && SetEvent(d->handle.get());
+}
+
+bool NamedEvent::reset()
+{
+    return isValid() && ResetEvent(d->handle.get());
+}
+
+WaitResult NamedEvent::wait(std::uint32_t timeoutMs)
+{
+    if (!isValid())
+        return WaitResult::Failed;
+    return WaitOutcome::of(WaitForSingleObject(d->handle.get(), timeoutMs));
+}
+
+} // namespace platform
