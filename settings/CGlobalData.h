@@ -1,0 +1,35 @@
+#pragma once
+
+// Process-wide settings data shared by the settings store, the engine and the pages.
+// Everything here is used on the GUI thread only, except where a reader copies it under its
+// own lock.
+
+#include "engine/AppProfile.h"
+#include "settings/AppListNote.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class CGlobalData {
+public:
+    // Full paths of the registered applications, in the order of config.xml's AppList.
+    static QStringList g_Applist;
+
+    // The user folder: home + "/AppData/Roaming/Stylora", which holds config.xml,
+    // Template.xml, the "apps" folder and the logs. SetUserFolder points it elsewhere
+    // (tests, portable set-ups); an empty folder restores the default.
+    static QString UserFolder();
+    static void SetUserFolder(const QString& folder);
+
+private:
+    static QString s_userFolder;
+};
+
+// Display name and notes per application path (exact, case-sensitive; ordered by path).
+extern QMap<QString, AppListNote> g_mapAppListNotes;
+
+// The ready-made application profiles by lower-case base name (CXmlConfig::AppProfileKey).
+// Filled once by CXmlConfig::LoadAppProfiles; a profile replaced under its key is freed with
+// its last copy (the parts are shared).
+extern QMap<QString, APPPROFILE> g_mapAppProfiles;

@@ -1,0 +1,123 @@
+#pragma once
+
+// The settings store: config.xml in the user folder, the section templates of Template.xml
+// and the ready-made application profiles of the "apps" folder.
+//
+// No document is kept in memory. Every operation reads config.xml into a DOM
+// (ReadConfigDocument), reads or patches the part it owns and, when it changed something,
+// writes the whole document back (WriteConfigDocument). The write is atomic: the document
+// goes to a temporary file beside config.xml which then replaces it, so a crash, a full disk
+// or a failed write leaves the previous file as it was.
+//
+// Every operation runs on the GUI thread, one after another; the store takes no lock.
+//
+// The implementation is split by role:
+//   CXmlConfig.cpp          construction, reading and writing config.xml, Template.xml,
+//                           the element-text setters
+//   CXmlConfigAppList.cpp   application list, application notes, display-switch mask
+//   CXmlConfigProfiles.cpp  ready-made application profiles (apps/<name>.xml)
+
+#include "engine/SettingsRecords.h"
+#include "settings/DisplaySwitchTable.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNode>
+#include <QString>
+
+class CXmlConfig {
+public:
+    // Stores the three paths and reads the application profiles of appsDir into
+    // g_mapAppProfiles. appsDir ends with a path separator ("/apps/").
+    CXmlConfig(const QString& configFile, const QString& templateFile, const QString& appsDir);
+    ~CXmlConfig() = default;
+    CXmlConfig(const CXmlConfig&) = delete;
+    CXmlConfig& operator=(const CXmlConfig&) = delete;
+
+    const QString& ConfigFile() const { return m_strConfigFile; }
+    const QString& TemplateFile() const { return m_strTemplateFile; }
+    const QString& AppsDir() const { return m_strAppsDir; }
+
+    // --- Template.xml ---
+    // Deep-clones the child named childName of the Template.xml section named sectionName
+    // into node; with several such children the last one wins. False when Template.xml
+    // cannot be read or holds no such child (node is then left alone).
+    bool GetTemplateNode(const QString& sectionName, const QString& childName,
+                         QDomNode& node) const;
+
+    // --- element texts, used by every writer of config.xml ---
+    // Each replaces the value of the element's first child node, or appends a text node when
+    // the element has none. An empty text (chars and string only) removes the first child.
+    static void SetElementNumber(QDomDocument& document, QDomElement& element, qint16 value);
+    static void SetElementChars(QDomDocument& document, QDomElement& element, const char* text);
+    static void SetElementString(QDomDocument& document, QDomElement& element,
+                                 const QString& text);
+
+    // --- application list and notes (CGlobalData::g_Applist, g_mapAppListNotes) ---
+    // 1 on success, 0 when config.xml cannot be read, parsed or written.
+    int LoadAppList();
+    int LoadAppListNotes();
+    int SaveAppList();
+    int SaveAppListNotes();
+
+    // --- display-switch mask ---
+    // The display table whose switching flags the mask stands for (not owned; null: none).
+    void SetDisplaySwitchTable(DisplaySwitchTable* table) { m_pDisplaySwitchTable = table; }
+    // The mask as decimal text: bit i set when display record i (0 to the number of
+    // monitors, at most 9) takes no part in display switching. "0" without a table.
+    QString GetDisplaySwitchMask() const;
+    // Record i takes part in switching when bit i is clear; the pen display's own monitor
+    // always takes part.
+    void SetDisplaySwitchMask(quint32 mask);
+
+    // --- ready-made application profiles ---
+    // Reads every profile of m_strAppsDir into g_mapAppProfiles; 0 when m_strAppsDir is empty.
+    int LoadAppProfiles();
+    // Reads the Tablet part (display false) or the DisplayTablet part (display true) of the
+    // profile appName in folder (ending with a path separator) into config.
+    bool LoadTabletAppProfile(const QString& appName, const QString& folder,
+                              TABLETAPPCONFIG* config, bool display);
+    // Reads the Remote part of the profile appName in folder into config.
+    bool LoadRemoteAppProfile(const QString& appName, const QString& folder,
+                              REMOTEAPPCONFIG* config);
+    // The key of an application's profile in g_mapAppProfiles: the lower-cased base name of
+    // the path ("C:\Apps\Krita.exe" gives "krita"), Painter versions folded to "painter".
+    static QString AppProfileKey(const QString& appPath);
+    // The file name a profile reader looks for: "Painter 20xx x64" becomes "Painter",
+    // a name with "Rebelle" becomes "Rebelle"; any other name is kept.
+    static QString ProfileFileName(const QString& appName);
+
+protected:
+    // Reads and parses config.xml (no namespace processing). False, with its log line, when
+    // the path is empty, the file cannot be opened or parsed, or the document is null.
+    bool ReadConfigDocument(QDomDocument& document) const;
+    // Writes the whole document over config.xml, indented by 2, in the encoding its XML
+    // declaration names (UTF-8 when none). Atomic: on any failure the previous file stays
+    // byte for byte as it was and the result is false.
+    bool WriteConfigDocument(const QDomDocument& document) const;
+    // Parses a settings file (no namespace processing); logs and returns false on failure.
+    // nullDocumentLog is the caller's line for a null document.
+    static bool ParseDocument(QIODevice& device, QDomDocument& document,
+                              const char* nullDocumentLog);
+    // The device element whose tag is key among the children of Config (the first child
+    // element of the document element); a null element when there is none.
+    static QDomElement FindDeviceElement(const QDomDocument& document, const QString& key);
+
+    QString m_strConfigFile;     // full path of the user's config.xml
+    QString m_strTemplateFile;   // full path of the user's Template.xml
+    QString m_strAppsDir;        // the user's profile folder, ending in "/apps/"
+    QString m_strTemplateName;   // Template.xml section of the pen-tablet device being handled
+
+private:
+    // Finds the part partTag of the profile appName in folder; currentSet is the part's first
+    // child. False, with its log line, when the file is missing or unreadable or has no part.
+    static bool ReadProfilePart(const QString& appName, const QString& folder,
+                                const QString& partTag, QDomDocument& document,
+                                QDomElement& currentSet);
+
+    DisplaySwitchTable* m_pDisplaySwitchTable = nullptr;
+};
+
+// The settings store of the running program; null until the start-up configuration has made
+// it. Every caller tests it for null.
+extern CXmlConfig* g_pXmlConfig;

@@ -1,0 +1,193 @@
+// CXmlConfig: the application list, the applications' display names and notes, and the
+// display-switch mask.
+
+#include "settings/CXmlConfig.h"
+
+#include "settings/CGlobalData.h"
+
+#include <QDebug>
+#include <QList>
+
+namespace {
+
+const QString kAppList = QStringLiteral("AppList");
+const QString kAppListNotes = QStringLiteral("AppListNotes");
+const QString kPath = QStringLiteral("path");
+
+QList<QDomElement> ChildElements(const QDomElement& parent, const QString& tag)
+{
+    QList<QDomElement> children;
+    for (QDomElement child = parent.firstChildElement(tag); !child.isNull();
+         child = child.nextSiblingElement(tag)) {
+        children.append(child);
+    }
+    return children;
+}
+
+// A new entry of AppListNotes: path > AppPath, Name, Notes.
+QDomElement NewNotesEntry(QDomDocument& document, const QString& path, const AppListNote& note)
+{
+    QDomElement entry = document.createElement(kPath);
+    const QString tags[] = { QStringLiteral("AppPath"), QStringLiteral("Name"),
+                             QStringLiteral("Notes") };
+    const QString texts[] = { path, note.name, note.notes };
+    for (int i = 0; i < 3; ++i) {
+        QDomElement child = document.createElement(tags[i]);
+        CXmlConfig::SetElementString(document, child, texts[i]);
+        entry.appendChild(child);
+    }
+    return entry;
+}
+
+// The node after previous inside entry, appended as a new element when entry ends there.
+QDomNode NextOrNewChild(QDomDocument& document, QDomElement& entry, const QDomNode& previous,
+                        const QString& tag)
+{
+    QDomNode next = previous.isNull() ? entry.firstChild() : previous.nextSibling();
+    if (next.isNull())
+        next = entry.appendChild(document.createElement(tag));
+    return next;
+}
+
+} // namespace
+
+int CXmlConfig::LoadAppList()
+{
+    CGlobalData::g_Applist.clear();
+    QDomDocument document;
+    if (!ReadConfigDocument(document))
+        return 0;
+    for (const QDomElement& list : ChildElements(document.documentElement(), kAppList)) {
+        for (const QDomElement& path : ChildElements(list, kPath))
+            CGlobalData::g_Applist.append(path.text());
+    }
+    return 1;
+}
+
+int CXmlConfig::LoadAppListNotes()
+{
+    QDomDocument document;
+    if (!ReadConfigDocument(document))
+        return 0;
+    for (const QDomElement& notes : ChildElements(document.documentElement(), kAppListNotes)) {
+        for (const QDomElement& entry : ChildElements(notes, kPath)) {
+            // AppPath, Name and Notes by position; their tags are not looked at.
+            const QDomNode pathNode = entry.firstChild();
+            const QDomNode nameNode = pathNode.nextSibling();
+            const QDomNode notesNode = nameNode.nextSibling();
+            const QString path = pathNode.toElement().text();
+            AppListNote note;
+            note.name = nameNode.toElement().text();
+            note.notes = notesNode.toElement().text();
+            qDebug().noquote() << "1:" << path;
+            qDebug().noquote() << "2:" << note.name;
+            qDebug().noquote() << "3:" << note.notes;
+            g_mapAppListNotes.insert(path, note);
+        }
+    }
+    return 1;
+}
+
+int CXmlConfig::SaveAppList()
+{
+    QDomDocument document;
+    if (!ReadConfigDocument(document))
+        return 0;
+    const QStringList& apps = CGlobalData::g_Applist;
+    QDomElement root = document.documentElement();
+    QList<QDomElement> lists = ChildElements(root, kAppList);
+    if (lists.isEmpty() && !apps.isEmpty()) {
+        // A file without AppList would drop every registered application at each save.
+        lists.append(root.appendChild(document.createElement(kAppList)).toElement());
+    }
+    for (QDomElement& list : lists) {
+        qDebug() << "APPS Num:" << list.childNodes().count() << apps.size();
+        while (list.childNodes().count() > apps.size())
+            list.removeChild(list.lastChild());
+        for (qsizetype i = 0; i < apps.size(); ++i) {
+            QDomNode child = list.childNodes().at(static_cast<int>(i));
+            if (child.isNull()) {
+                child = list.appendChild(document.createElement(kPath));
+            } else if (!child.isElement()) {
+                // A comment or stray text in the list: the entry must still be written.
+                const QDomNode path = document.createElement(kPath);
+                list.replaceChild(path, child);
+                child = path;
+            }
+            QDomElement element = child.toElement();
+            SetElementChars(document, element, apps.at(i).toUtf8().constData());
+        }
+    }
+    return WriteConfigDocument(document) ? 1 : 0;
+}
+
+int CXmlConfig::SaveAppListNotes()
+{
+    QDomDocument document;
+    if (!ReadConfigDocument(document))
+        return 0;
+    for (AppListNote& note : g_mapAppListNotes)
+        note.seen = false;
+
+    QDomElement root = document.documentElement();
+    const QList<QDomElement> lists = ChildElements(root, kAppListNotes);
+    for (QDomElement list : lists) {
+        // Collected first: removing an entry must not end the walk over the ones after it.
+        const QList<QDomElement> entries = ChildElements(list, kPath);
+        qDebug() << "APPS Num:" << entries.size() << g_mapAppListNotes.size();
+        for (QDomElement entry : entries) {
+            const QDomNode pathNode = entry.firstChild();
+            const auto it = g_mapAppListNotes.find(pathNode.toElement().text());
+            if (it == g_mapAppListNotes.end()) {
+                list.removeChild(entry);
+                continue;
+            }
+            QDomNode nameNode = NextOrNewChild(document, entry, pathNode, QStringLiteral("Name"));
+            QDomNode notesNode = NextOrNewChild(document, entry, nameNode, QStringLiteral("Notes"));
+            QDomElement name = nameNode.toElement();
+            QDomElement notes = notesNode.toElement();
+            SetElementString(document, name, it->name);
+            SetElementString(document, notes, it->notes);
+            it->seen = true;
+        }
+        for (auto it = g_mapAppListNotes.begin(); it != g_mapAppListNotes.end(); ++it) {
+            if (!it->seen) {
+                list.appendChild(NewNotesEntry(document, it.key(), *it));
+                it->seen = true;
+            }
+        }
+    }
+    if (lists.isEmpty()) {
+        QDomElement list = document.createElement(kAppListNotes);
+        for (auto it = g_mapAppListNotes.cbegin(); it != g_mapAppListNotes.cend(); ++it)
+            list.appendChild(NewNotesEntry(document, it.key(), *it));
+        root.appendChild(list);
+    }
+    return WriteConfigDocument(document) ? 1 : 0;
+}
+
+QString CXmlConfig::GetDisplaySwitchMask() const
+{
+    quint32 mask = 0;
+    if (const DisplaySwitchTable* table = m_pDisplaySwitchTable) {
+        const int last = qMin(table->ScreenCount(), DisplaySwitchTable::kRecordCount - 1);
+        for (int i = 0; i <= last; ++i) {
+            if (!table->SwitchEnabled(i))
+                mask |= 1u << i;
+        }
+    }
+    return QString::number(mask);
+}
+
+void CXmlConfig::SetDisplaySwitchMask(quint32 mask)
+{
+    DisplaySwitchTable* table = m_pDisplaySwitchTable;
+    if (!table)
+        return;
+    const int last = qMin(table->ScreenCount(), DisplaySwitchTable::kRecordCount - 1);
+    for (int i = 0; i <= last; ++i)
+        table->SetSwitchEnabled(i, (mask & (1u << i)) == 0);
+    const int penDisplay = table->PenDisplayIndex();
+    if (penDisplay > 0 && penDisplay < DisplaySwitchTable::kRecordCount)
+        table->SetSwitchEnabled(penDisplay, true);
+}

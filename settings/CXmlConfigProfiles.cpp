@@ -1,0 +1,133 @@
+// CXmlConfig: the ready-made application profiles (apps/<name>.xml) and g_mapAppProfiles.
+
+#include "settings/CXmlConfig.h"
+
+#include "settings/CGlobalData.h"
+#include "settings/XmlRecordReader.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+const QString kPainter20 = QStringLiteral("Painter 20");
+
+bool IsPainterVersion(const QString& name)
+{
+    static const QRegularExpression painter(QStringLiteral("Painter 20+(\\d)(\\d)+ x(64|86)"));
+    return name.contains(kPainter20) && painter.match(name).hasMatch();
+}
+
+} // namespace
+
+QString CXmlConfig::ProfileFileName(const QString& appName)
+{
+    if (appName.contains(kPainter20))
+        return IsPainterVersion(appName) ? QStringLiteral("Painter") : appName;
+    if (appName.contains(QLatin1String("Rebelle")))
+        return QStringLiteral("Rebelle");
+    return appName;
+}
+
+QString CXmlConfig::AppProfileKey(const QString& appPath)
+{
+    QString name = appPath.mid(appPath.lastIndexOf(QLatin1Char('\\')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (IsPainterVersion(name))
+        name = QStringLiteral("painter");
+    return name.toLower();
+}
+
+bool CXmlConfig::ReadProfilePart(const QString& appName, const QString& folder,
+                                 const QString& partTag, QDomDocument& document,
+                                 QDomElement& currentSet)
+{
+    const QString path = folder + ProfileFileName(appName) + QStringLiteral(".xml");
+    if (!QFileInfo(path).isFile()) {
+        qDebug().noquote() << path << "is not Exist.";
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "appConfig open failed.";
+        return false;
+    }
+    if (!ParseDocument(file, document, "tmpdomDocument is null!"))
+        return false;
+    for (QDomNode part = document.documentElement().firstChild(); !part.isNull();
+         part = part.nextSibling()) {
+        if (part.isElement() && part.toElement().tagName() == partTag) {
+            currentSet = part.firstChild().toElement();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CXmlConfig::LoadTabletAppProfile(const QString& appName, const QString& folder,
+                                      TABLETAPPCONFIG* config, bool display)
+{
+    if (appName.isEmpty() || folder.isEmpty() || !config)
+        return false;
+    ZeroRecord(*config);
+    QDomDocument document;
+    QDomElement currentSet;
+    const QString part = display ? QStringLiteral("DisplayTablet") : QStringLiteral("Tablet");
+    if (!ReadProfilePart(appName, folder, part, document, currentSet))
+        return false;
+    XmlRecordReader::ReadTabletSet(currentSet, *config, XmlRecordReader::TabletSetRules());
+    return true;
+}
+
+bool CXmlConfig::LoadRemoteAppProfile(const QString& appName, const QString& folder,
+                                      REMOTEAPPCONFIG* config)
+{
+    if (appName.isEmpty() || folder.isEmpty() || !config)
+        return false;
+    ZeroRecord(*config);
+    QDomDocument document;
+    QDomElement currentSet;
+    if (!ReadProfilePart(appName, folder, QStringLiteral("Remote"), document, currentSet))
+        return false;
+    XmlRecordReader::ReadRemoteConfig(currentSet, *config, XmlRecordReader::EmptyText::Clears);
+    return true;
+}
+
+int CXmlConfig::LoadAppProfiles()
+{
+    if (m_strAppsDir.isEmpty())
+        return 0;
+    const QDir folder(m_strAppsDir);
+    const QStringList files = folder.entryList(QDir::Files, QDir::NoSort);
+    for (const QString& fileName : files) {
+        if (!fileName.endsWith(QLatin1String(".xml")))
+            continue;
+        const QString baseName = fileName.left(fileName.indexOf(QLatin1String(".xml")));
+
+        APPPROFILE profile;
+        profile.tablet = std::make_shared<TABLETAPPCONFIG>();
+        if (!LoadTabletAppProfile(baseName, m_strAppsDir, profile.tablet.get(), false))
+            continue;
+        SetRecordText(profile.tablet->path, m_strAppsDir);
+
+        profile.display = std::make_shared<TABLETAPPCONFIG>();
+        if (LoadTabletAppProfile(baseName, m_strAppsDir, profile.display.get(), true))
+            SetRecordText(profile.display->path, m_strAppsDir);
+
+        profile.remote = std::make_shared<REMOTEAPPCONFIG>();
+        if (!LoadRemoteAppProfile(baseName, m_strAppsDir, profile.remote.get()))
+            continue;
+        SetRecordText(profile.remote->path, m_strAppsDir);
+
+        // An earlier profile under the same key is freed with its last copy.
+        g_mapAppProfiles.insert(baseName.toLower(), profile);
+    }
+    return 1;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// Reading settings records from the elements of config.xml and of the application profiles.
+//
+// Value rules shared by every reader:
+// - integers are decimal and read as signed 16-bit numbers; what is missing or not a number
+//   (or out of range) reads as 0;
+// - floats likewise read as 0 when missing or unreadable;
+// - flags are 1 for any non-zero number;
+// - texts are cut to their field at a character boundary (engine/RecordText.h);
+// - entries taken by position (keys, ring modes) are the element's child nodes in document
+//   order, any tag; entries beyond the record's array are passed over.
+
+#include "engine/SettingsRecords.h"
+
+#include <QDomElement>
+#include <QString>
+
+class XmlRecordReader {
+public:
+    // What an empty element text does to a stored text.
+    enum class EmptyText {
+        Clears,   // the field becomes empty (default sets, profiles)
+        Keeps,    // the field keeps what it holds (current sets)
+    };
+
+    // How a pen-and-key set (CurrentSet, DefaultSet, App or a profile part) is read.
+    struct TabletSetRules {
+        EmptyText emptyText = EmptyText::Clears;
+        bool keyMotidAndShow = true;   // K entries give Motid and Show (not in an App)
+        bool tablePcOnlyOne = false;   // TablePC is on only for the number 1 (in an App)
+    };
+
+    static qint16 Number(const QString& text);
+    static float Float(const QString& text);
+    static qint16 NumberAttribute(const QDomElement& element, const QString& name);
+    static float FloatAttribute(const QDomElement& element, const QString& name);
+    static quint8 FlagAttribute(const QDomElement& element, const QString& name);
+    // The Tilt attribute of a pen element; anything outside 1.0..2.0, missing or unreadable
+    // gives 1.0.
+    static float TiltAttribute(const QDomElement& pen);
+
+    // id, Actid and the element text.
+    static void ReadKeyFunction(const QDomElement& element, KEYFUNDATA& function,
+                                EmptyText emptyText);
+    // p0, px, py, p2.
+    static void ReadPressureCurve(const QDomElement& element, PRESSBEZIER& curve);
+    // A LargePen or ThinPen element: Tilt, PenBtn0..PenBtn3 (the thin pen has no PenBtn1),
+    // Pen and Erase.
+    static void ReadPen(const QDomElement& element, PENXMLDATA& pen, bool thinPen,
+                        EmptyText emptyText);
+    // The entries of a K element into the 20 express keys.
+    static void ReadExpressKeys(const QDomElement& element, EXPRESSKEYDATA (&keys)[20],
+                                EmptyText emptyText, bool motidAndShow);
+    // The children of a pen-and-key set by tag: LargePen, ThinPen, K, color, TablePC.
+    static void ReadTabletSet(const QDomElement& set, TABLETAPPCONFIG& config,
+                              const TabletSetRules& rules);
+
+    // The Set children of a remote's K element: each Set's id picks the set (0..4, others
+    // are passed over); enable, name and its keys by position.
+    static void ReadRemoteSets(const QDomElement& element, REMOTESETDATA (&sets)[5],
+                               EmptyText emptyText);
+    // An R element: wid and the four ring modes by position; a mode's text only for id 4.
+    static void ReadRingModes(const QDomElement& element, REMOTERINGDATA (&rings)[4],
+                              int16_t& wid, EmptyText emptyText);
+    // The children of a remote configuration by tag: K (the sets) and R (the ring modes).
+    static void ReadRemoteConfig(const QDomElement& set, REMOTEAPPCONFIG& config,
+                                 EmptyText emptyText);
+
+private:
+    template <std::size_t N>
+    static void ReadText(const QDomElement& element, char (&field)[N], EmptyText emptyText);
+};
