@@ -14,6 +14,8 @@ namespace platform {
 // Like a Windows mutex it is owned by the thread that took it, may be taken again by the
 // same thread (each lock() needs its unlock()), and a mutex whose owner ended without
 // unlocking is handed to the next waiter. An empty name makes an unnamed mutex.
+// Unlock before closing a handle: on Windows a closed handle keeps the thread's ownership,
+// on the host closing it gives back the levels taken through it.
 class NamedMutex {
 public:
     NamedMutex();
