@@ -122,6 +122,12 @@ int SimulatedHidDevice::openCalls() const
     return m_OpenCalls;
 }
 
+int SimulatedHidDevice::writeCalls() const
+{
+    std::lock_guard lock(m_Mutex);
+    return m_WriteCalls;
+}
+
 bool SimulatedHidDevice::acceptOpen()
 {
     std::lock_guard lock(m_Mutex);
@@ -195,6 +201,7 @@ SimulatedHidDevice::WriteFate SimulatedHidDevice::decideWrite(std::size_t length
 int SimulatedHidDevice::write(const std::uint8_t* data, std::size_t length, int timeoutMs)
 {
     std::unique_lock lock(m_Mutex);
+    ++m_WriteCalls;
     switch (decideWrite(length)) {
     case WriteFate::Removed:
         fail(L"The device is not connected.");

@@ -59,6 +59,7 @@ public:
     int readCalls() const;        // reads started so far
     int lastReadTimeout() const;  // the time-out of the last read, in ms
     int openCalls() const;        // open attempts so far, failed ones included
+    int writeCalls() const;       // writes started so far, failed and running ones included
 
     // Called by the bus for each open attempt: false when this attempt is to fail.
     bool acceptOpen();
@@ -94,6 +95,7 @@ private:
     int m_ReadCalls = 0;
     int m_LastReadTimeout = 0;
     int m_OpenCalls = 0;
+    int m_WriteCalls = 0;
     bool m_Removed = false;
 };
 
