@@ -107,3 +107,23 @@ TEST(HidEnumeratorForms, HostPathStandsForItsHidrawNode)
 #endif
 
 } // namespace
+
+namespace {
+
+// The system's own list is answered on every system (it may be empty); every interface it
+// gives carries a path in the Windows form with its hardware id, or an error code.
+TEST(HidEnumeratorSystem, SystemListIsAnswered)
+{
+    SimulatedHidBus::instance().clear();
+    HidEnumerator::clearInjectedFailures();
+    HidEnumerator::setSystemDevicesIncluded(true);
+    std::vector<HidInterface> list;
+    ASSERT_EQ(HidEnumerator::list(list), HidEnumStatus::Ok);
+    for (const HidInterface& entry : list) {
+        if (entry.detailError != 0)
+            continue;
+        EXPECT_EQ(entry.path.rfind("\\\\?\\", 0), 0u) << entry.path;
+    }
+}
+
+} // namespace
