@@ -36,7 +36,8 @@ std::size_t copyText(std::string_view text, char* buffer, std::size_t size)
     if (buffer == nullptr || size == 0)
         return 0;
     const std::size_t length = text.size() < size - 1 ? text.size() : size - 1;
-    std::memcpy(buffer, text.data(), length);
+    if (length > 0)
+        std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
     return length;
 }
