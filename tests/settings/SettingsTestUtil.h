@@ -1,0 +1,75 @@
+#pragma once
+
+// Helpers shared by the settings tests.
+
+#include "settings/CGlobalData.h"
+#include "settings/CXmlConfig.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QString>
+#include <QtTest>
+
+namespace SettingsTest {
+
+inline QString Fixture(const QString& name)
+{
+    return QStringLiteral(STYLORA_SETTINGS_FIXTURES "/") + name;
+}
+
+inline QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+inline bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
+}
+
+// Copies a fixture into dir under the name target; returns the copy's path.
+inline QString CopyFixture(const QString& fixture, const QString& dir,
+                           const QString& target = QStringLiteral("config.xml"))
+{
+    const QString path = dir + QLatin1Char('/') + target;
+    QFile::remove(path);
+    if (!QFile::copy(Fixture(fixture), path))
+        return QString();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+inline QDomDocument ParseFile(const QString& path)
+{
+    QDomDocument document;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        document.setContent(&file);
+    return document;
+}
+
+// The text of every child element of element, in order.
+inline QStringList ChildTexts(const QDomElement& element)
+{
+    QStringList texts;
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        texts << child.text();
+    }
+    return texts;
+}
+
+// A store on the given files that reads no application profiles.
+inline CXmlConfig MakeStore(const QString& configFile, const QString& templateFile = QString())
+{
+    return CXmlConfig(configFile, templateFile, QString());
+}
+
+} // namespace SettingsTest
