@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
-#include <hidsdi.h>
 #include <setupapi.h>
+extern "C" {
+#include <hidsdi.h>
+}
 
 #include <vector>
 
