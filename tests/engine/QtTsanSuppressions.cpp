@@ -1,0 +1,13 @@
+// Linked into the threaded Qt Test executables. ThreadSanitizer cannot follow the
+// synchronisation inside the uninstrumented Qt libraries, so the QtTest watchdog thread, torn
+// down when the tests end, shows up as races inside Qt's own code: its wait condition, and
+// QtTest freeing the watchdog. Only those are suppressed; races with a frame of ours in the
+// engine or the tests still stop the test.
+extern "C" const char* __tsan_default_suppressions();
+
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:QWaitCondition::~QWaitCondition\n"
+           "race:QWaitCondition::wakeAll\n"
+           "called_from_lib:libQt6Test.so.6\n";
+}
