@@ -92,6 +92,12 @@ void SimulatedHidDevice::setReplyHandler(ReplyHandler handler)
     m_ReplyHandler = std::move(handler);
 }
 
+void SimulatedHidDevice::setIdleRead(IdleRead mode)
+{
+    std::lock_guard lock(m_Mutex);
+    m_IdleRead = mode;
+}
+
 std::vector<SimulatedHidDevice::WrittenReport> SimulatedHidDevice::writtenReports() const
 {
     std::lock_guard lock(m_Mutex);
@@ -155,7 +161,7 @@ int SimulatedHidDevice::read(std::uint8_t* data, std::size_t length, int timeout
     if (m_Removed)
         return -1;
     if (m_Input.empty() && timeout > 0) {
-        if (Clock::isRecordingPauses()) {
+        if (m_IdleRead == IdleRead::ClockPause && Clock::isRecordingPauses()) {
             lock.unlock();
             Clock::sleepMs(static_cast<std::uint32_t>(timeout));
             lock.lock();

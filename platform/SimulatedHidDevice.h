@@ -22,8 +22,15 @@ namespace platform {
 // Waiting follows the platform Clock: while the Clock records pauses, an idle read and a
 // stalled write record their time-out as a pause and return at once; otherwise an idle read
 // waits on a condition (a queued report wakes it) and a stalled write sleeps its time-out.
+// A test that records the pauses of other code while a reader thread runs over this device
+// sets IdleRead::RealWait, so that the reader neither spins nor adds pauses.
 class SimulatedHidDevice : public HidDevice {
 public:
+    enum class IdleRead {
+        ClockPause, // recording Clock: the time-out is a recorded pause (the default)
+        RealWait,   // always wait on the condition in real time; the Clock is not touched
+    };
+
     struct WrittenReport {
         std::vector<std::uint8_t> bytes;
         std::uint64_t time; // Clock::tickCount64() when the write was taken
@@ -52,6 +59,7 @@ public:
     void setRemoved(bool removed);    // reads and writes fail, opens fail
     bool isRemoved() const;
     void setReplyHandler(ReplyHandler handler);
+    void setIdleRead(IdleRead mode);
 
     // Records.
     std::vector<WrittenReport> writtenReports() const;
@@ -97,6 +105,7 @@ private:
     int m_OpenCalls = 0;
     int m_WriteCalls = 0;
     bool m_Removed = false;
+    IdleRead m_IdleRead = IdleRead::ClockPause;
 };
 
 } // namespace platform

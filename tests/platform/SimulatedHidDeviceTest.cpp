@@ -83,6 +83,15 @@ TEST_F(SimulatedHid, IdleReadWaitsItsTimeOutOnTheClock)
     EXPECT_EQ(device->lastReadTimeout(), 0);
 }
 
+TEST_F(SimulatedHid, RealWaitReadLeavesTheClockAlone)
+{
+    Clock::setRecordingPauses(true);
+    device->setIdleRead(SimulatedHidDevice::IdleRead::RealWait);
+    std::uint8_t buffer[32];
+    EXPECT_EQ(device->read(buffer, sizeof(buffer), 1), 0);
+    EXPECT_TRUE(Clock::recordedPauses().empty());
+}
+
 TEST_F(SimulatedHid, RemovedDeviceFailsAtOnce)
 {
     Clock::setRecordingPauses(true);
