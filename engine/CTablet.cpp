@@ -1,0 +1,317 @@
+#include "engine/CTablet.h"
+
+#include "engine/DeviceModelTable.h"
+#include "engine/DeviceThread.h"
+#include "engine/HidApi.h"
+#include "engine/IniSettingsFiles.h"
+#include "engine/RecordText.h"
+#include "engine/SettingsRecords.h"
+#include "engine/TabletSlots.h"
+
+#include "platform/Clock.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kStringChars = 64;          // wide characters asked for per text string
+constexpr int kDescriptorBytes = 64;      // indexed string 100
+constexpr int kDeviceKeyBytes = 16;       // indexed string 103
+constexpr int kDescriptorIndex = 100;
+constexpr int kDeviceKeyIndex = 103;
+constexpr int kTypeInfoIndex = 110;
+constexpr int kInfo131Index = 131;
+constexpr quint16 kDefaultLpi = 5080;
+constexpr quint32 kDefaultPressure = 8191;
+constexpr quint32 kProduct24InchDisplay = 0x520D;
+constexpr quint32 kProduct16InchDisplay = 0x520C;
+constexpr unsigned long kPairWaitMs = 500;
+constexpr quint32 kQueryGapMs = 10;
+
+QByteArray wideToText(const wchar_t* text)
+{
+    return QString::fromWCharArray(text).toUtf8();
+}
+
+} // namespace
+
+CTablet::CTablet()
+    : m_pXmlData(new DEVICEXMLDATA)
+{
+    std::memset(&m_DeviceAttributes, 0, sizeof m_DeviceAttributes);
+    std::memset(&m_DisplayState, 0, sizeof m_DisplayState);
+    std::memset(&m_OwnSubDevice, 0, sizeof m_OwnSubDevice);
+    std::memset(&m_PacketState, 0, sizeof m_PacketState);
+    // The own CAction is created here, with its PostActionMsg connected directly to
+    // ReceivActionMsg, once CAction exists.
+}
+
+CTablet::~CTablet()
+{
+    CloseDevice();
+    delete m_pXmlData;
+    m_pXmlData = nullptr;
+    m_SubDevices.clear();
+}
+
+int CTablet::OpenDevice(const char* path, const DEVICEMODEL* row)
+{
+    m_bSaveLock = 0;
+    m_SubDevices.clear();
+    if (!path || !row) {
+        qInfo() << "OpenDevice without a path or model";
+        return 0;
+    }
+
+    shid::hid_device* device = shid::hid_open_path(path);
+    if (!device) {
+        qDebug() << "hid_open_path Failed!";
+        emit OpenDeviceFailed();
+        return 0;
+    }
+    {
+        QMutexLocker lock(&m_WriteMutex);
+        m_pDevice = device;
+    }
+
+    m_ProductId = row->ProductId;
+    SetRecordText(m_DeviceAttributes.DevicePath, QByteArray(path));
+    SetRecordText(m_DeviceAttributes.PidText, QString::asprintf("PID_%04X", row->ProductId));
+    SetRecordText(m_DeviceAttributes.ModelName, row->ModelName);
+
+    ReadIdentityStrings();
+
+    quint32 defaultMaxX = 0, defaultMaxY = 0, defaultPressure = 0;
+    if (m_ProductId == kProduct24InchDisplay) {
+        defaultMaxX = 105000;
+        defaultMaxY = 59000;
+        defaultPressure = kDefaultPressure;
+    } else if (m_ProductId == kProduct16InchDisplay) {
+        defaultMaxX = 68636;
+        defaultMaxY = 38608;
+        defaultPressure = kDefaultPressure;
+    }
+    m_bNoDescriptor = ReadDescriptor(defaultMaxX, defaultMaxY, defaultPressure) ? 0 : 1;
+    qInfo() << "m_DeviceAttributes.Width" << m_DeviceAttributes.Width << m_DeviceAttributes.MaxX
+            << m_DeviceAttributes.LPI;
+    qInfo() << "m_DeviceAttributes.Height" << m_DeviceAttributes.Height << m_DeviceAttributes.MaxY
+            << m_DeviceAttributes.LPI;
+
+    StartReaderThread();
+
+    wchar_t text[kStringChars] = {};
+    if (shid::hid_get_indexed_string(m_pDevice, 4, text, kStringChars) == 0)
+        SetRecordText(m_DeviceAttributes.IndexedString4, wideToText(text));
+    std::memset(text, 0, sizeof text);
+    if (shid::hid_get_indexed_string(m_pDevice, 5, text, kStringChars) == 0)
+        SetRecordText(m_DeviceAttributes.IndexedString5, wideToText(text));
+    shid::hid_get_indexed_string2(m_pDevice, kTypeInfoIndex, m_DeviceAttributes.TypeInfo,
+                                  sizeof m_DeviceAttributes.TypeInfo);
+    shid::hid_get_indexed_string2(m_pDevice, kInfo131Index, m_DeviceAttributes.Info131,
+                                  sizeof m_DeviceAttributes.Info131);
+
+    const int type = ResolveTabletType();
+    if (type == 0) {
+        m_bNoDescriptor = 1;
+        emit PenTabletDeviceConnect(m_TabletIndex, 0);
+        return 0;
+    }
+    m_DeviceAttributes.TabletType = static_cast<qint16>(type);
+    qInfo() << "m_DeviceAttributes.TabletType" << m_DeviceAttributes.TabletType;
+
+    StartByType(type, row);
+    return 1;
+}
+
+void CTablet::ReadIdentityStrings()
+{
+    wchar_t text[kStringChars] = {};
+    if (shid::hid_get_manufacturer_string(m_pDevice, text, kStringChars) == 0)
+        SetRecordText(m_DeviceAttributes.Manufacturer, wideToText(text));
+    std::memset(text, 0, sizeof text);
+    if (shid::hid_get_product_string(m_pDevice, text, kStringChars) == 0)
+        SetRecordText(m_DeviceAttributes.Product, wideToText(text));
+
+    const QString customName =
+        IniSettingsFiles::modelDisplayName(RecordText(m_DeviceAttributes.PidText));
+    if (!customName.isEmpty())
+        SetRecordText(m_DeviceAttributes.CustomName, customName);
+    else
+        SetRecordText(m_DeviceAttributes.CustomName, m_DeviceAttributes.Product);
+
+    std::memset(text, 0, sizeof text);
+    if (shid::hid_get_indexed_string(m_pDevice, 3, text, kStringChars) == 0)
+        SetRecordText(m_DeviceAttributes.SerialNumber, wideToText(text));
+    qInfo() << "m_DeviceAttributes.SerialNumber" << m_DeviceAttributes.SerialNumber;
+}
+
+bool CTablet::ReadDescriptor(quint32 defaultMaxX, quint32 defaultMaxY, quint32 defaultPressure)
+{
+    quint8 d[kDescriptorBytes] = {};
+    if (m_pDevice && shid::hid_get_indexed_string2(m_pDevice, kDescriptorIndex, d, sizeof d) < 0) {
+        qDebug() << "Unable to read indexed string 100\n";
+        std::memset(d, 0, sizeof d);
+    }
+    DEVICEATTRIBUTES& a = m_DeviceAttributes;
+    a.MaxX = quint32(d[0]) | quint32(d[1]) << 8 | quint32(d[10]) << 16;
+    a.MaxY = quint32(d[2]) | quint32(d[3]) << 8 | quint32(d[11]) << 16;
+    a.MaxPressure = quint32(d[6]) | quint32(d[7]) << 8;
+    const bool hasExtent = a.MaxX != 0;
+    if (!hasExtent) {
+        a.MaxX = defaultMaxX;
+        a.MaxY = defaultMaxY;
+        a.MaxPressure = defaultPressure;
+    }
+    a.LPI = static_cast<quint16>(d[8] | d[9] << 8);
+    if (a.LPI == 0)
+        a.LPI = kDefaultLpi;
+    a.Width = static_cast<quint16>(quint64(a.MaxX) * 100 / a.LPI);
+    a.Height = static_cast<quint16>(quint64(a.MaxY) * 100 / a.LPI);
+    return hasExtent;
+}
+
+int CTablet::ResolveTabletType()
+{
+    int type = m_DeviceAttributes.TypeInfo[1];
+    if (type == 0 || m_bNoDescriptor) {
+        if (m_ProductId == kProduct24InchDisplay)
+            type = DeviceType::Display24;
+        else if (m_ProductId == kProduct16InchDisplay)
+            type = DeviceType::Display16;
+        else
+            return 0;
+        m_DeviceAttributes.TypeInfo[1] = static_cast<quint8>(type);
+    }
+    return type;
+}
+
+void CTablet::ReadDeviceKey()
+{
+    quint8 key[kDeviceKeyBytes] = {};
+    if (shid::hid_get_indexed_string2(m_pDevice, kDeviceKeyIndex, key, sizeof key) < 0)
+        std::memset(key, 0, sizeof key);
+    FormatDeviceKey(key, m_DeviceAttributes.Mac);
+    std::memcpy(m_OwnSubDevice.Address, key, sizeof m_OwnSubDevice.Address);
+    std::memcpy(m_OwnSubDevice.Mac, m_DeviceAttributes.Mac, sizeof m_OwnSubDevice.Mac);
+}
+
+void CTablet::StartByType(int type, const DEVICEMODEL* row)
+{
+    if (type != DeviceType::Receiver && !DeviceType::isPenTablet(type) && !DeviceType::isPenDisplay(type)
+        && !DeviceType::isRemoteLike(type))
+        return;
+
+    ReadDeviceKey();
+    m_OwnSubDevice.bLinked = 1;
+    m_OwnSubDevice.Type = static_cast<quint8>(type);
+    m_OwnSubDevice.ProductId = m_ProductId;
+
+    if (type == DeviceType::Receiver) {
+        m_OwnSubDevice.Kind = 0;
+        RequestReceiverList();
+        return;
+    }
+    if (DeviceType::isRemoteLike(type)) {
+        qDebug() << "Remote Mac:" << m_OwnSubDevice.Mac;
+        m_OwnSubDevice.Kind = static_cast<quint16>(0x0100 | m_DeviceAttributes.TypeInfo[4]);
+        SendStartCommand(row);
+        AddSubDevice(m_OwnSubDevice);
+        return;
+    }
+
+    if (type == DeviceType::Display16) {
+        qInfo() << "Tablet Mac:" << m_OwnSubDevice.Mac;
+        m_OwnSubDevice.Kind = 0;
+    } else {
+        qDebug() << "Tablet Mac:" << m_OwnSubDevice.Mac;
+        m_OwnSubDevice.Kind = 3;
+    }
+    SendStartCommand(row);
+    if (DeviceType::isPenDisplay(type))
+        SendPenDisplayQueries();
+    AddSubDevice(m_OwnSubDevice);
+}
+
+void CTablet::SendStartCommand(const DEVICEMODEL* row)
+{
+    WriteReport(DeviceCommand::start(row->StartMode));
+}
+
+void CTablet::SendPenDisplayQueries()
+{
+    SendDisplayCommand(0x00, 0xF0, 0x00, 0, 0, 0x00);
+    platform::Clock::sleepMs(kQueryGapMs);
+    SendDisplayCommand(0x00, 0x10, 0xF0, 0, 0, 0x00);
+    platform::Clock::sleepMs(kQueryGapMs);
+    SendDisplayCommand(0x00, 0x05, 0x02, 0, 0, 0x00);
+}
+
+void CTablet::RequestReceiverList()
+{
+    QMutexLocker pairLock(&m_PairMutex);
+    const DeviceReport request = DeviceCommand::listRequest();
+    if (m_pDevice)
+        shid::hid_write(m_pDevice, request.data(), request.size());
+    if (!m_PairWait.wait(&m_PairMutex, kPairWaitMs))
+        qDebug() << "没有枚举已经连接的设备";
+}
+
+void CTablet::StartReaderThread()
+{
+    if (m_pDeviceThread)
+        return;
+    m_pDeviceThread = new DeviceThread(m_pDevice, m_ProductId, m_TabletIndex);
+    connect(m_pDeviceThread, &DeviceThread::MySentTabletPackets, this, &CTablet::ReceiveTabletPackets,
+            Qt::DirectConnection);
+    m_pDeviceThread->start();
+}
+
+void CTablet::StopReaderThread()
+{
+    if (!m_pDeviceThread)
+        return;
+    m_pDeviceThread->requestInterruption();
+    if (shid::hid_device* device = m_pDeviceThread->device()) {
+        const DeviceReport stop = DeviceCommand::stop();
+        shid::hid_write(device, stop.data(), stop.size());
+        m_pDeviceThread->setDevice(nullptr);
+    }
+    m_pDeviceThread->quit();
+    m_pDeviceThread->wait();
+    delete m_pDeviceThread;
+    m_pDeviceThread = nullptr;
+}
+
+void CTablet::CloseDevice()
+{
+    StopReaderThread();
+    {
+        QMutexLocker lock(&m_WriteMutex);
+        if (m_pDevice)
+            shid::hid_close(m_pDevice);
+        m_pDevice = nullptr;
+    }
+    if (!m_pXmlData)
+        return;
+    QMutexLocker lock(&g_TabletsMutex);
+    m_pCurRemoteAppConfig = nullptr;
+    SetTabletData(*m_pXmlData, nullptr);
+    ReleaseRemotes(*m_pXmlData);
+}
+
+void CTablet::ReceiveTabletPackets(quint8* packet, int length)
+{
+    // Link status (0xF8), pen-display replies (0xB5) and key-and-dial reports (0xF0) are
+    // handled here once their handlers exist; until then they are dropped.
+    Q_UNUSED(packet);
+    Q_UNUSED(length);
+}
+
+void CTablet::ReceivActionMsg(int tabletId, int msgId, int msgData)
+{
+    emit PostActionMsg(tabletId, msgId, msgData);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QtGlobal>
+
+// A pen display's settings as its replies last reported them; all zero at construction.
+struct DISPLAYSTATE {
+    quint8 Brightness;
+    quint8 Contrast;
+    quint8 Gamma10;
+    quint8 Setting6;
+    quint8 ColorModeKind;
+    quint8 Temperature;
+    quint8 ColorMode;
+    quint8 UserR;
+    quint8 UserG;
+    quint8 UserB;
+    quint8 Setting5a;
+    quint8 WakeWithPen;
+    quint8 LowLag;
+    char VersionText[64];
+    char PairText[32];
+    quint8 Info3[32];
+    quint8 Info4[32];
+    char PowerOnTime[32];
+    qint32 ConnectionType;
+};

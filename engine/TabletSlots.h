@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMultiMap>
+#include <QRecursiveMutex>
+#include <QString>
+
+class CTablet;
+
+// The five tablet slots. A new device takes the first free slot; the slot index travels in
+// every event and message of the engine. Every change of a slot, and every use of a slot's
+// CTablet by the action thread, happens under g_TabletsMutex.
+inline constexpr int kTabletSlotCount = 5;
+
+extern CTablet* g_tablets[kTabletSlotCount];
+extern QRecursiveMutex g_TabletsMutex;
+
+// Device display name (CustomName) to CTablet, one entry per open device; empty when none
+// of the system's devices is open. Two devices of one model share a name, so it is a
+// multi-map. GUI thread only.
+extern QMultiMap<QString, CTablet*> g_mapTabletNames;
+
+class TabletSlots {
+public:
+    // Index of the first free slot, or -1 when all five are taken.
+    static int firstFree();
+    // The slot's device, or null for a free slot or an index outside 0-4.
+    // Call with g_TabletsMutex held.
+    static CTablet* at(int slot);
+    // Stores a device in a slot (or clears it with null) under g_TabletsMutex; false for an
+    // index outside 0-4.
+    static bool store(int slot, CTablet* tablet);
+    // Takes the entry of a device out of g_mapTabletNames and returns its name (empty when
+    // the device is not listed).
+    static QString takeName(CTablet* tablet);
+};
