@@ -513,6 +513,20 @@ void TestPentabletDriver::slotZeroIsNeverUsed()
     QCOMPARE(m_Map->contexts[0].serial, 0u);
     QVERIFY(platform::WindowSystem::postedMessages().empty());
     QCOMPARE(received().size(), std::size_t(1)); // the pen report, as without a context
+
+    // A match in slot 0 still counts as a match: coming from it to a real context does not
+    // announce proximity again.
+    addContext(3, kAppProcess + 1, CXO_MESSAGES);
+    platform::WindowSystem::addWindowForTesting(0x900, kAppProcess + 1, "Other");
+    platform::WindowSystem::setForegroundWindowForTesting(0x900);
+    CPentabletDriver::SendPenData(data); // entry into slot 3
+    platform::WindowSystem::setForegroundWindowForTesting(kAppWindow);
+    CPentabletDriver::SendPenData(data); // slot 0
+    platform::WindowSystem::setForegroundWindowForTesting(0x900);
+    platform::WindowSystem::clearPostedMessages();
+    CPentabletDriver::SendPenData(data);
+    QCOMPARE(platform::WindowSystem::postedMessages(),
+             (std::vector<platform::PostedMessage>{{m_Map->contexts[3].window, WT_PACKET, 1, 3}}));
 }
 
 void TestPentabletDriver::browserPluginContext_data()
