@@ -1,63 +1,124 @@
+#include "SimulatedTablets.h"
+
+#include "engine/CTablet.h"
 #include "engine/LastScreenMapping.h"
 #include "engine/ScreenTables.h"
-#include "engine/WorkAreaPreset.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 class ScreenMappingTest : public QObject {
     Q_OBJECT
 private slots:
-    void workAreaPreset_data();
-    void workAreaPreset();
-    void customPresetLeavesArea();
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void updateWorkArea_data();
+    void updateWorkArea();
     void mappingIdOutsideTablesMeansDesktop_data();
     void mappingIdOutsideTablesMeansDesktop();
-    void lastMappingPerMonitorCount();
-    void lastMappingFileCreatedWithGroupLine();
+    void mappingRememberedPerMonitorCount();
+    void mappingFileCreatedWithGroupLine();
+    void badMappingValuesAreKeptInRange();
+
+private:
+    static void setMonitors(int count);
+    static SUBDEVICE tabletDevice(const char* mac);
+
+    QTemporaryDir m_Dir;
+    SimulatedTablets::FakeStore m_Store;
 };
 
-void ScreenMappingTest::workAreaPreset_data()
+void ScreenMappingTest::initTestCase()
+{
+    QVERIFY(m_Dir.isValid());
+    LastScreenMapping::setFilePathForTesting(m_Dir.filePath("dialogpos.ini"));
+}
+
+void ScreenMappingTest::cleanupTestCase()
+{
+    LastScreenMapping::setFilePathForTesting({});
+}
+
+void ScreenMappingTest::init()
+{
+    m_Store = SimulatedTablets::FakeStore();
+    SettingsStoreCalls::setForTesting(&m_Store);
+    setMonitors(2);
+}
+
+void ScreenMappingTest::cleanup()
+{
+    SettingsStoreCalls::setForTesting(nullptr);
+    QFile::remove(LastScreenMapping::filePath());
+}
+
+// count monitors of 1920 x 1080 side by side.
+void ScreenMappingTest::setMonitors(int count)
+{
+    QMutexLocker lock(&g_MappingMutex);
+    for (QRect& rect : g_NativeScreenRects)
+        rect = QRect();
+    g_ScreenCount = count;
+    g_NativeScreenRects[0] = QRect(0, 0, 1920 * count, 1080);
+    for (int i = 1; i <= count; ++i)
+        g_NativeScreenRects[i] = QRect(1920 * (i - 1), 0, 1920, 1080);
+}
+
+SUBDEVICE ScreenMappingTest::tabletDevice(const char* mac)
+{
+    SUBDEVICE device{};
+    device.bLinked = 1;
+    device.Type = 16;
+    device.Kind = 3;
+    std::strncpy(device.Mac, mac, sizeof device.Mac - 1);
+    return device;
+}
+
+void ScreenMappingTest::updateWorkArea_data()
 {
     QTest::addColumn<int>("preset");
     QTest::addColumn<int>("orientation");
-    QTest::addColumn<int>("tx");
-    QTest::addColumn<int>("ty");
-    QTest::addColumn<int>("tw");
-    QTest::addColumn<int>("th");
+    QTest::addColumn<QRect>("area");
 
-    // A medium tablet: 1030 x 582 hundredths of an inch.
-    QTest::newRow("25% centred") << 0 << 0 << 386 << 218 << 257 << 145;
-    QTest::newRow("50% centred") << 1 << 0 << 257 << 145 << 515 << 291;
-    QTest::newRow("75% centred") << 2 << 0 << 129 << 73 << 772 << 436;
-    QTest::newRow("25% bottom left") << 3 << 0 << 50 << 387 << 257 << 145;
-    QTest::newRow("25% bottom right") << 4 << 0 << 723 << 387 << 257 << 145;
-    QTest::newRow("50% rotated 90") << 1 << 1 << 145 << 257 << 291 << 515;
-    QTest::newRow("25% bottom left rotated 90") << 3 << 1 << 50 << 723 << 145 << 257;
-    QTest::newRow("25% bottom right rotated 180") << 4 << 2 << 723 << 387 << 257 << 145;
-    QTest::newRow("25% bottom right rotated 270") << 4 << 3 << 387 << 723 << 145 << 257;
+    // A medium tablet: 1030 x 582 hundredths of an inch. The area before: (1, 2, 3, 4).
+    QTest::newRow("25% centred") << 0 << 0 << QRect(386, 218, 257, 145);
+    QTest::newRow("50% centred") << 1 << 0 << QRect(257, 145, 515, 291);
+    QTest::newRow("75% centred") << 2 << 0 << QRect(129, 73, 772, 436);
+    QTest::newRow("25% bottom left") << 3 << 0 << QRect(50, 387, 257, 145);
+    QTest::newRow("25% bottom right") << 4 << 0 << QRect(723, 387, 257, 145);
+    QTest::newRow("50% rotated 90") << 1 << 1 << QRect(145, 257, 291, 515);
+    QTest::newRow("25% bottom left rotated 90") << 3 << 1 << QRect(50, 723, 145, 257);
+    QTest::newRow("25% bottom right rotated 180") << 4 << 2 << QRect(723, 387, 257, 145);
+    QTest::newRow("25% bottom right rotated 270") << 4 << 3 << QRect(387, 723, 145, 257);
+    QTest::newRow("custom area unchanged") << 5 << 0 << QRect(1, 2, 3, 4);
+    QTest::newRow("negative preset unchanged") << -1 << 1 << QRect(1, 2, 3, 4);
 }
 
-void ScreenMappingTest::workAreaPreset()
+void ScreenMappingTest::updateWorkArea()
 {
     QFETCH(int, preset);
     QFETCH(int, orientation);
-    WorkArea area;
-    QVERIFY(WorkAreaPreset::compute(preset, 1030, 582, orientation, area));
-    QTEST(area.x, "tx");
-    QTEST(area.y, "ty");
-    QTEST(area.width, "tw");
-    QTEST(area.height, "th");
-}
+    CTablet tablet;
+    tablet.m_DeviceAttributes.Width = 1030;
+    tablet.m_DeviceAttributes.Height = 582;
+    tablet.UpdateWorkArea(); // without a tablet record: nothing to do
 
-void ScreenMappingTest::customPresetLeavesArea()
-{
-    WorkArea area{1, 2, 3, 4};
-    QVERIFY(!WorkAreaPreset::compute(5, 1030, 582, 0, area));
-    QVERIFY(!WorkAreaPreset::compute(-1, 1030, 582, 0, area));
-    QCOMPARE(area.x, 1);
-    QCOMPARE(area.height, 4);
+    SetTabletData(*tablet.m_pXmlData, std::make_unique<TABLETXMLDATA>());
+    TABLETXMLDATA* t = tablet.m_pXmlData->TabletData;
+    t->TabletPannelId = qint16(preset);
+    t->Orientation = qint16(orientation);
+    t->TX = 1;
+    t->TY = 2;
+    t->TW = 3;
+    t->TH = 4;
+    tablet.UpdateWorkArea();
+    QTEST(QRect(t->TX, t->TY, t->TW, t->TH), "area");
 }
 
 void ScreenMappingTest::mappingIdOutsideTablesMeansDesktop_data()
@@ -65,9 +126,8 @@ void ScreenMappingTest::mappingIdOutsideTablesMeansDesktop_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QRect>("rect");
     const QRect desktop(0, 0, 3840, 1080);
-    const QRect second(1920, 0, 1920, 1080);
     QTest::newRow("desktop") << 0 << desktop;
-    QTest::newRow("second monitor") << 2 << second;
+    QTest::newRow("second monitor") << 2 << QRect(1920, 0, 1920, 1080);
     QTest::newRow("portion id") << 3 << desktop;
     QTest::newRow("past the table") << 10 << desktop;
     QTest::newRow("far past the table") << 32767 << desktop;
@@ -78,48 +138,75 @@ void ScreenMappingTest::mappingIdOutsideTablesMeansDesktop()
 {
     QFETCH(int, id);
     QMutexLocker lock(&g_MappingMutex);
-    g_NativeScreenRects[0] = QRect(0, 0, 3840, 1080);
-    g_NativeScreenRects[1] = QRect(0, 0, 1920, 1080);
-    g_NativeScreenRects[2] = QRect(1920, 0, 1920, 1080);
-    g_ScreenCount = 2;
     QTEST(ScreenTables::nativeRectForMappingId(id), "rect");
 }
 
-void ScreenMappingTest::lastMappingPerMonitorCount()
+// A mapping saved with two monitors is not found with three (the device maps onto the whole
+// desktop) and comes back with two.
+void ScreenMappingTest::mappingRememberedPerMonitorCount()
 {
-    QTemporaryDir dir;
-    LastScreenMapping::setFilePathForTesting(dir.filePath("dialogpos.ini"));
-    const QString mac = "M0123456789ab";
-    QVERIFY(LastScreenMapping::createIfMissing(mac));
-    QVERIFY(LastScreenMapping::write(mac, 2, {1920, 0, 1920, 1080, 2}));
+    const SUBDEVICE device = tabletDevice("M0123456789ab");
+    {
+        CTablet tablet;
+        QCOMPARE(tablet.AddSubDevice(device), 1);
+        TABLETXMLDATA* t = tablet.GetTabletXmlData();
+        QVERIFY(t);
+        t->SX = 1920;
+        t->SY = 0;
+        t->SW = 1920;
+        t->SH = 1080;
+        t->ScreenMappingId = 2;
+        QCOMPARE(tablet.SavePreferenceConfig(), 1);
+    }
 
-    const ScreenMappingValues three = LastScreenMapping::read(mac, 3);
-    QCOMPARE(three.width, 0);
-    QCOMPARE(three.mappingId, 0);
+    const auto loadedMapping = [&]() {
+        CTablet tablet;
+        tablet.AddSubDevice(device);
+        const TABLETXMLDATA* t = tablet.GetTabletXmlData();
+        return qMakePair(QRect(t->SX, t->SY, t->SW, t->SH), int(t->ScreenMappingId));
+    };
 
-    const ScreenMappingValues two = LastScreenMapping::read(mac, 2);
-    QCOMPARE(two.x, 1920);
-    QCOMPARE(two.width, 1920);
-    QCOMPARE(two.height, 1080);
-    QCOMPARE(two.mappingId, 2);
+    setMonitors(3);
+    QCOMPARE(loadedMapping(), qMakePair(QRect(0, 0, 5760, 1080), 0));
+    setMonitors(2);
+    QCOMPARE(loadedMapping(), qMakePair(QRect(1920, 0, 1920, 1080), 2));
 
     QFile file(LastScreenMapping::filePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    QVERIFY2(text.contains("[M0123456789ab]") && text.contains("2DeskScreenX=1920"), text);
-    LastScreenMapping::setFilePathForTesting({});
+    QVERIFY2(text.contains("[M0123456789ab]") && text.contains("2DeskScreenX=1920")
+                 && text.contains("2DeskScreenN=2") && !text.contains("3DeskScreen"),
+             text);
 }
 
-void ScreenMappingTest::lastMappingFileCreatedWithGroupLine()
+void ScreenMappingTest::mappingFileCreatedWithGroupLine()
 {
-    QTemporaryDir dir;
-    LastScreenMapping::setFilePathForTesting(dir.filePath("sub/dialogpos.ini"));
+    LastScreenMapping::setFilePathForTesting(m_Dir.filePath("sub/dialogpos.ini"));
     QVERIFY(!LastScreenMapping::fileExists());
     QVERIFY(LastScreenMapping::createIfMissing("Maabbccddeeff"));
     QFile file(LastScreenMapping::filePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("[Maabbccddeeff]"));
-    LastScreenMapping::setFilePathForTesting({});
+    QCOMPARE(LastScreenMapping::key("Maabbccddeeff", 2, 'X'), QString("/Maabbccddeeff/2DeskScreenX"));
+    file.close();
+    QFile::remove(LastScreenMapping::filePath());
+    LastScreenMapping::setFilePathForTesting(m_Dir.filePath("dialogpos.ini"));
+}
+
+// Values edited by hand: too large for the fields, not numbers, an id outside the tables.
+void ScreenMappingTest::badMappingValuesAreKeptInRange()
+{
+    QFile file(LastScreenMapping::filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[M0123456789ab]\n2DeskScreenX=99999\n2DeskScreenY=abc\n2DeskScreenW=0\n"
+               "2DeskScreenH=0\n2DeskScreenN=77\n");
+    file.close();
+
+    CTablet tablet;
+    tablet.AddSubDevice(tabletDevice("M0123456789ab"));
+    const TABLETXMLDATA* t = tablet.GetTabletXmlData();
+    QCOMPARE(QRect(t->SX, t->SY, t->SW, t->SH), QRect(0, 0, 3840, 1080));
+    QCOMPARE(int(t->ScreenMappingId), 0);
 }
 
 QTEST_GUILESS_MAIN(ScreenMappingTest)
