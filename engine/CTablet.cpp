@@ -1,5 +1,6 @@
 #include "engine/CTablet.h"
 
+#include "engine/CAction.h"
 #include "engine/DeviceModelTable.h"
 #include "engine/DeviceThread.h"
 #include "engine/HidApi.h"
@@ -46,13 +47,16 @@ CTablet::CTablet()
     std::memset(&m_DisplayState, 0, sizeof m_DisplayState);
     std::memset(&m_OwnSubDevice, 0, sizeof m_OwnSubDevice);
     std::memset(&m_PacketState, 0, sizeof m_PacketState);
-    // The own CAction is created here, with its PostActionMsg connected directly to
-    // ReceivActionMsg, once CAction exists.
+    // The own CAction, for the key and dial reports handled on the device thread.
+    m_pAction = new CAction;
+    connect(m_pAction, &CAction::PostActionMsg, this, &CTablet::ReceivActionMsg, Qt::DirectConnection);
 }
 
 CTablet::~CTablet()
 {
     CloseDevice();
+    delete m_pAction;
+    m_pAction = nullptr;
     delete m_pXmlData;
     m_pXmlData = nullptr;
     m_SubDevices.clear();

@@ -123,8 +123,7 @@ public:
     qint32 m_AreaCorners[4] = {};
     QMutex m_WriteMutex;
     quint8 m_bSaveLock = 0;
-    // Own CAction for key and dial reports handled on the device thread. Made once CAction
-    // exists; null until then.
+    // Own CAction for key and dial reports handled on the device thread.
     CAction* m_pAction = nullptr;
 
 signals:

@@ -166,8 +166,10 @@ void CTablet::CompleteMappingFields(const SUBDEVICE& device)
         TABLETXMLDATA* t = m_pXmlData->TabletData;
         const DEVICEATTRIBUTES& a = m_DeviceAttributes;
         if (t->TW == 0 && t->TH == 0) {
-            t->TW = toField(a.Width);
-            t->TH = toField(a.Height);
+            // The work area lies in the rotated frame: a quarter turn swaps the sizes.
+            const bool turned = t->Orientation == 1 || t->Orientation == 3;
+            t->TW = toField(turned ? a.Height : a.Width);
+            t->TH = toField(turned ? a.Width : a.Height);
         }
         if (t->Orientation == 0 && t->TW > a.Width && t->TH > a.Height) {
             t->TX = 0;
