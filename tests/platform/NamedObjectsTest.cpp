@@ -96,6 +96,15 @@ STYLORA_CHILD_ROLE(singleInstance)
     return mutex.alreadyExisted() ? 0 : 1;
 }
 
+// Arguments that need quoting on a command line.
+const std::vector<std::string> kAwkwardArguments = {
+    "plain", "with space", "", "quote\"inside", "trailing\\", "back\\\\slash\\\"quote", "tab\there", "\"\""};
+
+STYLORA_CHILD_ROLE(checkArguments)
+{
+    return arguments == kAwkwardArguments ? 0 : 2;
+}
+
 // Creates shared memory, fills it, reports ready and waits to be killed.
 STYLORA_CHILD_ROLE(createAndHang)
 {
@@ -223,6 +232,13 @@ TEST(ProcessTest, ReportsExitCodeAndStartFailure)
         EXPECT_EQ(expectExit(missing), 127);
     else
         EXPECT_FALSE(missing.errorText().empty());
+}
+
+TEST(ProcessTest, PassesArgumentsUnchanged)
+{
+    Process child = startChild("checkArguments", kAwkwardArguments);
+    ASSERT_TRUE(child.isValid()) << child.errorText();
+    EXPECT_EQ(expectExit(child), 0);
 }
 
 TEST(ProcessTest, WaitTimesOutWhileChildRuns)

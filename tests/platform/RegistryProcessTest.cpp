@@ -18,6 +18,27 @@ namespace {
 
 constexpr int kWritesPerWriter = 40;
 
+// Command lines are not UTF-8 on every system: text for a child travels as hex digits.
+std::string toHex(const std::string& text)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : text) {
+        hex += digits[c >> 4];
+        hex += digits[c & 0xF];
+    }
+    return hex;
+}
+
+std::string fromHex(const std::string& hex)
+{
+    auto value = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    std::string text;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        text += static_cast<char>(value(hex[i]) * 16 + value(hex[i + 1]));
+    return text;
+}
+
 std::string writerValueName(const std::string& writer, int i)
 {
     return writer + "-" + std::to_string(i);
@@ -36,7 +57,7 @@ int waitExit(Process& child)
 
 } // namespace
 
-// Arguments: storage folder, key, value name, expected text, expected number.
+// Arguments: storage folder, key, value name, expected text in hex, expected number.
 STYLORA_CHILD_ROLE(readRegistry)
 {
     Registry::setStorageDirectory(arguments.at(0));
@@ -44,7 +65,7 @@ STYLORA_CHILD_ROLE(readRegistry)
     std::uint32_t number = 0;
     if (Registry::readString(RegHive::CurrentUser, arguments.at(1), arguments.at(2), text) != RegStatus::Ok)
         return 2;
-    if (text != arguments.at(3))
+    if (text != fromHex(arguments.at(3)))
         return 3;
     if (Registry::readDword(RegHive::CurrentUser, arguments.at(1), "Mode", number) != RegStatus::Ok)
         return 4;
@@ -75,7 +96,7 @@ TEST(RegistryAcrossProcesses, ValueWrittenHereIsReadByNewProcess)
     ASSERT_EQ(Registry::writeString(RegHive::CurrentUser, sandbox.key(), "version", text), RegStatus::Ok);
     ASSERT_EQ(Registry::writeDword(RegHive::CurrentUser, sandbox.key(), "Mode", 4000000000u), RegStatus::Ok);
 
-    Process child = startChild("readRegistry", {sandbox.directory(), sandbox.key(), "version", text, "4000000000"});
+    Process child = startChild("readRegistry", {sandbox.directory(), sandbox.key(), "version", toHex(text), "4000000000"});
     ASSERT_TRUE(child.isValid()) << child.errorText();
     EXPECT_EQ(waitExit(child), 0);
 }
