@@ -16,14 +16,23 @@
 //                           the element-text setters
 //   CXmlConfigAppList.cpp   application list, application notes, display-switch mask
 //   CXmlConfigProfiles.cpp  ready-made application profiles (apps/<name>.xml)
+//   CXmlConfigLoadDevice.cpp  loading a device: the frame, device elements, default names
+//   CXmlConfigLoadTablet.cpp  reading a pen tablet's or pen display's section
+//   CXmlConfigLoadRemote.cpp  reading a remote's section
+//   CXmlConfigLoadRadial.cpp  reading the radial menu
+//   CXmlConfigSaveTablet.cpp  saving a pen tablet's keys and pens with their App elements
+//   CXmlConfigSaveRemote.cpp  saving a remote, the modified check of its key sets
 
 #include "engine/SettingsRecords.h"
+#include "engine/SubDevice.h"
 #include "settings/DisplaySwitchTable.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNode>
 #include <QString>
+
+class DeviceConfigLoad;
 
 class CXmlConfig {
 public:
@@ -86,6 +95,52 @@ public:
     // The file name a profile reader looks for: "Painter 20xx x64" becomes "Painter",
     // a name with "Rebelle" becomes "Rebelle"; any other name is kept.
     static QString ProfileFileName(const QString& appName);
+    // The name under which the device loader reads an application's profile: the file name
+    // of the path (after its last "\" or "/") up to its first dot
+    // ("C:\GIMP 2\bin\gimp-2.10.exe" gives "gimp-2").
+    static QString AppBaseName(const QString& appPath);
+
+    // --- loading a device ---
+    // Reads the settings of one device into its settings root: a pen tablet's or pen
+    // display's section into root->TabletData (which must exist), a remote's section into a
+    // new record of root->RemoteList (in place of one with the same key), and the radial menu
+    // when root->bRadialLoaded is not set. A device new to config.xml gets its element from
+    // Template.xml; every registered application gets a per-application record (its App
+    // element, else its ready-made profile, else a copy of the current configuration), and
+    // config.xml is written back when something was added.
+    // The records are handed to root in one step under SettingsReloadGuard's lock, with every
+    // cached record pointer dropped first (see DeviceConfigLoad). GUI thread only.
+    // 1 when a section was read and nothing failed, else 0.
+    int LoadDeviceConfig(DEVICEXMLDATA* root, SUBDEVICE device);
+    // The tag of a device's element: the device key, with "2" appended for a pen display of
+    // type 50.
+    static QString DeviceElementTag(const QString& key, int type);
+
+    // --- saving a pen tablet or pen display (root.TabletData) ---
+    // Each rewrites its part of the device's section from the records and brings the App
+    // elements in line with the per-application sets: App elements of unlisted paths go, a
+    // missing one is cloned from the template section of the device type. True when the file
+    // was written with the device's settings, or the device has no element (file rewritten
+    // as it was). False when config.xml cannot be read or written, there is no tablet record,
+    // or a needed template App is missing (nothing written then).
+    // Section name and notes, CurrentSet K, color and TablePC; App elements with color and
+    // TablePC.
+    bool SaveTabletKeyConfig(DEVICEXMLDATA& root, quint8 type);
+    // CurrentSet LargePen; App elements.
+    bool SaveLargePenConfig(DEVICEXMLDATA& root, quint8 type);
+    // CurrentSet ThinPen; App elements.
+    bool SaveThinPenConfig(DEVICEXMLDATA& root, quint8 type);
+
+    // --- saving a remote ---
+    // Rewrites the remote's section (name, rotation, id, CurrentSet K and R) and makes its
+    // AppSet hold one App per per-application configuration, matched by position. False when
+    // config.xml cannot be read or written, the remote has no element (file rewritten as it
+    // was) or a template App is needed and missing (nothing written).
+    bool SaveRemoteConfig(REMOTEXMLDATA& remote);
+    // While defaultgroup is 0: sets it to 1 and gives false when a current key set differs
+    // from the default keys (a set other than the first enabled, a set named, a key's Actid or
+    // text differing from the default key at its position). True when nothing differs.
+    static bool CheckRemoteModified(REMOTEXMLDATA& remote);
 
 protected:
     // Reads and parses config.xml (no namespace processing). False, with its log line, when
@@ -109,6 +164,31 @@ protected:
     QString m_strTemplateName;   // Template.xml section of the pen-tablet device being handled
 
 private:
+    enum class TabletSavePart { Keys, LargePen, ThinPen };
+
+    // Loading a device.
+    QDomElement FindOrCreateDeviceElement(QDomDocument& document, QDomElement& config,
+                                          DeviceConfigLoad& load);
+    bool ReadTabletSection(const QDomElement& device, const DEVICEXMLDATA& root,
+                           DeviceConfigLoad& load);
+    void ReadTabletPreference(const QDomNode& preference, TABLETXMLDATA& tablet);
+    void ReadTabletApps(const QDomNode& appSet, TABLETXMLDATA& tablet);
+    void AddMissingTabletApps(DeviceConfigLoad& load);
+    void ReadRemoteSection(const QDomElement& device, DeviceConfigLoad& load);
+    void ReadRemoteApps(const QDomNode& appSet, REMOTEXMLDATA& remote);
+    void AddMissingRemoteApps(DeviceConfigLoad& load);
+    bool ReadRadialConfig(QDomDocument& document, const QDomElement& config,
+                          const DEVICEXMLDATA& root, DeviceConfigLoad& load);
+    void SaveAddedRecords(DEVICEXMLDATA& root, const DeviceConfigLoad& load);
+    // The template section and m_strTemplateName of a pen device type; false for others.
+    bool SetTemplateNameForType(int type);
+
+    // Saving a pen tablet.
+    bool SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart part);
+    bool AlignTabletApps(QDomDocument& document, QDomNode appSet, const TABLETXMLDATA& tablet,
+                         TabletSavePart part);
+    bool AlignRemoteApps(QDomDocument& document, QDomNode appSet, const REMOTEXMLDATA& remote);
+
     // Finds the part partTag of the profile appName in folder; currentSet is the part's first
     // child. False, with its log line, when the file is missing or unreadable or has no part.
     static bool ReadProfilePart(const QString& appName, const QString& folder,

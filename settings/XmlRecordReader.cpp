@@ -1,11 +1,17 @@
 #include "settings/XmlRecordReader.h"
 
+#include "engine/RingColors.h"
+
 #include <QDomNode>
 
 namespace {
 
 const QString kId = QStringLiteral("id");
 const QString kActid = QStringLiteral("Actid");
+const QString kColorbright = QStringLiteral("colorbright");
+
+constexpr int kKeyNumberCount = 20;   // Motid: 1..20, 0 for none
+constexpr int kDialModeCount = 4;     // wid: 1..4
 
 // The child nodes of element in document order; callers read at most limit of them.
 template <class Visit>
@@ -43,6 +49,17 @@ float XmlRecordReader::FloatAttribute(const QDomElement& element, const QString&
 quint8 XmlRecordReader::FlagAttribute(const QDomElement& element, const QString& name)
 {
     return NumberAttribute(element, name) != 0 ? 1 : 0;
+}
+
+qint16 XmlRecordReader::InRangeOr(qint16 value, int low, int high, qint16 fallback)
+{
+    return value >= low && value <= high ? value : fallback;
+}
+
+qint16 XmlRecordReader::RangeAttribute(const QDomElement& element, const QString& name,
+                                       int low, int high, qint16 fallback)
+{
+    return InRangeOr(NumberAttribute(element, name), low, high, fallback);
 }
 
 float XmlRecordReader::TiltAttribute(const QDomElement& pen)
@@ -107,7 +124,7 @@ void XmlRecordReader::ReadExpressKeys(const QDomElement& element, EXPRESSKEYDATA
         EXPRESSKEYDATA& key = keys[i];
         ReadKeyFunction(entry, key.func, emptyText);
         if (motidAndShow) {
-            key.Motid = NumberAttribute(entry, QStringLiteral("Motid"));
+            key.Motid = RangeAttribute(entry, QStringLiteral("Motid"), 0, kKeyNumberCount, 0);
             key.Show = FlagAttribute(entry, QStringLiteral("Show"));
         }
     });
@@ -126,8 +143,8 @@ void XmlRecordReader::ReadTabletSet(const QDomElement& set, TABLETAPPCONFIG& con
         } else if (tag == QLatin1String("K")) {
             ReadExpressKeys(child, config.K, rules.emptyText, rules.keyMotidAndShow);
         } else if (tag == QLatin1String("color")) {
-            config.color = NumberAttribute(child, kId);
-            config.colorbright = NumberAttribute(child, QStringLiteral("colorbright"));
+            config.color = RangeAttribute(child, kId, 0, kRingColorCount - 1, 0);
+            config.colorbright = RangeAttribute(child, kColorbright, 0, kRingLevelCount - 1, 0);
         } else if (tag == QLatin1String("TablePC")) {
             const qint16 value = Number(child.text());
             config.TablePC = (rules.tablePcOnlyOne ? value == 1 : value != 0) ? 1 : 0;
@@ -154,13 +171,13 @@ void XmlRecordReader::ReadRemoteSets(const QDomElement& element, REMOTESETDATA (
 void XmlRecordReader::ReadRingModes(const QDomElement& element, REMOTERINGDATA (&rings)[4],
                                     int16_t& wid, EmptyText emptyText)
 {
-    wid = NumberAttribute(element, QStringLiteral("wid"));
+    wid = RangeAttribute(element, QStringLiteral("wid"), 1, kDialModeCount, 1);
     ForEachEntry(element, 4, [&](int i, const QDomElement& entry) {
         REMOTERINGDATA& ring = rings[i];
         ring.id = NumberAttribute(entry, kId);
-        ring.color = NumberAttribute(entry, QStringLiteral("color"));
+        ring.color = RangeAttribute(entry, QStringLiteral("color"), 0, kRingColorCount - 1, 0);
         ring.orderid = NumberAttribute(entry, QStringLiteral("orderid"));
-        ring.colorbright = NumberAttribute(entry, QStringLiteral("colorbright"));
+        ring.colorbright = RangeAttribute(entry, kColorbright, 0, kRingLevelCount - 1, 0);
         ring.speed = NumberAttribute(entry, QStringLiteral("speed"));
         ring.enable = FlagAttribute(entry, QStringLiteral("enable"));
         SetRecordText(ring.name, entry.attribute(QStringLiteral("name")));

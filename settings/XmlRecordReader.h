@@ -9,7 +9,10 @@
 // - flags are 1 for any non-zero number;
 // - texts are cut to their field at a character boundary (engine/RecordText.h);
 // - entries taken by position (keys, ring modes) are the element's child nodes in document
-//   order, any tag; entries beyond the record's array are passed over.
+//   order, any tag; entries beyond the record's array are passed over;
+// - values that later index an array (key numbers, light colours and levels, the dial mode in
+//   force) are brought into range as they are read: a value outside gives the fallback named
+//   at its reader.
 
 #include "engine/SettingsRecords.h"
 
@@ -36,6 +39,11 @@ public:
     static qint16 NumberAttribute(const QDomElement& element, const QString& name);
     static float FloatAttribute(const QDomElement& element, const QString& name);
     static quint8 FlagAttribute(const QDomElement& element, const QString& name);
+    // value when it lies in low..high, else fallback.
+    static qint16 InRangeOr(qint16 value, int low, int high, qint16 fallback);
+    // A number attribute that must lie in low..high; fallback otherwise.
+    static qint16 RangeAttribute(const QDomElement& element, const QString& name, int low,
+                                 int high, qint16 fallback);
     // The Tilt attribute of a pen element; anything outside 1.0..2.0, missing or unreadable
     // gives 1.0.
     static float TiltAttribute(const QDomElement& pen);
@@ -49,10 +57,12 @@ public:
     // Pen and Erase.
     static void ReadPen(const QDomElement& element, PENXMLDATA& pen, bool thinPen,
                         EmptyText emptyText);
-    // The entries of a K element into the 20 express keys.
+    // The entries of a K element into the 20 express keys. A Motid outside 0..20 reads as 0
+    // (no key).
     static void ReadExpressKeys(const QDomElement& element, EXPRESSKEYDATA (&keys)[20],
                                 EmptyText emptyText, bool motidAndShow);
     // The children of a pen-and-key set by tag: LargePen, ThinPen, K, color, TablePC.
+    // A light colour outside 0..7 or a level outside 0..3 reads as 0.
     static void ReadTabletSet(const QDomElement& set, TABLETAPPCONFIG& config,
                               const TabletSetRules& rules);
 
@@ -61,6 +71,7 @@ public:
     static void ReadRemoteSets(const QDomElement& element, REMOTESETDATA (&sets)[5],
                                EmptyText emptyText);
     // An R element: wid and the four ring modes by position; a mode's text only for id 4.
+    // A wid outside 1..4 reads as 1; a ring colour outside 0..7 or a level outside 0..3 as 0.
     static void ReadRingModes(const QDomElement& element, REMOTERINGDATA (&rings)[4],
                               int16_t& wid, EmptyText emptyText);
     // The children of a remote configuration by tag: K (the sets) and R (the ring modes).

@@ -1,0 +1,170 @@
+// CXmlConfig: loading a device's settings (the frame of LoadDeviceConfig), finding or making
+// the device's element, and the names the loader derives from a device or an application.
+
+#include "settings/CXmlConfig.h"
+
+#include "settings/DeviceConfigLoad.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+struct DeviceSection {
+    const char* sectionTag = nullptr;        // Tablet, DisplayTablet or Remote
+    const char* templateSection = nullptr;   // its section of Template.xml
+};
+
+DeviceSection SectionOfType(int type)
+{
+    switch (type) {
+    case 16: case 18: case 19: case 21:
+        return { "Tablet", "TabletTemplate" };
+    case 17: case 20:
+        return { "Tablet", "PenTabletPicoTemplate" };
+    case DeviceType::Display24:
+        return { "DisplayTablet", "DisplayTabletTemplate" };
+    case DeviceType::Display16:
+        return { "DisplayTablet", "DisplayBassoTemplate" };
+    case 32: case 33:
+        return { "Remote", "RemoteTemplate" };
+    default:
+        return {};
+    }
+}
+
+bool IsPenSectionType(int type)
+{
+    return DeviceType::isPenTablet(type) || DeviceType::isPenDisplay(type);
+}
+
+// A device key becomes an element tag; one that is no XML name would make config.xml
+// unreadable once written.
+bool IsElementName(const QString& tag)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
+    return name.match(tag).hasMatch();
+}
+
+} // namespace
+
+QString CXmlConfig::DeviceElementTag(const QString& key, int type)
+{
+    return type == DeviceType::Display16 ? key + QLatin1Char('2') : key;
+}
+
+QString CXmlConfig::AppBaseName(const QString& appPath)
+{
+    const qsizetype slash = std::max(appPath.lastIndexOf(QLatin1Char('\\')),
+                                     appPath.lastIndexOf(QLatin1Char('/')));
+    QString name = appPath.mid(slash + 1);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    return name;
+}
+
+bool CXmlConfig::SetTemplateNameForType(int type)
+{
+    if (!IsPenSectionType(type))
+        return false;
+    const DeviceSection section = SectionOfType(type);
+    if (!section.templateSection)
+        return false;
+    m_strTemplateName = QLatin1String(section.templateSection);
+    return true;
+}
+
+int CXmlConfig::LoadDeviceConfig(DEVICEXMLDATA* root, SUBDEVICE device)
+{
+    if (!root)
+        return 0;
+    QDomDocument document;
+    if (!ReadConfigDocument(document))
+        return 0;
+    QDomElement config = document.documentElement().firstChildElement();
+    if (config.isNull()) {
+        qDebug() << "config.xml holds no Config element";
+        return 0;
+    }
+    if (config.hasAttribute(QStringLiteral("version")))
+        qDebug().noquote() << config.tagName() << config.attribute(QStringLiteral("version"));
+    else
+        qDebug().noquote() << config.tagName();
+
+    DeviceConfigLoad load(device);
+    qDebug().noquote() << "DevName:MacAddr" << load.Key();
+    SetTemplateNameForType(load.Type());
+
+    const QDomElement element = FindOrCreateDeviceElement(document, config, load);
+    if (element.isNull())
+        return 0;
+    if (IsPenSectionType(load.Type())) {
+        load.marks.sectionRead = true;
+        if (!ReadTabletSection(element, *root, load))
+            return 0;
+    } else if (DeviceType::isRemote(load.Type())) {
+        ReadRemoteSection(element, load);
+    }
+    const bool radialRead = root->bRadialLoaded || ReadRadialConfig(document, config, *root, load);
+
+    load.Commit(*root);
+    if (!radialRead)
+        return 0;   // no Radial in config.xml nor in Template.xml: nothing is written
+    if (load.marks.documentChanged && !WriteConfigDocument(document))
+        return 0;
+    SaveAddedRecords(*root, load);
+    return load.marks.sectionRead ? 1 : 0;
+}
+
+QDomElement CXmlConfig::FindOrCreateDeviceElement(QDomDocument& document, QDomElement& config,
+                                                  DeviceConfigLoad& load)
+{
+    const QString tag = DeviceElementTag(load.Key(), load.Type());
+    for (QDomElement element = config.firstChildElement(); !element.isNull();
+         element = element.nextSiblingElement()) {
+        if (element.tagName() == tag)
+            return element;
+        const QString section = element.firstChild().nodeName();
+        if (section == QLatin1String("Remote"))
+            ++load.passed.remotes;
+        else if (section == QLatin1String("DisplayTablet"))
+            ++load.passed.displays;
+        else if (section == QLatin1String("Tablet"))
+            ++load.passed.tablets;
+    }
+
+    const DeviceSection section = SectionOfType(load.Type());
+    if (!section.templateSection)
+        return QDomElement();   // no template for this type: no element is made
+    if (!IsElementName(tag)) {
+        qWarning().noquote() << "device key" << tag << "is no element name: not stored";
+        return QDomElement();
+    }
+    QDomNode clone;
+    if (!GetTemplateNode(QLatin1String(section.templateSection),
+                         QLatin1String(section.sectionTag), clone)) {
+        return QDomElement();
+    }
+    QDomElement element = document.createElement(tag);
+    element.appendChild(document.importNode(clone, true));
+    config.appendChild(element);
+    load.marks.documentChanged = true;
+    return element;
+}
+
+void CXmlConfig::SaveAddedRecords(DEVICEXMLDATA& root, const DeviceConfigLoad& load)
+{
+    const quint8 type = static_cast<quint8>(load.Type());
+    if (load.marks.tabletRecordsAdded) {
+        SaveTabletKeyConfig(root, type);
+        SaveLargePenConfig(root, type);
+        SaveThinPenConfig(root, type);
+    }
+    if (load.marks.remoteRecordsAdded) {
+        for (REMOTEXMLDATA* remote : std::as_const(root.RemoteList))
+            SaveRemoteConfig(*remote);
+    }
+}

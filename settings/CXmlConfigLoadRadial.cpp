@@ -1,0 +1,156 @@
+// CXmlConfig: reading the radial menu (the Radial element under RadialConfig) into the radial
+// part of a device's settings root.
+
+#include "settings/CXmlConfig.h"
+
+#include "settings/DeviceConfigLoad.h"
+#include "settings/XmlRecordReader.h"
+
+#include <QDebug>
+
+#include <memory>
+
+namespace {
+
+using Reader = XmlRecordReader;
+
+constexpr int kSectorCount = 8;
+constexpr int kLastRadialSet = 2;   // cID: the set 0..2 in force
+
+const QString kRadial = QStringLiteral("Radial");
+const QString kK = QStringLiteral("K");
+const QString kSet = QStringLiteral("Set");
+const QString kLock = QStringLiteral("lock");
+
+// Sections of the document element that can follow Config; none of them is RadialConfig.
+bool IsOtherSection(const QDomElement& element)
+{
+    const QString tag = element.tagName();
+    return tag == QLatin1String("AppList") || tag == QLatin1String("AppListNotes")
+        || tag == QLatin1String("FileNotes");
+}
+
+// The entries of element (its child nodes, any tag, at most eight) into the sectors: id,
+// Actid, lock and the text when it is not empty. base gives each sector's starting value.
+void ReadSectors(const QDomElement& element, RADIALITEMDATA (&items)[kSectorCount],
+                 const RADIALITEMDATA (*base)[kSectorCount] = nullptr)
+{
+    int index = 0;
+    for (QDomNode node = element.firstChild(); !node.isNull() && index < kSectorCount;
+         node = node.nextSibling(), ++index) {
+        const QDomElement entry = node.toElement();
+        RADIALITEMDATA& item = items[index];
+        if (base)
+            item = (*base)[index];
+        Reader::ReadKeyFunction(entry, item.func, Reader::EmptyText::Keeps);
+        item.lock = Reader::FlagAttribute(entry, kLock);
+    }
+}
+
+template <class Visit>
+void ForEachChild(const QDomNode& parent, const QString& tag, Visit visit)
+{
+    for (QDomElement child = parent.firstChildElement(tag); !child.isNull();
+         child = child.nextSiblingElement(tag)) {
+        visit(child);
+    }
+}
+
+void ReadCurrentSet(const QDomNode& currentSet, RADIALAPPCONFIG& current)
+{
+    ForEachChild(currentSet, kK, [&](const QDomElement& keys) {
+        current.cID = Reader::RangeAttribute(keys, QStringLiteral("cID"), 0, kLastRadialSet, 0);
+        ForEachChild(keys, kSet, [&](const QDomElement& setElement) {
+            RADIALSETDATA* set = RecordAt(current.Set, Reader::NumberAttribute(setElement,
+                                                                          QStringLiteral("id")));
+            if (!set)
+                return;
+            set->lock = Reader::FlagAttribute(setElement, kLock);
+            const QString name = setElement.attribute(QStringLiteral("name"));
+            if (!name.isEmpty())
+                SetRecordText(set->name, name);
+            ReadSectors(setElement, set->Item);
+        });
+    });
+}
+
+// One App of the AppSet; its sectors start from those of the current configuration.
+std::unique_ptr<RADIALAPPCONFIG> ReadRadialApp(const QDomElement& app,
+                                               const RADIALAPPCONFIG& current)
+{
+    auto config = std::make_unique<RADIALAPPCONFIG>();
+    for (QDomElement child = app.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("path")) {
+            SetRecordText(config->path, child.text());
+        } else if (child.tagName() == kK) {
+            config->cID = Reader::RangeAttribute(child, QStringLiteral("cID"), 0,
+                                                 kLastRadialSet, 0);
+            ForEachChild(child, kSet, [&](const QDomElement& setElement) {
+                const qint16 s = Reader::NumberAttribute(setElement, QStringLiteral("id"));
+                RADIALSETDATA* set = RecordAt(config->Set, s);
+                if (!set)
+                    return;
+                set->lock = Reader::FlagAttribute(setElement, kLock);
+                ReadSectors(setElement, set->Item, &current.Set[s].Item);
+            });
+        }
+    }
+    return config;
+}
+
+} // namespace
+
+bool CXmlConfig::ReadRadialConfig(QDomDocument& document, const QDomElement& config,
+                                  const DEVICEXMLDATA& root, DeviceConfigLoad& load)
+{
+    QDomElement radialConfig = config.nextSiblingElement();
+    if (radialConfig.isNull() || IsOtherSection(radialConfig)) {
+        // Without its own element the radial menu could be neither read nor saved.
+        qDebug() << "config.xml holds no RadialConfig: added";
+        radialConfig = document.createElement(QStringLiteral("RadialConfig"));
+        config.parentNode().insertAfter(radialConfig, config);
+        load.marks.documentChanged = true;
+    }
+
+    bool found = false;
+    for (QDomElement child = radialConfig.firstChildElement(); !child.isNull() && !found;
+         child = child.nextSiblingElement()) {
+        qDebug().noquote() << child.tagName();
+        found = child.tagName() == kRadial;
+    }
+    if (!found) {
+        QDomNode clone;
+        if (!GetTemplateNode(QStringLiteral("RadialTemplate"), kRadial, clone))
+            return false;
+        radialConfig.appendChild(document.importNode(clone, true));
+        load.marks.documentChanged = true;
+    }
+
+    DeviceConfigLoad::RadialPart& radial = load.StartRadial(root);
+    const QDomNode radialNode = radialConfig.firstChild();
+    const QString name = radialNode.toElement().attribute(QStringLiteral("name"));
+    if (!name.isEmpty())
+        SetRecordText(radial.Default.name, name);
+
+    const QDomNode defaultSet = radialNode.firstChild();
+    ForEachChild(defaultSet, kK, [&](const QDomElement& keys) {
+        ReadSectors(keys, radial.Default.Item);
+    });
+    const QDomNode currentSet = defaultSet.nextSibling();
+    ReadCurrentSet(currentSet, radial.Current);
+
+    const QDomNode appSet = currentSet.nextSibling();
+    qDebug().noquote() << "APPS Num:" << appSet.childNodes().count() << appSet.nodeName();
+    bool first = true;
+    for (QDomElement app = appSet.firstChildElement(); !app.isNull();
+         app = app.nextSiblingElement()) {
+        if (first) {
+            qDebug() << "stAppConfigPtr init";
+            first = false;
+        }
+        // A second App of the same path takes the first one's place.
+        load.AddRadialConfig(ReadRadialApp(app, radial.Current));
+    }
+    return true;
+}

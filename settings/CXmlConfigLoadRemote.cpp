@@ -1,0 +1,121 @@
+// CXmlConfig: reading the Remote section of a remote into a new REMOTEXMLDATA, with the
+// per-application configurations of every registered application.
+
+#include "settings/CXmlConfig.h"
+
+#include "settings/CGlobalData.h"
+#include "settings/DeviceConfigLoad.h"
+#include "settings/SettingsLanguage.h"
+#include "settings/XmlRecordReader.h"
+
+#include <QDebug>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using Reader = XmlRecordReader;
+
+constexpr int kLastRotation = 3;
+constexpr int kLastKeySet = 4;   // curID: the key set 0..4 in force
+
+QString DefaultRemoteName(const DeviceConfigLoad::PassedCounts& passed)
+{
+    QString name = SettingsLanguage::TextOr(QStringLiteral("Setting.item4"),
+                                            QStringLiteral("My Key Pod"));
+    if (passed.remotes >= 1)
+        name += QString::number(passed.remotes + 1);
+    return name;
+}
+
+} // namespace
+
+void CXmlConfig::ReadRemoteSection(const QDomElement& device, DeviceConfigLoad& load)
+{
+    load.marks.sectionRead = true;
+    REMOTEXMLDATA& remote = load.StartRemote();
+
+    const QDomNode section = device.firstChild();
+    const QDomElement sectionElement = section.toElement();
+    QString name = sectionElement.attribute(QStringLiteral("name"));
+    if (name.isEmpty())
+        name = DefaultRemoteName(load.passed);
+    remote.rotation = Reader::RangeAttribute(sectionElement, QStringLiteral("rotation"), 0,
+                                             kLastRotation, 0);
+    remote.id = Reader::NumberAttribute(sectionElement, QStringLiteral("id"));
+    remote.bFirstload = 1;
+    const SUBDEVICE& sub = load.Device();
+    std::memcpy(remote.address, sub.Address, sizeof remote.address);
+    remote.type = sub.Type;
+    SetRecordText(remote.key, load.Key());
+    SetRecordText(remote.name, name);
+    qDebug().noquote() << "find the xml Config:" << device.tagName() << "Remote Name" << name;
+
+    const QDomNode defaultSet = section.firstChild();
+    const QDomElement defaultElement = defaultSet.toElement();
+    remote.defaultgroup = static_cast<uint16_t>(
+        Reader::NumberAttribute(defaultElement, QStringLiteral("defaultgroup")));
+    for (QDomElement child = defaultElement.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("K"))
+            Reader::ReadExpressKeys(child, remote.DefaultK, Reader::EmptyText::Keeps, true);
+        else if (child.tagName() == QLatin1String("R"))
+            Reader::ReadRingModes(child, remote.DefaultR, remote.DefaultWid,
+                                  Reader::EmptyText::Keeps);
+    }
+
+    const QDomNode currentSet = defaultSet.nextSibling();
+    Reader::ReadRemoteConfig(currentSet.toElement(), remote.CurrentConfig,
+                             Reader::EmptyText::Keeps);
+    CheckRemoteModified(remote);
+
+    ReadRemoteApps(currentSet.nextSibling(), remote);
+    AddMissingRemoteApps(load);
+}
+
+void CXmlConfig::ReadRemoteApps(const QDomNode& appSet, REMOTEXMLDATA& remote)
+{
+    qDebug() << "APPS Num:" << appSet.childNodes().count();
+    bool first = true;
+    for (QDomElement app = appSet.firstChildElement(); !app.isNull();
+         app = app.nextSiblingElement()) {
+        const QDomElement pathElement = app.firstChildElement(QStringLiteral("path"));
+        if (pathElement.isNull())
+            continue;
+        const QString path = pathElement.text();
+        if (!CGlobalData::g_Applist.contains(path))
+            continue;
+        if (first) {
+            qDebug() << "stAppConfigPtr init";
+            first = false;
+        }
+        auto config = std::make_unique<REMOTEAPPCONFIG>();
+        InitRemoteAppConfig(*config);
+        config->id = Reader::NumberAttribute(app, QStringLiteral("id"));
+        SetRecordText(config->path, path);
+        for (QDomElement keys = app.firstChildElement(QStringLiteral("K")); !keys.isNull();
+             keys = keys.nextSiblingElement(QStringLiteral("K"))) {
+            config->curID = Reader::RangeAttribute(keys, QStringLiteral("id"), 0, kLastKeySet, 0);
+        }
+        Reader::ReadRemoteConfig(app, *config, Reader::EmptyText::Keeps);
+        // A second App of the same path takes the first one's place; that one is freed here.
+        AddAppConfig(remote, std::move(config));
+    }
+}
+
+void CXmlConfig::AddMissingRemoteApps(DeviceConfigLoad& load)
+{
+    REMOTEXMLDATA& remote = *load.Remote();
+    for (const QString& path : std::as_const(CGlobalData::g_Applist)) {
+        if (FindAppConfig(remote, path))
+            continue;
+        auto config = std::make_unique<REMOTEAPPCONFIG>();
+        if (!LoadRemoteAppProfile(AppBaseName(path), m_strAppsDir, config.get()))
+            *config = remote.CurrentConfig;
+        SetRecordText(config->path, path);
+        config->next = nullptr;
+        AddAppConfig(remote, std::move(config));
+        load.marks.remoteRecordsAdded = true;
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// Writing settings records into the elements of config.xml, the counterpart of
+// XmlRecordReader.
+//
+// Writers fill the elements the file already holds: entries taken by position (keys, ring
+// modes) are the element's child nodes in document order, any tag, and only as many as the
+// record has are written; no element is added or removed. Numbers are written as decimal
+// text, floats in their shortest form of up to 6 significant digits, texts through the
+// element-text setters of CXmlConfig (an empty text removes the element's text).
+
+#include "engine/SettingsRecords.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+
+class XmlRecordWriter {
+public:
+    // id, Actid and the element text.
+    static void WriteKeyFunction(QDomDocument& document, QDomElement element,
+                                 const KEYFUNDATA& function);
+    // p0, px, py, p2.
+    static void WritePressureCurve(QDomElement element, const PRESSBEZIER& curve);
+    // Tilt; children by tag: PenBtn0..PenBtn3 (the thin pen has no PenBtn1), Pen, Erase.
+    static void WritePen(QDomDocument& document, QDomElement element, const PENXMLDATA& pen,
+                         bool thinPen);
+    // Entries 0..19 of a K element: id, Actid and text of each express key (Show and Motid
+    // are never written).
+    static void WriteExpressKeys(QDomDocument& document, QDomElement element,
+                                 const EXPRESSKEYDATA (&keys)[20]);
+    // A color element: id and colorbright.
+    static void WriteLight(QDomElement element, const TABLETAPPCONFIG& config);
+    // A TablePC element: the text 1 or 0.
+    static void WriteTablePc(QDomDocument& document, QDomElement element,
+                             const TABLETAPPCONFIG& config);
+
+    // A remote's K element: each Set child whose id (0..4) names a set gets enable, name and
+    // its first 20 entries (id, Actid, text). A Set with another id is left alone.
+    static void WriteRemoteSets(QDomDocument& document, QDomElement element,
+                                const REMOTESETDATA (&sets)[5]);
+    // A remote's R element: wid and the first four entries (id, color, orderid, colorbright,
+    // speed, enable, name; the text for a keystroke ring (id 4), none for the others).
+    static void WriteRingModes(QDomDocument& document, QDomElement element,
+                               const REMOTERINGDATA (&rings)[4], int16_t wid);
+    // The children K and R of a remote configuration element (CurrentSet or App).
+    static void WriteRemoteConfig(QDomDocument& document, QDomElement element,
+                                  const REMOTEAPPCONFIG& config);
+};
