@@ -47,11 +47,12 @@ void DataAction::RequestStop()
 void DataAction::RunDataLoop()
 {
     while (!m_bStop) {
-        // Queued calls (SetCurrentAppName, ResetActionState) run between records.
+        const bool taken = m_pRing->take(m_Event); // false: woken to look at the stop flag
+        // Queued calls (SetCurrentAppName, ResetActionState) that arrived while the loop
+        // waited run before the record that woke it.
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-        if (!m_pRing->take(m_Event))
-            continue; // woken to look at the stop flag
-        HandleRecord(m_Event);
+        if (taken)
+            HandleRecord(m_Event);
     }
     qCDebug(lcAction) << "DataAction Thread exit";
 }

@@ -1,0 +1,226 @@
+#include "tests/penroad/PenRoad.h"
+
+#include "engine/ActionThread.h"
+#include "engine/CPentabletDriver.h"
+#include "engine/CTablet.h"
+#include "engine/DataAction.h"
+#include "engine/DeviceDiscovery.h"
+#include "engine/EventRing.h"
+#include "engine/PenMapping.h"
+#include "engine/ReportParser.h"
+#include "engine/ScreenTables.h"
+#include "engine/TabletSlots.h"
+#include "platform/HidDevice.h"
+#include "platform/SimulatedHidBus.h"
+#include "platform/SimulatedHidDevice.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMutexLocker>
+#include <QThread>
+
+namespace {
+
+std::vector<std::uint8_t> toBytes(const QByteArray& bytes)
+{
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+QByteArray PenRoadOptions::defaultDescriptor()
+{
+    QByteArray d(64, '\0');
+    const quint32 maxX = 52324, maxY = 29600;
+    const quint16 pressure = 8191, lpi = 5080;
+    d[0] = char(maxX & 0xFF);
+    d[1] = char((maxX >> 8) & 0xFF);
+    d[2] = char(maxY & 0xFF);
+    d[3] = char((maxY >> 8) & 0xFF);
+    d[6] = char(pressure & 0xFF);
+    d[7] = char(pressure >> 8);
+    d[8] = char(lpi & 0xFF);
+    d[9] = char(lpi >> 8);
+    d[10] = char(maxX >> 16);
+    d[11] = char(maxY >> 16);
+    return d;
+}
+
+QByteArray PenRoadOptions::defaultTypeRecord()
+{
+    QByteArray d(56, '\0');
+    d[1] = char(16);
+    return d;
+}
+
+PenRoad::PenRoad(PenRoadOptions options)
+    : m_Options(std::move(options))
+{
+    InitPacketState(&m_Decoder);
+}
+
+PenRoad::~PenRoad()
+{
+    stop();
+}
+
+DataAction* PenRoad::dataAction() const
+{
+    return m_pActionThread ? m_pActionThread->dataAction() : nullptr;
+}
+
+void PenRoad::layOutScreens()
+{
+    QList<QSize> sizes = m_Options.screens;
+    if (sizes.isEmpty())
+        sizes.append(QSize(1920, 1080));
+    QMutexLocker lock(&g_MappingMutex);
+    for (int i = 0; i < kScreenTableSize; ++i) {
+        g_NativeScreenRects[i] = QRect();
+        g_LogicalScreenRects[i] = QRect();
+    }
+    int x = 0;
+    QRect desktop;
+    const int count = int(qMin<qsizetype>(sizes.size(), kScreenTableSize - 1));
+    for (int i = 0; i < count; ++i) {
+        const QRect monitor(x, 0, sizes[i].width(), sizes[i].height());
+        g_NativeScreenRects[i + 1] = monitor;
+        g_LogicalScreenRects[i + 1] = monitor;
+        desktop = desktop.united(monitor);
+        x += sizes[i].width();
+    }
+    g_NativeScreenRects[0] = desktop;
+    g_LogicalScreenRects[0] = desktop;
+    g_ScreenCount = count;
+    g_PrimaryScreenIndex = 1;
+    g_PenDisplayMonitorIndex = 0;
+}
+
+bool PenRoad::start(QString* error)
+{
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (m_bStarted)
+        return true;
+    m_bStarted = true;
+
+    layOutScreens();
+    m_pOutput = std::make_unique<VirtualOutput>(m_Options.keepLines);
+    if (!m_pOutput->isOpen())
+        return fail(QStringLiteral("the virtual HID device did not open"));
+    {
+        QMutexLocker lock(&g_MappingMutex);
+        const QRect desktop = g_NativeScreenRects[0];
+        CPentabletDriver::SetWintabScreenRect(desktop.left(), desktop.top(), desktop.right(), desktop.bottom());
+    }
+    if (m_Options.wintabContextOptions != 0) {
+        m_pOutput->setForegroundWindow(kAppWindow, kAppProcess, "PaintWindow");
+        m_pOutput->openWintabContext(1, kAppProcess, m_Options.wintabContextOptions, kAppWindow);
+    }
+
+    m_pStore = std::make_unique<ConfigFileStore>(m_Options.configFile);
+    SettingsStoreCalls::setForTesting(m_pStore.get());
+
+    // The action thread first, then the device, as the main window starts them.
+    m_pActionThread = std::make_unique<ActionThread>();
+    m_pActionThread->create(&EventRing::instance());
+    m_pActionThread->start();
+
+    m_pDevice = std::make_shared<platform::SimulatedHidDevice>(32);
+    m_pDevice->setIdleRead(platform::SimulatedHidDevice::IdleRead::RealWait);
+    m_pDevice->setString(platform::HidDevice::StringKind::Manufacturer, L"Stylora");
+    m_pDevice->setString(platform::HidDevice::StringKind::Product, L"Stylora Tablet");
+    m_pDevice->setIndexedStringBytes(100, toBytes(m_Options.string100));
+    m_pDevice->setIndexedStringBytes(103, toBytes(m_Options.string103));
+    m_pDevice->setIndexedStringBytes(110, toBytes(m_Options.string110));
+    m_DevicePath = QString::asprintf("\\\\?\\hid#vid_3b9e&pid_%04x&mi_02#7&1f2e3d4c&0&0000#"
+                                     "{4d1e55b2-f16f-11cf-88cb-001111000030}",
+                                     m_Options.productId)
+                       .toStdString();
+    platform::SimulatedHidBus::instance().add(m_DevicePath, m_pDevice);
+
+    const QString path = QString::fromStdString(m_DevicePath);
+    const int row = DeviceDiscovery::MatchDeviceModel(path);
+    if (row < 0)
+        return fail(QStringLiteral("product %1 is not a supported device").arg(m_Options.productId, 4, 16, QLatin1Char('0')));
+    m_pDiscovery = std::make_unique<DeviceDiscovery>();
+    m_Slot = m_pDiscovery->OpenTablet(path, row);
+    if (m_Slot < 0)
+        return fail(QStringLiteral("the device was not kept"));
+    {
+        QMutexLocker lock(&g_TabletsMutex);
+        m_pTablet = TabletSlots::at(m_Slot);
+    }
+    return true;
+}
+
+void PenRoad::countRecord(const QByteArray& report)
+{
+    // The device thread's routing: raw for the owner, dropped, or one record for the ring.
+    const int length = int(qMin<qsizetype>(report.size(), InputReportSize));
+    if (length <= 0)
+        return;
+    quint8 bytes[InputReportSize] = {};
+    std::memcpy(bytes, report.constData(), std::size_t(length));
+    const quint8 kind = length >= 2 ? bytes[1] : 0;
+    if (kind == 0xF8 || kind == 0xB5)
+        return;
+    EVENTDATA event{};
+    ParseTabletPacket(&m_Decoder, bytes, length, &event);
+    if ((event.Flags & ~EventFlag::Undecodable) == 0 || kind == 0xF0)
+        return;
+    ++m_ExpectedRecords;
+}
+
+void PenRoad::feed(const QByteArray& report)
+{
+    if (!m_pDevice)
+        return;
+    countRecord(report);
+    m_pDevice->queueInputReport(toBytes(report));
+}
+
+bool PenRoad::waitUntilDelivered(int timeoutMs)
+{
+    DataAction* action = dataAction();
+    if (!action)
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (action->HandledCount() < m_ExpectedRecords) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+void PenRoad::stop()
+{
+    if (m_Slot >= 0) {
+        TabletSlots::store(m_Slot, nullptr);
+        TabletSlots::takeName(m_pTablet);
+        delete m_pTablet;
+        m_pTablet = nullptr;
+        m_Slot = -1;
+    }
+    if (m_pActionThread) {
+        m_pActionThread->stop();
+        m_pActionThread.reset();
+    }
+    if (!m_DevicePath.empty()) {
+        platform::SimulatedHidBus::instance().remove(m_DevicePath);
+        m_DevicePath.clear();
+    }
+    m_pDevice.reset();
+    m_pDiscovery.reset();
+    if (m_pStore) {
+        SettingsStoreCalls::setForTesting(nullptr);
+        m_pStore.reset();
+    }
+    m_pOutput.reset();
+    m_bStarted = false;
+}

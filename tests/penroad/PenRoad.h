@@ -1,0 +1,94 @@
+#pragma once
+
+// The whole pen road on the host, as the penroad harness and the end-to-end tests run it:
+// one simulated tablet on the simulated HID bus, opened as a CTablet (its DeviceThread
+// decodes into the event ring), the action thread (DataAction with its CAction), and
+// CPentabletDriver writing into the virtual HID driver's loopback (VirtualOutput).
+
+#include "engine/PacketState.h"
+#include "tests/penroad/ConfigFileStore.h"
+#include "tests/penroad/VirtualOutput.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class SimulatedHidDevice;
+}
+class ActionThread;
+class CTablet;
+class DataAction;
+class DeviceDiscovery;
+
+struct PenRoadOptions {
+    quint16 productId = 0x5201;
+    // Indexed strings 100 (descriptor record), 103 (device key) and 110 (type record).
+    QByteArray string100 = defaultDescriptor();
+    QByteArray string103 = QByteArray::fromHex("0123456789ab00000000000000000000");
+    QByteArray string110 = defaultTypeRecord();
+    QList<QSize> screens;            // monitors left to right; empty: one 1920 x 1080
+    QString configFile;              // config.xml with Template.xml beside it
+    bool keepLines = true;           // collect the output as text lines
+    // A drawing application in the foreground with an open Wintab context (lcOptions);
+    // 0: none.
+    quint32 wintabContextOptions = 0;
+
+    // A medium pen tablet: 52324 x 29600, pressure 8191, 5080 lpi.
+    static QByteArray defaultDescriptor();
+    // Type 16 (medium pen tablet).
+    static QByteArray defaultTypeRecord();
+};
+
+class PenRoad {
+public:
+    explicit PenRoad(PenRoadOptions options);
+    ~PenRoad();
+    PenRoad(const PenRoad&) = delete;
+    PenRoad& operator=(const PenRoad&) = delete;
+
+    // Lays out the screens, starts the output and the action thread and opens the device.
+    bool start(QString* error);
+
+    // Queues one input report at the device.
+    void feed(const QByteArray& report);
+    // Waits until every report fed so far has gone through the road and its output has been
+    // delivered. False on time-out.
+    bool waitUntilDelivered(int timeoutMs = 60000);
+    // Stops the device and the action thread (also done by the destructor).
+    void stop();
+
+    QStringList takeLines() { return m_pOutput->takeLines(); }
+    VirtualOutput& output() { return *m_pOutput; }
+    DataAction* dataAction() const;
+    CTablet* tablet() const { return m_pTablet; }
+    platform::SimulatedHidDevice& device() { return *m_pDevice; }
+    // Records the action thread will take for the reports fed so far.
+    quint64 expectedRecords() const { return m_ExpectedRecords; }
+
+    static constexpr quint64 kAppWindow = 0x1a2b;
+    static constexpr quint32 kAppProcess = 4242;
+
+private:
+    void layOutScreens();
+    void countRecord(const QByteArray& report);
+
+    PenRoadOptions m_Options;
+    std::unique_ptr<VirtualOutput> m_pOutput;
+    std::unique_ptr<ConfigFileStore> m_pStore;
+    std::unique_ptr<ActionThread> m_pActionThread;
+    std::unique_ptr<DeviceDiscovery> m_pDiscovery;
+    std::shared_ptr<platform::SimulatedHidDevice> m_pDevice;
+    std::string m_DevicePath;
+    CTablet* m_pTablet = nullptr;
+    int m_Slot = -1;
+    PACKETSTATE m_Decoder{};
+    quint64 m_ExpectedRecords = 0;
+    bool m_bStarted = false;
+};

@@ -1,0 +1,130 @@
+// penroad: runs the pen road on this machine. One simulated tablet sends the input reports
+// read from standard input (one report per line, hex digits, blanks allowed; empty lines
+// and lines starting with "#" are skipped) through the HID layer, its DeviceThread, the
+// event ring, the action thread and CPentabletDriver into the virtual HID driver's loopback.
+// Every inner report the virtual device delivers ("vhid ..."), every Wintab packet
+// ("wintab ...") and every injected input record ("input ...") is printed, one line each,
+// in order, in lower-case hex. It ends when the input has ended and everything was delivered.
+//
+//   penroad [--pid 0x5201] [--string100 HEX] [--string110 HEX] [--screen 1920x1080 ...]
+//           [--config FILE] [--wintab-context OPTIONS]
+
+#include "tests/penroad/PenRoad.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+bool parseNumber(const QString& text, quint32& value)
+{
+    bool ok = false;
+    value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
+                                                                     : text.toUInt(&ok, 0);
+    return ok;
+}
+
+bool parseHex(QString text, QByteArray& bytes)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    if (text.size() % 2 != 0 || text.contains(QRegularExpression(QStringLiteral("[^0-9a-fA-F]"))))
+        return false;
+    bytes = QByteArray::fromHex(text.toLatin1());
+    return true;
+}
+
+int fail(const QString& text)
+{
+    QTextStream(stderr) << "penroad: " << text << Qt::endl;
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Runs the pen road with one simulated tablet."));
+    parser.addHelpOption();
+    const QCommandLineOption pid(QStringLiteral("pid"), QStringLiteral("USB product id."), QStringLiteral("id"),
+                                 QStringLiteral("0x5201"));
+    const QCommandLineOption string100(QStringLiteral("string100"), QStringLiteral("Descriptor record, raw bytes."),
+                                       QStringLiteral("hex"));
+    const QCommandLineOption string110(QStringLiteral("string110"), QStringLiteral("Type record, raw bytes."),
+                                       QStringLiteral("hex"));
+    const QCommandLineOption screen(QStringLiteral("screen"), QStringLiteral("A monitor, left to right (repeatable)."),
+                                    QStringLiteral("WxH"));
+    const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("config.xml to take the settings from."),
+                                    QStringLiteral("file"));
+    const QCommandLineOption wintab(QStringLiteral("wintab-context"),
+                                    QStringLiteral("Put a drawing application with an open Wintab context of these "
+                                                   "options in the foreground."),
+                                    QStringLiteral("options"));
+    parser.addOptions({pid, string100, string110, screen, config, wintab});
+    parser.process(app);
+
+    PenRoadOptions options;
+    quint32 value = 0;
+    if (!parseNumber(parser.value(pid), value) || value > 0xFFFF)
+        return fail(QStringLiteral("bad --pid"));
+    options.productId = quint16(value);
+    if (parser.isSet(string100) && !parseHex(parser.value(string100), options.string100))
+        return fail(QStringLiteral("bad --string100"));
+    if (parser.isSet(string110) && !parseHex(parser.value(string110), options.string110))
+        return fail(QStringLiteral("bad --string110"));
+    for (const QString& size : parser.values(screen)) {
+        const QStringList parts = size.split(QLatin1Char('x'));
+        bool okW = false, okH = false;
+        const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
+        const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
+        if (!okW || !okH || w <= 0 || h <= 0 || w > 32767 || h > 32767)
+            return fail(QStringLiteral("bad --screen %1").arg(size));
+        options.screens.append(QSize(w, h));
+    }
+    options.configFile = parser.isSet(config)
+        ? parser.value(config)
+        : QCoreApplication::applicationDirPath() + QStringLiteral("/config/config.xml");
+    if (!QFile::exists(options.configFile))
+        return fail(QStringLiteral("no settings file %1").arg(options.configFile));
+    if (parser.isSet(wintab) && (!parseNumber(parser.value(wintab), options.wintabContextOptions)))
+        return fail(QStringLiteral("bad --wintab-context"));
+
+    // Read the whole input first: a bad line stops before anything runs.
+    std::vector<QByteArray> reports;
+    QTextStream in(stdin);
+    int lineNumber = 0;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        ++lineNumber;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        QByteArray report;
+        if (!parseHex(line, report) || report.isEmpty())
+            return fail(QStringLiteral("line %1 is not a report in hex").arg(lineNumber));
+        reports.push_back(report);
+    }
+
+    PenRoad road(options);
+    QString error;
+    if (!road.start(&error))
+        return fail(error);
+    for (const QByteArray& report : reports)
+        road.feed(report);
+    if (!road.waitUntilDelivered())
+        return fail(QStringLiteral("the road did not deliver everything in time"));
+    const QStringList lines = road.takeLines();
+    road.stop();
+
+    QTextStream out(stdout);
+    for (const QString& line : lines)
+        out << line << '\n';
+    out.flush();
+    return 0;
+}
