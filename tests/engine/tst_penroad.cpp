@@ -29,6 +29,18 @@ namespace {
 
 const QString kFixtures = QStringLiteral(STYLORA_SOURCE_DIR "/tests/fixtures/penroad");
 const QString kShippedConfig = QStringLiteral(STYLORA_BINARY_DIR "/config/config.xml");
+const QString kShippedTemplate = QStringLiteral(STYLORA_BINARY_DIR "/config/Template.xml");
+const QString kShippedApps = QStringLiteral(STYLORA_BINARY_DIR "/apps/");
+
+// The road with settings from a config.xml and the shipped templates and profiles.
+PenRoadOptions roadOptions(const QString& configFile)
+{
+    PenRoadOptions options;
+    options.configFile = configFile;
+    options.templateFile = kShippedTemplate;
+    options.appsDir = kShippedApps;
+    return options;
+}
 
 QStringList readLines(const QString& path, bool reportsOnly)
 {
@@ -99,8 +111,7 @@ void TestPenRoad::init()
 
 void TestPenRoad::strokeMatchesFixture()
 {
-    PenRoadOptions options;
-    options.configFile = kShippedConfig;
+    PenRoadOptions options = roadOptions(kShippedConfig);
     PenRoad road(options);
     QString error;
     QVERIFY2(road.start(&error), qPrintable(error));
@@ -130,8 +141,7 @@ void TestPenRoad::fullMappingThroughTheRoad()
     QFETCH(quint32, y);
     QFETCH(QString, expected);
 
-    PenRoadOptions options;
-    options.configFile = kFixtures + QStringLiteral("/tabletpc-config.xml");
+    PenRoadOptions options = roadOptions(kFixtures + QStringLiteral("/tabletpc-config.xml"));
     PenRoad road(options);
     QString error;
     QVERIFY2(road.start(&error), qPrintable(error));
@@ -150,8 +160,7 @@ void TestPenRoad::quarterTurnWithoutStoredArea()
                                               {"<TW>1030</TW>", "<TW>0</TW>"},
                                               {"<TH>582</TH>", "<TH>0</TH>"}});
     QVERIFY(!config.isEmpty());
-    PenRoadOptions options;
-    options.configFile = config;
+    PenRoadOptions options = roadOptions(config);
     PenRoad road(options);
     QString error;
     QVERIFY2(road.start(&error), qPrintable(error));
@@ -167,8 +176,7 @@ void TestPenRoad::settingsReplacedWhileRunning()
     // The settings are replaced (as a reload does) while reports stream through the road.
     // Every CAction forgets its pointers in the same hold of g_TabletsMutex, so none reads a
     // freed record; the reports after the reload go out by the new settings.
-    PenRoadOptions options;
-    options.configFile = kFixtures + QStringLiteral("/tabletpc-config.xml");
+    PenRoadOptions options = roadOptions(kFixtures + QStringLiteral("/tabletpc-config.xml"));
     options.keepLines = false;
     PenRoad road(options);
     QString error;
@@ -204,8 +212,7 @@ void TestPenRoad::settingsReplacedWhileRunning()
 
 void TestPenRoad::queuedCallsRunOnTheActionThread()
 {
-    PenRoadOptions options;
-    options.configFile = kFixtures + QStringLiteral("/tabletpc-config.xml");
+    PenRoadOptions options = roadOptions(kFixtures + QStringLiteral("/tabletpc-config.xml"));
     PenRoad road(options);
     QString error;
     QVERIFY2(road.start(&error), qPrintable(error));

@@ -1,24 +1,33 @@
 #pragma once
 
-// The settings store as the pen road harness needs it: a pen tablet's or pen display's
-// settings read from a config.xml (its device element, else the section template of the
-// Template.xml beside it). Reads the hardware, the preferences and the default and current
-// pen-and-key sets; per-application sets and remotes are not read, and nothing is written.
+// The settings store as the pen road harness uses it: the real store (CXmlConfig) working on
+// a private copy of a config.xml, with a Template.xml and the application profiles, so that
+// a device new to the file gets its element from the template and the given file is never
+// written. Loading goes through CXmlConfig::LoadDeviceConfig; the savers are not used.
 
 #include "engine/SettingsStoreCalls.h"
 
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class CXmlConfig;
 
 class ConfigFileStore : public SettingsStoreCalls {
 public:
-    explicit ConfigFileStore(const QString& configFile);
+    // templateFile empty: the Template.xml beside configFile. appsDir ends with "/".
+    ConfigFileStore(const QString& configFile, const QString& templateFile, const QString& appsDir);
+    ~ConfigFileStore() override;
 
-    bool hasStore() override { return true; }
+    // False, with a message, when the copy could not be made.
+    bool isReady(QString* error) const;
+
+    bool hasStore() override { return m_pConfig != nullptr; }
     int LoadDeviceConfig(DEVICEXMLDATA* root, const SUBDEVICE& device) override;
 
-    const QString& configFile() const { return m_ConfigFile; }
-    QString templateFile() const;
-
 private:
-    QString m_ConfigFile;
+    QTemporaryDir m_Folder;
+    QString m_Error;
+    std::unique_ptr<CXmlConfig> m_pConfig;
 };

@@ -5,6 +5,7 @@
 #include "engine/CTablet.h"
 #include "engine/DataAction.h"
 #include "engine/DeviceDiscovery.h"
+#include "engine/EngineReloadGuard.h"
 #include "engine/EventRing.h"
 #include "engine/PenMapping.h"
 #include "engine/ReportParser.h"
@@ -121,8 +122,12 @@ bool PenRoad::start(QString* error)
         m_pOutput->openWintabContext(1, kAppProcess, m_Options.wintabContextOptions, kAppWindow);
     }
 
-    m_pStore = std::make_unique<ConfigFileStore>(m_Options.configFile);
+    m_pStore = std::make_unique<ConfigFileStore>(m_Options.configFile, m_Options.templateFile, m_Options.appsDir);
+    QString storeError;
+    if (!m_pStore->isReady(&storeError))
+        return fail(storeError);
     SettingsStoreCalls::setForTesting(m_pStore.get());
+    EngineReloadGuard::Install();
 
     // The action thread first, then the device, as the main window starts them.
     m_pActionThread = std::make_unique<ActionThread>();
@@ -219,6 +224,7 @@ void PenRoad::stop()
     m_pDiscovery.reset();
     if (m_pStore) {
         SettingsStoreCalls::setForTesting(nullptr);
+        EngineReloadGuard::Uninstall();
         m_pStore.reset();
     }
     m_pOutput.reset();

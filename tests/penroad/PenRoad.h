@@ -34,7 +34,9 @@ struct PenRoadOptions {
     QByteArray string103 = QByteArray::fromHex("0123456789ab00000000000000000000");
     QByteArray string110 = defaultTypeRecord();
     QList<QSize> screens;            // monitors left to right; empty: one 1920 x 1080
-    QString configFile;              // config.xml with Template.xml beside it
+    QString configFile;              // config.xml
+    QString templateFile;            // Template.xml; empty: the one beside configFile
+    QString appsDir;                 // application profiles, ending with "/"; may be empty
     bool keepLines = true;           // collect the output as text lines
     // A drawing application in the foreground with an open Wintab context (lcOptions);
     // 0: none.

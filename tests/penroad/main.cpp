@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -93,6 +94,11 @@ int main(int argc, char* argv[])
         : QCoreApplication::applicationDirPath() + QStringLiteral("/config/config.xml");
     if (!QFile::exists(options.configFile))
         return fail(QStringLiteral("no settings file %1").arg(options.configFile));
+    // The section templates and profiles: beside the settings file, else the shipped ones.
+    const QString shipped = QCoreApplication::applicationDirPath();
+    const QString besideConfig = QFileInfo(options.configFile).absolutePath() + QStringLiteral("/Template.xml");
+    options.templateFile = QFile::exists(besideConfig) ? besideConfig : shipped + QStringLiteral("/config/Template.xml");
+    options.appsDir = shipped + QStringLiteral("/apps/");
     if (parser.isSet(wintab) && (!parseNumber(parser.value(wintab), options.wintabContextOptions)))
         return fail(QStringLiteral("bad --wintab-context"));
 
