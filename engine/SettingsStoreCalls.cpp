@@ -4,10 +4,10 @@
 
 #include <QDebug>
 
-// The store's device loader (CXmlConfig::LoadDeviceConfig) and its savers of pen, key,
-// preference, radial and remote settings are not part of CXmlConfig yet. Each call below
-// is the one place where that operation is to be called; until then it logs and gives 0,
-// so a device runs with the empty settings its CTablet made.
+// Each call below is the one place where CTablet reaches that store operation. The savers of
+// preferences, radial settings, whole tablet settings, per-application remote settings and
+// the remote group profile are not part of CXmlConfig yet: their calls are marked CALL POINT
+// and log and give 0 until then.
 
 namespace {
 
@@ -41,36 +41,32 @@ bool SettingsStoreCalls::hasStore()
     return g_pXmlConfig != nullptr;
 }
 
-int SettingsStoreCalls::LoadDeviceConfig(DEVICEXMLDATA*, const SUBDEVICE&)
+int SettingsStoreCalls::LoadDeviceConfig(DEVICEXMLDATA* root, const SUBDEVICE& device)
 {
-    if (!hasStore())
+    if (!hasStore() || !root)
         return 0;
-    // CALL POINT: return g_pXmlConfig->LoadDeviceConfig(root, device);
-    return notYetInStore("LoadDeviceConfig");
+    return g_pXmlConfig->LoadDeviceConfig(root, device);
 }
 
-int SettingsStoreCalls::SaveLargePenConfig(DEVICEXMLDATA*, int)
+int SettingsStoreCalls::SaveLargePenConfig(DEVICEXMLDATA* root, int type)
 {
-    if (!hasStore())
+    if (!hasStore() || !root)
         return 0;
-    // CALL POINT: return g_pXmlConfig->SaveLargePenConfig(root, type);
-    return notYetInStore("SaveLargePenConfig");
+    return g_pXmlConfig->SaveLargePenConfig(*root, static_cast<quint8>(type)) ? 1 : 0;
 }
 
-int SettingsStoreCalls::SaveThinPenConfig(DEVICEXMLDATA*, int)
+int SettingsStoreCalls::SaveThinPenConfig(DEVICEXMLDATA* root, int type)
 {
-    if (!hasStore())
+    if (!hasStore() || !root)
         return 0;
-    // CALL POINT: return g_pXmlConfig->SaveThinPenConfig(root, type);
-    return notYetInStore("SaveThinPenConfig");
+    return g_pXmlConfig->SaveThinPenConfig(*root, static_cast<quint8>(type)) ? 1 : 0;
 }
 
-int SettingsStoreCalls::SaveTabletKeyConfig(DEVICEXMLDATA*, int)
+int SettingsStoreCalls::SaveTabletKeyConfig(DEVICEXMLDATA* root, int type)
 {
-    if (!hasStore())
+    if (!hasStore() || !root)
         return 0;
-    // CALL POINT: return g_pXmlConfig->SaveTabletKeyConfig(root, type);
-    return notYetInStore("SaveTabletKeyConfig");
+    return g_pXmlConfig->SaveTabletKeyConfig(*root, static_cast<quint8>(type)) ? 1 : 0;
 }
 
 int SettingsStoreCalls::SavePreferenceConfig(DEVICEXMLDATA*, int)
@@ -105,12 +101,11 @@ int SettingsStoreCalls::SaveAllConfig(DEVICEXMLDATA*, int)
     return notYetInStore("SaveAllConfig");
 }
 
-int SettingsStoreCalls::SaveRemoteConfig(REMOTEXMLDATA*)
+int SettingsStoreCalls::SaveRemoteConfig(REMOTEXMLDATA* remote)
 {
-    if (!hasStore())
+    if (!hasStore() || !remote)
         return 0;
-    // CALL POINT: return g_pXmlConfig->SaveRemoteConfig(remote);
-    return notYetInStore("SaveRemoteConfig");
+    return g_pXmlConfig->SaveRemoteConfig(*remote) ? 1 : 0;
 }
 
 int SettingsStoreCalls::SaveRemoteAppConfig(REMOTEXMLDATA*, REMOTEAPPCONFIG*)

@@ -9,6 +9,8 @@
 #include "engine/TabletSlots.h"
 
 #include "platform/Clock.h"
+#include "settings/CGlobalData.h"
+#include "settings/CXmlConfig.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -55,6 +57,7 @@ private slots:
     void reportsOfOpeningAndClosing();
     void sameTabletTwiceMakesOneRecord();
     void removingTabletFreesItsRecord();
+    void loadsThroughTheSettingsStore();
     void loadCompletesMapping_data();
     void loadCompletesMapping();
     void oledText_data();
@@ -348,6 +351,37 @@ void CTabletTest::removingTabletFreesItsRecord()
     QCOMPARE(gone[0][2].toString(), QString("M0123456789ab"));
     QVERIFY(!m_Tablet->m_pXmlData->TabletData);
     QVERIFY(!m_Tablet->GetTabletXmlData());
+}
+
+// The real store: a device new to config.xml gets its element from Template.xml, and the
+// loaded record's mapping is completed.
+void CTabletTest::loadsThroughTheSettingsStore()
+{
+    const QString shipped = QStringLiteral(STYLORA_SOURCE_DIR "/resources/config/");
+    const QString config = m_Dir.filePath("config.xml");
+    const QString templ = m_Dir.filePath("Template.xml");
+    QFile::remove(config);
+    QFile::remove(templ);
+    QVERIFY(QFile::copy(shipped + "config.xml", config));
+    QVERIFY(QFile::copy(shipped + "Template.xml", templ));
+    QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    CXmlConfig store(config, templ, QString());
+    SettingsStoreCalls::setForTesting(nullptr);
+    g_pXmlConfig = &store;
+
+    Identity id;
+    id.address = QByteArray::fromHex("0a1b2c3d4e5f");
+    CTablet* tablet = open(interfacePath(0x5201, 2, 1), 0x5201, id);
+    g_pXmlConfig = nullptr;
+    QVERIFY(tablet);
+    const TABLETXMLDATA* t = tablet->GetTabletXmlData();
+    QVERIFY(t);
+    QCOMPARE(RecordText(t->key), QString("M0a1b2c3d4e5f"));
+    QVERIFY(t->SW > 0 && t->SH > 0);
+    QVERIFY(t->TW > 0 && t->TH > 0);
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("<M0a1b2c3d4e5f"));
 }
 
 void CTabletTest::loadCompletesMapping_data()
