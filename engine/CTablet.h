@@ -3,6 +3,7 @@
 #include "engine/DeviceAttributes.h"
 #include "engine/DeviceCommand.h"
 #include "engine/DisplayState.h"
+#include "engine/MultiDrData.h"
 #include "engine/PacketState.h"
 #include "engine/SettingsRecords.h"
 #include "engine/SubDevice.h"
@@ -131,6 +132,8 @@ signals:
     void RemoteDeviceConnect(int arrayIndex, short tabletType, REMOTEXMLDATA* remote);
     void DeviceDisconnect(int tabletIndex, int type, QString mac);
     void PostActionMsg(int tabletId, int msgId, int msgData);
+    // Decoded key and dial data of a report handled on the device thread.
+    void SentMultiData(CTablet* tablet, MULTIDRDATA data, bool isEraserData, int curPenID, QString mac);
     void SetAreaOk(short x, short y, short width, short height);
     // The interface could not be opened: the window shows its notice ("Common.tips1").
     void OpenDeviceFailed();
