@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 using namespace SettingsTest;
@@ -170,6 +171,8 @@ private slots:
     void configFile();
 
     void profilesAreRegistered();
+    void loaderAndPagesFindTheSameProfile_data();
+    void loaderAndPagesFindTheSameProfile();
     void profilesHaveEveryPart_data();
     void profilesHaveEveryPart();
 };
@@ -418,8 +421,8 @@ void TestShippedSettings::configFile()
 void TestShippedSettings::profilesAreRegistered()
 {
     CXmlConfig store(QString(), QString(), kAppsDir);
-    QCOMPARE(g_mapAppProfiles.keys(), (QStringList{ "gimp-2.10", "inkscape", "krita", "mypaint",
-                                                    "otherrz" }));
+    QCOMPARE(g_mapAppProfiles.keys(), (QStringList{ "gimp-2", "gimp-2.10", "inkscape", "krita",
+                                                    "mypaint", "otherrz" }));
     for (const char* path : { "C:\\Program Files\\Krita (x64)\\bin\\krita.exe",
                               "C:\\Program Files\\GIMP 2\\bin\\gimp-2.10.exe",
                               "C:\\Program Files\\Inkscape\\bin\\inkscape.exe",
@@ -429,6 +432,38 @@ void TestShippedSettings::profilesAreRegistered()
         QVERIFY2(profile.tablet && profile.display && profile.remote, path);
         QCOMPARE(QString::fromUtf8(profile.display->path), kAppsDir);   // every part shipped
     }
+}
+
+void TestShippedSettings::loaderAndPagesFindTheSameProfile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("gimp") << "C:\\Program Files\\GIMP 2\\bin\\gimp-2.10.exe";
+    QTest::newRow("krita") << "C:\\Program Files\\Krita (x64)\\bin\\krita.exe";
+    QTest::newRow("inkscape") << "C:\\Program Files\\Inkscape\\bin\\inkscape.exe";
+}
+
+// The device loader reads an application's profile file by the file name up to its first
+// dot, the pages look it up by the name up to its last dot: both must find the same profile.
+void TestShippedSettings::loaderAndPagesFindTheSameProfile()
+{
+    QFETCH(QString, path);
+    CXmlConfig store(QString(), QString(), kAppsDir);
+    const APPPROFILE pages = g_mapAppProfiles.value(CXmlConfig::AppProfileKey(path));
+    QVERIFY(pages.tablet && pages.display && pages.remote);
+
+    auto tablet = std::make_unique<TABLETAPPCONFIG>();
+    auto display = std::make_unique<TABLETAPPCONFIG>();
+    auto remote = std::make_unique<REMOTEAPPCONFIG>();
+    const QString name = CXmlConfig::AppBaseName(path);
+    QVERIFY(store.LoadTabletAppProfile(name, kAppsDir, tablet.get(), false));
+    QVERIFY(store.LoadTabletAppProfile(name, kAppsDir, display.get(), true));
+    QVERIFY(store.LoadRemoteAppProfile(name, kAppsDir, remote.get()));
+    SetRecordText(tablet->path, kAppsDir);
+    SetRecordText(display->path, kAppsDir);
+    SetRecordText(remote->path, kAppsDir);
+    QVERIFY(std::memcmp(tablet.get(), pages.tablet.get(), sizeof(TABLETAPPCONFIG)) == 0);
+    QVERIFY(std::memcmp(display.get(), pages.display.get(), sizeof(TABLETAPPCONFIG)) == 0);
+    QVERIFY(std::memcmp(remote.get(), pages.remote.get(), sizeof(REMOTEAPPCONFIG)) == 0);
 }
 
 void TestShippedSettings::profilesHaveEveryPart_data()
