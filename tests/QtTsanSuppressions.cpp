@@ -1,4 +1,4 @@
-// Linked into the threaded Qt Test executables. ThreadSanitizer cannot follow the
+// Linked into every Qt Test executable of the ThreadSanitizer build. ThreadSanitizer cannot follow the
 // synchronisation inside the uninstrumented Qt libraries, so the QtTest watchdog thread, torn
 // down when the tests end, shows up as races inside Qt's own code: its wait condition, and
 // QtTest freeing the watchdog. Only those are suppressed; races with a frame of ours in the
