@@ -28,6 +28,12 @@ cmake --build "$build" -j "$jobs"
 # executable pays for a server start. It is ended however this script ends
 # (the script's exit status is kept: an EXIT trap does not change it).
 stop_wineserver() { wineserver -k 2>/dev/null || :; }
+# The server and the Wine services that wineboot starts outlive the command that started
+# them: they must not hold this script's output open (a reader of it would wait for them).
+start_wineserver() {
+  wineserver -p >/dev/null 2>&1 </dev/null
+  trap stop_wineserver EXIT
+}
 started=$(date +%s)
 ready_mark=$WINEPREFIX/.stylora-ready
 if [[ ! -f "$ready_mark" ]]; then
@@ -35,20 +41,18 @@ if [[ ! -f "$ready_mark" ]]; then
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   echo "-- new Wine prefix in $WINEPREFIX"
-  wineserver -p
-  trap stop_wineserver EXIT
+  start_wineserver
   # wineboot reports harmless noise on a 64-bit-only Wine; show it on failure.
-  if ! wine wineboot --init >"$build/wineboot.log" 2>&1; then
+  if ! wine wineboot --init >"$build/wineboot.log" 2>&1 </dev/null; then
     cat "$build/wineboot.log" >&2
     exit 1
   fi
   # Headless: the null graphics driver lets windows be made without a display.
-  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 </dev/null
   touch "$ready_mark"
 else
-  wineserver -p
-  trap stop_wineserver EXIT
-  wine wineboot
+  start_wineserver
+  wine wineboot >/dev/null 2>&1 </dev/null
 fi
 echo "-- Wine ready after $(( $(date +%s) - started )) s"
 
