@@ -1,18 +1,16 @@
 #include "engine/ForegroundApp.h"
 
-#include <QMutexLocker>
-
 QString g_strForegroundApp;
-QMutex g_ForegroundAppMutex;
+std::mutex g_ForegroundAppMutex;
 
 QString ForegroundApp::current()
 {
-    QMutexLocker lock(&g_ForegroundAppMutex);
+    std::lock_guard lock(g_ForegroundAppMutex);
     return g_strForegroundApp;
 }
 
 void ForegroundApp::set(const QString& path)
 {
-    QMutexLocker lock(&g_ForegroundAppMutex);
+    std::lock_guard lock(g_ForegroundAppMutex);
     g_strForegroundApp = path;
 }

@@ -4,11 +4,12 @@
 // it. Written on the GUI thread; every reader takes a copy under the mutex and works on the
 // copy.
 
-#include <QMutex>
 #include <QString>
 
+#include <mutex>
+
 extern QString g_strForegroundApp;
-extern QMutex g_ForegroundAppMutex;
+extern std::mutex g_ForegroundAppMutex;
 
 class ForegroundApp {
 public:

@@ -3,7 +3,7 @@
 #include <QMutexLocker>
 
 CTablet* g_tablets[kTabletSlotCount] = {};
-QRecursiveMutex g_TabletsMutex;
+std::recursive_mutex g_TabletsMutex;
 QMultiMap<QString, CTablet*> g_mapTabletNames;
 
 int TabletSlots::firstFree()

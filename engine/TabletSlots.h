@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QMultiMap>
-#include <QRecursiveMutex>
 #include <QString>
+
+#include <mutex>
 
 class CTablet;
 
@@ -12,7 +13,9 @@ class CTablet;
 inline constexpr int kTabletSlotCount = 5;
 
 extern CTablet* g_tablets[kTabletSlotCount];
-extern QRecursiveMutex g_TabletsMutex;
+// A standard recursive mutex (lock with QMutexLocker or std::lock_guard): the thread
+// sanitizer follows it, while QRecursiveMutex locks inside the uninstrumented Qt library.
+extern std::recursive_mutex g_TabletsMutex;
 
 // Device display name (CustomName) to CTablet, one entry per open device; empty when none
 // of the system's devices is open. Two devices of one model share a name, so it is a

@@ -9,5 +9,8 @@ extern "C" const char* __tsan_default_suppressions()
 {
     return "race:QWaitCondition::~QWaitCondition\n"
            "race:QWaitCondition::wakeAll\n"
-           "called_from_lib:libQt6Test.so.6\n";
+           "called_from_lib:libQt6Test.so.6\n"
+           // A queued call wakes the receiving thread's event dispatcher through the eventfd
+           // that glib made on that thread; glib is not instrumented either.
+           "called_from_lib:libglib-2.0.so.0\n";
 }
