@@ -1,0 +1,408 @@
+// Windows only: the security of named objects, registry data written by other programs,
+// command lines, and the OS facts. Built and run in the cross build (under Wine).
+
+#include "platform/NamedEvent.h"
+#include "platform/NamedMutex.h"
+#include "platform/OsInfo.h"
+#include "platform/Registry.h"
+#include "platform/SharedMemory.h"
+#include "platform/win/CommandLine.h"
+#include "tests/platform/ChildProcess.h"
+#include "tests/platform/RegistryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
+#include <shellapi.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace platform;
+using platformtest::kPatienceMs;
+using platformtest::startChild;
+using platformtest::uniqueName;
+
+namespace {
+
+constexpr std::size_t kAreaSize = 96;
+constexpr DWORD kSignalAndWait = EVENT_MODIFY_STATE | SYNCHRONIZE;
+
+int expectExit(Process& child)
+{
+    const std::optional<int> code = child.waitForExit(kPatienceMs);
+    if (!code) {
+        child.terminate();
+        child.waitForExit(kPatienceMs);
+        return -1;
+    }
+    return *code;
+}
+
+std::wstring wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end()); // the names here are ASCII
+}
+
+// ---- access control entries of a named object -----------------------------------------
+
+struct Ace {
+    WELL_KNOWN_SID_TYPE who;
+    ACCESS_MASK mask;
+};
+
+struct Dacl {
+    bool read = false;
+    bool isProtected = false;
+    std::vector<Ace> entries;
+    std::string error;
+};
+
+WELL_KNOWN_SID_TYPE wellKnownKind(PSID sid)
+{
+    for (WELL_KNOWN_SID_TYPE kind : {WinInteractiveSid, WinLocalSystemSid, WinBuiltinAdministratorsSid, WinWorldSid})
+        if (IsWellKnownSid(sid, kind))
+            return kind;
+    return WinNullSid;
+}
+
+// Reads the DACL through a handle opened for READ_CONTROL only (the creator owns the
+// object, and owners may always read its security).
+Dacl readDacl(HANDLE object)
+{
+    Dacl result;
+    if (!object) {
+        result.error = "open for READ_CONTROL failed: " + std::to_string(GetLastError());
+        return result;
+    }
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD rc = GetSecurityInfo(object, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                                     nullptr, &descriptor);
+    CloseHandle(object);
+    if (rc != ERROR_SUCCESS || !descriptor) {
+        result.error = "GetSecurityInfo: " + std::to_string(rc);
+        return result;
+    }
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    result.isProtected = (control & SE_DACL_PROTECTED) != 0;
+    for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        if (!GetAce(dacl, i, &ace))
+            continue;
+        auto* header = static_cast<ACE_HEADER*>(ace);
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) {
+            result.entries.push_back({WinNullSid, 0});
+            continue;
+        }
+        auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+        result.entries.push_back({wellKnownKind(&allowed->SidStart), allowed->Mask});
+    }
+    LocalFree(descriptor);
+    result.read = true;
+    return result;
+}
+
+// A granted mask as stored: either the generic right or what it maps to for the kind.
+bool grantsAll(ACCESS_MASK mask, ACCESS_MASK kindAllAccess)
+{
+    return mask == GENERIC_ALL || mask == kindAllAccess;
+}
+
+// ---- child roles ----------------------------------------------------------------------
+
+// Opens the named event the way the main program does (modify-state access only) and
+// sets it. Exit code 3: the event could not be opened.
+STYLORA_CHILD_ROLE(setWithModifyState)
+{
+    HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, wide(arguments.at(0)).c_str());
+    if (!event)
+        return 3;
+    const bool set = SetEvent(event);
+    CloseHandle(event);
+    return set ? 0 : 2;
+}
+
+// Opens the named event through the platform layer and sets it. Exit code 3: not opened.
+STYLORA_CHILD_ROLE(openEventAndSet)
+{
+    NamedEvent event = NamedEvent::open(arguments.at(0));
+    if (!event.isValid())
+        return 3;
+    return event.set() ? 0 : 2;
+}
+
+// Opens the shared block and reverses its bytes.
+STYLORA_CHILD_ROLE(reverseSharedBytes)
+{
+    SharedMemory area = SharedMemory::open(arguments.at(0), kAreaSize);
+    if (!area.isValid())
+        return 3;
+    auto* bytes = static_cast<std::uint8_t*>(area.data());
+    for (std::size_t i = 0; i < kAreaSize / 2; ++i)
+        std::swap(bytes[i], bytes[kAreaSize - 1 - i]);
+    return 0;
+}
+
+} // namespace
+
+// ---- security of named objects --------------------------------------------------------
+
+struct SecuredKind {
+    const char* label;
+    ACCESS_MASK allAccess;
+    // Creates the object with the given security; returns a READ_CONTROL handle to it and
+    // keeps the object alive through keep.
+    HANDLE (*createAndOpen)(const std::string& name, ObjectSecurity security, std::vector<std::shared_ptr<void>>& keep);
+};
+
+void PrintTo(const SecuredKind& kind, std::ostream* out)
+{
+    *out << kind.label;
+}
+
+const SecuredKind kSecuredKinds[] = {
+    {"Event", EVENT_ALL_ACCESS,
+     [](const std::string& name, ObjectSecurity security, std::vector<std::shared_ptr<void>>& keep) {
+         auto object = std::make_shared<NamedEvent>(NamedEvent::create(name, NamedEvent::Reset::Auto, false, security));
+         keep.push_back(object);
+         return object->isValid() ? OpenEventW(READ_CONTROL, FALSE, wide(name).c_str()) : HANDLE(nullptr);
+     }},
+    {"Mutex", MUTEX_ALL_ACCESS,
+     [](const std::string& name, ObjectSecurity security, std::vector<std::shared_ptr<void>>& keep) {
+         auto object = std::make_shared<NamedMutex>(NamedMutex::create(name, false, security));
+         keep.push_back(object);
+         return object->isValid() ? OpenMutexW(READ_CONTROL, FALSE, wide(name).c_str()) : HANDLE(nullptr);
+     }},
+    {"SharedMemory", SECTION_ALL_ACCESS,
+     [](const std::string& name, ObjectSecurity security, std::vector<std::shared_ptr<void>>& keep) {
+         auto object = std::make_shared<SharedMemory>(SharedMemory::create(name, kAreaSize, security));
+         keep.push_back(object);
+         return object->isValid() ? OpenFileMappingW(READ_CONTROL, FALSE, wide(name).c_str()) : HANDLE(nullptr);
+     }},
+};
+
+class NamedObjectSecurity : public testing::TestWithParam<SecuredKind> {};
+
+TEST_P(NamedObjectSecurity, InteractiveUserAndSystemAreTheOnlyEntries)
+{
+    std::vector<std::shared_ptr<void>> keep;
+    const Dacl dacl = readDacl(GetParam().createAndOpen(uniqueName("secured", "Global\\"),
+                                                        ObjectSecurity::InteractiveUserAndSystem, keep));
+    ASSERT_TRUE(dacl.read) << dacl.error;
+    EXPECT_TRUE(dacl.isProtected) << "no entries inherited from elsewhere";
+    ASSERT_EQ(dacl.entries.size(), 2u);
+    EXPECT_EQ(dacl.entries[0].who, WinInteractiveSid);
+    EXPECT_EQ(dacl.entries[1].who, WinLocalSystemSid);
+    for (const Ace& ace : dacl.entries)
+        EXPECT_TRUE(grantsAll(ace.mask, GetParam().allAccess)) << std::hex << ace.mask;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NamedObjectSecurity, testing::ValuesIn(kSecuredKinds),
+                         [](const testing::TestParamInfo<SecuredKind>& info) { return std::string(info.param.label); });
+
+TEST(NamedObjectSecurityEvents, AdministratorsMayOnlySignalTheSystemEvent)
+{
+    std::vector<std::shared_ptr<void>> keep;
+    const std::string name = uniqueName("runas", "Global\\");
+    const Dacl dacl = readDacl(kSecuredKinds[0].createAndOpen(name, ObjectSecurity::AdminsAndSystemSignalOnly, keep));
+    ASSERT_TRUE(dacl.read) << dacl.error;
+    EXPECT_TRUE(dacl.isProtected);
+    ASSERT_EQ(dacl.entries.size(), 2u);
+    EXPECT_EQ(dacl.entries[0].who, WinLocalSystemSid);
+    EXPECT_TRUE(grantsAll(dacl.entries[0].mask, EVENT_ALL_ACCESS)) << std::hex << dacl.entries[0].mask;
+    EXPECT_EQ(dacl.entries[1].who, WinBuiltinAdministratorsSid);
+    EXPECT_EQ(dacl.entries[1].mask, kSignalAndWait);
+
+    // Whoever this test runs as, it is not LocalSystem: full access is refused.
+    HANDLE full = OpenEventW(EVENT_ALL_ACCESS, FALSE, wide(name).c_str());
+    EXPECT_EQ(full, nullptr);
+    if (full)
+        CloseHandle(full);
+}
+
+// How the waiting side's event is made, and whether a normal process may then signal it.
+struct SignalCase {
+    const char* label;
+    const char* childRole;
+    // nullptr: created by the platform layer with ObjectSecurity::InteractiveUserAndSystem.
+    const wchar_t* rawSddl;
+    int childExitCode;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class SignalFromOtherProcess : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalFromOtherProcess, WakesTheWaiterWhenTheDescriptorAllowsIt)
+{
+    const SignalCase& c = GetParam();
+    const std::string name = uniqueName("signal", "Global\\");
+    NamedEvent platformEvent;
+    HANDLE waitOn = nullptr;
+    HANDLE rawEvent = nullptr;
+    if (!c.rawSddl) {
+        platformEvent = NamedEvent::create(name, NamedEvent::Reset::Auto, false, ObjectSecurity::InteractiveUserAndSystem);
+        ASSERT_TRUE(platformEvent.isValid()) << platformEvent.errorText();
+    } else {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(c.rawSddl, SDDL_REVISION_1, &descriptor,
+                                                                          nullptr));
+        SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor, FALSE};
+        rawEvent = CreateEventW(&attributes, FALSE, FALSE, wide(name).c_str());
+        LocalFree(descriptor);
+        ASSERT_NE(rawEvent, nullptr) << GetLastError();
+        waitOn = rawEvent;
+    }
+
+    Process child = startChild(c.childRole, {name});
+    ASSERT_TRUE(child.isValid()) << child.errorText();
+    EXPECT_EQ(expectExit(child), c.childExitCode);
+    const bool woken = waitOn ? WaitForSingleObject(waitOn, 0) == WAIT_OBJECT_0
+                              : platformEvent.wait(0) == WaitResult::Signalled;
+    EXPECT_EQ(woken, c.childExitCode == 0);
+    if (rawEvent)
+        CloseHandle(rawEvent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptors, SignalFromOtherProcess,
+    testing::Values(
+        // The main program opens the agent's and the service's events for modify-state.
+        SignalCase{"InteractiveUserModifyState", "setWithModifyState", nullptr, 0},
+        SignalCase{"InteractiveUserThroughPlatform", "openEventAndSet", nullptr, 0},
+        // The service's events grant the interactive user the right to signal and no more.
+        SignalCase{"SignalOnlyGrantThroughPlatform", "openEventAndSet", L"D:P(A;;GA;;;SY)(A;;0x2;;;IU)", 0},
+        // Shows that the descriptor is enforced: nothing for the interactive user.
+        SignalCase{"SystemOnlyIsRefused", "openEventAndSet", L"D:P(A;;GA;;;SY)", 3}),
+    [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.label); });
+
+TEST(SharedMemoryAcrossProcesses, GlobalBlockWithInteractiveUserSecurityIsShared)
+{
+    const std::string name = uniqueName("map", "Global\\");
+    SharedMemory area = SharedMemory::create(name, kAreaSize, ObjectSecurity::InteractiveUserAndSystem);
+    ASSERT_TRUE(area.isValid()) << area.errorText();
+    ASSERT_EQ(area.size(), kAreaSize);
+    auto* bytes = static_cast<std::uint8_t*>(area.data());
+    for (std::size_t i = 0; i < kAreaSize; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i + 1);
+
+    Process child = startChild("reverseSharedBytes", {name});
+    ASSERT_TRUE(child.isValid()) << child.errorText();
+    ASSERT_EQ(expectExit(child), 0);
+    for (std::size_t i = 0; i < kAreaSize; ++i)
+        ASSERT_EQ(bytes[i], kAreaSize - i) << "byte " << i;
+}
+
+// ---- registry values written by other programs ------------------------------------------
+
+struct RawValueCase {
+    const char* label;
+    DWORD type;
+    std::vector<std::uint8_t> bytes;
+    RegStatus stringStatus;
+    std::string text;
+    RegStatus dwordStatus;
+};
+
+std::vector<std::uint8_t> utf16Bytes(const std::wstring& text, std::size_t extraZeroBytes)
+{
+    std::vector<std::uint8_t> bytes(text.size() * sizeof(wchar_t) + extraZeroBytes, 0);
+    std::memcpy(bytes.data(), text.data(), text.size() * sizeof(wchar_t));
+    return bytes;
+}
+
+void PrintTo(const RawValueCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class RawRegistryValue : public testing::TestWithParam<RawValueCase> {};
+
+TEST_P(RawRegistryValue, IsReadSafely)
+{
+    const RawValueCase& c = GetParam();
+    platformtest::RegistrySandbox sandbox;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, wide(sandbox.key()).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    const LSTATUS written = RegSetValueExW(key, L"value", 0, c.type, c.bytes.empty() ? nullptr : c.bytes.data(),
+                                           static_cast<DWORD>(c.bytes.size()));
+    RegCloseKey(key);
+    ASSERT_EQ(written, ERROR_SUCCESS);
+
+    std::string text = "unchanged";
+    EXPECT_EQ(Registry::readString(RegHive::CurrentUser, sandbox.key(), "value", text), c.stringStatus);
+    EXPECT_EQ(text, c.stringStatus == RegStatus::Ok ? c.text : std::string("unchanged"));
+    std::uint32_t number = 77;
+    EXPECT_EQ(Registry::readDword(RegHive::CurrentUser, sandbox.key(), "value", number), c.dwordStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RawRegistryValue,
+    testing::Values(
+        RawValueCase{"StringWithoutTerminator", REG_SZ, utf16Bytes(L"1.2.3", 0), RegStatus::Ok, "1.2.3",
+                     RegStatus::WrongType},
+        RawValueCase{"StringWithSeveralTerminators", REG_SZ, utf16Bytes(L"ab", 6), RegStatus::Ok, "ab",
+                     RegStatus::WrongType},
+        RawValueCase{"StringOfOddLength", REG_SZ, {'a', 0, 'b'}, RegStatus::Ok, "a", RegStatus::WrongType},
+        RawValueCase{"EmptyString", REG_SZ, {}, RegStatus::Ok, "", RegStatus::WrongType},
+        RawValueCase{"ExpandableStringKeptAsStored", REG_EXPAND_SZ, utf16Bytes(L"%ProgramFiles%\\Stylora", 2),
+                     RegStatus::Ok, "%ProgramFiles%\\Stylora", RegStatus::WrongType},
+        RawValueCase{"MultiString", REG_MULTI_SZ, utf16Bytes(L"a", 4), RegStatus::WrongType, "",
+                     RegStatus::WrongType},
+        RawValueCase{"ShortDword", REG_DWORD, {1, 2, 3}, RegStatus::WrongType, "", RegStatus::WrongType},
+        RawValueCase{"Qword", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, RegStatus::WrongType, "", RegStatus::WrongType},
+        RawValueCase{"Binary", REG_BINARY, {1, 0, 0, 0}, RegStatus::WrongType, "", RegStatus::WrongType}),
+    [](const testing::TestParamInfo<RawValueCase>& info) { return std::string(info.param.label); });
+
+// ---- command lines ----------------------------------------------------------------------
+
+TEST(CommandLineTest, SystemParserGivesBackEveryArgument)
+{
+    const std::wstring program = L"C:\\Program Files\\Stylora\\Stylora.exe";
+    const std::vector<std::wstring> arguments = {
+        L"plain", L"", L"two words", L"tab\there", L"new\nline", L"\"", L"\"\"", L"a\"b", L"\\", L"\\\\",
+        L"trailing\\", L"trailing space\\", L"a\\\"b", L"a\\\\\"b", L"\\\\server\\share", L"C:\\path with\\",
+        L"Gr\u00f6\u00dfe \u677f"};
+    const std::wstring line = CommandLine::build(program, arguments);
+
+    int count = 0;
+    LPWSTR* parsed = CommandLineToArgvW(line.c_str(), &count);
+    ASSERT_NE(parsed, nullptr);
+    std::vector<std::wstring> got(parsed, parsed + count);
+    LocalFree(parsed);
+    ASSERT_EQ(got.size(), arguments.size() + 1) << std::string(line.begin(), line.end());
+    EXPECT_TRUE(got[0] == program);
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        EXPECT_TRUE(got[i + 1] == arguments[i]) << "argument " << i;
+}
+
+// ---- OS facts ---------------------------------------------------------------------------
+
+TEST(OsInfoTest, EditionAgreesWithTheSystemsProductTypeCheck)
+{
+    OsInfo::clearForTesting();
+    const OsVersion version = OsInfo::current();
+    OSVERSIONINFOEXW wanted{};
+    wanted.dwOSVersionInfoSize = sizeof(wanted);
+    wanted.wProductType = VER_NT_WORKSTATION;
+    const DWORDLONG condition = VerSetConditionMask(0, VER_PRODUCT_TYPE, VER_EQUAL);
+    const bool workstation = VerifyVersionInfoW(&wanted, VER_PRODUCT_TYPE, condition);
+    EXPECT_EQ(version.server, !workstation);
+    EXPECT_GE(version.major, 6u);
+    EXPECT_GT(version.build, 0u);
+}
