@@ -9,7 +9,9 @@
 // goes to a temporary file beside config.xml which then replaces it, so a crash, a full disk
 // or a failed write leaves the previous file as it was.
 //
-// Every operation runs on the GUI thread, one after another; the store takes no lock.
+// Every operation runs on the GUI thread, one after another; the store takes no lock of its
+// own. Loading a device hands its records over under the engine's records lock
+// (SettingsReloadGuard), because other threads read those records.
 //
 // The implementation is split by role:
 //   CXmlConfig.cpp          construction, reading and writing config.xml, Template.xml,

@@ -6,19 +6,20 @@
 
 #include "settings/SettingsReloadGuard.h"
 
-#include <QMutexLocker>
-#include <QRecursiveMutex>
 #include <QThread>
 #include <QtTest>
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 using namespace LoadTest;
 
 namespace {
 
 // Stands for the engine's guard: a recursive lock over the records and one cached pointer.
+// (A standard mutex: ThreadSanitizer follows it, while Qt's locks live in the uninstrumented
+// Qt library.)
 class TestGuard : public SettingsReloadGuard {
 public:
     void LockRecords() override
@@ -41,7 +42,7 @@ public:
             onForget();
     }
 
-    QRecursiveMutex mutex;
+    std::recursive_mutex mutex;
     int depth = 0;
     int locks = 0;
     int forgets = 0;
@@ -128,7 +129,7 @@ void TestSettingsReload::readerNeverMeetsFreedRecord()
     std::atomic<int> wrongColor{ 0 };
     QThread* reader = QThread::create([&] {
         while (!stop.load()) {
-            QMutexLocker lock(&m_guard->mutex);
+            std::lock_guard<std::recursive_mutex> lock(m_guard->mutex);
             if (!m_guard->cached)
                 m_guard->cached = FindAppConfig(*root->TabletData, kPaint);
             if (m_guard->cached && m_guard->cached->color != 5)
