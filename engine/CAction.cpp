@@ -8,6 +8,7 @@
 #include "engine/SubDevice.h"
 #include "engine/TabletSlots.h"
 #include "platform/OsInfo.h"
+#include "settings/SettingsLanguage.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -51,9 +52,8 @@ CAction::CAction(QObject* parent)
     : QObject(parent)
 {
     ClearSharedActionFlags();
-    // The language file's texts replace these once the language loader hands them over.
-    m_strPenLabel = QStringLiteral("Pen");
-    m_strEraserLabel = QStringLiteral("Eraser");
+    m_strPenLabel = SettingsLanguage::TextOr(QStringLiteral("Pen.LabelPen"), QStringLiteral("Pen"));
+    m_strEraserLabel = SettingsLanguage::TextOr(QStringLiteral("Pen.LabelErase"), QStringLiteral("Eraser"));
     m_strOwnExeName = ownExecutableName();
     const platform::OsVersion version = platform::OsInfo::current();
     m_bOldWindows = version.major < 7 && version.minor < 2;

@@ -121,13 +121,13 @@ bool CAction::MapPenCoordinates(EVENTDATA* e, const DEVICEATTRIBUTES* a, TABLETX
     std::int64_t px = x;
     std::int64_t py = y;
     if (area.contains(px, py)) {
-        g_bOutsideArea = 0;
+        g_bOutsideArea.store(0, std::memory_order_relaxed);
     } else {
         if (m.wholeSurface) {
             area = m.whole;
             aw = m.EX;
             ah = m.EY;
-            g_bOutsideArea = 1;
+            g_bOutsideArea.store(1, std::memory_order_relaxed);
         }
         px = clampInto(px, area.left, area.right);
         py = clampInto(py, area.top, area.bottom);
@@ -156,13 +156,13 @@ void CAction::UpdatePenIdentity(quint8 s)
         curPenID = g_nLastPenId == 1 ? 1 : 0;
     else
         curPenID = 0;
-    g_nLastPenId = curPenID;
+    g_nLastPenId.store(curPenID, std::memory_order_relaxed);
 
     if (s == kStatusLeaving) {
-        g_bPenInRange = 0;
+        g_bPenInRange.store(0, std::memory_order_relaxed);
         m_bTipHeldBack = 0;
     } else {
-        g_bPenInRange = 1;
+        g_bPenInRange.store(1, std::memory_order_relaxed);
     }
 
     if ((s & kStatusEraserBit) && s != kStatusLeaving) {
@@ -248,7 +248,7 @@ bool CAction::MapAbsolute(const PenTransform& m, quint32 x, quint32 y, quint8 s)
 
 void CAction::MapRelative(const TABLETXMLDATA& t, quint32 x, quint32 y, quint8 s)
 {
-    g_bPenInRange = 0;
+    g_bPenInRange.store(0, std::memory_order_relaxed);
     double speed = 1.0;
     if (g_bPenScroll)
         speed = 0.2;

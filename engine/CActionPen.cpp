@@ -95,7 +95,7 @@ void CAction::DoPenState(bool relativeMode)
     if (dragScroll && !g_bLastDragScroll)
         CPentabletDriver::SendMouseInput(kMouseActionMove, int(out.screenX), int(out.screenY),
                                          out.screenWidth, out.screenHeight, swapped);
-    g_bLastDragScroll = dragScroll ? 1 : 0;
+    g_bLastDragScroll.store(dragScroll ? 1 : 0, std::memory_order_relaxed);
 
     if (g_bDragScrollTouch)
         out.status &= 0xF0;
@@ -106,7 +106,8 @@ void CAction::DoPenState(bool relativeMode)
     }
 
     quint8 secondaryReleased = kMouseFunctionSecondaryReleased;
-    g_nMouseFunction.compare_exchange_strong(secondaryReleased, kMouseFunctionNone);
+    if (g_nMouseFunction.load(std::memory_order_relaxed) == secondaryReleased)
+        g_nMouseFunction.compare_exchange_strong(secondaryReleased, kMouseFunctionNone);
 
     if (m_bChangeStatus) {
         qCDebug(lcAction) << "m_bChangeStatus" << m_bChangeStatus.load() << "m_bEraser" << m_bEraser.load();

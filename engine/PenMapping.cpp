@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 
 #include <cmath>
+#include <cstring>
 
 int g_PenDisplayMonitorIndex = 0;
 
@@ -104,6 +105,7 @@ const PenTransform& PenMapping::update(const TABLETXMLDATA& tablet, const DEVICE
                                        float marginX, float marginY)
 {
     PenMappingInput input;
+    std::memset(static_cast<void*>(&input), 0, sizeof input);
     {
         QMutexLocker lock(&g_MappingMutex);
         copyInput(tablet, device, marginX, marginY, input);
@@ -115,8 +117,8 @@ const PenTransform& PenMapping::update(const TABLETXMLDATA& tablet, const DEVICE
             }
         }
     }
-    if (!m_bComputed || !(input == m_Input)) {
-        m_Input = input;
+    if (!m_bComputed || std::memcmp(&input, &m_Input, sizeof input) != 0) {
+        std::memcpy(static_cast<void*>(&m_Input), &input, sizeof input);
         m_Transform = compute(m_Input);
         m_bComputed = true;
     }

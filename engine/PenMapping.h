@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <type_traits>
 
 struct DEVICEATTRIBUTES;
 struct TABLETXMLDATA;
@@ -58,9 +59,9 @@ struct PenMappingInput {
     QRect mapped;        // g_NativeScreenRects[ScreenMappingId]
     QRect penMonitor;    // g_NativeScreenRects[pen display's monitor]
     QRect primary;       // g_NativeScreenRects[g_PrimaryScreenIndex]
-
-    bool operator==(const PenMappingInput&) const = default;
 };
+// Compared byte for byte (padding zeroed) to see whether the transform must be recomputed.
+static_assert(std::is_trivially_copyable_v<PenMappingInput>);
 
 // Calibration of one axis of a pen display.
 struct AxisCalibration {
