@@ -11,6 +11,7 @@
 #include "engine/SettingsRecords.h"
 #include "engine/SubDevice.h"
 #include "platform/Clock.h"
+#include "platform/InputInjector.h"
 #include "platform/MouseSettings.h"
 #include "platform/OsInfo.h"
 #include "tests/penroad/VirtualOutput.h"
@@ -211,6 +212,8 @@ private slots:
     void heldBackTipReleasedFirst();
     void leavingReportGoesOutOnce();
     void tipPressArrivesBeforeItTouches();
+    void oldSystemMovesByInput();
+    void dragScrollTurnsMovementIntoWheel();
 
     void foregroundApplicationChoosesSettings();
     void forgetSettingsRecords();
@@ -742,6 +745,45 @@ void TestPenPipeline::tipPressArrivesBeforeItTouches()
     QCOMPARE(reports.size(), std::size_t(2));
     QCOMPARE(reports[0], (Bytes{0x09, 0x00, 0xff, 0x3f, 0xff, 0x3f, 0x00, 0x00}));
     QCOMPARE(reports[1], (Bytes{0x09, 0x01, 0xff, 0x3f, 0xff, 0x3f, 0xb8, 0x0b}));
+}
+
+void TestPenPipeline::oldSystemMovesByInput()
+{
+    // A system version below 7.2 without TablePC: the pointer moves by SendInput alone.
+    platform::OsInfo::setForTesting(platform::OsVersion{false, 6, 1, 7601});
+    Road road;
+    QVERIFY(road.action.m_bOldWindows);
+    road.tablet().CurrentConfig.TablePC = 0;
+    road.run(penEvent(26162, 14800, 0, 0xA0));
+    road.run(buttonEvent(26162, 14800, 3000, 0xA1, 1, 1));
+    QVERIFY(m_Output->takeReports().empty());
+    const std::vector<platform::InputRecord> inputs = platform::InputInjector::recordedInputs();
+    QCOMPARE(inputs.size(), std::size_t(2));
+    QCOMPARE(inputs[0].mouse.flags, quint32(platform::MouseEventMove | platform::MouseEventAbsolute));
+    QCOMPARE(inputs[0].mouse.dx, 32767);
+    QCOMPARE(inputs[0].mouse.dy, 32767);
+    QCOMPARE(inputs[1].mouse.flags, quint32(platform::MouseEventLeftDown | platform::MouseEventAbsolute));
+}
+
+void TestPenPipeline::dragScrollTurnsMovementIntoWheel()
+{
+    // While drag-scroll is held no pen report goes out: the pointer is moved once to the pen,
+    // and dragging with the tip down scrolls (+5 pixels across, -12 down).
+    Road road;
+    g_bDragScroll = 1;
+    road.run(penEvent(26162, 14800, 0, 0xA0));
+    road.run(buttonEvent(26162, 14800, 3000, 0xA1, 1, 1));
+    road.run(buttonEvent(26162 + 137, 14800 - 329, 3000, 0xA1, 0, 0));
+    g_bDragScroll = 0;
+    QVERIFY(m_Output->takeReports().empty());
+    const std::vector<platform::InputRecord> inputs = platform::InputInjector::recordedInputs();
+    QCOMPARE(inputs.size(), std::size_t(3));
+    QCOMPARE(inputs[0].mouse.flags, quint32(platform::MouseEventMove | platform::MouseEventAbsolute));
+    QCOMPARE(inputs[1].mouse.flags, quint32(platform::MouseEventHWheel));
+    QCOMPARE(qint32(inputs[1].mouse.mouseData), -30);
+    QCOMPARE(inputs[2].mouse.flags, quint32(platform::MouseEventWheel));
+    QCOMPARE(qint32(inputs[2].mouse.mouseData), -12);
+    QVERIFY(g_bDragScrollTouch);
 }
 
 // --- settings --------------------------------------------------------------------------
