@@ -6,6 +6,7 @@
 #include "platform/OsInfo.h"
 #include "platform/Registry.h"
 #include "platform/SharedMemory.h"
+#include "platform/SystemHidDevice.h"
 #include "platform/win/CommandLine.h"
 #include "tests/platform/ChildProcess.h"
 #include "tests/platform/RegistryTestSupport.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -389,6 +391,117 @@ TEST(CommandLineTest, SystemParserGivesBackEveryArgument)
     EXPECT_TRUE(got[0] == program);
     for (std::size_t i = 0; i < arguments.size(); ++i)
         EXPECT_TRUE(got[i + 1] == arguments[i]) << "argument " << i;
+}
+
+// ---- HID device I/O ---------------------------------------------------------------------
+
+// A message pipe stands in for a HID interface (the device side is the pipe's server end):
+// it has the same overlapped reads and writes, only no HID capabilities, so the output
+// report length is the one given at open.
+class HidDeviceOverPipe : public testing::Test {
+protected:
+    static constexpr std::size_t kOutputLength = 8;
+
+    void SetUp() override
+    {
+        const std::string path = "\\\\.\\pipe\\" + uniqueName("hid", "");
+        m_Server = CreateNamedPipeW(wide(path).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE,
+                                    1, 4096, 4096, 0, nullptr);
+        ASSERT_NE(m_Server, INVALID_HANDLE_VALUE) << GetLastError();
+        device = SystemHidDevice::open(path, kOutputLength);
+        ASSERT_TRUE(device);
+        EXPECT_EQ(device->outputReportLength(), kOutputLength);
+    }
+
+    void TearDown() override
+    {
+        device.reset();
+        unplug();
+    }
+
+    bool deviceSends(const std::vector<std::uint8_t>& report)
+    {
+        DWORD written = 0;
+        return WriteFile(m_Server, report.data(), static_cast<DWORD>(report.size()), &written, nullptr)
+            && written == report.size();
+    }
+
+    std::vector<std::uint8_t> deviceReceives()
+    {
+        std::vector<std::uint8_t> report(64);
+        DWORD read = 0;
+        if (!ReadFile(m_Server, report.data(), static_cast<DWORD>(report.size()), &read, nullptr))
+            return {};
+        report.resize(read);
+        return report;
+    }
+
+    void unplug()
+    {
+        if (m_Server != INVALID_HANDLE_VALUE)
+            CloseHandle(m_Server);
+        m_Server = INVALID_HANDLE_VALUE;
+    }
+
+    std::shared_ptr<HidDevice> device;
+
+private:
+    HANDLE m_Server = INVALID_HANDLE_VALUE;
+};
+
+TEST_F(HidDeviceOverPipe, ReportArrivingAfterTimedOutReadIsNotLost)
+{
+    std::uint8_t buffer[16] = {};
+    EXPECT_EQ(device->read(buffer, sizeof buffer, 30), 0);
+    EXPECT_EQ(device->read(buffer, sizeof buffer, 0), 0);
+    ASSERT_TRUE(deviceSends({0x08, 0x01, 0x02}));
+    ASSERT_EQ(device->read(buffer, sizeof buffer, kPatienceMs), 3);
+    EXPECT_EQ(buffer[0], 0x08);
+    EXPECT_EQ(buffer[2], 0x02);
+
+    ASSERT_TRUE(deviceSends({0x09, 0x07, 0x06, 0x05}));
+    ASSERT_EQ(device->read(buffer, 2, kPatienceMs), 2) << "a short buffer gets the report's first bytes";
+    EXPECT_EQ(buffer[1], 0x07);
+}
+
+TEST_F(HidDeviceOverPipe, ShortOutputReportIsPaddedToTheReportLength)
+{
+    const std::uint8_t report[] = {0x02, 0xB1, 0x05};
+    EXPECT_EQ(device->write(report, sizeof report, kPatienceMs), 3);
+    EXPECT_EQ(deviceReceives(), (std::vector<std::uint8_t>{0x02, 0xB1, 0x05, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(HidDeviceOverPipe, WriteGoesOutWhileAReadWaits)
+{
+    std::vector<std::uint8_t> answer(16);
+    int answered = -2;
+    std::thread reader([&] { answered = device->read(answer.data(), answer.size(), static_cast<int>(kPatienceMs)); });
+    const std::uint8_t request[kOutputLength] = {0x02, 0x01};
+    EXPECT_EQ(device->write(request, sizeof request, kPatienceMs), static_cast<int>(kOutputLength));
+    EXPECT_EQ(deviceReceives().size(), kOutputLength);
+    EXPECT_TRUE(deviceSends({0x10, 0x20}));
+    reader.join();
+    ASSERT_EQ(answered, 2);
+    EXPECT_EQ(answer[1], 0x20);
+}
+
+TEST_F(HidDeviceOverPipe, RemovedDeviceFailsReadsAndWrites)
+{
+    std::uint8_t buffer[16] = {};
+    EXPECT_EQ(device->read(buffer, sizeof buffer, 10), 0) << "a read is pending when the device goes";
+    unplug();
+    EXPECT_EQ(device->read(buffer, sizeof buffer, kPatienceMs), -1);
+    EXPECT_FALSE(device->lastError().empty());
+    EXPECT_EQ(device->read(buffer, sizeof buffer, kPatienceMs), -1);
+    const std::uint8_t report[kOutputLength] = {0x02};
+    EXPECT_EQ(device->write(report, sizeof report, kPatienceMs), -1);
+    std::wstring text;
+    EXPECT_FALSE(device->string(HidDevice::StringKind::Product, text));
+}
+
+TEST(HidDeviceOpen, MissingPathGivesNoDevice)
+{
+    EXPECT_FALSE(SystemHidDevice::open("\\\\?\\hid#vid_0000&pid_0000#0#{4d1e55b2-f16f-11cf-88cb-001111000030}", 65));
 }
 
 // ---- OS facts ---------------------------------------------------------------------------
