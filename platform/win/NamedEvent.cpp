@@ -106,8 +106,8 @@ const std::string& NamedEvent::name() const
 
 const std::string& NamedEvent::errorText() const
 {
-    static const std::string empty;
-    return d ? d->error : empty;
+    static const std::string invalid = "invalid event";
+    return d ? d->error : invalid;
 }
 
 bool NamedEvent::set()

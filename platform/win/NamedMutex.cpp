@@ -87,8 +87,8 @@ const std::string& NamedMutex::name() const
 
 const std::string& NamedMutex::errorText() const
 {
-    static const std::string empty;
-    return d ? d->error : empty;
+    static const std::string invalid = "invalid mutex";
+    return d ? d->error : invalid;
 }
 
 WaitResult NamedMutex::lock(std::uint32_t timeoutMs)

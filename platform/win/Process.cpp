@@ -59,8 +59,8 @@ std::uint32_t Process::id() const
 
 const std::string& Process::errorText() const
 {
-    static const std::string empty;
-    return d ? d->error : empty;
+    static const std::string invalid = "invalid process";
+    return d ? d->error : invalid;
 }
 
 std::optional<int> Process::waitForExit(std::uint32_t timeoutMs)

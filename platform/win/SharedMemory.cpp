@@ -144,8 +144,8 @@ const std::string& SharedMemory::name() const
 
 const std::string& SharedMemory::errorText() const
 {
-    static const std::string empty;
-    return d ? d->error : empty;
+    static const std::string invalid = "invalid shared memory";
+    return d ? d->error : invalid;
 }
 
 void* SharedMemory::data()
