@@ -18,6 +18,10 @@ export WINEDEBUG=-all
 # No Mono or Gecko: the tests need neither, and their installers would prompt.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
+for tool in x86_64-w64-mingw32-g++-posix wine wineserver; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/deps.sh --windows" >&2; exit 1; }
+done
+
 echo "-- cross build in $build"
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-mingw-w64-x86_64.cmake" \
