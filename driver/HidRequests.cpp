@@ -29,6 +29,23 @@ void writeLe16(uint8_t* bytes, uint16_t value)
     bytes[1] = static_cast<uint8_t>(value >> 8);
 }
 
+using PacketRetrieval = DriverStatus (*)(FwRequest& request, HID_XFER_PACKET** packet);
+
+// The packet of a feature or input-report request: report 0x40 with at least
+// minimumLength bytes.
+DriverStatus vendorReportPacket(FwRequest& request, PacketRetrieval retrieve, size_t minimumLength,
+                                HID_XFER_PACKET** packet)
+{
+    const DriverStatus status = retrieve(request, packet);
+    if (!isSuccess(status))
+        return status;
+    if ((*packet)->id != kVendorReportId)
+        return DriverStatus::InvalidParameter;
+    if ((*packet)->size < minimumLength)
+        return DriverStatus::InvalidBufferSize;
+    return DriverStatus::Success;
+}
+
 HID_DEVICE_ATTRIBUTES attributesSnapshot(DEVICE_CONTEXT& deviceContext)
 {
     deviceContext.attributesLock.acquire();
@@ -71,14 +88,10 @@ DriverStatus GetDeviceAttributes(DEVICE_CONTEXT& deviceContext, FwRequest& reque
 DriverStatus SetFeature(DEVICE_CONTEXT& deviceContext, FwRequest& request)
 {
     HID_XFER_PACKET* packet = nullptr;
-    const DriverStatus status = GetXferPacketForWrite(request, &packet);
+    const DriverStatus status = vendorReportPacket(request, GetXferPacketForWrite, kSetFeatureLength, &packet);
     if (!isSuccess(status))
         return status;
-    if (packet->reportId != kVendorReportId)
-        return DriverStatus::InvalidParameter;
-    if (packet->reportBufferLen < kSetFeatureLength)
-        return DriverStatus::InvalidBufferSize;
-    const uint8_t* const report = packet->reportBuffer;
+    const uint8_t* const report = packet->data;
     if (report[1] != kSetAttributesCommand)
         return DriverStatus::NotImplemented;
 
@@ -94,16 +107,12 @@ DriverStatus SetFeature(DEVICE_CONTEXT& deviceContext, FwRequest& request)
 DriverStatus GetFeature(DEVICE_CONTEXT& deviceContext, FwRequest& request)
 {
     HID_XFER_PACKET* packet = nullptr;
-    const DriverStatus status = GetXferPacketForRead(request, &packet);
+    const DriverStatus status = vendorReportPacket(request, GetXferPacketForRead, kGetFeatureLength, &packet);
     if (!isSuccess(status))
         return status;
-    if (packet->reportId != kVendorReportId)
-        return DriverStatus::InvalidParameter;
-    if (packet->reportBufferLen < kGetFeatureLength)
-        return DriverStatus::InvalidBufferSize;
 
     const HID_DEVICE_ATTRIBUTES attributes = attributesSnapshot(deviceContext);
-    uint8_t* const report = packet->reportBuffer;
+    uint8_t* const report = packet->data;
     writeLe16(report + 1, attributes.vendorId);
     writeLe16(report + 3, attributes.productId);
     writeLe16(report + 5, attributes.versionNumber);
@@ -114,15 +123,11 @@ DriverStatus GetFeature(DEVICE_CONTEXT& deviceContext, FwRequest& request)
 DriverStatus GetInputReport(const QUEUE_CONTEXT& queueContext, FwRequest& request)
 {
     HID_XFER_PACKET* packet = nullptr;
-    const DriverStatus status = GetXferPacketForRead(request, &packet);
+    const DriverStatus status = vendorReportPacket(request, GetXferPacketForRead, kVendorReportLength, &packet);
     if (!isSuccess(status))
         return status;
-    if (packet->reportId != kVendorReportId)
-        return DriverStatus::InvalidParameter;
-    if (packet->reportBufferLen < kVendorReportLength)
-        return DriverStatus::InvalidBufferSize;
 
-    uint8_t* const report = packet->reportBuffer;
+    uint8_t* const report = packet->data;
     report[0] = kVendorReportId;
     report[1] = queueContext.reportByte;
     // Every byte reported as transferred is written: the rest of the report is empty.

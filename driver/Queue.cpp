@@ -134,17 +134,17 @@ DriverStatus InjectInputReport(FwQueue& manualQueue, FwRequest& request)
     if (!isSuccess(status))
         return status;
 
-    if (packet->reportId != kVendorReportId) {
+    if (packet->id != kVendorReportId) {
         fwTrace("VirtualHid: written report is not report 0x40, ignored");
         return DriverStatus::Success;
     }
-    if (packet->reportBufferLen < kInjectedHeaderLength) {
+    if (packet->size < kInjectedHeaderLength) {
         fwTrace("VirtualHid: written report shorter than its header, ignored");
         return DriverStatus::Success;
     }
-    const size_t payloadLength = packet->reportBuffer[1];
+    const size_t payloadLength = packet->data[1];
     if (payloadLength > kMaxInjectedPayload
-        || payloadLength > packet->reportBufferLen - kInjectedHeaderLength) {
+        || payloadLength > packet->size - kInjectedHeaderLength) {
         fwTrace("VirtualHid: payload length of a written report out of range, ignored");
         return DriverStatus::Success;
     }
@@ -162,7 +162,7 @@ DriverStatus InjectInputReport(FwQueue& manualQueue, FwRequest& request)
         return DriverStatus::InvalidParameter;
     }
 
-    std::memcpy(readBuffer, packet->reportBuffer + kInjectedHeaderLength,
+    std::memcpy(readBuffer, packet->data + kInjectedHeaderLength,
                 std::min(payloadLength, readBufferLength));
     readRequest->completeWithInformation(DriverStatus::Success, payloadLength);
     request.setInformation(payloadLength);

@@ -13,7 +13,7 @@ DriverStatus checkedPacket(FwRequest& request, size_t requestLength, HID_XFER_PA
     if (requestLength < sizeof(HID_XFER_PACKET))
         return DriverStatus::BufferTooSmall;
     auto* const candidate = static_cast<HID_XFER_PACKET*>(request.userBuffer());
-    if (candidate == nullptr || (candidate->reportBuffer == nullptr && candidate->reportBufferLen != 0)) {
+    if (candidate == nullptr || (candidate->data == nullptr && candidate->size != 0)) {
         fwTrace("VirtualHid: request without a report buffer");
         return DriverStatus::InvalidParameter;
     }

@@ -7,11 +7,12 @@
 
 namespace vhid {
 
-// The report buffer the HID class hands over with read/write/feature requests.
+// The report the HID class hands over with write, feature and input-report
+// requests: the caller's bytes, their count and the report id.
 struct HID_XFER_PACKET {
-    uint8_t* reportBuffer;
-    uint32_t reportBufferLen;
-    uint8_t reportId;
+    uint8_t* data;
+    uint32_t size;
+    uint8_t id;
 };
 static_assert(sizeof(void*) != 8 || sizeof(HID_XFER_PACKET) == 16);
 
