@@ -1,5 +1,7 @@
 #include "driver/ReportDescriptor.h"
 
+#include <initializer_list>
+
 namespace vhid {
 
 namespace {
@@ -36,18 +38,17 @@ constexpr uint8_t kDigitizer[] = {
 };
 static_assert(sizeof(kDigitizer) == 127);
 
-// Pen, report 8: the digitizer's fields under the Pen usage.
-constexpr uint8_t kPen[] = {
-    0x05, 0x0D, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x08, 0x09, 0x20, 0xA1, 0x00, 0x09, 0x42, 0x09, 0x44,
-    0x09, 0x45, 0x09, 0x3C, 0x09, 0x32, 0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x05, 0x81, 0x02,
-    0x95, 0x03, 0x81, 0x03, 0x05, 0x01, 0x09, 0x30, 0x15, 0x00, 0x27, 0xFF, 0x7F, 0x00, 0x00, 0x55,
-    0x0D, 0x65, 0x13, 0x35, 0x00, 0x47, 0xFF, 0x7F, 0x00, 0x00, 0x75, 0x10, 0x95, 0x01, 0x81, 0x02,
-    0x09, 0x31, 0x15, 0x00, 0x27, 0xFF, 0x7F, 0x00, 0x00, 0x55, 0x0D, 0x65, 0x13, 0x35, 0x00, 0x47,
-    0xFF, 0x7F, 0x00, 0x00, 0x75, 0x10, 0x95, 0x01, 0x81, 0x02, 0x05, 0x0D, 0x09, 0x30, 0x15, 0x00,
-    0x26, 0xFF, 0x1F, 0x75, 0x10, 0x95, 0x01, 0x81, 0x02, 0x09, 0x3D, 0x15, 0x81, 0x25, 0x7F, 0x75,
-    0x08, 0x95, 0x01, 0x81, 0x02, 0x09, 0x3E, 0x15, 0x81, 0x25, 0x7F, 0x81, 0x02, 0xC0, 0xC0,
-};
-static_assert(sizeof(kPen) == 127);
+// Pen, report 8: the digitizer's items under the Pen usage.
+constexpr std::array<uint8_t, sizeof(kDigitizer)> penCollection()
+{
+    std::array<uint8_t, sizeof(kDigitizer)> pen{};
+    for (size_t i = 0; i < pen.size(); ++i)
+        pen[i] = kDigitizer[i];
+    pen[3] = 0x02; // Usage (Pen) instead of Usage (Digitizer)
+    pen[7] = kPenReportId;
+    return pen;
+}
+constexpr std::array<uint8_t, sizeof(kDigitizer)> kPen = penCollection();
 
 // Vendor collection, report 0x40: 64 bytes in, 64 bytes out.
 constexpr uint8_t kVendor[] = {
@@ -56,22 +57,35 @@ constexpr uint8_t kVendor[] = {
 };
 static_assert(sizeof(kVendor) == 29);
 
-template <size_t... Lengths>
-constexpr std::array<uint8_t, (Lengths + ...)> joinCollections(const uint8_t (&... parts)[Lengths])
+struct Collection {
+    const uint8_t* bytes;
+    size_t length;
+};
+
+constexpr std::array<uint8_t, kReportDescriptorLength> joinCollections(std::initializer_list<Collection> collections)
 {
-    std::array<uint8_t, (Lengths + ...)> joined{};
+    std::array<uint8_t, kReportDescriptorLength> joined{};
     size_t at = 0;
-    for (const auto& part : {std::pair<const uint8_t*, size_t>(parts, Lengths)...}) {
-        for (size_t i = 0; i < part.second; ++i)
-            joined[at++] = part.first[i];
+    for (const Collection& collection : collections) {
+        for (size_t i = 0; i < collection.length; ++i)
+            joined[at++] = collection.bytes[i];
     }
     return joined;
 }
 
+static_assert(sizeof(kAbsoluteMouse) + sizeof(kRelativeMouse) + sizeof(kDigitizer) + kPen.size() + sizeof(kVendor)
+              == kReportDescriptorLength);
+
 } // namespace
 
-const std::array<uint8_t, kReportDescriptorLength> kReportDescriptor =
-    joinCollections(kAbsoluteMouse, kRelativeMouse, kDigitizer, kPen, kVendor);
+// Built at compile time (constinit): a collection that does not fit does not build.
+constinit const std::array<uint8_t, kReportDescriptorLength> kReportDescriptor = joinCollections({
+    {kAbsoluteMouse, sizeof(kAbsoluteMouse)},
+    {kRelativeMouse, sizeof(kRelativeMouse)},
+    {kDigitizer, sizeof(kDigitizer)},
+    {kPen.data(), kPen.size()},
+    {kVendor, sizeof(kVendor)},
+});
 
 HID_DESCRIPTOR builtInHidDescriptor()
 {
