@@ -4,10 +4,9 @@
 
 #include <QDebug>
 
-// Each call below is the one place where CTablet reaches that store operation. The savers of
-// preferences, radial settings, whole tablet settings, per-application remote settings and
-// the remote group profile are not part of CXmlConfig yet: their calls are marked CALL POINT
-// and log and give 0 until then.
+// Each call below is the one place where CTablet reaches that store operation. The store
+// cannot save preferences, radial settings, whole tablet settings, per-application remote
+// settings or the remote group profile yet: those calls log that and report failure (0).
 
 namespace {
 
@@ -17,9 +16,9 @@ SettingsStoreCalls*& replacement()
     return calls;
 }
 
-int notYetInStore(const char* operation)
+int notSupportedYet(const char* operation)
 {
-    qDebug() << "settings store has no" << operation << "yet";
+    qInfo().noquote() << "Settings store:" << operation << "not supported yet";
     return 0;
 }
 
@@ -71,34 +70,22 @@ int SettingsStoreCalls::SaveTabletKeyConfig(DEVICEXMLDATA* root, int type)
 
 int SettingsStoreCalls::SavePreferenceConfig(DEVICEXMLDATA*, int)
 {
-    if (!hasStore())
-        return 0;
-    // CALL POINT: return g_pXmlConfig->SavePreferenceConfig(root, type);
-    return notYetInStore("SavePreferenceConfig");
+    return hasStore() ? notSupportedYet("SavePreferenceConfig") : 0;
 }
 
 int SettingsStoreCalls::SaveRadialConfig(DEVICEXMLDATA*)
 {
-    if (!hasStore())
-        return 0;
-    // CALL POINT: return g_pXmlConfig->SaveRadialConfig(root);
-    return notYetInStore("SaveRadialConfig");
+    return hasStore() ? notSupportedYet("SaveRadialConfig") : 0;
 }
 
 int SettingsStoreCalls::SaveTabletConfig(DEVICEXMLDATA*, int)
 {
-    if (!hasStore())
-        return 0;
-    // CALL POINT: return g_pXmlConfig->SaveTabletConfig(root, type);
-    return notYetInStore("SaveTabletConfig");
+    return hasStore() ? notSupportedYet("SaveTabletConfig") : 0;
 }
 
 int SettingsStoreCalls::SaveAllConfig(DEVICEXMLDATA*, int)
 {
-    if (!hasStore())
-        return 0;
-    // CALL POINT: return g_pXmlConfig->SaveAllConfig(root, type);
-    return notYetInStore("SaveAllConfig");
+    return hasStore() ? notSupportedYet("SaveAllConfig") : 0;
 }
 
 int SettingsStoreCalls::SaveRemoteConfig(REMOTEXMLDATA* remote)
@@ -110,32 +97,20 @@ int SettingsStoreCalls::SaveRemoteConfig(REMOTEXMLDATA* remote)
 
 int SettingsStoreCalls::SaveRemoteAppConfig(REMOTEXMLDATA*, REMOTEAPPCONFIG*)
 {
-    if (!hasStore())
-        return 0;
-    // CALL POINT: return g_pXmlConfig->SaveRemoteAppConfig(remote, config);
-    return notYetInStore("SaveRemoteAppConfig");
+    return hasStore() ? notSupportedYet("SaveRemoteAppConfig") : 0;
 }
 
 int SettingsStoreCalls::AddRemoteAppConfig(REMOTEXMLDATA*, REMOTEAPPCONFIG*)
 {
-    if (!hasStore())
-        return 0;
-    // CALL POINT: return g_pXmlConfig->AddRemoteAppConfig(remote, config);
-    return notYetInStore("AddRemoteAppConfig");
+    return hasStore() ? notSupportedYet("AddRemoteAppConfig") : 0;
 }
 
 int SettingsStoreCalls::RemoveRemoteAppConfig(REMOTEXMLDATA*, REMOTEAPPCONFIG*)
 {
-    if (!hasStore())
-        return 0;
-    // CALL POINT: return g_pXmlConfig->RemoveRemoteAppConfig(remote, config);
-    return notYetInStore("RemoveRemoteAppConfig");
+    return hasStore() ? notSupportedYet("RemoveRemoteAppConfig") : 0;
 }
 
 int SettingsStoreCalls::SaveRemoteGroupProfile(REMOTEXMLDATA*)
 {
-    if (!hasStore())
-        return 0;
-    // CALL POINT: return g_pXmlConfig->SaveRemoteGroupProfile(remote);
-    return notYetInStore("SaveRemoteGroupProfile");
+    return hasStore() ? notSupportedYet("SaveRemoteGroupProfile") : 0;
 }
