@@ -277,8 +277,12 @@ TEST_P(RegistryOverride, ChoosesTheDescriptor)
     if (row.setDescriptor)
         key->setBinary(vhid::kReportDescriptorValue, custom);
 
+    TraceCapture trace;
     vhid::VirtualHidDevice device(key);
     ASSERT_EQ(device.startStatus(), DriverStatus::Success);
+    // An override that was asked for and failed leaves a log line.
+    const bool overrideFailed = row.setReadFromRegistry && row.readFromRegistry != 0 && !row.usesRegistry;
+    EXPECT_EQ(trace.lines().size(), overrideFailed ? 1u : 0u);
 
     const Bytes expected =
         row.usesRegistry ? custom : Bytes(vhid::kReportDescriptor.begin(), vhid::kReportDescriptor.end());

@@ -1,6 +1,7 @@
 #include "DriverRequests.h"
 
 #include "driver/HidRequestCode.h"
+#include "driver/framework/FwTrace.h"
 
 #include <algorithm>
 
@@ -10,6 +11,8 @@ using vhid::FwRequest;
 using vhid::HID_XFER_PACKET;
 
 namespace {
+
+TraceCapture* g_traceCapture = nullptr;
 
 Completion completionOf(const FwRequest& request)
 {
@@ -71,6 +74,24 @@ std::vector<uint8_t> PendingRead::received() const
 {
     const size_t length = std::min(m_request.information(), m_buffer.size());
     return {m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(length)};
+}
+
+TraceCapture::TraceCapture()
+{
+    g_traceCapture = this;
+    vhid::fwSetTraceSink(&TraceCapture::collect);
+}
+
+TraceCapture::~TraceCapture()
+{
+    vhid::fwSetTraceSink(nullptr);
+    g_traceCapture = nullptr;
+}
+
+void TraceCapture::collect(const char* message)
+{
+    if (g_traceCapture != nullptr)
+        g_traceCapture->m_lines.emplace_back(message);
 }
 
 } // namespace vhidtest

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vhidtest {
@@ -50,6 +51,22 @@ public:
 private:
     std::vector<uint8_t> m_buffer;
     vhid::FwRequest m_request;
+};
+
+// Collects the driver's trace lines while it lives. One at a time, on one thread.
+class TraceCapture {
+public:
+    TraceCapture();
+    ~TraceCapture();
+    TraceCapture(const TraceCapture&) = delete;
+    TraceCapture& operator=(const TraceCapture&) = delete;
+
+    const std::vector<std::string>& lines() const { return m_lines; }
+
+private:
+    static void collect(const char* message);
+
+    std::vector<std::string> m_lines;
 };
 
 } // namespace vhidtest

@@ -100,17 +100,20 @@ struct IgnoredRow {
 
 class IgnoredWrites : public Injection, public testing::WithParamInterface<IgnoredRow> {};
 
-TEST_P(IgnoredWrites, LeaveTheReadPending)
+TEST_P(IgnoredWrites, LeaveTheReadPendingWithALogLine)
 {
     PendingRead& read = postRead();
+    TraceCapture trace;
     const Completion write = writeReport(device, GetParam().report);
     EXPECT_TRUE(write.completed);
     EXPECT_EQ(write.status, DriverStatus::Success);
     EXPECT_EQ(write.information, 0u);
     EXPECT_FALSE(read.isCompleted());
+    EXPECT_EQ(trace.lines().size(), 1u);
 
     EXPECT_EQ(writeReport(device, injectionReport(kPenPayload)).status, DriverStatus::Success);
     EXPECT_EQ(read.received(), kPenPayload);
+    EXPECT_EQ(trace.lines().size(), 1u);
 }
 
 Bytes withLength(Bytes report, uint8_t length)
@@ -177,6 +180,31 @@ TEST_F(Injection, WriteRequestTooSmallForItsPacket)
     const Completion write =
         sendPacket(device, Code::WriteReport, report, 0x40, false, sizeof(vhid::HID_XFER_PACKET) - 1);
     EXPECT_EQ(write.status, DriverStatus::BufferTooSmall);
+    EXPECT_FALSE(read.isCompleted());
+}
+
+// Requests whose packet is missing, or names bytes without giving them, are
+// refused before anything is read from them.
+TEST_F(Injection, PacketRequestsWithoutTheirBytesAreRefused)
+{
+    PendingRead& read = postRead();
+    for (uint32_t code : {Code::WriteReport, Code::SetOutputReport, Code::SetFeature, Code::GetFeature,
+                          Code::GetInputReport}) {
+        const bool readSide = code == Code::GetFeature || code == Code::GetInputReport;
+        vhid::HID_XFER_PACKET packet{nullptr, 65, 0x40};
+        for (void* userBuffer : {static_cast<void*>(nullptr), static_cast<void*>(&packet)}) {
+            vhid::FwRequest request;
+            if (readSide)
+                request.prepare(code, 0, &packet, sizeof(packet));
+            else
+                request.prepare(code, sizeof(packet), nullptr, 0);
+            request.setUserBuffer(userBuffer);
+            device.sendRequest(request);
+            EXPECT_TRUE(request.isCompleted());
+            EXPECT_EQ(request.completionStatus(), DriverStatus::InvalidParameter) << std::hex << code;
+            EXPECT_EQ(request.information(), 0u);
+        }
+    }
     EXPECT_FALSE(read.isCompleted());
 }
 
