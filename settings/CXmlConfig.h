@@ -91,8 +91,9 @@ public:
     // Reads the Remote part of the profile appName in folder into config.
     bool LoadRemoteAppProfile(const QString& appName, const QString& folder,
                               REMOTEAPPCONFIG* config);
-    // The key of an application's profile in g_mapAppProfiles: the lower-cased base name of
-    // the path ("C:\Apps\Krita.exe" gives "krita"), Painter versions folded to "painter".
+    // The key of an application's profile in g_mapAppProfiles: the lower-cased file name of
+    // the path (after its last "\" or "/") up to its last dot ("C:\Apps\Krita.exe" gives
+    // "krita"), Painter versions folded to "painter".
     static QString AppProfileKey(const QString& appPath);
     // The file name a profile reader looks for: "Painter 20xx x64" becomes "Painter",
     // a name with "Rebelle" becomes "Rebelle"; any other name is kept.

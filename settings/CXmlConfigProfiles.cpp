@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -36,7 +37,11 @@ QString CXmlConfig::ProfileFileName(const QString& appName)
 
 QString CXmlConfig::AppProfileKey(const QString& appPath)
 {
-    QString name = appPath.mid(appPath.lastIndexOf(QLatin1Char('\\')) + 1);
+    // The file name after the last separator; the application bar stores native separators,
+    // which are "\" on Windows and "/" elsewhere.
+    const qsizetype slash = std::max(appPath.lastIndexOf(QLatin1Char('\\')),
+                                     appPath.lastIndexOf(QLatin1Char('/')));
+    QString name = appPath.mid(slash + 1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0)
         name.truncate(dot);

@@ -353,6 +353,9 @@ void TestProfiles::appProfileKey_data()
     QTest::newRow("two dots") << "D:\\Tools\\My.Editor.exe" << "my.editor";
     QTest::newRow("no dot") << "C:\\Apps\\Krita" << "krita";
     QTest::newRow("folder with dots") << "C:\\Krita 5.1\\bin\\Krita.exe" << "krita";
+    QTest::newRow("forward slashes") << "/opt/krita-5.2/bin/Krita" << "krita";
+    QTest::newRow("mixed separators") << "C:/Program Files\\GIMP 2/bin/gimp-2.10.exe"
+                                      << "gimp-2.10";
 }
 
 void TestProfiles::appProfileKey()

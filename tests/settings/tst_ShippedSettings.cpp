@@ -440,6 +440,7 @@ void TestShippedSettings::loaderAndPagesFindTheSameProfile_data()
     QTest::newRow("gimp") << "C:\\Program Files\\GIMP 2\\bin\\gimp-2.10.exe";
     QTest::newRow("krita") << "C:\\Program Files\\Krita (x64)\\bin\\krita.exe";
     QTest::newRow("inkscape") << "C:\\Program Files\\Inkscape\\bin\\inkscape.exe";
+    QTest::newRow("krita, slashes") << "/opt/krita-5.2/bin/krita";
 }
 
 // The device loader reads an application's profile file by the file name up to its first
