@@ -11,9 +11,6 @@
 namespace shid {
 namespace {
 
-bool g_Initialised = false;
-std::mutex g_InitMutex;
-
 // The error text cut at its first carriage return, as the engine logs it.
 void recordError(hid_device* dev)
 {
@@ -39,16 +36,24 @@ int copyString(const std::wstring& text, wchar_t* string, std::size_t maxlen)
     return 0;
 }
 
-int deviceString(hid_device* dev, platform::HidDevice::StringKind kind, wchar_t* string, std::size_t maxlen)
+// Reads one text descriptor through fetch(device, text) into a buffer of maxlen characters.
+template<typename Fetch>
+int textString(hid_device* dev, wchar_t* string, std::size_t maxlen, Fetch fetch)
 {
     if (!dev || !dev->device || !string || maxlen == 0)
         return -1;
     std::wstring text;
-    if (!dev->device->string(kind, text)) {
+    if (!fetch(*dev->device, text)) {
         recordError(dev);
         return -1;
     }
     return copyString(text, string, maxlen);
+}
+
+int deviceString(hid_device* dev, platform::HidDevice::StringKind kind, wchar_t* string, std::size_t maxlen)
+{
+    return textString(dev, string, maxlen,
+                      [kind](platform::HidDevice& device, std::wstring& text) { return device.string(kind, text); });
 }
 
 int writeWhole(hid_device* dev, const unsigned char* report, std::size_t reportLength)
@@ -63,17 +68,14 @@ int writeWhole(hid_device* dev, const unsigned char* report, std::size_t reportL
 
 } // namespace
 
+// Nothing to load: the back ends (simulated bus, hidapi) prepare themselves on first use.
 int hid_init()
 {
-    std::lock_guard lock(g_InitMutex);
-    g_Initialised = true;
     return 0;
 }
 
 int hid_exit()
 {
-    std::lock_guard lock(g_InitMutex);
-    g_Initialised = false;
     return 0;
 }
 
@@ -168,14 +170,9 @@ int hid_get_serial_number_string(hid_device* dev, wchar_t* string, std::size_t m
 
 int hid_get_indexed_string(hid_device* dev, int string_index, wchar_t* string, std::size_t maxlen)
 {
-    if (!dev || !dev->device || !string || maxlen == 0)
-        return -1;
-    std::wstring text;
-    if (!dev->device->indexedString(string_index, text)) {
-        recordError(dev);
-        return -1;
-    }
-    return copyString(text, string, maxlen);
+    return textString(dev, string, maxlen, [string_index](platform::HidDevice& device, std::wstring& text) {
+        return device.indexedString(string_index, text);
+    });
 }
 
 int hid_get_indexed_string2(hid_device* dev, int string_index, void* buffer, std::size_t length)
