@@ -77,6 +77,8 @@ private slots:
     void decodesStreams();
     void dialSteps_data();
     void dialSteps();
+    void statusRepliesLog_data();
+    void statusRepliesLog();
     void nullArguments();
     void routesReports_data();
     void routesReports();
@@ -171,6 +173,12 @@ void ReportParserTest::decodesStreams_data()
     QTest::newRow("undecodable: link status, unknown kind, lone report id")
         << QStringList{"02 f8 01", "02 10 00 00", "02"}
         << QStringList{"flags=80", "flags=80", "flags=80"};
+    QTest::newRow("undecodable: status bytes that are not pen reports")
+        << QStringList{"02 c1 00 01", "02 40 00 01", "02 80 00 01", "02 00 00 01", "02 f1 00 01"}
+        << QStringList{"flags=80", "flags=80", "flags=80", "flags=80", "flags=80"};
+    QTest::newRow("report id 6 is express keys even with byte 1 0xf0")
+        << QStringList{"06 f0 01 00 00 00 00 01"}
+        << QStringList{"flags=02 keys=[4,5,6,7,8] prev=[]"};
 }
 
 void ReportParserTest::decodesStreams()
@@ -203,6 +211,24 @@ void ReportParserTest::dialSteps()
     QFETCH(QString, dialByte);
     QFETCH(QString, expected);
     QCOMPARE(decodeStream({"02 f0 00 00 00 00 00 " + dialByte}), QStringList{expected});
+}
+
+void ReportParserTest::statusRepliesLog_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("battery") << "02 f2 01 55 01" << "Battery get Value: 85 1";
+    QTest::newRow("sleep time") << "02 b4 08 03 1e" << "Sleep get Value: 30 3";
+    QTest::newRow("display brightness") << "02 b1 0a 00 05" << "OLED get Value: 5 0";
+}
+
+void ReportParserTest::statusRepliesLog()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, message);
+    QTest::ignoreMessage(QtDebugMsg, message.toLatin1().constData());
+    QCOMPARE(decodeStream({report}).size(), 1);
 }
 
 void ReportParserTest::nullArguments()
