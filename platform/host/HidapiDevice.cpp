@@ -54,7 +54,12 @@ int HidapiDevice::read(std::uint8_t* data, std::size_t length, int timeoutMs)
 {
     // Only the reading thread touches the read handle.
     const int result = hid_read_timeout(m_Reader, data, length, std::max(0, timeoutMs));
-    return result < 0 ? -1 : result;
+    if (result < 0) {
+        std::lock_guard lock(m_WriterMutex);
+        recordError(m_Reader);
+        return -1;
+    }
+    return result;
 }
 
 int HidapiDevice::write(const std::uint8_t* data, std::size_t length, int /*timeoutMs*/)
