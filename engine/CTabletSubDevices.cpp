@@ -206,7 +206,13 @@ void CTablet::LoadLastScreenMapping(QString mac)
     }
     if (screenCount == 0)
         return;
-    const ScreenMappingValues values = LastScreenMapping::read(mac, screenCount);
+    ScreenMappingValues values = LastScreenMapping::read(mac, screenCount);
+    if (values.mappingId < 0 || values.mappingId >= kScreenTableSize) {
+        // Not an entry of the screen tables: forget the mapping, the whole desktop stands in.
+        qInfo() << "dialogpos.ini: screen mapping id" << values.mappingId << "of" << mac
+                << "names no screen; mapping onto the whole desktop";
+        values = {};
+    }
     QMutexLocker lock(&g_MappingMutex);
     TABLETXMLDATA* t = m_pXmlData->TabletData;
     t->SX = toField(values.x);

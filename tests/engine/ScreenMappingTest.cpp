@@ -24,6 +24,7 @@ private slots:
     void mappingIdOutsideTablesMeansDesktop();
     void mappingRememberedPerMonitorCount();
     void mappingFileCreatedWithGroupLine();
+    void badMappingValuesAreKeptInRange_data();
     void badMappingValuesAreKeptInRange();
 
 private:
@@ -194,19 +195,41 @@ void ScreenMappingTest::mappingFileCreatedWithGroupLine()
 }
 
 // Values edited by hand: too large for the fields, not numbers, an id outside the tables.
+void ScreenMappingTest::badMappingValuesAreKeptInRange_data()
+{
+    QTest::addColumn<QByteArray>("values");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<int>("id");
+
+    const QRect desktop(0, 0, 3840, 1080);
+    QTest::newRow("id past the tables, no area")
+        << QByteArray("X=99999\n2DeskScreenY=abc\n2DeskScreenW=0\n2DeskScreenH=0\n2DeskScreenN=77")
+        << desktop << 0;
+    QTest::newRow("id past the tables with an area")
+        << QByteArray("X=1920\n2DeskScreenY=0\n2DeskScreenW=1920\n2DeskScreenH=1080\n2DeskScreenN=10")
+        << desktop << 0;
+    QTest::newRow("negative id with an area")
+        << QByteArray("X=1920\n2DeskScreenY=0\n2DeskScreenW=1920\n2DeskScreenH=1080\n2DeskScreenN=-1")
+        << desktop << 0;
+    QTest::newRow("area too large for the fields")
+        << QByteArray("X=99999\n2DeskScreenY=-99999\n2DeskScreenW=70000\n2DeskScreenH=1080\n2DeskScreenN=1")
+        << QRect(32767, -32768, 32767, 1080) << 1;
+}
+
 void ScreenMappingTest::badMappingValuesAreKeptInRange()
 {
+    QFETCH(QByteArray, values);
     QFile file(LastScreenMapping::filePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[M0123456789ab]\n2DeskScreenX=99999\n2DeskScreenY=abc\n2DeskScreenW=0\n"
-               "2DeskScreenH=0\n2DeskScreenN=77\n");
+    file.write("[M0123456789ab]\n2DeskScreen" + values + "\n");
     file.close();
 
     CTablet tablet;
     tablet.AddSubDevice(tabletDevice("M0123456789ab"));
     const TABLETXMLDATA* t = tablet.GetTabletXmlData();
-    QCOMPARE(QRect(t->SX, t->SY, t->SW, t->SH), QRect(0, 0, 3840, 1080));
-    QCOMPARE(int(t->ScreenMappingId), 0);
+    QVERIFY(t);
+    QTEST(QRect(t->SX, t->SY, t->SW, t->SH), "screen");
+    QTEST(int(t->ScreenMappingId), "id");
 }
 
 QTEST_GUILESS_MAIN(ScreenMappingTest)
