@@ -98,6 +98,8 @@ private slots:
     void saveFailureLeavesFileAlone();
     void saveWithoutFileName();
     void saveOnFullDiskKeepsOldFile();
+    void saveWithoutWriteAccessKeepsFile_data();
+    void saveWithoutWriteAccessKeepsFile();
     void killedSaveLeavesOldOrNewFile();
 
     void writeBackKeepsUntouchedElements();
@@ -334,6 +336,65 @@ void TestXmlConfig::saveOnFullDiskKeepsOldFile()
     QVERIFY(free.waitForFinished(60000));
     QCOMPARE(free.exitCode(), 0);
     QVERIFY(ReadBytes(configFile).size() > 8192);
+}
+
+void TestXmlConfig::saveWithoutWriteAccessKeepsFile_data()
+{
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<bool>("fileWritable");
+    QTest::newRow("read-only folder") << false << true;
+    QTest::newRow("read-only file") << true << false;
+}
+
+// config.xml can be read but not replaced: the save fails, is logged, and leaves the file
+// byte for byte and nothing beside it. Root passes every permission check, so a privileged
+// run saves in a child process that runs as an unprivileged user.
+void TestXmlConfig::saveWithoutWriteAccessKeepsFile()
+{
+    QFETCH(bool, folderWritable);
+    QFETCH(bool, fileWritable);
+
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup
+        | QFileDevice::ReadOther | QFileDevice::ReadUser;
+    const QFileDevice::Permissions everyone = readable | QFileDevice::ExeOwner
+        | QFileDevice::ExeGroup | QFileDevice::ExeOther | QFileDevice::ExeUser;
+    const QFileDevice::Permissions writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup
+        | QFileDevice::WriteOther | QFileDevice::WriteUser;
+    const QString folder = m_dir->path() + QStringLiteral("/Stylora");
+    QVERIFY(QFile::setPermissions(m_dir->path(), everyone));
+    QVERIFY(QDir().mkpath(folder));
+    const QString configFile = CopyFixture(QStringLiteral("applist_config.xml"), folder);
+    QVERIFY(QFile::setPermissions(configFile, fileWritable ? readable | writable : readable));
+    QVERIFY(QFile::setPermissions(folder, folderWritable ? everyone | writable : everyone));
+    const QByteArray before = ReadBytes(configFile);
+
+    // Whether this process passes the permission checks anyway.
+    QFile probe(folderWritable ? configFile : folder + QStringLiteral("/probe"));
+    const bool privileged = probe.open(QIODevice::ReadWrite);
+    probe.close();
+    if (!folderWritable)
+        probe.remove();
+    QString program = QCoreApplication::applicationFilePath();
+    QStringList arguments{ QString::fromLatin1(kSaveOnceArg), configFile };
+    if (privileged) {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("running with every permission and setpriv is not installed");
+        arguments = QStringList{ QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                 QStringLiteral("--clear-groups"), program } + arguments;
+        program = setpriv;
+    }
+    QProcess child;
+    child.start(program, arguments);
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    const QByteArray log = child.readAllStandardError();
+    QVERIFY2(child.exitCode() == 1, log.constData());
+    QVERIFY2(log.contains("save file"), "the failure is logged");
+    QCOMPARE(ReadBytes(configFile), before);
+    QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{ QStringLiteral("config.xml") });
+    QVERIFY(QFile::setPermissions(folder, everyone | writable));   // so that it can be removed
 }
 
 void TestXmlConfig::killedSaveLeavesOldOrNewFile()
