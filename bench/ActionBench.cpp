@@ -20,7 +20,8 @@
 #include "engine/SettingsRecords.h"
 #include "engine/SubDevice.h"
 #include "platform/HidDeviceFile.h"
-#include "platform/HidInterfaces.h"
+#include "platform/HidEnumerator.h"
+#include "platform/SimulatedHidBus.h"
 #include "platform/SimulatedHidDevice.h"
 #include "tests/penroad/PenRoad.h"
 
@@ -200,7 +201,9 @@ void DecodeMapBuild(benchmark::State& state)
         benchmark::DoNotOptimize(data[size - 1]);
         return true;
     });
-    platform::HidInterfaces::setListForTesting({{true, "HID\\HID&COL05", true, kSinkPath}});
+    platform::HidEnumerator::setSystemDevicesIncluded(false);
+    platform::SimulatedHidBus::instance().add(kSinkPath, std::make_shared<platform::SimulatedHidDevice>(),
+                                              "HID\\HID&COL05");
     CPentabletDriver::ResetForTesting();
     CPentabletDriver::Init();
     once();

@@ -6,8 +6,9 @@
 #include "engine/WintabLayout.h"
 #include "engine/WintabPacket.h"
 #include "platform/HidDeviceFile.h"
-#include "platform/HidInterfaces.h"
+#include "platform/HidEnumerator.h"
 #include "platform/SharedMemory.h"
+#include "platform/SimulatedHidBus.h"
 #include "platform/WindowSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -27,8 +28,9 @@ void setUpOutput()
     platform::WindowSystem::clearForTesting();
     platform::WindowSystem::addWindowForTesting(kWindow, kProcess, "Canvas");
     platform::WindowSystem::setForegroundWindowForTesting(kWindow);
-    platform::HidInterfaces::setSimulatedForTesting(true);
-    platform::HidInterfaces::setListForTesting({{true, "HID\\HID&COL05", true, kVendorPath}});
+    platform::HidEnumerator::setSystemDevicesIncluded(false);
+    platform::SimulatedHidBus::instance().add(kVendorPath, std::make_shared<platform::SimulatedHidDevice>(),
+                                              "HID\\HID&COL05");
     platform::HidDeviceFile::setSimulatedForTesting(true);
     platform::HidDeviceFile::attachForTesting(kVendorPath, [](const std::uint8_t* data, std::size_t size) {
         benchmark::DoNotOptimize(data[size - 1]);

@@ -5,7 +5,7 @@
 #include "engine/WintabSharedMemory.h"
 #include "platform/Clock.h"
 #include "platform/HidDeviceFile.h"
-#include "platform/HidInterfaces.h"
+#include "platform/HidEnumerator.h"
 #include "platform/InputInjector.h"
 #include "platform/MouseSettings.h"
 #include "platform/OsInfo.h"
@@ -124,20 +124,20 @@ bool CPentabletDriver::EnmuVisualHidDevice()
     if (!s_State)
         return false;
     OutputState& state = *s_State;
-    std::vector<platform::HidInterfaceInfo> interfaces;
-    if (!platform::HidInterfaces::listPresent(interfaces)) {
+    std::vector<platform::HidInterface> interfaces;
+    if (platform::HidEnumerator::list(interfaces) != platform::HidEnumStatus::Ok) {
         DebugPrint("CPentabletDriver::EnmuVisualHidDevice SetupDiGetClassDevs failed!\n");
         return false;
     }
-    for (const platform::HidInterfaceInfo& info : interfaces) {
-        if (!info.hasHardwareId || !isVisualHidId(info.hardwareId))
+    for (const platform::HidInterface& entry : interfaces) {
+        if (!isVisualHidId(entry.hardwareId)) // an unreadable (empty) id never matches
             continue;
         DebugPrint("find the  visual hid device!\n");
-        if (!info.hasDevicePath) {
+        if (entry.path.empty()) {
             DebugPrint("CPentabletDriver::EnmuVisualHidDevice  SetupDiGetInterfaceDeviceDetail failed!\n");
             return false;
         }
-        platform::HidDeviceFile file = platform::HidDeviceFile::open(info.devicePath);
+        platform::HidDeviceFile file = platform::HidDeviceFile::open(entry.path);
         if (file.isValid()) {
             std::lock_guard lock(state.mutex);
             state.device = std::move(file);

@@ -52,16 +52,18 @@ int hexAfter(const std::string& lowerPath, std::string_view tag, int digits)
 
 void appendSimulatedInterfaces(std::vector<HidInterface>& interfaces)
 {
-    for (const std::string& path : SimulatedHidBus::instance().paths()) {
-        const auto device = SimulatedHidBus::instance().device(path);
-        if (device && device->isRemoved())
+    for (const SimulatedHidBus::Entry& bus : SimulatedHidBus::instance().entries()) {
+        if (bus.device && bus.device->isRemoved())
             continue;
         HidInterface entry;
-        entry.path = path;
-        entry.hardwareId = HidEnumerator::hardwareIdOfPath(path);
+        entry.path = bus.path;
+        entry.hardwareId = bus.hardwareId.empty() ? HidEnumerator::hardwareIdOfPath(bus.path)
+                                                  : bus.hardwareId;
         interfaces.push_back(std::move(entry));
     }
 }
+
+// A failed detail read loses the path; the device's hardware ids are read apart from it.
 
 void applyDetailFailures(std::vector<HidInterface>& interfaces, std::size_t from,
                          const std::map<std::string, std::uint32_t>& detailErrors)
@@ -70,7 +72,7 @@ void applyDetailFailures(std::vector<HidInterface>& interfaces, std::size_t from
         const auto hit = detailErrors.find(lowerCase(interfaces[i].path));
         if (hit == detailErrors.end())
             continue;
-        interfaces[i] = HidInterface{};
+        interfaces[i].path.clear();
         interfaces[i].detailError = hit->second;
     }
 }

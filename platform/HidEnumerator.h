@@ -9,9 +9,9 @@ namespace platform {
 
 // One present HID interface, in the forms Windows gives them:
 //   path        "\\?\hid#vid_3b9e&pid_5201&mi_02#7&1a2b3c4d&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}"
-//   hardwareId  "HID\VID_3B9E&PID_5201&MI_02" (the first hardware id)
-// When the interface's detail record could not be read, detailError holds the system error
-// code and path and hardwareId are empty.
+//   hardwareId  "HID\VID_3B9E&PID_5201&MI_02" (the first of its device's hardware ids)
+// hardwareId is empty when the device's hardware ids could not be read. When the interface's
+// detail record could not be read, detailError holds the system error code and path is empty.
 struct HidInterface {
     std::string path;
     std::string hardwareId;
@@ -25,7 +25,8 @@ enum class HidEnumStatus {
 
 // Lists the present HID interfaces: the devices of the simulated HID bus first (in the order
 // they were added), then the system's (Windows: the HID device-interface class through
-// SetupAPI; host: hidapi's devices, their hidraw paths mapped to the Windows forms).
+// SetupAPI; host: hidapi's devices, their hidraw paths mapped to the Windows forms). Used by
+// device discovery and to find the virtual HID device's vendor collection; never per report.
 //
 // Failures can be injected for tests on every system; they apply to the simulated and the
 // system interfaces alike and stay until cleared (failNextList only for one call).

@@ -10,16 +10,18 @@ SimulatedHidBus& SimulatedHidBus::instance()
     return bus;
 }
 
-void SimulatedHidBus::add(const std::string& path, std::shared_ptr<SimulatedHidDevice> device)
+void SimulatedHidBus::add(const std::string& path, std::shared_ptr<SimulatedHidDevice> device,
+                          const std::string& hardwareId)
 {
     std::lock_guard lock(m_Mutex);
     for (Entry& entry : m_Entries) {
         if (entry.path == path) {
             entry.device = std::move(device);
+            entry.hardwareId = hardwareId;
             return;
         }
     }
-    m_Entries.push_back({path, std::move(device)});
+    m_Entries.push_back({path, std::move(device), hardwareId});
 }
 
 void SimulatedHidBus::remove(const std::string& path)
@@ -39,14 +41,10 @@ bool SimulatedHidBus::contains(const std::string& path) const
     return device(path) != nullptr;
 }
 
-std::vector<std::string> SimulatedHidBus::paths() const
+std::vector<SimulatedHidBus::Entry> SimulatedHidBus::entries() const
 {
     std::lock_guard lock(m_Mutex);
-    std::vector<std::string> result;
-    result.reserve(m_Entries.size());
-    for (const Entry& entry : m_Entries)
-        result.push_back(entry.path);
-    return result;
+    return m_Entries;
 }
 
 std::shared_ptr<SimulatedHidDevice> SimulatedHidBus::device(const std::string& path) const

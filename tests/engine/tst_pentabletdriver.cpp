@@ -9,11 +9,12 @@
 #include "engine/WintabPacket.h"
 #include "platform/Clock.h"
 #include "platform/HidDeviceFile.h"
-#include "platform/HidInterfaces.h"
+#include "platform/HidEnumerator.h"
 #include "platform/InputInjector.h"
 #include "platform/MouseSettings.h"
 #include "platform/OsInfo.h"
 #include "platform/SharedMemory.h"
+#include "platform/SimulatedHidBus.h"
 #include "platform/WindowSystem.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,7 @@ using Bytes = std::vector<std::uint8_t>;
 Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(std::vector<Bytes>)
 Q_DECLARE_METATYPE(PENOUTDATA)
-Q_DECLARE_METATYPE(std::vector<platform::HidInterfaceInfo>)
+Q_DECLARE_METATYPE(std::vector<platform::HidInterface>)
 
 namespace {
 
@@ -106,7 +107,7 @@ private slots:
     void sendMouseInput();
 
 private:
-    void useDevices(const std::vector<platform::HidInterfaceInfo>& interfaces);
+    void useDevices(const std::vector<platform::HidInterface>& interfaces);
     void initDriver();
     WINTABCONTEXT& addContext(int slot, std::uint32_t processId, std::uint32_t options, bool wide = false);
     std::vector<Bytes> received() { return m_Loopback->takeReceived(); }
@@ -130,8 +131,8 @@ void TestPentabletDriver::init()
     platform::WindowSystem::setForegroundWindowForTesting(kAppWindow);
     platform::InputInjector::setRecordingForTesting(true);
     platform::InputInjector::clearRecordedInputs();
-    platform::HidInterfaces::setSimulatedForTesting(true);
-    platform::HidInterfaces::clearForTesting();
+    platform::HidEnumerator::setSystemDevicesIncluded(false);
+    platform::HidEnumerator::clearInjectedFailures();
     platform::HidDeviceFile::setSimulatedForTesting(true);
     platform::HidDeviceFile::detachAllForTesting();
 
@@ -147,7 +148,7 @@ void TestPentabletDriver::init()
         qFatal("a report went to the mouse collection");
         return false;
     });
-    useDevices({{true, "HID\\HID&COL01", true, kMousePath}, {true, "HID\\HID&COL05", true, kVendorPath}});
+    useDevices({{kMousePath, "HID\\HID&COL01"}, {kVendorPath, "HID\\HID&COL05"}});
 }
 
 void TestPentabletDriver::cleanup()
@@ -156,15 +157,26 @@ void TestPentabletDriver::cleanup()
     m_Reader = platform::SharedMemory();
     CPentabletDriver::ResetForTesting();
     platform::HidDeviceFile::detachAllForTesting();
+    platform::SimulatedHidBus::instance().clear();
+    platform::HidEnumerator::clearInjectedFailures();
+    platform::HidEnumerator::setSystemDevicesIncluded(true);
     m_Loopback.reset();
     platform::OsInfo::clearForTesting();
     platform::MouseSettings::clearForTesting();
     platform::Clock::setRecordingPauses(false);
 }
 
-void TestPentabletDriver::useDevices(const std::vector<platform::HidInterfaceInfo>& interfaces)
+// Lists the interfaces on the simulated bus; a detail error makes their detail record fail.
+void TestPentabletDriver::useDevices(const std::vector<platform::HidInterface>& interfaces)
 {
-    platform::HidInterfaces::setListForTesting(interfaces);
+    platform::SimulatedHidBus& bus = platform::SimulatedHidBus::instance();
+    bus.clear();
+    platform::HidEnumerator::clearInjectedFailures();
+    for (const platform::HidInterface& entry : interfaces) {
+        bus.add(entry.path, std::make_shared<platform::SimulatedHidDevice>(), entry.hardwareId);
+        if (entry.detailError != 0)
+            platform::HidEnumerator::failDetailOf(entry.path, entry.detailError);
+    }
 }
 
 void TestPentabletDriver::initDriver()
@@ -211,33 +223,35 @@ void TestPentabletDriver::initFillsMapAndScreenRect()
 
 void TestPentabletDriver::findsVendorCollection_data()
 {
-    using List = std::vector<platform::HidInterfaceInfo>;
+    using List = std::vector<platform::HidInterface>;
     QTest::addColumn<List>("interfaces");
     QTest::addColumn<bool>("unavailable");
     QTest::addColumn<bool>("opened");
 
-    const platform::HidInterfaceInfo mouse{true, "HID\\HID&COL01", true, kMousePath};
-    const platform::HidInterfaceInfo vendor{true, "HID\\HID&COL05", true, kVendorPath};
+    const platform::HidInterface mouse{kMousePath, "HID\\HID&COL01"};
+    const platform::HidInterface vendor{kVendorPath, "HID\\HID&COL05"};
+    const std::string broken = "\\\\?\\hid#hid&col05#broken#{4d1e55b2-f16f-11cf-88cb-001111000030}";
     QTest::newRow("after another collection") << List{mouse, vendor} << false << true;
-    QTest::newRow("pentablet id, lower case") << List{{true, "hid\\pentablet&col05", true, kVendorPath}} << false << true;
-    QTest::newRow("id is compared whole") << List{{true, "HID\\HID&COL05&X", true, kVendorPath}} << false << false;
-    QTest::newRow("unreadable id is skipped")
-        << List{{false, "", true, kMousePath}, vendor} << false << true;
+    QTest::newRow("pentablet id, lower case") << List{{kVendorPath, "hid\\pentablet&col05"}} << false << true;
+    QTest::newRow("id is compared whole") << List{{kVendorPath, "HID\\HID&COL05&X"}} << false << false;
+    // Listed without an id, the mouse path (which carries no "vid_" part) has none to read.
+    QTest::newRow("unreadable id is skipped") << List{{kMousePath, ""}, vendor} << false << true;
     QTest::newRow("failed open goes on with the next")
-        << List{{true, "HID\\HID&COL05", true, "\\\\?\\gone"}, vendor} << false << true;
+        << List{{"\\\\?\\gone", "HID\\HID&COL05"}, vendor} << false << true;
     QTest::newRow("missing detail ends the search")
-        << List{{true, "HID\\HID&COL05", false, ""}, vendor} << false << false;
+        << List{{broken, "HID\\HID&COL05", 1784}, vendor} << false << false;
     QTest::newRow("no interface list") << List{vendor} << true << false;
     QTest::newRow("no device") << List{mouse} << false << false;
 }
 
 void TestPentabletDriver::findsVendorCollection()
 {
-    QFETCH(std::vector<platform::HidInterfaceInfo>, interfaces);
+    QFETCH(std::vector<platform::HidInterface>, interfaces);
     QFETCH(bool, unavailable);
     QFETCH(bool, opened);
     useDevices(interfaces);
-    platform::HidInterfaces::setUnavailableForTesting(unavailable);
+    if (unavailable)
+        platform::HidEnumerator::failNextList();
 
     QCOMPARE(CPentabletDriver::Init(), opened);
     QCOMPARE(CPentabletDriver::IsVisualHidOpen(), opened);

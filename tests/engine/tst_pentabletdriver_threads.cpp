@@ -6,9 +6,10 @@
 #include "engine/WintabLayout.h"
 #include "platform/Clock.h"
 #include "platform/HidDeviceFile.h"
-#include "platform/HidInterfaces.h"
+#include "platform/HidEnumerator.h"
 #include "platform/OsInfo.h"
 #include "platform/SharedMemory.h"
+#include "platform/SimulatedHidBus.h"
 #include "platform/WindowSystem.h"
 
 #include <QTest>
@@ -45,8 +46,9 @@ void TestPentabletDriverThreads::concurrentSendersKeepReportsWhole()
     platform::WindowSystem::clearForTesting();
     platform::WindowSystem::addWindowForTesting(kWindow, kProcess, "Canvas");
     platform::WindowSystem::setForegroundWindowForTesting(kWindow);
-    platform::HidInterfaces::setSimulatedForTesting(true);
-    platform::HidInterfaces::setListForTesting({{true, "HID\\HID&COL05", true, kVendorPath}});
+    platform::HidEnumerator::setSystemDevicesIncluded(false);
+    platform::SimulatedHidBus::instance().add(kVendorPath, std::make_shared<platform::SimulatedHidDevice>(),
+                                              "HID\\HID&COL05");
     platform::HidDeviceFile::setSimulatedForTesting(true);
 
     vhid::VirtualHidLoopback loopback;
@@ -112,6 +114,7 @@ void TestPentabletDriverThreads::concurrentSendersKeepReportsWhole()
 
     view = platform::SharedMemory();
     CPentabletDriver::ResetForTesting();
+    platform::SimulatedHidBus::instance().clear();
     platform::HidDeviceFile::detachAllForTesting();
     platform::Clock::setRecordingPauses(false);
     platform::OsInfo::clearForTesting();

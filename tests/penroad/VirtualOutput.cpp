@@ -4,9 +4,10 @@
 #include "engine/CPentabletDriver.h"
 #include "engine/WintabLayout.h"
 #include "platform/HidDeviceFile.h"
-#include "platform/HidInterfaces.h"
+#include "platform/HidEnumerator.h"
 #include "platform/InputInjector.h"
 #include "platform/SharedMemory.h"
+#include "platform/SimulatedHidBus.h"
 #include "platform/WindowSystem.h"
 
 #include <cstring>
@@ -31,8 +32,8 @@ VirtualOutput::VirtualOutput(bool keepLines)
     platform::WindowSystem::clearForTesting();
     platform::InputInjector::setRecordingForTesting(true);
     platform::InputInjector::clearRecordedInputs();
-    platform::HidInterfaces::setSimulatedForTesting(true);
-    platform::HidInterfaces::clearForTesting();
+    platform::HidEnumerator::setSystemDevicesIncluded(false);
+    platform::HidEnumerator::clearInjectedFailures();
     platform::HidDeviceFile::setSimulatedForTesting(true);
     platform::HidDeviceFile::detachAllForTesting();
 
@@ -40,7 +41,8 @@ VirtualOutput::VirtualOutput(bool keepLines)
     platform::HidDeviceFile::attachForTesting(kVendorPath, [loopback](const std::uint8_t* data, std::size_t size) {
         return loopback->writeOutputReport(data, size);
     });
-    platform::HidInterfaces::setListForTesting({{true, "HID\\HID&COL05", true, kVendorPath}});
+    platform::SimulatedHidBus::instance().add(kVendorPath, std::make_shared<platform::SimulatedHidDevice>(),
+                                              "HID\\HID&COL05");
     m_Loopback->setReportHandler([this](const std::uint8_t* report, std::size_t length) { onReport(report, length); });
 
     CPentabletDriver::Init();
@@ -58,6 +60,7 @@ VirtualOutput::~VirtualOutput()
     m_pMapView.reset();
     CPentabletDriver::ResetForTesting();
     platform::HidDeviceFile::detachAllForTesting();
+    platform::SimulatedHidBus::instance().remove(kVendorPath);
     m_Loopback.reset();
 }
 

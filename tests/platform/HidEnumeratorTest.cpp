@@ -48,6 +48,27 @@ TEST_F(HidEnumeratorTest, ListsSimulatedInterfacesInOrderWithHardwareIds)
         EXPECT_EQ(entry.detailError, 0u);
 }
 
+// A path without "vid_" and "pid_" parts (the virtual HID device's collections) is listed
+// with the id it was registered with; registering a path again replaces its id in place.
+TEST_F(HidEnumeratorTest, RegisteredHardwareIdIsListed)
+{
+    const std::string vendor = "\\\\?\\hid#hid&col05#1&2d595ca7&0&0004#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+    SimulatedHidBus::instance().add(vendor, std::make_shared<SimulatedHidDevice>(), "HID\\HID&COL05");
+    SimulatedHidBus::instance().add(kTablet, std::make_shared<SimulatedHidDevice>(), "HID\\VID_3B9E&PID_5201&COL02");
+    std::vector<HidInterface> list;
+    ASSERT_EQ(HidEnumerator::list(list), HidEnumStatus::Ok);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].path, kTablet);
+    EXPECT_EQ(list[0].hardwareId, "HID\\VID_3B9E&PID_5201&COL02");
+    EXPECT_EQ(list[3].path, vendor);
+    EXPECT_EQ(list[3].hardwareId, "HID\\HID&COL05");
+
+    SimulatedHidBus::instance().add(vendor, std::make_shared<SimulatedHidDevice>());
+    list.clear();
+    ASSERT_EQ(HidEnumerator::list(list), HidEnumStatus::Ok);
+    EXPECT_EQ(list[3].hardwareId, ""); // nothing to read from the path
+}
+
 TEST_F(HidEnumeratorTest, RemovedDeviceIsNotListed)
 {
     SimulatedHidBus::instance().device(kRemote)->setRemoved(true);
@@ -67,6 +88,7 @@ TEST_F(HidEnumeratorTest, InjectedListFailureHitsOneCall)
     EXPECT_EQ(list.size(), 3u);
 }
 
+// The path is lost, the hardware id (read from the device, not the detail) is kept.
 TEST_F(HidEnumeratorTest, InjectedDetailFailureKeepsItsPlaceWithErrorCode)
 {
     // Matched without regard to case, as paths are.
@@ -76,7 +98,7 @@ TEST_F(HidEnumeratorTest, InjectedDetailFailureKeepsItsPlaceWithErrorCode)
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].detailError, 1784u);
     EXPECT_TRUE(list[0].path.empty());
-    EXPECT_TRUE(list[0].hardwareId.empty());
+    EXPECT_EQ(list[0].hardwareId, "HID\\VID_3B9E&PID_5201&MI_02");
     EXPECT_EQ(list[1].path, kRemote);
 
     HidEnumerator::clearInjectedFailures();

@@ -1,10 +1,9 @@
 // Platform services of the pointer and Wintab output: input injection, mouse settings, the
-// window system and the virtual HID device's interface list and device file. The simulated
+// window system and the virtual HID device's file. The simulated
 // forms run everywhere; the checks marked "system" run where the system provides the
 // service (under Wine in the cross build).
 
 #include "platform/HidDeviceFile.h"
-#include "platform/HidInterfaces.h"
 #include "platform/InputInjector.h"
 #include "platform/MouseSettings.h"
 #include "platform/Process.h"
@@ -28,8 +27,6 @@ protected:
         InputInjector::clearRecordedInputs();
         WindowSystem::setSimulatedForTesting(true);
         WindowSystem::clearForTesting();
-        HidInterfaces::setSimulatedForTesting(true);
-        HidInterfaces::clearForTesting();
         HidDeviceFile::setSimulatedForTesting(true);
         HidDeviceFile::detachAllForTesting();
     }
@@ -40,8 +37,6 @@ protected:
         InputInjector::clearRecordedInputs();
         WindowSystem::clearForTesting();
         WindowSystem::setSimulatedForTesting(false);
-        HidInterfaces::clearForTesting();
-        HidInterfaces::setSimulatedForTesting(false);
         HidDeviceFile::detachAllForTesting();
         HidDeviceFile::setSimulatedForTesting(false);
         MouseSettings::clearForTesting();
@@ -133,23 +128,6 @@ TEST_F(OutputPlatformTest, SimulatedDesktopRecordsPostedMessagesInOrder)
     EXPECT_TRUE(WindowSystem::postedMessages().empty());
 }
 
-TEST_F(OutputPlatformTest, SimulatedInterfaceList)
-{
-    std::vector<HidInterfaceInfo> list{{}};
-    EXPECT_TRUE(HidInterfaces::listPresent(list));
-    EXPECT_TRUE(list.empty());
-
-    HidInterfaces::setListForTesting({{true, "HID\\HID&COL05", true, "vendor"}, {false, "", false, ""}});
-    ASSERT_TRUE(HidInterfaces::listPresent(list));
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].hardwareId, "HID\\HID&COL05");
-    EXPECT_FALSE(list[1].hasHardwareId);
-
-    HidInterfaces::setUnavailableForTesting(true);
-    EXPECT_FALSE(HidInterfaces::listPresent(list));
-    EXPECT_TRUE(list.empty());
-}
-
 TEST_F(OutputPlatformTest, SimulatedDeviceFileWritesToItsSink)
 {
     std::vector<std::uint8_t> written;
@@ -203,11 +181,8 @@ TEST_F(OutputPlatformTest, SystemNamesThisProcessImage)
 TEST_F(OutputPlatformTest, SystemDeviceFileOfMissingPathFails)
 {
     HidDeviceFile::setSimulatedForTesting(false);
-    HidInterfaces::setSimulatedForTesting(false);
     if (HidDeviceFile::isSimulated())
         GTEST_SKIP() << "no device files here";
-    std::vector<HidInterfaceInfo> list;
-    EXPECT_TRUE(HidInterfaces::listPresent(list));
     HidDeviceFile file = HidDeviceFile::open("\\\\?\\hid#stylora_missing#0#{4d1e55b2-f16f-11cf-88cb-001111000030}");
     EXPECT_FALSE(file.isValid());
     EXPECT_NE(file.errorCode(), 0u);
