@@ -5,10 +5,12 @@
 // Every inner report the virtual device delivers ("vhid ..."), every Wintab packet
 // ("wintab ...") and every injected input record ("input ...") is printed, one line each,
 // in order, in lower-case hex. It ends when the input has ended and everything was delivered.
+// Standard output holds these lines only; start-up traces and errors go to standard error.
 //
 //   penroad [--pid 0x5201] [--string100 HEX] [--string110 HEX] [--screen 1920x1080 ...]
 //           [--config FILE] [--wintab-context OPTIONS]
 
+#include "engine/DebugPrint.h"
 #include "tests/penroad/PenRoad.h"
 
 #include <QCommandLineParser>
@@ -50,6 +52,7 @@ int fail(const QString& text)
 
 int main(int argc, char* argv[])
 {
+    SetDebugPrintStream(stderr);
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Runs the pen road with one simulated tablet."));
