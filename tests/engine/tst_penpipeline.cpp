@@ -195,6 +195,8 @@ private slots:
     void tilt();
     void penDisplay_data();
     void penDisplay();
+    void penDisplayCalibration_data();
+    void penDisplayCalibration();
     void unmappable_data();
     void unmappable();
     void neutralFactors();
@@ -450,6 +452,42 @@ void TestPenPipeline::penDisplay()
     QVERIFY(action.MapPenCoordinates(&e, &a, t.get()));
     QCOMPARE(QPointF(action.m_Data.screenX, action.m_Data.screenY), screen);
     QCOMPARE(g_bOutsideArea.load() != 0, outside);
+}
+
+void TestPenPipeline::penDisplayCalibration_data()
+{
+    QTest::addColumn<quint32>("x");
+    QTest::addColumn<quint32>("y");
+    QTest::addColumn<QPointF>("screen");
+
+    // A pen display of 105000 x 59000 on its own monitor (2560 x 1440 at 1920), calibrated
+    // with fKX 1.25, fXLC 0.75 (x > 2625 becomes (x - 52500) / 1.25 + 39375, else 0) and
+    // fKY 2, fYLC 0.5 (y > 0 becomes (y - 29500) / 2 + 14750).
+    QTest::newRow("at or below the threshold") << 2000u << 29500u << QPointF(1920, 360);
+    QTest::newRow("centre") << 52500u << 59000u << QPointF(2880, 720);
+    QTest::newRow("right of the centre") << 80000u << 29500u << QPointF(1920 + 2560.0 * 61375 / 105000, 360);
+}
+
+void TestPenPipeline::penDisplayCalibration()
+{
+    QFETCH(quint32, x);
+    QFETCH(quint32, y);
+    QFETCH(QPointF, screen);
+
+    setScreens({{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)},
+                {QRect(1920, 0, 2560, 1440), QRect(1920, 0, 2560, 1440)}},
+               1, 2);
+    const DEVICEATTRIBUTES a = device(48, 105000, 59000);
+    auto t = tabletSettings(a);
+    t->fKX = 1.25f;
+    t->fXLC = 0.75f;
+    t->fKY = 2.0f;
+    t->fYLC = 0.5f;
+    CAction action;
+    action.SelectTabletAppConfig(t.get());
+    EVENTDATA e = penEvent(x, y, 0, 0xA0);
+    QVERIFY(action.MapPenCoordinates(&e, &a, t.get()));
+    QCOMPARE(QPointF(action.m_Data.screenX, action.m_Data.screenY), screen);
 }
 
 void TestPenPipeline::unmappable_data()
