@@ -73,7 +73,8 @@ WINTABPACKET WintabPacket::Build(const PENOUTDATA& data, std::uint32_t extentY, 
         packet.buttons = inactiveEraserEnd ? 0 : (data.status & kPenStatusTip);
     }
     packet.x = data.wintabX;
-    packet.y = extentY - data.wintabY;
+    // A position below the desktop (pushed there by the cursor offset) is its bottom edge.
+    packet.y = data.wintabY < extentY ? extentY - data.wintabY : 0;
     packet.normalPressure = data.pressure;
     const Orientation orientation = OrientationFromTilt(data.tiltX, data.tiltY);
     packet.azimuth = orientation.azimuth;

@@ -17,7 +17,8 @@ public:
     static Orientation OrientationFromTilt(std::int8_t tiltX, std::int8_t tiltY);
 
     // The packet of one pen event; the changed mask and the serial are left 0.
-    // extentY is the map's Y extent: Wintab's y grows upwards.
+    // extentY is the map's Y extent: Wintab's y grows upwards (0 for a position at or below
+    // the desktop's bottom).
     static WINTABPACKET Build(const PENOUTDATA& data, std::uint32_t extentY, std::uint32_t time);
 
     // The PK_ bits of the fields that differ between the two packets, plus the time and

@@ -102,6 +102,8 @@ private slots:
     void orientation();
     void changedMask_data();
     void changedMask();
+    void packetYFromTheBottom_data();
+    void packetYFromTheBottom();
 
     void sendMouseInput_data();
     void sendMouseInput();
@@ -706,6 +708,26 @@ void TestPentabletDriver::changedMask()
     CPentabletDriver::SendPenData(second);
 
     QCOMPARE(m_Map->ring[1].packet.changed, mask);
+}
+
+void TestPentabletDriver::packetYFromTheBottom_data()
+{
+    QTest::addColumn<std::uint32_t>("wintabY");
+    QTest::addColumn<std::uint32_t>("y");
+    QTest::newRow("top") << 0u << 29600u;
+    QTest::newRow("inside") << 1000u << 28600u;
+    QTest::newRow("bottom") << 29600u << 0u;
+    // A cursor offset can push the position below the desktop: the bottom, not a wrap.
+    QTest::newRow("below the desktop") << 29874u << 0u;
+}
+
+void TestPentabletDriver::packetYFromTheBottom()
+{
+    QFETCH(std::uint32_t, wintabY);
+    QFETCH(std::uint32_t, y);
+    PENOUTDATA data = penRecord();
+    data.wintabY = wintabY;
+    QCOMPARE(WintabPacket::Build(data, kWintabExtentY, 0).y, y);
 }
 
 // --- SendInput ------------------------------------------------------------------------
