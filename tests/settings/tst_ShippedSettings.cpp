@@ -220,16 +220,21 @@ void TestShippedSettings::penSectionTemplates_data()
 {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("tag");
-    QTest::newRow("pen tablet") << "TabletTemplate" << "Tablet";
-    QTest::newRow("small pen tablet") << "PenTabletPicoTemplate" << "Tablet";
-    QTest::newRow("24-inch pen display") << "DisplayTabletTemplate" << "DisplayTablet";
-    QTest::newRow("16-inch pen display") << "DisplayBassoTemplate" << "DisplayTablet";
+    QTest::addColumn<int>("areaPreset");   // TabletPannel id
+    // Pen tablets start on the whole tablet (a custom area left empty, filled with the
+    // tablet's size when the device is opened); pen displays with the preset that restoring
+    // their defaults chooses.
+    QTest::newRow("pen tablet") << "TabletTemplate" << "Tablet" << 5;
+    QTest::newRow("small pen tablet") << "PenTabletPicoTemplate" << "Tablet" << 5;
+    QTest::newRow("24-inch pen display") << "DisplayTabletTemplate" << "DisplayTablet" << 1;
+    QTest::newRow("16-inch pen display") << "DisplayBassoTemplate" << "DisplayTablet" << 2;
 }
 
 void TestShippedSettings::penSectionTemplates()
 {
     QFETCH(QString, section);
     QFETCH(QString, tag);
+    QFETCH(int, areaPreset);
 
     CXmlConfig store = MakeStore(QString(), kTemplateFile);
     QDomNode node;
@@ -249,6 +254,14 @@ void TestShippedSettings::penSectionTemplates()
 
     const QDomElement preference = Child(root, "Preference");
     QStringList tags = ChildTags(preference);
+    // The setup guide reads the first seven by position: ScreenMapping, TabletPannel, four
+    // elements holding one number each, PictureFiles.
+    QCOMPARE(tags.mid(0, 2), (QStringList{ "ScreenMapping", "TabletPannel" }));
+    for (int i = 2; i < 6; ++i) {
+        const QDomElement e = preference.childNodes().at(i).toElement();
+        QVERIFY2(IsNumber(e.text()) && e.firstChildElement().isNull(), qPrintable(tags.value(i)));
+    }
+    QCOMPARE(tags.value(6), QStringLiteral("PictureFiles"));
     tags.sort();
     QStringList expected = { "ScreenMapping", "TabletPannel", "DisableInfo", "DisablePressure",
                              "DisableQuickKey", "LargePen_RelativeCoords",
@@ -265,7 +278,11 @@ void TestShippedSettings::penSectionTemplates()
     const QDomElement pannel = Child(preference, "TabletPannel");
     QVERIFY(HasAttributes(pannel, { "Orientation", "id" }));
     QCOMPARE(ChildTags(pannel), (QStringList{ "TX", "TY", "TW", "TH" }));
-    QVERIFY(Child(pannel, "TW").text().toInt() > 0 && Child(pannel, "TH").text().toInt() > 0);
+    QCOMPARE(pannel.attribute(QStringLiteral("id")).toInt(), areaPreset);
+    if (areaPreset >= 5) {
+        for (const char* part : { "TX", "TY", "TW", "TH" })
+            QCOMPARE(Child(pannel, part).text(), QStringLiteral("0"));
+    }
     QVERIFY(Child(preference, "DisableQuickKey").hasAttribute(QStringLiteral("RotateDisableKey")));
     QVERIFY(Child(preference, "LargePen_RelativeCoords").hasAttribute(QStringLiteral("Speed")));
     QVERIFY(Child(preference, "ThinPen_RelativeCoords").hasAttribute(QStringLiteral("Speed")));
@@ -331,8 +348,6 @@ void TestShippedSettings::remoteTemplate()
     auto current = std::make_unique<REMOTEAPPCONFIG>();
     XmlRecordReader::ReadRemoteConfig(Child(remote, "CurrentSet"), *current,
                                       XmlRecordReader::EmptyText::Clears);
-    QCOMPARE(Child(Child(remote, "CurrentSet"), "K").elementsByTagName(QStringLiteral("Set"))
-                 .count(), 5);
     EXPRESSKEYDATA defaultKeys[20] = {};
     XmlRecordReader::ReadExpressKeys(Child(defaults, "K"), defaultKeys,
                                      XmlRecordReader::EmptyText::Clears, true);
@@ -348,15 +363,25 @@ void TestShippedSettings::remoteTemplate()
                      QString::fromUtf8(defaultKeys[k].func.text));
         }
     }
-    QCOMPARE(Child(Child(remote, "CurrentSet"), "K").firstChildElement().childNodes().count(), 20);
 
     QVERIFY(store.GetTemplateNode(QStringLiteral("RemoteTemplate"), QStringLiteral("App"), node));
     const QDomElement app = node.toElement();
     QVERIFY(app.hasAttribute(QStringLiteral("id")));
     QCOMPARE(ChildTags(app), (QStringList{ "path", "K", "R" }));
     QVERIFY(Child(app, "K").hasAttribute(QStringLiteral("id")));
-    QCOMPARE(Child(app, "K").elementsByTagName(QStringLiteral("Set")).count(), 5);
     QCOMPARE(Child(app, "R").childNodes().count(), 4);
+
+    // The savers fill only the Set and Key elements the file holds: sets 0 to 4, 20 keys each.
+    for (const QDomElement& keys : { Child(Child(remote, "CurrentSet"), "K"), Child(app, "K") }) {
+        QCOMPARE(ChildTags(keys), (QStringList{ "Set", "Set", "Set", "Set", "Set" }));
+        int id = 0;
+        for (QDomElement set = keys.firstChildElement(); !set.isNull();
+             set = set.nextSiblingElement(), ++id) {
+            QCOMPARE(set.attribute(QStringLiteral("id")).toInt(), id);
+            QVERIFY(HasAttributes(set, { "enable", "name" }));
+            QCOMPARE(set.childNodes().count(), 20);
+        }
+    }
 }
 
 void TestShippedSettings::radialTemplate()
