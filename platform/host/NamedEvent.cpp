@@ -11,19 +11,39 @@ namespace platform {
 namespace {
 
 // The event as it lives in shared memory.
+//
+// An auto-reset set() with threads waiting hands one of them a release (releases) and
+// leaves the event unset; only without waiters does the event stay set. So sets in a row
+// release as many waiters, even before the first released one has run.
 struct EventState {
     pthread_mutex_t mutex;
     pthread_cond_t condition;
     std::uint64_t generation; // advanced by every set(); releases waiters of a manual event
     std::uint32_t manualReset;
     std::uint32_t signalled;
+    std::uint32_t waiters;    // threads blocked in wait()
+    std::uint32_t releases;   // auto-reset: releases handed to blocked threads, not yet taken
 };
 
-bool isReleased(const EventState* state, std::uint64_t generationAtStart)
+// Takes the event for a thread that is not blocked yet (an auto-reset event resets).
+bool takeSignal(EventState* state)
 {
-    if (state->signalled)
-        return true;
-    return state->manualReset && state->generation != generationAtStart;
+    if (!state->signalled)
+        return false;
+    if (!state->manualReset)
+        state->signalled = 0;
+    return true;
+}
+
+// Whether a blocked thread is released; takes its release of an auto-reset event.
+bool takeRelease(EventState* state, std::uint64_t generationAtStart)
+{
+    if (state->manualReset)
+        return state->signalled || state->generation != generationAtStart;
+    if (state->releases == 0)
+        return false;
+    --state->releases;
+    return true;
 }
 
 } // namespace
@@ -103,12 +123,18 @@ bool NamedEvent::set()
     EventState* state = d ? d->state() : nullptr;
     if (!state || !host::RobustLock::lock(&state->mutex))
         return false;
-    state->signalled = 1;
     ++state->generation;
-    if (state->manualReset)
+    if (state->manualReset) {
+        state->signalled = 1;
         pthread_cond_broadcast(&state->condition);
-    else
-        pthread_cond_signal(&state->condition);
+    } else if (state->waiters > state->releases) {
+        ++state->releases;
+        // Every blocked thread looks: the one that takes the release may not be the one a
+        // single signal would wake.
+        pthread_cond_broadcast(&state->condition);
+    } else {
+        state->signalled = 1;
+    }
     pthread_mutex_unlock(&state->mutex);
     return true;
 }
@@ -123,6 +149,36 @@ bool NamedEvent::reset()
     return true;
 }
 
+namespace {
+
+// Blocks until a set() releases the caller or the time-out passes; the mutex is held on
+// entry and, unless Failed, on return.
+WaitResult block(EventState* state, std::uint32_t timeoutMs, const timespec& deadline)
+{
+    const std::uint64_t generationAtStart = state->generation;
+    ++state->waiters;
+    WaitResult result = WaitResult::TimedOut;
+    for (;;) {
+        if (takeRelease(state, generationAtStart)) {
+            result = WaitResult::Signalled;
+            break;
+        }
+        const int rc = timeoutMs == kWaitForever ? pthread_cond_wait(&state->condition, &state->mutex)
+                                                  : pthread_cond_timedwait(&state->condition, &state->mutex, &deadline);
+        if (rc == ETIMEDOUT) {
+            if (takeRelease(state, generationAtStart))
+                result = WaitResult::Signalled;
+            break;
+        }
+        if (!host::RobustLock::recover(&state->mutex, rc))
+            return WaitResult::Failed;
+    }
+    --state->waiters;
+    return result;
+}
+
+} // namespace
+
 WaitResult NamedEvent::wait(std::uint32_t timeoutMs)
 {
     EventState* state = d ? d->state() : nullptr;
@@ -131,27 +187,10 @@ WaitResult NamedEvent::wait(std::uint32_t timeoutMs)
     const timespec deadline = host::RobustLock::deadline(CLOCK_MONOTONIC, timeoutMs);
     if (!host::RobustLock::lock(&state->mutex))
         return WaitResult::Failed;
-    const std::uint64_t generationAtStart = state->generation;
     WaitResult result = WaitResult::Signalled;
-    while (!isReleased(state, generationAtStart)) {
-        if (timeoutMs == 0) {
-            result = WaitResult::TimedOut;
-            break;
-        }
-        const int rc = timeoutMs == kWaitForever ? pthread_cond_wait(&state->condition, &state->mutex)
-                                                  : pthread_cond_timedwait(&state->condition, &state->mutex, &deadline);
-        if (rc == ETIMEDOUT) {
-            if (!isReleased(state, generationAtStart))
-                result = WaitResult::TimedOut;
-            break;
-        }
-        if (!host::RobustLock::recover(&state->mutex, rc)) {
-            result = WaitResult::Failed;
-            break;
-        }
+    if (!takeSignal(state)) {
+        result = timeoutMs == 0 ? WaitResult::TimedOut : block(state, timeoutMs, deadline);
     }
-    if (result == WaitResult::Signalled && !state->manualReset)
-        state->signalled = 0;
     if (result != WaitResult::Failed)
         pthread_mutex_unlock(&state->mutex);
     return result;

@@ -356,6 +356,34 @@ TEST_P(EventSemantics, AutoResetReleasesOneWaiterPerSet)
     EXPECT_EQ(event.wait(0), WaitResult::TimedOut);
 }
 
+// Sets in quick succession while every waiter is blocked: each set releases one of them,
+// none is lost because an earlier released waiter had not yet run.
+TEST_P(EventSemantics, AutoResetSetsInARowReleaseAsManyWaiters)
+{
+    NamedEvent event = make(NamedEvent::Reset::Auto);
+    ASSERT_TRUE(event.isValid()) << event.errorText();
+    constexpr int kWaiters = 4;
+    std::atomic<int> started{0};
+    std::atomic<int> released{0};
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < kWaiters; ++i) {
+        waiters.emplace_back([&] {
+            ++started;
+            if (event.wait(kPatienceMs) == WaitResult::Signalled)
+                ++released;
+        });
+    }
+    while (started.load() < kWaiters)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // let them block in wait()
+    for (int set = 0; set < kWaiters; ++set)
+        ASSERT_TRUE(event.set());
+    for (std::thread& waiter : waiters)
+        waiter.join();
+    EXPECT_EQ(released.load(), kWaiters);
+    EXPECT_EQ(event.wait(0), WaitResult::TimedOut);
+}
+
 TEST_P(EventSemantics, AutoResetSetWithoutWaiterReleasesTheNextOne)
 {
     NamedEvent event = make(NamedEvent::Reset::Auto);
