@@ -32,7 +32,10 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNode>
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 class DeviceConfigLoad;
 
@@ -175,6 +178,9 @@ private:
     bool ReadTabletSection(const QDomElement& device, const DEVICEXMLDATA& root,
                            DeviceConfigLoad& load);
     void ReadTabletPreference(const QDomNode& preference, TABLETXMLDATA& tablet);
+    // The App elements of an AppSet whose path child names a registered application, each
+    // with that path, in document order; logs "stAppConfigPtr init" before the first.
+    static QList<std::pair<QDomElement, QString>> RegisteredApps(const QDomNode& appSet);
     void ReadTabletApps(const QDomNode& appSet, TABLETXMLDATA& tablet);
     void AddMissingTabletApps(DeviceConfigLoad& load);
     void ReadRemoteSection(const QDomElement& device, DeviceConfigLoad& load);

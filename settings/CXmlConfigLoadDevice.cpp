@@ -1,14 +1,14 @@
 // CXmlConfig: loading a device's settings (the frame of LoadDeviceConfig), finding or making
-// the device's element, and the names the loader derives from a device or an application.
+// the device's element, the names the loader derives from a device, and the registered
+// applications' App elements.
 
 #include "settings/CXmlConfig.h"
 
+#include "settings/CGlobalData.h"
 #include "settings/DeviceConfigLoad.h"
 
 #include <QDebug>
 #include <QRegularExpression>
-
-#include <algorithm>
 
 namespace {
 
@@ -53,17 +53,6 @@ bool IsElementName(const QString& tag)
 QString CXmlConfig::DeviceElementTag(const QString& key, int type)
 {
     return type == DeviceType::Display16 ? key + QLatin1Char('2') : key;
-}
-
-QString CXmlConfig::AppBaseName(const QString& appPath)
-{
-    const qsizetype slash = std::max(appPath.lastIndexOf(QLatin1Char('\\')),
-                                     appPath.lastIndexOf(QLatin1Char('/')));
-    QString name = appPath.mid(slash + 1);
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        name.truncate(dot);
-    return name;
 }
 
 bool CXmlConfig::SetTemplateNameForType(int type)
@@ -153,6 +142,21 @@ QDomElement CXmlConfig::FindOrCreateDeviceElement(QDomDocument& document, QDomEl
     config.appendChild(element);
     load.marks.documentChanged = true;
     return element;
+}
+
+QList<std::pair<QDomElement, QString>> CXmlConfig::RegisteredApps(const QDomNode& appSet)
+{
+    QList<std::pair<QDomElement, QString>> apps;
+    for (QDomElement app = appSet.firstChildElement(); !app.isNull();
+         app = app.nextSiblingElement()) {
+        const QDomElement pathElement = app.firstChildElement(QStringLiteral("path"));
+        if (pathElement.isNull() || !CGlobalData::g_Applist.contains(pathElement.text()))
+            continue;   // passed over whole
+        if (apps.isEmpty())
+            qDebug() << "stAppConfigPtr init";
+        apps.append({ app, pathElement.text() });
+    }
+    return apps;
 }
 
 void CXmlConfig::SaveAddedRecords(DEVICEXMLDATA& root, const DeviceConfigLoad& load)

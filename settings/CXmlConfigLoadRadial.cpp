@@ -35,16 +35,13 @@ bool IsOtherSection(const QDomElement& element)
 void ReadSectors(const QDomElement& element, RADIALITEMDATA (&items)[kSectorCount],
                  const RADIALITEMDATA (*base)[kSectorCount] = nullptr)
 {
-    int index = 0;
-    for (QDomNode node = element.firstChild(); !node.isNull() && index < kSectorCount;
-         node = node.nextSibling(), ++index) {
-        const QDomElement entry = node.toElement();
-        RADIALITEMDATA& item = items[index];
+    Reader::ForEachEntry(element, kSectorCount, [&](int i, const QDomElement& entry) {
+        RADIALITEMDATA& item = items[i];
         if (base)
-            item = (*base)[index];
+            item = (*base)[i];
         Reader::ReadKeyFunction(entry, item.func, Reader::EmptyText::Keeps);
         item.lock = Reader::FlagAttribute(entry, kLock);
-    }
+    });
 }
 
 template <class Visit>

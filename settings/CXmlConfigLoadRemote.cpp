@@ -77,19 +77,7 @@ void CXmlConfig::ReadRemoteSection(const QDomElement& device, DeviceConfigLoad& 
 void CXmlConfig::ReadRemoteApps(const QDomNode& appSet, REMOTEXMLDATA& remote)
 {
     qDebug() << "APPS Num:" << appSet.childNodes().count();
-    bool first = true;
-    for (QDomElement app = appSet.firstChildElement(); !app.isNull();
-         app = app.nextSiblingElement()) {
-        const QDomElement pathElement = app.firstChildElement(QStringLiteral("path"));
-        if (pathElement.isNull())
-            continue;
-        const QString path = pathElement.text();
-        if (!CGlobalData::g_Applist.contains(path))
-            continue;
-        if (first) {
-            qDebug() << "stAppConfigPtr init";
-            first = false;
-        }
+    for (const auto& [app, path] : RegisteredApps(appSet)) {
         auto config = std::make_unique<REMOTEAPPCONFIG>();
         InitRemoteAppConfig(*config);
         config->id = Reader::NumberAttribute(app, QStringLiteral("id"));

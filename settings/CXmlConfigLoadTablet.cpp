@@ -123,16 +123,13 @@ void ReadRectangle(const QDomElement& element, QChar letter, int16_t& x, int16_t
 
 void ReadPictureFiles(const QDomElement& element, TABLETXMLDATA& t)
 {
-    int index = 0;
-    for (QDomNode entry = element.firstChild(); !entry.isNull() && index < kPictureCount;
-         entry = entry.nextSibling(), ++index) {
-        const QDomElement picture = entry.toElement();
-        PICTUREFILEDATA& data = t.PictureFiles[index];
+    Reader::ForEachEntry(element, kPictureCount, [&](int i, const QDomElement& picture) {
+        PICTUREFILEDATA& data = t.PictureFiles[i];
         data.X = TruncatedAttribute(picture, QStringLiteral("X"));
         data.Y = TruncatedAttribute(picture, QStringLiteral("Y"));
         data.W = TruncatedAttribute(picture, QStringLiteral("W"));
         data.H = TruncatedAttribute(picture, QStringLiteral("H"));
-    }
+    });
 }
 
 void ReadColorSet(const QDomElement& element, TABLETXMLDATA& t)
@@ -265,19 +262,7 @@ void CXmlConfig::ReadTabletApps(const QDomNode& appSet, TABLETXMLDATA& tablet)
 {
     qDebug() << "confAppSize :" << appSet.childNodes().count() << "globalAppSize:"
              << CGlobalData::g_Applist.size();
-    bool first = true;
-    for (QDomElement app = appSet.firstChildElement(); !app.isNull();
-         app = app.nextSiblingElement()) {
-        const QDomElement pathElement = app.firstChildElement(QStringLiteral("path"));
-        if (pathElement.isNull())
-            continue;
-        const QString path = pathElement.text();
-        if (!CGlobalData::g_Applist.contains(path))
-            continue;
-        if (first) {
-            qDebug() << "stAppConfigPtr init";
-            first = false;
-        }
+    for (const auto& [app, path] : RegisteredApps(appSet)) {
         auto config = std::make_unique<TABLETAPPCONFIG>();
         InitTabletAppConfig(*config);
         SetRecordText(config->path, path);

@@ -24,6 +24,15 @@ bool IsPainterVersion(const QString& name)
     return name.contains(kPainter20) && painter.match(name).hasMatch();
 }
 
+// The file name of a path: the part after its last separator. The application bar stores
+// native separators, which are "\" on Windows and "/" elsewhere.
+QString FileNameOfPath(const QString& path)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('\\')),
+                                     path.lastIndexOf(QLatin1Char('/')));
+    return path.mid(slash + 1);
+}
+
 } // namespace
 
 QString CXmlConfig::ProfileFileName(const QString& appName)
@@ -37,17 +46,22 @@ QString CXmlConfig::ProfileFileName(const QString& appName)
 
 QString CXmlConfig::AppProfileKey(const QString& appPath)
 {
-    // The file name after the last separator; the application bar stores native separators,
-    // which are "\" on Windows and "/" elsewhere.
-    const qsizetype slash = std::max(appPath.lastIndexOf(QLatin1Char('\\')),
-                                     appPath.lastIndexOf(QLatin1Char('/')));
-    QString name = appPath.mid(slash + 1);
+    QString name = FileNameOfPath(appPath);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0)
         name.truncate(dot);
     if (IsPainterVersion(name))
         name = QStringLiteral("painter");
     return name.toLower();
+}
+
+QString CXmlConfig::AppBaseName(const QString& appPath)
+{
+    QString name = FileNameOfPath(appPath);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    return name;
 }
 
 bool CXmlConfig::ReadProfilePart(const QString& appName, const QString& folder,

@@ -2,7 +2,6 @@
 
 #include "engine/RingColors.h"
 
-#include <QDomNode>
 
 namespace {
 
@@ -12,17 +11,6 @@ const QString kColorbright = QStringLiteral("colorbright");
 
 constexpr int kKeyNumberCount = 20;   // Motid: 1..20, 0 for none
 constexpr int kDialModeCount = 4;     // wid: 1..4
-
-// The child nodes of element in document order; callers read at most limit of them.
-template <class Visit>
-void ForEachEntry(const QDomElement& element, int limit, Visit visit)
-{
-    int index = 0;
-    for (QDomNode child = element.firstChild(); !child.isNull() && index < limit;
-         child = child.nextSibling(), ++index) {
-        visit(index, child.toElement());
-    }
-}
 
 } // namespace
 

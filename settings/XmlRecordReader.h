@@ -17,6 +17,7 @@
 #include "engine/SettingsRecords.h"
 
 #include <QDomElement>
+#include <QDomNode>
 #include <QString>
 
 class XmlRecordReader {
@@ -33,6 +34,19 @@ public:
         bool keyMotidAndShow = true;   // K entries give Motid and Show (not in an App)
         bool tablePcOnlyOne = false;   // TablePC is on only for the number 1 (in an App)
     };
+
+    // Calls visit(i, entry) for the first limit child nodes of element in document order, any
+    // tag; a node that is not an element comes as a null element (reading it gives zeros and
+    // empty texts, writing into it does nothing).
+    template <class Visit>
+    static void ForEachEntry(const QDomElement& element, int limit, Visit visit)
+    {
+        int index = 0;
+        for (QDomNode child = element.firstChild(); !child.isNull() && index < limit;
+             child = child.nextSibling(), ++index) {
+            visit(index, child.toElement());
+        }
+    }
 
     static qint16 Number(const QString& text);
     static float Float(const QString& text);

@@ -10,18 +10,6 @@ namespace {
 const QString kId = QStringLiteral("id");
 const QString kActid = QStringLiteral("Actid");
 
-// The first limit child nodes of element in document order, as elements (a node that is not
-// an element gives a null element, which every writer passes over).
-template <class Visit>
-void ForEachEntry(const QDomElement& element, int limit, Visit visit)
-{
-    int index = 0;
-    for (QDomNode child = element.firstChild(); !child.isNull() && index < limit;
-         child = child.nextSibling(), ++index) {
-        visit(index, child.toElement());
-    }
-}
-
 } // namespace
 
 void XmlRecordWriter::WriteKeyFunction(QDomDocument& document, QDomElement element,
@@ -71,7 +59,7 @@ void XmlRecordWriter::WritePen(QDomDocument& document, QDomElement element,
 void XmlRecordWriter::WriteExpressKeys(QDomDocument& document, QDomElement element,
                                        const EXPRESSKEYDATA (&keys)[20])
 {
-    ForEachEntry(element, 20, [&](int i, const QDomElement& entry) {
+    XmlRecordReader::ForEachEntry(element, 20, [&](int i, const QDomElement& entry) {
         WriteKeyFunction(document, entry, keys[i].func);
     });
 }
@@ -100,7 +88,7 @@ void XmlRecordWriter::WriteRemoteSets(QDomDocument& document, QDomElement elemen
             continue;
         child.setAttribute(QStringLiteral("enable"), set->enable ? 1 : 0);
         child.setAttribute(QStringLiteral("name"), RecordText(set->name));
-        ForEachEntry(child, 20, [&](int j, const QDomElement& entry) {
+        XmlRecordReader::ForEachEntry(child, 20, [&](int j, const QDomElement& entry) {
             WriteKeyFunction(document, entry, set->Key[j]);
         });
     }
@@ -112,7 +100,7 @@ void XmlRecordWriter::WriteRingModes(QDomDocument& document, QDomElement element
     if (element.isNull())
         return;
     element.setAttribute(QStringLiteral("wid"), wid);
-    ForEachEntry(element, 4, [&](int i, QDomElement entry) {
+    XmlRecordReader::ForEachEntry(element, 4, [&](int i, QDomElement entry) {
         if (entry.isNull())
             return;
         const REMOTERINGDATA& ring = rings[i];
