@@ -79,7 +79,7 @@ private slots:
     void dialSteps();
     void statusRepliesLog_data();
     void statusRepliesLog();
-    void nullArguments();
+    void nullArgumentsAndBadLengths();
     void routesReports_data();
     void routesReports();
 };
@@ -231,7 +231,7 @@ void ReportParserTest::statusRepliesLog()
     QCOMPARE(decodeStream({report}).size(), 1);
 }
 
-void ReportParserTest::nullArguments()
+void ReportParserTest::nullArgumentsAndBadLengths()
 {
     PACKETSTATE state;
     InitPacketState(&state);
@@ -245,6 +245,18 @@ void ReportParserTest::nullArguments()
     QCOMPARE(ParseTabletPacket(nullptr, report, InputReportSize, &event), 1);
     QCOMPARE(event.Flags, EventFlag::Undecodable);
     QCOMPARE(ParseKeyReport(nullptr, report, event.Keys), 0);
+
+    // A negative length reads nothing; a report longer than 32 bytes is read as a whole one.
+    QCOMPARE(ParseTabletPacket(&state, report, -5, &event), 1);
+    QCOMPARE(event.Flags, EventFlag::Undecodable);
+    quint8 longReport[64] = {0x02, 0xa0, 0x34, 0x12, 0x78, 0x56};
+    longReport[10] = 0x01;
+    longReport[12] = 0xab;
+    std::memset(&event, 0, sizeof(event));
+    QCOMPARE(ParseTabletPacket(&state, longReport, int(sizeof(longReport)), &event), 1);
+    QCOMPARE(event.Flags, EventFlag::PenData);
+    QCOMPARE(event.X, 0x11234u);
+    QCOMPARE(QByteArray(event.Mac), QByteArray("Mab0000000000"));
 }
 
 void ReportParserTest::routesReports_data()
