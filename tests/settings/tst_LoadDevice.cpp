@@ -55,6 +55,7 @@ private slots:
     void defaultNames_data();
     void defaultNames();
     void readsTabletSection();
+    void displaySwitchMaskReachesDisplayTable();
     void failuresChangeNothing_data();
     void failuresChangeNothing();
     void appBaseName_data();
@@ -303,6 +304,33 @@ void TestLoadDevice::readsTabletSection()
                                    .firstChildElement()
                                    .firstChildElement(QStringLiteral("AppSet"));
     QCOMPARE(AppPaths(appSet), (QStringList{ kPaint, kPaint, kSketch }));
+}
+
+// The ScreenMapping's DisbleChangeScreen mask is handed to the display table as it is read.
+void TestLoadDevice::displaySwitchMaskReachesDisplayTable()
+{
+    class Table : public DisplaySwitchTable {
+    public:
+        bool enabled[kRecordCount] = { true, true, true, true, true, true, true, true, true, true };
+        int ScreenCount() const override { return 3; }
+        int PenDisplayIndex() const override { return 0; }
+        bool SwitchEnabled(int record) const override { return enabled[record]; }
+        void SetSwitchEnabled(int record, bool on) override { enabled[record] = on; }
+    };
+
+    UserFolder folder(LoadFixture(QStringLiteral("devices.xml")));
+    QVERIFY(folder.isValid());
+    QByteArray bytes = folder.ConfigBytes();
+    bytes.replace("DisbleChangeScreen=\"0\"", "DisbleChangeScreen=\"6\"");
+    QVERIFY(WriteBytes(folder.config, bytes));
+    Table table;
+    const auto store = folder.MakeStore();
+    store->SetDisplaySwitchTable(&table);
+    const auto root = NewRoot();
+    QCOMPARE(store->LoadDeviceConfig(root.get(), Device(16, "M111111111111")), 1);
+    QCOMPARE(QList<bool>(std::begin(table.enabled), std::begin(table.enabled) + 4),
+             (QList<bool>{ true, false, false, true }));
+    QCOMPARE(store->GetDisplaySwitchMask(), QStringLiteral("6"));
 }
 
 void TestLoadDevice::failuresChangeNothing_data()
