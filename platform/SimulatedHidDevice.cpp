@@ -284,7 +284,8 @@ std::wstring SimulatedHidDevice::lastError() const
 
 void SimulatedHidDevice::fail(const wchar_t* text)
 {
-    m_LastError = text;
+    // Ended by a line break, as the system's message texts are.
+    m_LastError = std::wstring(text) + L"\r\n";
 }
 
 } // namespace platform

@@ -169,9 +169,13 @@ void HidApiTest::refusedAndRemovedWritesFail()
 
     m_Device->refuseNextWrites(1);
     QCOMPARE(shid::hid_write(handle.dev, command, sizeof(command)), -1);
+    // The device's error text, cut at its line break.
+    QCOMPARE(QString::fromStdWString(m_Device->lastError()), QStringLiteral("The request is not supported.\r\n"));
+    QCOMPARE(QString::fromStdWString(shid::hid_error(handle.dev)), QStringLiteral("The request is not supported."));
     QCOMPARE(shid::hid_write(handle.dev, command, sizeof(command)), 32);
     m_Device->setRemoved(true);
     QCOMPARE(shid::hid_write(handle.dev, command, sizeof(command)), -1);
+    QCOMPARE(QString::fromStdWString(shid::hid_error(handle.dev)), QStringLiteral("The device is not connected."));
     QCOMPARE(m_Device->writtenReports().size(), std::size_t(1));
 }
 
