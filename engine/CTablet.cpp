@@ -65,7 +65,10 @@ CTablet::~CTablet()
 int CTablet::OpenDevice(const char* path, const DEVICEMODEL* row)
 {
     m_bSaveLock = 0;
-    m_SubDevices.clear();
+    {
+        QMutexLocker lock(&g_TabletsMutex);
+        m_SubDevices.clear();
+    }
     if (!path || !row) {
         qInfo() << "OpenDevice without a path or model";
         return 0;
@@ -82,12 +85,16 @@ int CTablet::OpenDevice(const char* path, const DEVICEMODEL* row)
         m_pDevice = device;
     }
 
+    // The identity is gathered in a copy and published under g_TabletsMutex: the action
+    // thread copies it under that lock for every report, and the reader thread runs from the
+    // middle of the opening on. The interface is never read with the lock held.
+    DEVICEATTRIBUTES identity = m_DeviceAttributes;
     m_ProductId = row->ProductId;
-    SetRecordText(m_DeviceAttributes.DevicePath, QByteArray(path));
-    SetRecordText(m_DeviceAttributes.PidText, QString::asprintf("PID_%04X", row->ProductId));
-    SetRecordText(m_DeviceAttributes.ModelName, row->ModelName);
+    SetRecordText(identity.DevicePath, QByteArray(path));
+    SetRecordText(identity.PidText, QString::asprintf("PID_%04X", row->ProductId));
+    SetRecordText(identity.ModelName, row->ModelName);
 
-    ReadIdentityStrings();
+    ReadIdentityStrings(identity);
 
     quint32 defaultMaxX = 0, defaultMaxY = 0, defaultPressure = 0;
     if (m_ProductId == kProduct24InchDisplay) {
@@ -99,68 +106,79 @@ int CTablet::OpenDevice(const char* path, const DEVICEMODEL* row)
         defaultMaxY = 38608;
         defaultPressure = kDefaultPressure;
     }
-    m_bNoDescriptor = ReadDescriptor(defaultMaxX, defaultMaxY, defaultPressure) ? 0 : 1;
-    qInfo() << "m_DeviceAttributes.Width" << m_DeviceAttributes.Width << m_DeviceAttributes.MaxX
-            << m_DeviceAttributes.LPI;
-    qInfo() << "m_DeviceAttributes.Height" << m_DeviceAttributes.Height << m_DeviceAttributes.MaxY
-            << m_DeviceAttributes.LPI;
+    m_bNoDescriptor = ReadDescriptor(identity, defaultMaxX, defaultMaxY, defaultPressure) ? 0 : 1;
+    qInfo() << "m_DeviceAttributes.Width" << identity.Width << identity.MaxX << identity.LPI;
+    qInfo() << "m_DeviceAttributes.Height" << identity.Height << identity.MaxY << identity.LPI;
+    PublishIdentity(identity);
 
     StartReaderThread();
 
-    wchar_t text[kStringChars] = {};
-    if (shid::hid_get_indexed_string(m_pDevice, 4, text, kStringChars) == 0)
-        SetRecordText(m_DeviceAttributes.IndexedString4, wideToText(text));
-    std::memset(text, 0, sizeof text);
-    if (shid::hid_get_indexed_string(m_pDevice, 5, text, kStringChars) == 0)
-        SetRecordText(m_DeviceAttributes.IndexedString5, wideToText(text));
-    shid::hid_get_indexed_string2(m_pDevice, kTypeInfoIndex, m_DeviceAttributes.TypeInfo,
-                                  sizeof m_DeviceAttributes.TypeInfo);
-    shid::hid_get_indexed_string2(m_pDevice, kInfo131Index, m_DeviceAttributes.Info131,
-                                  sizeof m_DeviceAttributes.Info131);
-
-    const int type = ResolveTabletType();
+    ReadTypeStrings(identity);
+    const int type = ResolveTabletType(identity);
     if (type == 0) {
         m_bNoDescriptor = 1;
+        PublishIdentity(identity);
         emit PenTabletDeviceConnect(m_TabletIndex, 0);
         return 0;
     }
-    m_DeviceAttributes.TabletType = static_cast<qint16>(type);
-    qInfo() << "m_DeviceAttributes.TabletType" << m_DeviceAttributes.TabletType;
+    identity.TabletType = static_cast<qint16>(type);
+    qInfo() << "m_DeviceAttributes.TabletType" << identity.TabletType;
+    if (IsStartedType(type))
+        ReadDeviceKey(identity);
+    PublishIdentity(identity);
 
     StartByType(type, row);
     return 1;
 }
 
-void CTablet::ReadIdentityStrings()
+void CTablet::PublishIdentity(const DEVICEATTRIBUTES& identity)
+{
+    QMutexLocker lock(&g_TabletsMutex);
+    m_DeviceAttributes = identity;
+}
+
+void CTablet::ReadIdentityStrings(DEVICEATTRIBUTES& identity)
 {
     wchar_t text[kStringChars] = {};
     if (shid::hid_get_manufacturer_string(m_pDevice, text, kStringChars) == 0)
-        SetRecordText(m_DeviceAttributes.Manufacturer, wideToText(text));
+        SetRecordText(identity.Manufacturer, wideToText(text));
     std::memset(text, 0, sizeof text);
     if (shid::hid_get_product_string(m_pDevice, text, kStringChars) == 0)
-        SetRecordText(m_DeviceAttributes.Product, wideToText(text));
+        SetRecordText(identity.Product, wideToText(text));
 
-    const QString customName =
-        IniSettingsFiles::modelDisplayName(RecordText(m_DeviceAttributes.PidText));
+    const QString customName = IniSettingsFiles::modelDisplayName(RecordText(identity.PidText));
     if (!customName.isEmpty())
-        SetRecordText(m_DeviceAttributes.CustomName, customName);
+        SetRecordText(identity.CustomName, customName);
     else
-        SetRecordText(m_DeviceAttributes.CustomName, m_DeviceAttributes.Product);
+        SetRecordText(identity.CustomName, identity.Product);
 
     std::memset(text, 0, sizeof text);
     if (shid::hid_get_indexed_string(m_pDevice, 3, text, kStringChars) == 0)
-        SetRecordText(m_DeviceAttributes.SerialNumber, wideToText(text));
-    qInfo() << "m_DeviceAttributes.SerialNumber" << m_DeviceAttributes.SerialNumber;
+        SetRecordText(identity.SerialNumber, wideToText(text));
+    qInfo() << "m_DeviceAttributes.SerialNumber" << identity.SerialNumber;
 }
 
-bool CTablet::ReadDescriptor(quint32 defaultMaxX, quint32 defaultMaxY, quint32 defaultPressure)
+// Indexed strings 4 and 5 as text, 110 (type record) and 131 as raw bytes.
+void CTablet::ReadTypeStrings(DEVICEATTRIBUTES& identity)
+{
+    wchar_t text[kStringChars] = {};
+    if (shid::hid_get_indexed_string(m_pDevice, 4, text, kStringChars) == 0)
+        SetRecordText(identity.IndexedString4, wideToText(text));
+    std::memset(text, 0, sizeof text);
+    if (shid::hid_get_indexed_string(m_pDevice, 5, text, kStringChars) == 0)
+        SetRecordText(identity.IndexedString5, wideToText(text));
+    shid::hid_get_indexed_string2(m_pDevice, kTypeInfoIndex, identity.TypeInfo, sizeof identity.TypeInfo);
+    shid::hid_get_indexed_string2(m_pDevice, kInfo131Index, identity.Info131, sizeof identity.Info131);
+}
+
+bool CTablet::ReadDescriptor(DEVICEATTRIBUTES& a, quint32 defaultMaxX, quint32 defaultMaxY,
+                             quint32 defaultPressure)
 {
     quint8 d[kDescriptorBytes] = {};
     if (m_pDevice && shid::hid_get_indexed_string2(m_pDevice, kDescriptorIndex, d, sizeof d) < 0) {
         qDebug() << "Unable to read indexed string 100\n";
         std::memset(d, 0, sizeof d);
     }
-    DEVICEATTRIBUTES& a = m_DeviceAttributes;
     a.MaxX = quint32(d[0]) | quint32(d[1]) << 8 | quint32(d[10]) << 16;
     a.MaxY = quint32(d[2]) | quint32(d[3]) << 8 | quint32(d[11]) << 16;
     a.MaxPressure = quint32(d[6]) | quint32(d[7]) << 8;
@@ -178,9 +196,9 @@ bool CTablet::ReadDescriptor(quint32 defaultMaxX, quint32 defaultMaxY, quint32 d
     return hasExtent;
 }
 
-int CTablet::ResolveTabletType()
+int CTablet::ResolveTabletType(DEVICEATTRIBUTES& identity) const
 {
-    int type = m_DeviceAttributes.TypeInfo[1];
+    int type = identity.TypeInfo[1];
     if (type == 0 || m_bNoDescriptor) {
         if (m_ProductId == kProduct24InchDisplay)
             type = DeviceType::Display24;
@@ -188,28 +206,35 @@ int CTablet::ResolveTabletType()
             type = DeviceType::Display16;
         else
             return 0;
-        m_DeviceAttributes.TypeInfo[1] = static_cast<quint8>(type);
+        identity.TypeInfo[1] = static_cast<quint8>(type);
     }
     return type;
 }
 
-void CTablet::ReadDeviceKey()
+// Receivers, pen tablets, pen displays and remotes get their key, start commands and
+// sub-devices; any other type is only opened and read.
+bool CTablet::IsStartedType(int type)
+{
+    return type == DeviceType::Receiver || DeviceType::isPenTablet(type) || DeviceType::isPenDisplay(type)
+        || DeviceType::isRemoteLike(type);
+}
+
+// The device key from indexed string 103 into the identity and the own sub-device record.
+void CTablet::ReadDeviceKey(DEVICEATTRIBUTES& identity)
 {
     quint8 key[kDeviceKeyBytes] = {};
     if (shid::hid_get_indexed_string2(m_pDevice, kDeviceKeyIndex, key, sizeof key) < 0)
         std::memset(key, 0, sizeof key);
-    FormatDeviceKey(key, m_DeviceAttributes.Mac);
+    FormatDeviceKey(key, identity.Mac);
     std::memcpy(m_OwnSubDevice.Address, key, sizeof m_OwnSubDevice.Address);
-    std::memcpy(m_OwnSubDevice.Mac, m_DeviceAttributes.Mac, sizeof m_OwnSubDevice.Mac);
+    std::memcpy(m_OwnSubDevice.Mac, identity.Mac, sizeof m_OwnSubDevice.Mac);
 }
 
 void CTablet::StartByType(int type, const DEVICEMODEL* row)
 {
-    if (type != DeviceType::Receiver && !DeviceType::isPenTablet(type) && !DeviceType::isPenDisplay(type)
-        && !DeviceType::isRemoteLike(type))
+    if (!IsStartedType(type))
         return;
 
-    ReadDeviceKey();
     m_OwnSubDevice.bLinked = 1;
     m_OwnSubDevice.Type = static_cast<quint8>(type);
     m_OwnSubDevice.ProductId = m_ProductId;

@@ -148,10 +148,15 @@ private:
     bool WriteReport(const DeviceReport& report);
     // Reads the descriptor record into MaxX, MaxY, MaxPressure, LPI, Width and Height; the
     // defaults stand in when it gives no X extent. True when it gave an X extent.
-    bool ReadDescriptor(quint32 defaultMaxX, quint32 defaultMaxY, quint32 defaultPressure);
-    void ReadIdentityStrings();
-    void ReadDeviceKey();
-    int ResolveTabletType();
+    bool ReadDescriptor(DEVICEATTRIBUTES& identity, quint32 defaultMaxX, quint32 defaultMaxY,
+                        quint32 defaultPressure);
+    void ReadIdentityStrings(DEVICEATTRIBUTES& identity);
+    void ReadTypeStrings(DEVICEATTRIBUTES& identity);
+    void ReadDeviceKey(DEVICEATTRIBUTES& identity);
+    int ResolveTabletType(DEVICEATTRIBUTES& identity) const;
+    static bool IsStartedType(int type);
+    // Stores the identity gathered while opening as m_DeviceAttributes under g_TabletsMutex.
+    void PublishIdentity(const DEVICEATTRIBUTES& identity);
     void StartByType(int type, const DEVICEMODEL* row);
     void StartReaderThread();
     void StopReaderThread();

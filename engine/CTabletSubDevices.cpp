@@ -76,7 +76,7 @@ int CTablet::AddTabletRecord(const SUBDEVICE& device, bool& added)
     DEVICEATTRIBUTES& a = m_DeviceAttributes;
 
     if (DeviceType::isMediumTablet(type)) {
-        ReadDescriptor(kMediumDefaultMaxX, kMediumDefaultMaxY, kMediumDefaultPressure);
+        ReadDescriptor(a, kMediumDefaultMaxX, kMediumDefaultMaxY, kMediumDefaultPressure);
         SetRecordText(a.ModelName, "PenTablet");
         return LoadDeviceConfig(device);
     }

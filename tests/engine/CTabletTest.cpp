@@ -1,6 +1,8 @@
 #include "SimulatedTablets.h"
 
+#include "engine/ActionThread.h"
 #include "engine/CTablet.h"
+#include "engine/DataAction.h"
 #include "engine/DeviceModelTable.h"
 #include "engine/IniSettingsFiles.h"
 #include "engine/LastScreenMapping.h"
@@ -53,6 +55,7 @@ private slots:
     void unknownTypeIsNotKept();
     void mediumDefaultsWhenTheConnectionGivesNoDescriptor();
     void smallTabletWithoutOpeningUsesDefaultResolution();
+    void identityWrittenWhilePenReportsArrive();
     void reportsOfOpeningAndClosing_data();
     void reportsOfOpeningAndClosing();
     void sameTabletTwiceMakesOneRecord();
@@ -268,6 +271,31 @@ void CTabletTest::smallTabletWithoutOpeningUsesDefaultResolution()
     QCOMPARE(tablet.AddSubDevice(small), 1);
     QCOMPARE(tablet.m_DeviceAttributes.Width, quint16(700));
     QCOMPARE(tablet.m_DeviceAttributes.Height, quint16(397));
+}
+
+// The reader thread starts in the middle of opening: pen reports that arrive at once go to
+// the action thread, which copies the identity under g_TabletsMutex while the opening still
+// fills it in (run under the thread sanitizer).
+void CTabletTest::identityWrittenWhilePenReportsArrive()
+{
+    constexpr int kReports = 300;
+    const QString path = interfacePath(0x5201, 2, 1);
+    auto device = addDevice(path, Identity{});
+    for (int i = 0; i < kReports; ++i)
+        device->queueInputReport(bytes(QByteArray("02a0") + QByteArray::number(0x1000 + i, 16) + "8039000000000000"));
+
+    ActionThread actionThread;
+    DataAction* action = actionThread.create();
+    actionThread.start();
+    m_Tablet = std::make_unique<CTablet>();
+    m_Tablet->m_TabletIndex = 0;
+    TabletSlots::store(0, m_Tablet.get());
+    QVERIFY(m_Tablet->OpenDevice(path.toLocal8Bit().constData(), rowOf(0x5201)));
+    QTRY_COMPARE_WITH_TIMEOUT(action->HandledCount(), quint64(kReports), 20000);
+
+    TabletSlots::store(0, nullptr);
+    m_Tablet.reset();
+    actionThread.stop();
 }
 
 void CTabletTest::reportsOfOpeningAndClosing_data()
