@@ -2,13 +2,15 @@
 //
 //   MapAndPressure        CAction::MapPenCoordinates for one record (mapping, tilt, pressure)
 //   PrepareRecord         CAction::PrepareActionData (settings choice, mapping, hold-back)
+//   DecodeMapBuild        decode + prepare + building and writing the pen report
 //   DecodeToReport        decode + prepare + DoPenState down to the written output report
 //   ThreadedRoadLatency   a simulated device's report to the inner report the virtual HID
 //                         device delivers, one report at a time (p50 and p99 counters)
 //   ThreadedRoadStream    the same road with reports streaming in (time per report)
 //
-// "allocs/report" counts heap allocations on the road: all allocations in the process minus
-// those of the benchmark's own thread (which queues the simulated device's reports).
+// "allocs/report" counts heap allocations on the road per report: for the threaded road all
+// allocations in the process minus those of the benchmark's own thread (which queues the
+// simulated device's reports), for the others all allocations.
 
 #include "engine/ActionFlags.h"
 #include "engine/CPentabletDriver.h"
@@ -39,16 +41,52 @@
 #include <vector>
 
 // --- allocation counting -----------------------------------------------------------------
+//
+// Every heap allocation is counted: operator new, and with glibc also malloc, calloc and
+// realloc themselves, which Qt's containers and strings call directly. (Under a sanitizer,
+// which brings its own malloc, only operator new is counted.)
 
 namespace {
 std::atomic<std::uint64_t> g_Allocations{0};
 thread_local std::uint64_t t_Allocations = 0;
-} // namespace
 
-void* operator new(std::size_t size)
+void countAllocation()
 {
     g_Allocations.fetch_add(1, std::memory_order_relaxed);
     ++t_Allocations;
+}
+} // namespace
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+
+void* malloc(std::size_t size) noexcept
+{
+    countAllocation();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept
+{
+    countAllocation();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) noexcept
+{
+    countAllocation();
+    return __libc_realloc(p, size);
+}
+}
+#define STYLORA_COUNTS_MALLOC 1
+#endif
+
+void* operator new(std::size_t size)
+{
+#if !defined(STYLORA_COUNTS_MALLOC)
+    countAllocation();
+#endif
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
@@ -58,13 +96,22 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-// Allocations of other threads since construction.
+// Heap allocations since construction: all of them (the single-threaded benchmarks, whose
+// road runs on the benchmark's thread), or those of the other threads only (the threaded
+// road, whose benchmark thread only queues the simulated device's reports).
 class RoadAllocations {
 public:
-    RoadAllocations() : m_Global(g_Allocations.load()), m_Own(t_Allocations) {}
-    std::uint64_t count() const { return (g_Allocations.load() - m_Global) - (t_Allocations - m_Own); }
+    enum Counted { AllThreads, OtherThreads };
+    explicit RoadAllocations(Counted counted)
+        : m_Counted(counted), m_Global(g_Allocations.load()), m_Own(t_Allocations) {}
+    std::uint64_t count() const
+    {
+        const std::uint64_t all = g_Allocations.load() - m_Global;
+        return m_Counted == AllThreads ? all : all - (t_Allocations - m_Own);
+    }
 
 private:
+    Counted m_Counted;
     std::uint64_t m_Global;
     std::uint64_t m_Own;
 };
@@ -138,7 +185,7 @@ void MapAndPressure(benchmark::State& state)
     std::uint32_t i = 0;
     EVENTDATA e = penEvent(0);
     f.action.MapPenCoordinates(&e, &f.attributes, t); // tables made
-    const RoadAllocations allocations;
+    const RoadAllocations allocations(RoadAllocations::AllThreads);
     for (auto _ : state) {
         e = penEvent(i++);
         benchmark::DoNotOptimize(f.action.MapPenCoordinates(&e, &f.attributes, t));
@@ -156,7 +203,7 @@ void PrepareRecord(benchmark::State& state)
     EVENTDATA e = penEvent(0);
     bool skip = false;
     f.action.PrepareActionData(&out, &e, &f.attributes, &f.settings, &f.sub, &skip);
-    const RoadAllocations allocations;
+    const RoadAllocations allocations(RoadAllocations::AllThreads);
     for (auto _ : state) {
         e = penEvent(i++);
         skip = false;
@@ -167,6 +214,35 @@ void PrepareRecord(benchmark::State& state)
 }
 BENCHMARK(PrepareRecord);
 
+// 32-byte pen reports (tip down, moving, with pressure) decoded one after another, as the
+// device thread decodes them.
+class ReportStream {
+public:
+    ReportStream() { InitPacketState(&m_Decoder); }
+
+    EVENTDATA& next()
+    {
+        const std::uint32_t x = (m_Index * 37) % 52325, y = (m_Index * 11) % 29601, p = 1 + m_Index % 8191;
+        ++m_Index;
+        m_Report[2] = quint8(x);
+        m_Report[3] = quint8(x >> 8);
+        m_Report[4] = quint8(y);
+        m_Report[5] = quint8(y >> 8);
+        m_Report[6] = quint8(p);
+        m_Report[7] = quint8(p >> 8);
+        std::memset(&m_Event, 0, sizeof m_Event);
+        ParseTabletPacket(&m_Decoder, m_Report, InputReportSize, &m_Event);
+        return m_Event;
+    }
+
+private:
+    PACKETSTATE m_Decoder;
+    quint8 m_Report[InputReportSize] = {0x02, 0xa1, 0x34, 0x12, 0x78, 0x56, 0x00, 0x10, 0x05,
+                                        0xfb, 0x00, 0x00, 0x0a, 0x1b, 0x2c, 0x3d, 0x4e, 0x5f};
+    EVENTDATA m_Event{};
+    std::uint32_t m_Index = 0;
+};
+
 // The per-report work of the road's three stages on one core: decode a 32-byte report,
 // prepare it (settings choice, mapping, tilt, pressure) and build and write the pen report
 // (into a sink that takes it, as out's own benchmark does).
@@ -174,24 +250,10 @@ void DecodeMapBuild(benchmark::State& state)
 {
     VirtualOutput output(false);
     Fixture f;
-    PACKETSTATE decoder;
-    InitPacketState(&decoder);
-    quint8 report[InputReportSize] = {0x02, 0xa1, 0x34, 0x12, 0x78, 0x56, 0x00, 0x10, 0x05, 0xfb, 0x00, 0x00,
-                                      0x0a, 0x1b, 0x2c, 0x3d, 0x4e, 0x5f};
+    ReportStream stream;
     MULTIDRDATA out{};
-    EVENTDATA e{};
-    std::uint32_t i = 0;
     auto once = [&] {
-        const std::uint32_t x = (i * 37) % 52325, y = (i * 11) % 29601, p = 1 + i % 8191;
-        ++i;
-        report[2] = quint8(x);
-        report[3] = quint8(x >> 8);
-        report[4] = quint8(y);
-        report[5] = quint8(y >> 8);
-        report[6] = quint8(p);
-        report[7] = quint8(p >> 8);
-        std::memset(&e, 0, sizeof e);
-        ParseTabletPacket(&decoder, report, InputReportSize, &e);
+        EVENTDATA& e = stream.next();
         bool skip = false;
         f.action.PrepareActionData(&out, &e, &f.attributes, &f.settings, &f.sub, &skip);
         CPentabletDriver::WriteVisualHidPenReport(quint8(0x10 | (out.status & 1)), quint16(out.reportX),
@@ -207,10 +269,11 @@ void DecodeMapBuild(benchmark::State& state)
     CPentabletDriver::ResetForTesting();
     CPentabletDriver::Init();
     once();
-    const RoadAllocations allocations;
+    const RoadAllocations allocations(RoadAllocations::AllThreads);
     for (auto _ : state)
         once();
     state.counters["allocs/report"] = benchmark::Counter(double(allocations.count()) / double(state.iterations()));
+    platform::SimulatedHidBus::instance().remove(kSinkPath);
 }
 BENCHMARK(DecodeMapBuild);
 
@@ -221,31 +284,17 @@ void DecodeToReport(benchmark::State& state)
 {
     VirtualOutput output(false);
     Fixture f;
-    PACKETSTATE decoder;
-    InitPacketState(&decoder);
-    quint8 report[InputReportSize] = {0x02, 0xa1, 0x34, 0x12, 0x78, 0x56, 0x00, 0x10, 0x05, 0xfb, 0x00, 0x00,
-                                      0x0a, 0x1b, 0x2c, 0x3d, 0x4e, 0x5f};
+    ReportStream stream;
     MULTIDRDATA out{};
-    EVENTDATA e{};
-    std::uint32_t i = 0;
     auto once = [&] {
-        const std::uint32_t x = (i * 37) % 52325, y = (i * 11) % 29601, p = 1 + i % 8191;
-        ++i;
-        report[2] = quint8(x);
-        report[3] = quint8(x >> 8);
-        report[4] = quint8(y);
-        report[5] = quint8(y >> 8);
-        report[6] = quint8(p);
-        report[7] = quint8(p >> 8);
-        std::memset(&e, 0, sizeof e);
-        ParseTabletPacket(&decoder, report, InputReportSize, &e);
+        EVENTDATA& e = stream.next();
         e.TabletIndex = 0;
         bool skip = false;
         f.action.PrepareActionData(&out, &e, &f.attributes, &f.settings, &f.sub, &skip);
         f.action.DoDataAction(&e, &f.settings, &f.sub, skip);
     };
     once();
-    const RoadAllocations allocations;
+    const RoadAllocations allocations(RoadAllocations::AllThreads);
     const std::uint64_t before = output.reportCount();
     for (auto _ : state)
         once();
@@ -300,7 +349,7 @@ void ThreadedRoadLatency(benchmark::State& state)
         const QByteArray r = hoverReport(i);
         reports.emplace_back(r.begin(), r.end());
     }
-    const RoadAllocations allocations;
+    const RoadAllocations allocations(RoadAllocations::OtherThreads);
     std::uint64_t expected = delivered.load();
     std::uint32_t i = 0;
     for (auto _ : state) {
