@@ -65,15 +65,15 @@ void appendSimulatedInterfaces(std::vector<HidInterface>& interfaces)
 
 // A failed detail read loses the path; the device's hardware ids are read apart from it.
 
-void applyDetailFailures(std::vector<HidInterface>& interfaces, std::size_t from,
+void applyDetailFailures(std::vector<HidInterface>& interfaces,
                          const std::map<std::string, std::uint32_t>& detailErrors)
 {
-    for (std::size_t i = from; i < interfaces.size(); ++i) {
-        const auto hit = detailErrors.find(lowerCase(interfaces[i].path));
+    for (HidInterface& entry : interfaces) {
+        const auto hit = detailErrors.find(lowerCase(entry.path));
         if (hit == detailErrors.end())
             continue;
-        interfaces[i].path.clear();
-        interfaces[i].detailError = hit->second;
+        entry.path.clear();
+        entry.detailError = hit->second;
     }
 }
 
@@ -81,6 +81,7 @@ void applyDetailFailures(std::vector<HidInterface>& interfaces, std::size_t from
 
 HidEnumStatus HidEnumerator::list(std::vector<HidInterface>& interfaces)
 {
+    interfaces.clear();
     std::map<std::string, std::uint32_t> detailErrors;
     bool includeSystem = true;
     {
@@ -93,11 +94,12 @@ HidEnumStatus HidEnumerator::list(std::vector<HidInterface>& interfaces)
         includeSystem = state().systemDevicesIncluded;
     }
 
-    const std::size_t first = interfaces.size();
     appendSimulatedInterfaces(interfaces);
-    if (includeSystem && !HidSystemEnumeration::list(interfaces))
+    if (includeSystem && !HidSystemEnumeration::list(interfaces)) {
+        interfaces.clear();
         return HidEnumStatus::ListFailed;
-    applyDetailFailures(interfaces, first, detailErrors);
+    }
+    applyDetailFailures(interfaces, detailErrors);
     return HidEnumStatus::Ok;
 }
 

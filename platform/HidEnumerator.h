@@ -32,6 +32,7 @@ enum class HidEnumStatus {
 // system interfaces alike and stay until cleared (failNextList only for one call).
 class HidEnumerator {
 public:
+    // Fills interfaces (emptied first; empty again on failure).
     static HidEnumStatus list(std::vector<HidInterface>& interfaces);
 
     static void failNextList();

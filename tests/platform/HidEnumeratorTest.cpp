@@ -81,9 +81,10 @@ TEST_F(HidEnumeratorTest, RemovedDeviceIsNotListed)
 TEST_F(HidEnumeratorTest, InjectedListFailureHitsOneCall)
 {
     HidEnumerator::failNextList();
-    std::vector<HidInterface> list;
+    std::vector<HidInterface> list(2); // stale entries of an earlier call go
     EXPECT_EQ(HidEnumerator::list(list), HidEnumStatus::ListFailed);
     EXPECT_TRUE(list.empty());
+    list.resize(2);
     EXPECT_EQ(HidEnumerator::list(list), HidEnumStatus::Ok);
     EXPECT_EQ(list.size(), 3u);
 }
