@@ -21,8 +21,10 @@ std::size_t toUtf8(const wchar_t* text, int length, char* buffer, std::size_t si
         return 0;
     const int written = WideCharToMultiByte(CP_UTF8, 0, text, length, buffer, static_cast<int>(size - 1),
                                             nullptr, nullptr);
-    if (written <= 0)
+    if (written <= 0) {
+        buffer[0] = '\0'; // a conversion that did not fit may have left part of the text
         return 0;
+    }
     buffer[written] = '\0';
     return static_cast<std::size_t>(written);
 }
