@@ -97,7 +97,7 @@ static_assert(std::is_trivially_copyable_v<TabletXmlFields>);
 // constructor initialises it, the destructor frees its per-application sets.
 //
 // appConfigs owns the per-application sets, one per path. The next chain (appHead to appTail)
-// links the same sets in the order they were added and owns nothing. Change both only through
+// links the same sets in the hash's order and owns nothing. Change both only through
 // AddAppConfig / TakeAppConfig / ReleaseAppConfigs.
 struct TABLETXMLDATA : TabletXmlFields {
     TABLETXMLDATA();
