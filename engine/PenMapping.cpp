@@ -12,6 +12,8 @@
 
 int g_PenDisplayMonitorIndex = 0;
 
+static_assert(PenMapping::kScreenEntries == kScreenTableSize, "the copies hold the whole screen tables");
+
 namespace {
 
 QRect nativeRectAt(int index)
@@ -193,7 +195,7 @@ PenTransform PenMapping::compute(const PenMappingInput& in)
 double PenMapping::offsetFactorAt(int x, int y) const
 {
     int index = 0;
-    const int last = qMin(m_MonitorCount, 9);
+    const int last = qMin(m_MonitorCount, kScreenEntries - 1);
     for (int i = 1; i <= last; ++i) {
         if (m_Native[i].contains(x, y)) {
             index = i;

@@ -106,6 +106,9 @@ public:
 
     static PenTransform compute(const PenMappingInput& input);
 
+    // Entries of the screen tables the cursor offset looks up (0 the desktop, monitors 1..9).
+    static constexpr int kScreenEntries = 10;
+
 private:
     void copyInput(const TABLETXMLDATA& tablet, const DEVICEATTRIBUTES& device, float marginX,
                    float marginY, PenMappingInput& input) const;
@@ -113,9 +116,10 @@ private:
     PenMappingInput m_Input;
     PenTransform m_Transform;
     bool m_bComputed = false;
-    // Monitors 1..9, native and logical: copied (outside the compared input) only while the
-    // cursor offset is on, the one step that looks them up.
+    // The screen tables (entry 0 the desktop, monitors 1..9), native and logical: copied
+    // (outside the compared input) only while the cursor offset is on, the one step that
+    // looks them up.
     int m_MonitorCount = 0;
-    QRect m_Native[10];
-    QRect m_Logical[10];
+    QRect m_Native[kScreenEntries];
+    QRect m_Logical[kScreenEntries];
 };

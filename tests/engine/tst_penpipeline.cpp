@@ -546,20 +546,35 @@ void TestPenPipeline::neutralFactors()
 void TestPenPipeline::cursorOffset_data()
 {
     QTest::addColumn<QRect>("logical");
+    QTest::addColumn<bool>("onSecond");
     QTest::addColumn<QPoint>("report");
 
-    // 960 + 10 * f, 540 - 4 * f with f the monitor's native-to-logical width ratio.
-    QTest::newRow("scaled 150 %") << QRect(0, 0, 1280, 720) << QPoint(16639, 16201);
-    QTest::newRow("logical size unknown") << QRect() << QPoint(16554, 16262);
+    // Monitor 1 is 1920 x 1080 at 0. 960 + 10 * f, 540 - 4 * f with f the monitor's
+    // native-to-logical width ratio.
+    QTest::newRow("scaled 150 %") << QRect(0, 0, 1280, 720) << false << QPoint(16639, 16201);
+    QTest::newRow("logical size unknown") << QRect() << false << QPoint(16554, 16262);
+    // Mapped onto monitor 2 (2560 x 1440 at 1920, scaled 200 %) of a 4480-pixel desktop: its
+    // ratio, not monitor 1's: 3200 + 10 * 2, 720 - 4 * 2.
+    QTest::newRow("the monitor under the pen") << QRect(0, 0, 1920, 1080) << true << QPoint(23551, 16201);
 }
 
 void TestPenPipeline::cursorOffset()
 {
     QFETCH(QRect, logical);
+    QFETCH(bool, onSecond);
     QFETCH(QPoint, report);
-    setScreens({{QRect(0, 0, 1920, 1080), logical}});
+    std::vector<Screen> screens{{QRect(0, 0, 1920, 1080), logical}};
+    if (onSecond)
+        screens.push_back({QRect(1920, 0, 2560, 1440), QRect(1920, 0, 1280, 720)});
+    setScreens(screens);
     const DEVICEATTRIBUTES a = mediumTablet();
     auto t = tabletSettings(a);
+    if (onSecond) {
+        t->ScreenMappingId = 2;
+        t->SX = 1920;
+        t->SW = 2560;
+        t->SH = 1440;
+    }
     t->PenOffSet = 1;
     t->PenOffSetX = 10;
     t->PenOffSetY = -4;
@@ -568,7 +583,7 @@ void TestPenPipeline::cursorOffset()
     EVENTDATA e = penEvent(26162, 14800, 0, 0xA0);
     QVERIFY(action.MapPenCoordinates(&e, &a, t.get()));
     QCOMPARE(QPoint(int(action.m_Data.reportX), int(action.m_Data.reportY)), report);
-    QCOMPARE(action.m_Data.screenX, 960.0); // the screen position keeps no offset
+    QCOMPARE(action.m_Data.screenX, onSecond ? 3200.0 : 960.0); // the screen position keeps no offset
 }
 
 void TestPenPipeline::screenRatioMargins()
