@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <functional>
 
 using namespace SimulatedTablets;
 using platform::Clock;
@@ -27,6 +28,8 @@ using platform::SimulatedHidBus;
 using platform::SimulatedHidDevice;
 
 Q_DECLARE_METATYPE(std::vector<std::uint8_t>)
+using SaveOperation = std::function<int(CTablet&, REMOTEXMLDATA*, REMOTEAPPCONFIG*)>;
+Q_DECLARE_METATYPE(SaveOperation)
 
 namespace {
 
@@ -69,8 +72,11 @@ private slots:
     void functionLabel_data();
     void functionLabel();
     void remoteStartUp();
+    void commandSenders();
     void commandsNeedAnOpenInterface();
-    void saveLockSkipsMarkedSaves();
+    void saveWrappers_data();
+    void saveWrappers();
+    void remoteDefaultGroup();
 
 private:
     CTablet* open(const QString& path, quint16 productId, const Identity& identity);
@@ -303,18 +309,19 @@ void CTabletTest::reportsOfOpeningAndClosing_data()
     QTest::addColumn<int>("productId");
     QTest::addColumn<int>("typeByte");
     QTest::addColumn<QStringList>("opening");
-    QTest::addColumn<QList<quint32>>("pauses");
+    // Milliseconds between one written report and the next.
+    QTest::addColumn<QList<quint32>>("gaps");
 
     QTest::newRow("pen tablet") << 0x5201 << 16 << QStringList{report("02b004")} << QList<quint32>{};
     QTest::newRow("remote") << 0x5202 << 32 << QStringList{report("02b004")} << QList<quint32>{};
     QTest::newRow("24-inch pen display")
         << 0x520D << 48
         << QStringList{report("02b004"), report("02b500f0"), report("02b50010f0"), report("02b5000502")}
-        << QList<quint32>{10, 10};
+        << QList<quint32>{0, 10, 10};
     QTest::newRow("16-inch pen display")
         << 0x520C << 50
         << QStringList{report("02b004"), report("02b500f0"), report("02b50010f0"), report("02b5000502")}
-        << QList<quint32>{10, 10};
+        << QList<quint32>{0, 10, 10};
     QTest::newRow("other type: nothing sent") << 0x5201 << 64 << QStringList{} << QList<quint32>{};
 }
 
@@ -323,7 +330,7 @@ void CTabletTest::reportsOfOpeningAndClosing()
     QFETCH(int, productId);
     QFETCH(int, typeByte);
     QFETCH(QStringList, opening);
-    QFETCH(QList<quint32>, pauses);
+    QFETCH(QList<quint32>, gaps);
 
     Identity id;
     id.type = quint8(typeByte);
@@ -332,10 +339,15 @@ void CTabletTest::reportsOfOpeningAndClosing()
     auto device = SimulatedHidBus::instance().device(path.toStdString());
 
     QCOMPARE(writtenHex(*device), opening);
+    const auto written = device->writtenReports();
+    QList<quint32> writeGaps;
+    for (std::size_t i = 1; i < written.size(); ++i)
+        writeGaps << quint32(written[i].time - written[i - 1].time);
+    QCOMPARE(writeGaps, gaps);
     const std::vector<std::uint32_t> recorded = Clock::recordedPauses();
-    QCOMPARE(QList<quint32>(recorded.begin(), recorded.end()), pauses);
-    for (const auto& written : device->writtenReports())
-        QCOMPARE(written.bytes.size(), std::size_t(32));
+    QCOMPARE(QList<quint32>(recorded.begin(), recorded.end()), gaps.isEmpty() ? gaps : gaps.mid(1));
+    for (const auto& report : written)
+        QCOMPARE(report.bytes.size(), std::size_t(32));
 
     m_Tablet->CloseDevice();
     QCOMPARE(writtenHex(*device), opening + QStringList{report("02b002")});
@@ -414,38 +426,57 @@ void CTabletTest::loadsThroughTheSettingsStore()
 
 void CTabletTest::loadCompletesMapping_data()
 {
+    QTest::addColumn<int>("productId");
+    QTest::addColumn<int>("typeByte");
     QTest::addColumn<int>("mappingId");
-    QTest::addColumn<int>("storedTw");
-    QTest::addColumn<int>("storedTh");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("pannelId");
+    QTest::addColumn<QSize>("storedArea");
     QTest::addColumn<QRect>("screen");
     QTest::addColumn<int>("resultId");
     QTest::addColumn<QRect>("work");
 
+    const QRect desktop(0, 0, 3840, 1080);
     // The medium tablet: 1030 x 582.
-    QTest::newRow("whole desktop, full area") << 0 << 0 << 0 << QRect(0, 0, 3840, 1080) << 0
+    QTest::newRow("whole desktop, full area") << 0x5201 << 16 << 0 << 0 << 1 << QSize() << desktop << 0
                                               << QRect(0, 0, 1030, 582);
-    QTest::newRow("second monitor") << 2 << 400 << 300 << QRect(1920, 0, 1920, 1080) << 2
-                                    << QRect(0, 0, 400, 300);
-    QTest::newRow("area larger than the tablet") << 1 << 2000 << 1000 << QRect(0, 0, 1920, 1080) << 1
-                                                 << QRect(0, 0, 1030, 582);
-    QTest::newRow("id past the monitors: desktop") << 3 << 0 << 0 << QRect(0, 0, 3840, 1080) << 0
+    QTest::newRow("second monitor") << 0x5201 << 16 << 2 << 0 << 1 << QSize(400, 300)
+                                    << QRect(1920, 0, 1920, 1080) << 2 << QRect(0, 0, 400, 300);
+    QTest::newRow("area larger than the tablet") << 0x5201 << 16 << 1 << 0 << 1 << QSize(2000, 1000)
+                                                 << QRect(0, 0, 1920, 1080) << 1 << QRect(0, 0, 1030, 582);
+    QTest::newRow("quarter turn: the whole tablet turned") << 0x5201 << 16 << 0 << 1 << 1 << QSize() << desktop
+                                                           << 0 << QRect(0, 0, 582, 1030);
+    QTest::newRow("id past the monitors: desktop") << 0x5201 << 16 << 3 << 0 << 1 << QSize() << desktop << 0
                                                    << QRect(0, 0, 1030, 582);
-    QTest::newRow("id past the tables: desktop") << 900 << 0 << 0 << QRect(0, 0, 3840, 1080) << 0
+    QTest::newRow("id past the tables: desktop") << 0x5201 << 16 << 900 << 0 << 1 << QSize() << desktop << 0
                                                  << QRect(0, 0, 1030, 582);
-    QTest::newRow("negative id: desktop") << -4 << 0 << 0 << QRect(0, 0, 3840, 1080) << 0
+    QTest::newRow("negative id: desktop") << 0x5201 << 16 << -4 << 0 << 1 << QSize() << desktop << 0
                                           << QRect(0, 0, 1030, 582);
+    // A 24-inch display with the same descriptor record; its work area follows the preset.
+    QTest::newRow("display, preset 4") << 0x520D << 48 << 0 << 0 << 4 << QSize() << desktop << 0
+                                       << QRect(723, 387, 257, 145);
+    QTest::newRow("display, custom preset becomes 50 %") << 0x520D << 48 << 1 << 0 << 7 << QSize()
+                                                         << QRect(0, 0, 1920, 1080) << 1
+                                                         << QRect(257, 145, 515, 291);
 }
 
 void CTabletTest::loadCompletesMapping()
 {
+    QFETCH(int, productId);
+    QFETCH(int, typeByte);
+    QFETCH(QSize, storedArea);
     QFETCH(int, mappingId);
-    QFETCH(int, storedTw);
-    QFETCH(int, storedTh);
+    QFETCH(int, orientation);
+    QFETCH(int, pannelId);
     m_Store.screenMappingId = qint16(mappingId);
-    m_Store.tw = qint16(storedTw);
-    m_Store.th = qint16(storedTh);
+    m_Store.orientation = qint16(orientation);
+    m_Store.pannelId = qint16(pannelId);
+    m_Store.tw = qint16(qMax(0, storedArea.width()));
+    m_Store.th = qint16(qMax(0, storedArea.height()));
 
-    QVERIFY(open(interfacePath(0x5201, 2, 1), 0x5201, Identity{}));
+    Identity id;
+    id.type = quint8(typeByte);
+    QVERIFY(open(interfacePath(quint16(productId), 2, 1), quint16(productId), id));
     const TABLETXMLDATA* t = m_Tablet->GetTabletXmlData();
     QVERIFY(t);
     QTEST(QRect(t->SX, t->SY, t->SW, t->SH), "screen");
@@ -585,33 +616,176 @@ void CTabletTest::remoteStartUp()
     m_Tablet->m_pCurRemoteAppConfig = nullptr;
 }
 
+// Every sender writes its own report, addressed where the command takes an address; the
+// state query goes out 50 ms after the call.
+void CTabletTest::commandSenders()
+{
+    Identity id;
+    id.type = 32;
+    const QString path = interfacePath(0x5202, 2, 1);
+    QVERIFY(open(path, 0x5202, id));
+    auto device = SimulatedHidBus::instance().device(path.toStdString());
+    device->clearWrittenReports();
+    Clock::clearRecordedPauses();
+
+    const quint8 address[6] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+    SUBDEVICE light{};
+    std::memcpy(light.Address, address, sizeof address);
+    m_Tablet->SetLightColor(0x11, 0x22, 0x33, &light);
+    m_Tablet->SetLightColor(0x01, 0x02, 0x03, nullptr);
+    m_Tablet->SetRemoteRingColor(0x44, 0x55, 0x66, address);
+    m_Tablet->SetDialSensitivity(7, address);
+    m_Tablet->QuerySleepTime(address);
+    m_Tablet->SetSleepTime(15, address);
+    m_Tablet->QueryRemoteState(address);
+    m_Tablet->SetRemoteOrientation(3, address);
+    m_Tablet->QueryOLEDBrightness(address);
+    m_Tablet->SetOLEDBrightness(4, address);
+    m_Tablet->SendDisplayCommand(0x01, 0x01, 0x03, -1, -1, 0x00);
+
+    const QByteArray at10 = "010203040506";
+    QCOMPARE(writtenHex(*device), (QStringList{
+                                      report("02b401010000112233", at10),
+                                      report("02b401010000010203"),
+                                      report("02b401010000445566", at10),
+                                      report("02b404010107", at10),
+                                      report("02b40800", at10),
+                                      report("02b408010f", at10),
+                                      report("02b41000", at10),
+                                      report("02b103", at10),
+                                      report("02b10a00", at10),
+                                      report("02b10a0104", at10),
+                                      report("02b5010103ffff00"),
+                                  }));
+    const auto written = device->writtenReports();
+    QCOMPARE(written[6].time - written[5].time, std::uint64_t(50));
+    QCOMPARE(Clock::recordedPauses(), std::vector<std::uint32_t>{50});
+}
+
+// A closed connection sends nothing.
 void CTabletTest::commandsNeedAnOpenInterface()
 {
-    CTablet tablet;
+    const QString path = interfacePath(0x5202, 2, 1);
+    Identity id;
+    id.type = 32;
+    QVERIFY(open(path, 0x5202, id));
+    auto device = SimulatedHidBus::instance().device(path.toStdString());
+    m_Tablet->CloseDevice();
+    device->clearWrittenReports();
+
     const quint8 address[6] = {};
-    tablet.SetLightColor(1, 2, 3, nullptr);
-    tablet.SetSleepTime(5, address);
-    tablet.SendOLEDText(0, 1, 0, "Text", address);
-    tablet.SendDisplayCommand(1, 3, 0, 0, 50, 0);
-    tablet.SaveLastScreenMapping(); // no tablet record: only the file is made
+    m_Tablet->SetLightColor(1, 2, 3, nullptr);
+    m_Tablet->SetSleepTime(5, address);
+    m_Tablet->SendOLEDText(0, 1, 0, "Text", address);
+    m_Tablet->SendDisplayCommand(1, 3, 0, 0, 50, 0);
+    QVERIFY(device->writtenReports().empty());
+
+    CTablet never;
+    never.SetOLEDBrightness(3, address);
+    never.SaveLastScreenMapping(); // no tablet record: only the file is made
     QVERIFY(LastScreenMapping::fileExists());
 }
 
-void CTabletTest::saveLockSkipsMarkedSaves()
+void CTabletTest::saveWrappers_data()
 {
-    QVERIFY(open(interfacePath(0x5201, 2, 1), 0x5201, Identity{}));
-    m_Store.calls.clear();
-    m_Tablet->SetSaveLock(true);
-    m_Tablet->SaveLargePenConfig();
-    m_Tablet->SavePreferenceConfig();
-    m_Tablet->SaveTabletConfig();
-    QCOMPARE(m_Store.calls, QStringList{"tablet 16"});
-    QVERIFY(!LastScreenMapping::fileExists());
+    QTest::addColumn<SaveOperation>("operation");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("skippedWhileLocked");
 
-    m_Tablet->SetSaveLock(false);
-    m_Tablet->SavePreferenceConfig();
-    QCOMPARE(m_Store.calls, (QStringList{"tablet 16", "preference 16"}));
-    QVERIFY(LastScreenMapping::fileExists());
+    QTest::newRow("large pen") << SaveOperation([](CTablet& t, auto, auto) { return t.SaveLargePenConfig(); })
+                               << "largepen 16" << true;
+    QTest::newRow("thin pen") << SaveOperation([](CTablet& t, auto, auto) { return t.SaveThinPenConfig(); })
+                              << "thinpen 16" << true;
+    QTest::newRow("tablet keys") << SaveOperation([](CTablet& t, auto, auto) { return t.SaveTabletKeyConfig(); })
+                                 << "tabletkey 16" << true;
+    QTest::newRow("preferences") << SaveOperation([](CTablet& t, auto, auto) { return t.SavePreferenceConfig(); })
+                                 << "preference 16" << true;
+    QTest::newRow("radial") << SaveOperation([](CTablet& t, auto, auto) { return t.SaveRadialConfig(); })
+                            << "radial" << true;
+    QTest::newRow("tablet") << SaveOperation([](CTablet& t, auto, auto) { return t.SaveTabletConfig(); })
+                            << "tablet 16" << false;
+    QTest::newRow("all") << SaveOperation([](CTablet& t, auto, auto) { return t.SaveAllConfig(); })
+                         << "all 16" << false;
+    QTest::newRow("remote") << SaveOperation([](CTablet& t, auto r, auto) { return t.SaveRemoteConfig(r, nullptr); })
+                            << "remote 7" << false;
+    QTest::newRow("remote configuration")
+        << SaveOperation([](CTablet& t, auto r, auto c) { return t.SaveRemoteConfig(r, c); })
+        << "remoteapp 7 9" << false;
+    QTest::newRow("add configuration")
+        << SaveOperation([](CTablet& t, auto r, auto c) { return t.AddRemoteAppConfig(r, c); })
+        << "addremoteapp 7 9" << false;
+    QTest::newRow("add no configuration")
+        << SaveOperation([](CTablet& t, auto r, auto) { return t.AddRemoteAppConfig(r, nullptr); })
+        << QString() << false;
+    QTest::newRow("remove configuration")
+        << SaveOperation([](CTablet& t, auto r, auto c) { return t.RemoveRemoteAppConfig(r, c); })
+        << "removeremoteapp 7 9" << false;
+    QTest::newRow("remove no configuration")
+        << SaveOperation([](CTablet& t, auto r, auto) { return t.RemoveRemoteAppConfig(r, nullptr); })
+        << QString() << false;
+}
+
+// Each save operation reaches its store operation with the connection's type code; the
+// save lock holds back the marked ones (the preferences with the remembered mapping).
+void CTabletTest::saveWrappers()
+{
+    QFETCH(SaveOperation, operation);
+    QFETCH(QString, call);
+    QFETCH(bool, skippedWhileLocked);
+
+    QVERIFY(open(interfacePath(0x5201, 2, 1), 0x5201, Identity{}));
+    auto remote = std::make_unique<REMOTEXMLDATA>();
+    remote->id = 7;
+    REMOTEAPPCONFIG config{};
+    config.id = 9;
+    const bool mappingSaved = call.startsWith("preference");
+
+    for (const bool locked : {true, false}) {
+        m_Store.calls.clear();
+        m_Tablet->SetSaveLock(locked);
+        const bool skipped = locked && skippedWhileLocked;
+        const QStringList expected = call.isEmpty() || skipped ? QStringList{} : QStringList{call};
+        QCOMPARE(operation(*m_Tablet, remote.get(), &config), expected.isEmpty() ? 0 : 1);
+        QCOMPARE(m_Store.calls, expected);
+        QCOMPARE(LastScreenMapping::fileExists(), mappingSaved && !skipped);
+    }
+}
+
+// Remotes without a default group get the one given: group 2 with the group profile, group 1
+// with their current configuration saved. Only on a receiver or remote connection.
+void CTabletTest::remoteDefaultGroup()
+{
+    Identity id;
+    id.type = 32;
+    QVERIFY(open(interfacePath(0x5202, 2, 1), 0x5202, id));
+    auto fresh = std::make_unique<REMOTEXMLDATA>();
+    fresh->id = 1;
+    fresh->CurrentConfig.id = 5;
+    SetRecordText(fresh->key, "M000000000001");
+    auto grouped = std::make_unique<REMOTEXMLDATA>();
+    grouped->id = 2;
+    grouped->defaultgroup = 1;
+    SetRecordText(grouped->key, "M000000000002");
+    REMOTEXMLDATA* first = fresh.get();
+    AddRemote(*m_Tablet->m_pXmlData, std::move(fresh));
+    AddRemote(*m_Tablet->m_pXmlData, std::move(grouped));
+    m_Store.calls.clear();
+
+    QCOMPARE(m_Tablet->SetRemoteDefaultGroup(3), 0);
+    QVERIFY(m_Store.calls.isEmpty());
+    QCOMPARE(m_Tablet->SetRemoteDefaultGroup(2), 1);
+    QCOMPARE(m_Store.calls, QStringList{"groupprofile 1"});
+    QCOMPARE(first->defaultgroup, quint16(2));
+    QCOMPARE(m_Tablet->SetRemoteDefaultGroup(2), 0); // nobody without a group is left
+
+    first->defaultgroup = 0;
+    m_Store.calls.clear();
+    QCOMPARE(m_Tablet->SetRemoteDefaultGroup(1), 0);
+    QCOMPARE(m_Store.calls, QStringList{"remoteapp 1 5"});
+    QCOMPARE(first->defaultgroup, quint16(1));
+
+    CTablet tablet; // type 0: neither a receiver nor a remote
+    QCOMPARE(tablet.SetRemoteDefaultGroup(2), 0);
 }
 
 QTEST_GUILESS_MAIN(CTabletTest)

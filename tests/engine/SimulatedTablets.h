@@ -136,9 +136,38 @@ public:
         }
         return loadResult;
     }
-    int SavePreferenceConfig(DEVICEXMLDATA*, int type) override { calls << QString("preference %1").arg(type); return 1; }
-    int SaveLargePenConfig(DEVICEXMLDATA*, int type) override { calls << QString("largepen %1").arg(type); return 1; }
-    int SaveTabletConfig(DEVICEXMLDATA*, int type) override { calls << QString("tablet %1").arg(type); return 1; }
+    int SaveLargePenConfig(DEVICEXMLDATA*, int type) override { return call("largepen", type); }
+    int SaveThinPenConfig(DEVICEXMLDATA*, int type) override { return call("thinpen", type); }
+    int SaveTabletKeyConfig(DEVICEXMLDATA*, int type) override { return call("tabletkey", type); }
+    int SavePreferenceConfig(DEVICEXMLDATA*, int type) override { return call("preference", type); }
+    int SaveRadialConfig(DEVICEXMLDATA*) override { return call("radial"); }
+    int SaveTabletConfig(DEVICEXMLDATA*, int type) override { return call("tablet", type); }
+    int SaveAllConfig(DEVICEXMLDATA*, int type) override { return call("all", type); }
+    int SaveRemoteConfig(REMOTEXMLDATA* remote) override { return call("remote", remote->id); }
+    int SaveRemoteAppConfig(REMOTEXMLDATA* remote, REMOTEAPPCONFIG* config) override
+    {
+        return call("remoteapp", remote->id, config->id);
+    }
+    int AddRemoteAppConfig(REMOTEXMLDATA* remote, REMOTEAPPCONFIG* config) override
+    {
+        return call("addremoteapp", remote->id, config->id);
+    }
+    int RemoveRemoteAppConfig(REMOTEXMLDATA* remote, REMOTEAPPCONFIG* config) override
+    {
+        return call("removeremoteapp", remote->id, config->id);
+    }
+    int SaveRemoteGroupProfile(REMOTEXMLDATA* remote) override { return call("groupprofile", remote->id); }
+
+private:
+    // Records "name arguments..." and reports success.
+    template <class... Args>
+    int call(const char* name, Args... args)
+    {
+        QStringList line{name};
+        ((line << QString::number(args)), ...);
+        calls << line.join(' ');
+        return 1;
+    }
 };
 
 } // namespace SimulatedTablets
