@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <string_view>
 
 namespace platformtest {
@@ -28,6 +29,17 @@ platform::Process startChild(const std::string& role, const std::vector<std::str
     all.push_back(std::string(kChildOption) + role);
     all.insert(all.end(), arguments.begin(), arguments.end());
     return platform::Process::start(platform::Process::currentExecutablePath(), all);
+}
+
+int exitCodeOf(platform::Process& child)
+{
+    const std::optional<int> code = child.waitForExit(kPatienceMs);
+    if (!code) {
+        child.terminate();
+        child.waitForExit(kPatienceMs);
+        return -1;
+    }
+    return *code;
 }
 
 int runChildRole(int argc, char** argv, bool& handled)

@@ -25,6 +25,9 @@ struct ChildRoleRegistration {
 // Starts this executable in the given role.
 platform::Process startChild(const std::string& role, const std::vector<std::string>& arguments = {});
 
+// The child's exit code; -1 when it has not ended within kPatienceMs (it is then ended).
+int exitCodeOf(platform::Process& child);
+
 // Runs the role named by argv[1] ("--child=<role>") and sets handled; exit code 99 for an
 // unknown role.
 int runChildRole(int argc, char** argv, bool& handled);

@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace platform;
+using platformtest::exitCodeOf;
 using platformtest::kPatienceMs;
 using platformtest::startChild;
 using platformtest::uniqueName;
@@ -22,17 +23,6 @@ using platformtest::uniqueName;
 namespace {
 
 constexpr std::size_t kAreaSize = 96;
-
-int expectExit(Process& child)
-{
-    const std::optional<int> code = child.waitForExit(kPatienceMs);
-    if (!code) {
-        child.terminate();
-        child.waitForExit(kPatienceMs);
-        return -1;
-    }
-    return *code;
-}
 
 } // namespace
 
@@ -131,7 +121,7 @@ TEST(NamedObjectsAcrossProcesses, EventSetByOtherProcessWakesWaiter)
     Process child = startChild("setEvent", {name});
     ASSERT_TRUE(child.isValid()) << child.errorText();
     EXPECT_EQ(event.wait(kPatienceMs), WaitResult::Signalled);
-    EXPECT_EQ(expectExit(child), 0);
+    EXPECT_EQ(exitCodeOf(child), 0);
     EXPECT_EQ(event.wait(0), WaitResult::TimedOut) << "an auto-reset event resets after one waiter";
 }
 
@@ -149,7 +139,7 @@ TEST(NamedObjectsAcrossProcesses, SharedMemoryBytesAreShared)
 
     Process child = startChild("touchSharedMemory", {name});
     ASSERT_TRUE(child.isValid()) << child.errorText();
-    ASSERT_EQ(expectExit(child), 0);
+    ASSERT_EQ(exitCodeOf(child), 0);
     for (std::size_t i = 0; i < kAreaSize; ++i)
         EXPECT_EQ(bytes[i], kAreaSize - 1 - i) << "byte " << i;
 }
@@ -169,7 +159,7 @@ TEST(NamedObjectsAcrossProcesses, MutexWaitTimesOutWhileOtherProcessHoldsIt)
     release.set();
     EXPECT_EQ(mutex.lock(kPatienceMs), WaitResult::Signalled);
     EXPECT_TRUE(mutex.unlock());
-    EXPECT_EQ(expectExit(child), 0);
+    EXPECT_EQ(exitCodeOf(child), 0);
 }
 
 TEST(NamedObjectsAcrossProcesses, MutexOfEndedOwnerIsHandedOver)
@@ -178,7 +168,7 @@ TEST(NamedObjectsAcrossProcesses, MutexOfEndedOwnerIsHandedOver)
     ASSERT_TRUE(mutex.isValid());
     Process child = startChild("abandonMutex", {mutex.name()});
     ASSERT_TRUE(child.isValid());
-    ASSERT_EQ(expectExit(child), 0);
+    ASSERT_EQ(exitCodeOf(child), 0);
     EXPECT_EQ(mutex.lock(kPatienceMs), WaitResult::Signalled);
     EXPECT_TRUE(mutex.unlock());
 }
@@ -191,11 +181,11 @@ TEST(NamedObjectsAcrossProcesses, SecondCreatorSeesAlreadyExisted)
         ASSERT_TRUE(first.isValid()) << first.errorText();
         EXPECT_FALSE(first.alreadyExisted());
         Process child = startChild("singleInstance", {name});
-        EXPECT_EQ(expectExit(child), 0) << "the other process must see the running instance";
+        EXPECT_EQ(exitCodeOf(child), 0) << "the other process must see the running instance";
     }
     // Every handle is closed: the name is free again.
     Process child = startChild("singleInstance", {name});
-    EXPECT_EQ(expectExit(child), 1);
+    EXPECT_EQ(exitCodeOf(child), 1);
     EXPECT_FALSE(NamedMutex::open(name).isValid());
 }
 
@@ -224,12 +214,12 @@ TEST(ProcessTest, ReportsExitCodeAndStartFailure)
 {
     Process child = startChild("noSuchRole");
     ASSERT_TRUE(child.isValid());
-    EXPECT_EQ(expectExit(child), 99);
+    EXPECT_EQ(exitCodeOf(child), 99);
     EXPECT_EQ(child.waitForExit(0), 99) << "the exit code stays available";
 
     Process missing = Process::start(platform::Process::currentExecutablePath() + "-missing", {});
     if (missing.isValid()) // posix_spawn may report a failed exec as exit code 127
-        EXPECT_EQ(expectExit(missing), 127);
+        EXPECT_EQ(exitCodeOf(missing), 127);
     else
         EXPECT_FALSE(missing.errorText().empty());
 }
@@ -238,7 +228,7 @@ TEST(ProcessTest, PassesArgumentsUnchanged)
 {
     Process child = startChild("checkArguments", kAwkwardArguments);
     ASSERT_TRUE(child.isValid()) << child.errorText();
-    EXPECT_EQ(expectExit(child), 0);
+    EXPECT_EQ(exitCodeOf(child), 0);
 }
 
 TEST(ProcessTest, WaitTimesOutWhileChildRuns)

@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace platform;
-using platformtest::kPatienceMs;
+using platformtest::exitCodeOf;
 using platformtest::startChild;
 
 namespace {
@@ -42,17 +42,6 @@ std::string fromHex(const std::string& hex)
 std::string writerValueName(const std::string& writer, int i)
 {
     return writer + "-" + std::to_string(i);
-}
-
-int waitExit(Process& child)
-{
-    const std::optional<int> code = child.waitForExit(kPatienceMs);
-    if (!code) {
-        child.terminate();
-        child.waitForExit(kPatienceMs);
-        return -1;
-    }
-    return *code;
 }
 
 } // namespace
@@ -98,7 +87,7 @@ TEST(RegistryAcrossProcesses, ValueWrittenHereIsReadByNewProcess)
 
     Process child = startChild("readRegistry", {sandbox.directory(), sandbox.key(), "version", toHex(text), "4000000000"});
     ASSERT_TRUE(child.isValid()) << child.errorText();
-    EXPECT_EQ(waitExit(child), 0);
+    EXPECT_EQ(exitCodeOf(child), 0);
 }
 
 TEST(RegistryAcrossProcesses, ConcurrentWritersLoseNothing)
@@ -118,7 +107,7 @@ TEST(RegistryAcrossProcesses, ConcurrentWritersLoseNothing)
     for (std::thread& thread : threads)
         thread.join();
     for (Process& child : children)
-        EXPECT_EQ(waitExit(child), 0);
+        EXPECT_EQ(exitCodeOf(child), 0);
 
     for (const char* writer : {"childA", "childB", "threadA", "threadB"}) {
         for (int i = 0; i < kWritesPerWriter; ++i) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 using namespace platform;
+using platformtest::exitCodeOf;
 using platformtest::kPatienceMs;
 using platformtest::startChild;
 using platformtest::uniqueName;
@@ -36,17 +37,6 @@ namespace {
 
 constexpr std::size_t kAreaSize = 96;
 constexpr DWORD kSignalAndWait = EVENT_MODIFY_STATE | SYNCHRONIZE;
-
-int expectExit(Process& child)
-{
-    const std::optional<int> code = child.waitForExit(kPatienceMs);
-    if (!code) {
-        child.terminate();
-        child.waitForExit(kPatienceMs);
-        return -1;
-    }
-    return *code;
-}
 
 std::wstring wide(const std::string& text)
 {
@@ -271,7 +261,7 @@ TEST_P(SignalFromOtherProcess, WakesTheWaiterWhenTheDescriptorAllowsIt)
 
     Process child = startChild(c.childRole, {name});
     ASSERT_TRUE(child.isValid()) << child.errorText();
-    EXPECT_EQ(expectExit(child), c.childExitCode);
+    EXPECT_EQ(exitCodeOf(child), c.childExitCode);
     const bool woken = waitOn ? WaitForSingleObject(waitOn, 0) == WAIT_OBJECT_0
                               : platformEvent.wait(0) == WaitResult::Signalled;
     EXPECT_EQ(woken, c.childExitCode == 0);
@@ -303,7 +293,7 @@ TEST(SharedMemoryAcrossProcesses, GlobalBlockWithInteractiveUserSecurityIsShared
 
     Process child = startChild("reverseSharedBytes", {name});
     ASSERT_TRUE(child.isValid()) << child.errorText();
-    ASSERT_EQ(expectExit(child), 0);
+    ASSERT_EQ(exitCodeOf(child), 0);
     for (std::size_t i = 0; i < kAreaSize; ++i)
         ASSERT_EQ(bytes[i], kAreaSize - i) << "byte " << i;
 }
