@@ -76,17 +76,24 @@ RegStatus queryValue(HKEY key, const std::wstring& valueName, DWORD& type, std::
     return RegStatus::Failed;
 }
 
+// Opens the key and reads one value's type and bytes.
+RegStatus readValue(RegHive hive, std::string_view keyPath, std::string_view valueName, RegView view,
+                    DWORD& type, std::vector<BYTE>& data)
+{
+    KeyHandle key;
+    if (RegStatus status = openKey(hive, keyPath, KEY_QUERY_VALUE, view, key); status != RegStatus::Ok)
+        return status;
+    return queryValue(key.key, WinText::toWide(valueName), type, data);
+}
+
 } // namespace
 
 RegStatus Registry::readString(RegHive hive, std::string_view keyPath, std::string_view valueName,
                                std::string& value, RegView view)
 {
-    KeyHandle key;
-    if (RegStatus status = openKey(hive, keyPath, KEY_QUERY_VALUE, view, key); status != RegStatus::Ok)
-        return status;
     DWORD type = 0;
     std::vector<BYTE> data;
-    if (RegStatus status = queryValue(key.key, WinText::toWide(valueName), type, data); status != RegStatus::Ok)
+    if (RegStatus status = readValue(hive, keyPath, valueName, view, type, data); status != RegStatus::Ok)
         return status;
     // Expandable strings are returned as stored, without expanding their variables.
     if (type != REG_SZ && type != REG_EXPAND_SZ)
@@ -104,12 +111,9 @@ RegStatus Registry::readString(RegHive hive, std::string_view keyPath, std::stri
 RegStatus Registry::readDword(RegHive hive, std::string_view keyPath, std::string_view valueName,
                               std::uint32_t& value, RegView view)
 {
-    KeyHandle key;
-    if (RegStatus status = openKey(hive, keyPath, KEY_QUERY_VALUE, view, key); status != RegStatus::Ok)
-        return status;
     DWORD type = 0;
     std::vector<BYTE> data;
-    if (RegStatus status = queryValue(key.key, WinText::toWide(valueName), type, data); status != RegStatus::Ok)
+    if (RegStatus status = readValue(hive, keyPath, valueName, view, type, data); status != RegStatus::Ok)
         return status;
     if (type != REG_DWORD || data.size() != sizeof(DWORD))
         return RegStatus::WrongType;
