@@ -26,7 +26,6 @@ constexpr int kDescriptorIndex = 100;
 constexpr int kDeviceKeyIndex = 103;
 constexpr int kTypeInfoIndex = 110;
 constexpr int kInfo131Index = 131;
-constexpr quint16 kDefaultLpi = 5080;
 constexpr quint32 kDefaultPressure = 8191;
 constexpr quint32 kProduct24InchDisplay = 0x520D;
 constexpr quint32 kProduct16InchDisplay = 0x520C;

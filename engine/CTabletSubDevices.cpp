@@ -22,7 +22,6 @@ constexpr quint32 kMediumDefaultMaxY = 29600;
 constexpr quint32 kMediumDefaultPressure = 8191;
 constexpr quint32 kSmallMaxX = 35600;
 constexpr quint32 kSmallMaxY = 20200;
-constexpr quint16 kDefaultLpi = 5080;
 constexpr int kWideMappingLog = 6000;
 
 bool sameMac(const char (&a)[14], const char* b)

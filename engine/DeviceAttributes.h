@@ -4,6 +4,9 @@
 
 #include <QtGlobal>
 
+// The resolution (lines per inch) of a device whose descriptor record gives none.
+inline constexpr quint16 kDefaultLpi = 5080;
+
 // A device's identity as read when it is opened. Text fields are NUL-terminated and cut to
 // their size when filled.
 struct DEVICEATTRIBUTES {
