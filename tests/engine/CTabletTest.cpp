@@ -491,6 +491,7 @@ void CTabletTest::oledText_data()
     QTest::addColumn<QList<int>>("following");
 
     QTest::newRow("empty") << QString() << QList<int>{0} << QList<int>{0xFF};
+    QTest::newRow("8 characters") << QString("Keystrok") << QList<int>{16} << QList<int>{0};
     QTest::newRow("9 characters") << QString("Keystroke") << QList<int>{16, 2} << QList<int>{1, 0};
     QTest::newRow("30 characters") << QString("Select all layers and merge 30")
                                    << QList<int>{16, 16, 16} << QList<int>{2, 1, 0};
@@ -519,8 +520,10 @@ void CTabletTest::oledText()
         QCOMPARE(p.left(5).toHex(), QByteArray("02b1000400"));
         QCOMPARE(int(quint8(p[5])), counts[k]);
         QCOMPARE(int(quint8(p[6])), following[k]);
+        QCOMPARE(p.mid(7, 3), QByteArray(3, '\0'));
         QCOMPARE(p.mid(10, 6).toHex(), QByteArray("a1a2a3a4a5a6"));
         carried += p.mid(16, counts[k]);
+        QCOMPARE(p.mid(16 + counts[k]), QByteArray(16 - counts[k], '\0'));
     }
     const QString sent = text.left(24);
     QCOMPARE(carried, QByteArray(reinterpret_cast<const char*>(sent.utf16()), int(sent.size() * 2)));

@@ -27,8 +27,6 @@ class DeviceCommandTest : public QObject {
 private slots:
     void frames_data();
     void frames();
-    void displayText_data();
-    void displayText();
 };
 
 void DeviceCommandTest::frames_data()
@@ -73,44 +71,6 @@ void DeviceCommandTest::frames()
     QFETCH(QByteArray, actual);
     QFETCH(QByteArray, expected);
     QCOMPARE(actual.toHex(' '), expected.toHex(' '));
-}
-
-void DeviceCommandTest::displayText_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QList<int>>("counts");
-    QTest::addColumn<QList<int>>("following");
-
-    QTest::newRow("empty") << QString() << QList<int>{0} << QList<int>{0xFF};
-    QTest::newRow("8 characters") << QString("Keystrok") << QList<int>{16} << QList<int>{0};
-    QTest::newRow("9 characters") << QString("Keystroke") << QList<int>{16, 2} << QList<int>{1, 0};
-    QTest::newRow("30 characters") << QString("abcdefghijklmnopqrstuvwxyz0123")
-                                   << QList<int>{16, 16, 16} << QList<int>{2, 1, 0};
-}
-
-void DeviceCommandTest::displayText()
-{
-    QFETCH(QString, text);
-    QFETCH(QList<int>, counts);
-    QFETCH(QList<int>, following);
-
-    const QList<DeviceReport> packets = DeviceCommand::displayText(0, 3, 0, text, kAddress);
-    QCOMPARE(packets.size(), counts.size());
-
-    QByteArray carried;
-    for (int k = 0; k < packets.size(); ++k) {
-        const QByteArray p = bytes(packets[k]);
-        QCOMPARE(p.left(5), QByteArray::fromHex("02b1000300"));
-        QCOMPARE(int(quint8(p[5])), counts[k]);
-        QCOMPARE(int(quint8(p[6])), following[k]);
-        QCOMPARE(p.mid(7, 3), QByteArray(3, '\0'));
-        QCOMPARE(p.mid(10, 6), QByteArray::fromHex("010203040506"));
-        carried += p.mid(16, counts[k]);
-        QCOMPARE(p.mid(16 + counts[k]), QByteArray(16 - counts[k], '\0'));
-    }
-    const QString expected = text.left(24);
-    QCOMPARE(carried, QByteArray(reinterpret_cast<const char*>(expected.utf16()),
-                                 int(expected.size() * 2)));
 }
 
 QTEST_GUILESS_MAIN(DeviceCommandTest)
