@@ -89,9 +89,3 @@ QString RecordText(const char (&field)[N])
 {
     return QString::fromUtf8(field, RecordTextLength(field));
 }
-
-template <std::size_t N>
-QByteArray RecordTextUtf8(const char (&field)[N])
-{
-    return QByteArray(field, RecordTextLength(field));
-}

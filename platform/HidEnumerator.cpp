@@ -128,12 +128,6 @@ void HidEnumerator::setSystemDevicesIncluded(bool included)
     state().systemDevicesIncluded = included;
 }
 
-bool HidEnumerator::systemDevicesIncluded()
-{
-    std::lock_guard<std::mutex> lock(state().mutex);
-    return state().systemDevicesIncluded;
-}
-
 std::string HidEnumerator::interfacePath(std::uint16_t vendorId, std::uint16_t productId,
                                          int interfaceNumber, std::string_view instance)
 {

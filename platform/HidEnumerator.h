@@ -42,7 +42,6 @@ public:
     // Whether the system's devices are listed besides the simulated bus; on by default.
     // Tests turn it off so that devices plugged into the machine do not disturb them.
     static void setSystemDevicesIncluded(bool included);
-    static bool systemDevicesIncluded();
 
     // The Windows forms, built from the parts of an interface; interfaceNumber < 0 leaves out
     // the "mi_" part. The path's instance part is left to the caller.

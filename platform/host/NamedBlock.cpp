@@ -111,18 +111,6 @@ std::string NamedBlock::posixName(std::string_view name)
     return "/stylora-" + encoded;
 }
 
-bool NamedBlock::exists(std::string_view name)
-{
-    Guard guard;
-    const std::string posix = posixName(name);
-    const int fd = shm_open(posix.c_str(), O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool live = !isUnused(fd);
-    close(fd);
-    return live;
-}
-
 NamedBlock::Result NamedBlock::acquireUnnamed(BlockKind kind, std::size_t payloadSize, const Initialiser& init)
 {
     Result result;

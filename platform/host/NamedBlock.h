@@ -44,8 +44,6 @@ public:
     // "Global\KeyActionEvent" -> "/stylora-Global.KeyActionEvent"; characters outside
     // [A-Za-z0-9_-] are escaped, very long names are shortened with a hash.
     static std::string posixName(std::string_view name);
-    // Whether a live (not leftover) block of that name exists; for tests.
-    static bool exists(std::string_view name);
 
 private:
     NamedBlock() = default;
