@@ -326,6 +326,10 @@ void CTablet::CloseDevice()
     if (!m_pXmlData)
         return;
     QMutexLocker lock(&g_TabletsMutex);
+    if (!m_pXmlData->TabletData && m_pXmlData->RemoteList.isEmpty())
+        return;
+    // No CAction (the action thread's, or another device's own) keeps a pointer into them.
+    CAction::ForgetSettingsRecords();
     m_pCurRemoteAppConfig = nullptr;
     SetTabletData(*m_pXmlData, nullptr);
     ReleaseRemotes(*m_pXmlData);

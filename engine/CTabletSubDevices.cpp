@@ -1,5 +1,6 @@
 #include "engine/CTablet.h"
 
+#include "engine/CAction.h"
 #include "engine/LastScreenMapping.h"
 #include "engine/RecordText.h"
 #include "engine/ScreenTables.h"
@@ -113,8 +114,10 @@ void CTablet::RemoveSubDevice(const SUBDEVICE& device)
         type = m_SubDevices[at].Type;
         mac = RecordText(m_SubDevices[at].Mac);
         m_SubDevices.removeAt(at);
-        if (DeviceType::isPenTablet(type) && m_pXmlData->TabletData)
+        if (DeviceType::isPenTablet(type) && m_pXmlData->TabletData) {
+            CAction::ForgetSettingsRecords(); // no CAction keeps a pointer into the record
             SetTabletData(*m_pXmlData, nullptr);
+        }
     }
     emit DeviceDisconnect(m_TabletIndex, type, mac);
 }

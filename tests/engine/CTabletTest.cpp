@@ -1,6 +1,7 @@
 #include "SimulatedTablets.h"
 
 #include "engine/ActionThread.h"
+#include "engine/CAction.h"
 #include "engine/CTablet.h"
 #include "engine/DataAction.h"
 #include "engine/DeviceModelTable.h"
@@ -349,7 +350,12 @@ void CTabletTest::reportsOfOpeningAndClosing()
     for (const auto& report : written)
         QCOMPARE(report.bytes.size(), std::size_t(32));
 
+    // A CAction that latched a key of the device drops the pointer when the records go.
+    CAction watcher;
+    if (TABLETXMLDATA* t = m_Tablet->GetTabletXmlData())
+        watcher.m_pCurTabletKeyAppConfig = &t->CurrentConfig;
     m_Tablet->CloseDevice();
+    QVERIFY(!watcher.m_pCurTabletKeyAppConfig);
     QCOMPARE(writtenHex(*device), opening + QStringList{report("02b002")});
     QVERIFY(!m_Tablet->m_pDevice);
     QVERIFY(!m_Tablet->m_pDeviceThread);
@@ -384,7 +390,10 @@ void CTabletTest::removingTabletFreesItsRecord()
     SUBDEVICE found{};
     QCOMPARE(m_Tablet->FindSubDevice(&found, "M0123456789ab"), 1);
     QCOMPARE(m_Tablet->FindSubDevice(&found, nullptr), 0);
+    CAction watcher;
+    watcher.m_pCurTabletKeyAppConfig = &m_Tablet->GetTabletXmlData()->CurrentConfig;
     m_Tablet->RemoveSubDevice(found);
+    QVERIFY(!watcher.m_pCurTabletKeyAppConfig);
     QCOMPARE(gone.size(), 1);
     QCOMPARE(gone[0][0].toInt(), 1);
     QCOMPARE(gone[0][1].toInt(), 16);
