@@ -2,8 +2,11 @@
 
 #include "engine/DebugPrint.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 namespace {
@@ -24,6 +27,17 @@ void storeShared(T& field, T value)
     std::atomic_ref<T>(field).store(value, std::memory_order_release);
 }
 
+struct MapNameOverride {
+    std::mutex mutex;
+    std::string name;
+};
+
+MapNameOverride& mapNameOverride()
+{
+    static MapNameOverride instance;
+    return instance;
+}
+
 std::string_view baseName(std::string_view path)
 {
     const std::size_t slash = path.rfind('\\');
@@ -32,9 +46,23 @@ std::string_view baseName(std::string_view path)
 
 } // namespace
 
+std::string WintabSharedMemory::MapName()
+{
+    MapNameOverride& o = mapNameOverride();
+    std::lock_guard lock(o.mutex);
+    return o.name.empty() ? std::string(kWintabMapName) : o.name;
+}
+
+void WintabSharedMemory::UseProcessMapForTesting()
+{
+    MapNameOverride& o = mapNameOverride();
+    std::lock_guard lock(o.mutex);
+    o.name = std::string(kWintabMapName) + ".test" + std::to_string(QCoreApplication::applicationPid());
+}
+
 bool WintabSharedMemory::Create()
 {
-    m_Memory = platform::SharedMemory::create(kWintabMapName, sizeof(WINTABMAP),
+    m_Memory = platform::SharedMemory::create(MapName(), sizeof(WINTABMAP),
                                               platform::ObjectSecurity::InteractiveUserAndSystem);
     if (m_Memory.isValid()) {
         void* view = m_Memory.data();

@@ -6,6 +6,7 @@
 #include "platform/WindowSystem.h"
 
 #include <cstdint>
+#include <string>
 
 // This process's side of the Wintab shared memory "Local\WINTAB_MAP_FILENAME" and its
 // mutex "Local\KXTABMUTEX" (created for the Wintab library, never taken here).
@@ -17,6 +18,12 @@
 class WintabSharedMemory {
 public:
     static constexpr int kNoContext = -1;
+
+    // The mapping's name: kWintabMapName, or after UseProcessMapForTesting() that name with
+    // ".test" and the process id appended, so that test processes running at the same time
+    // (from several build trees) keep to maps of their own. Call it before Create().
+    static std::string MapName();
+    static void UseProcessMapForTesting();
 
     // Creates or opens the mapping, zeroes it and fills in the extents and the maximum
     // pressure; creates the mutex. False when the mapping could not be had: the map then

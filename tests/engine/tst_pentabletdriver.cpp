@@ -7,6 +7,7 @@
 #include "engine/PenOutData.h"
 #include "engine/WintabLayout.h"
 #include "engine/WintabPacket.h"
+#include "engine/WintabSharedMemory.h"
 #include "platform/Clock.h"
 #include "platform/HidDeviceFile.h"
 #include "platform/HidEnumerator.h"
@@ -75,6 +76,7 @@ class TestPentabletDriver : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -119,6 +121,13 @@ private:
     platform::SharedMemory m_Reader; // this test's own view of the map
     WINTABMAP* m_Map = nullptr;
 };
+
+void TestPentabletDriver::initTestCase()
+{
+    QCOMPARE(WintabSharedMemory::MapName(), std::string("Local\\WINTAB_MAP_FILENAME"));
+    // A map of this process's own: test processes of other build trees may run beside it.
+    WintabSharedMemory::UseProcessMapForTesting();
+}
 
 void TestPentabletDriver::init()
 {
@@ -184,7 +193,7 @@ void TestPentabletDriver::useDevices(const std::vector<platform::HidInterface>& 
 void TestPentabletDriver::initDriver()
 {
     QVERIFY(CPentabletDriver::Init());
-    m_Reader = platform::SharedMemory::open(kWintabMapName, sizeof(WINTABMAP));
+    m_Reader = platform::SharedMemory::open(WintabSharedMemory::MapName(), sizeof(WINTABMAP));
     QVERIFY(m_Reader.isValid());
     m_Map = static_cast<WINTABMAP*>(m_Reader.data());
 }
@@ -494,17 +503,19 @@ void TestPentabletDriver::anotherProcessReadsThePacket()
     QCOMPARE(platform::WindowSystem::postedMessages().back().message, WT_PACKET);
 
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {kChildArgument});
+    child.start(QCoreApplication::applicationFilePath(),
+                {kChildArgument, QString::fromStdString(WintabSharedMemory::MapName())});
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(QString::fromLatin1(child.readAllStandardOutput()).trimmed(), QString("1 1 31337 28600 4095"));
 }
 
-// The child's side: prints the counter and the first packet's flag, x, y and pressure.
-static int readWintabMapInChild()
+// The child's side: prints the counter and the first packet's flag, x, y and pressure of the
+// map of that name.
+static int readWintabMapInChild(const char* mapName)
 {
-    platform::SharedMemory memory = platform::SharedMemory::open(kWintabMapName, sizeof(WINTABMAP));
+    platform::SharedMemory memory = platform::SharedMemory::open(mapName, sizeof(WINTABMAP));
     if (!memory.isValid())
         return 2;
     const void* map = memory.data();
@@ -775,8 +786,8 @@ void TestPentabletDriver::sendMouseInput()
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], kChildArgument) == 0)
-        return readWintabMapInChild();
+    if (argc == 3 && std::strcmp(argv[1], kChildArgument) == 0)
+        return readWintabMapInChild(argv[2]);
     QCoreApplication app(argc, argv);
     TestPentabletDriver test;
     return QTest::qExec(&test, argc, argv);

@@ -4,6 +4,7 @@
 #include "driver/loopback/VirtualHidLoopback.h"
 #include "engine/CPentabletDriver.h"
 #include "engine/WintabLayout.h"
+#include "engine/WintabSharedMemory.h"
 #include "platform/Clock.h"
 #include "platform/HidDeviceFile.h"
 #include "platform/HidEnumerator.h"
@@ -66,9 +67,11 @@ void TestPentabletDriverThreads::concurrentSendersKeepReportsWhole()
     platform::HidDeviceFile::attachForTesting(kVendorPath, [&](const std::uint8_t* data, std::size_t size) {
         return loopback.writeOutputReport(data, size);
     });
+    // A map of this process's own: test processes of other build trees may run beside it.
+    WintabSharedMemory::UseProcessMapForTesting();
     QVERIFY(CPentabletDriver::Init());
 
-    platform::SharedMemory view = platform::SharedMemory::open(kWintabMapName, sizeof(WINTABMAP));
+    platform::SharedMemory view = platform::SharedMemory::open(WintabSharedMemory::MapName(), sizeof(WINTABMAP));
     QVERIFY(view.isValid());
     auto* map = static_cast<WINTABMAP*>(view.data());
     // A context with the system cursor: every event gives a packet and a pointer report.

@@ -3,6 +3,7 @@
 #include "driver/loopback/VirtualHidLoopback.h"
 #include "engine/CPentabletDriver.h"
 #include "engine/WintabLayout.h"
+#include "engine/WintabSharedMemory.h"
 #include "platform/HidDeviceFile.h"
 #include "platform/HidEnumerator.h"
 #include "platform/InputInjector.h"
@@ -45,8 +46,10 @@ VirtualOutput::VirtualOutput(bool keepLines)
                                               "HID\\HID&COL05");
     m_Loopback->setReportHandler([this](const std::uint8_t* report, std::size_t length) { onReport(report, length); });
 
+    // A map of this process's own: test processes of other build trees may run beside it.
+    WintabSharedMemory::UseProcessMapForTesting();
     CPentabletDriver::Init();
-    m_pMapView->memory = platform::SharedMemory::open(kWintabMapName, sizeof(WINTABMAP));
+    m_pMapView->memory = platform::SharedMemory::open(WintabSharedMemory::MapName(), sizeof(WINTABMAP));
     if (m_pMapView->memory.isValid()) {
         m_pMap = static_cast<WINTABMAP*>(m_pMapView->memory.data());
         m_SeenPackets = m_pMap->packetCounter;
