@@ -14,6 +14,7 @@
 #include "platform/HidDevice.h"
 #include "platform/SimulatedHidBus.h"
 #include "platform/SimulatedHidDevice.h"
+#include "settings/CGlobalData.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -108,6 +109,10 @@ bool PenRoad::start(QString* error)
         return true;
     m_bStarted = true;
 
+    m_pUserFolder = std::make_unique<QTemporaryDir>();
+    if (!m_pUserFolder->isValid())
+        return fail(QStringLiteral("no temporary user folder"));
+    CGlobalData::SetUserFolder(m_pUserFolder->path());
     layOutScreens();
     m_pOutput = std::make_unique<VirtualOutput>(m_Options.keepLines);
     if (!m_pOutput->isOpen())
@@ -228,5 +233,9 @@ void PenRoad::stop()
         m_pStore.reset();
     }
     m_pOutput.reset();
+    if (m_pUserFolder) {
+        CGlobalData::SetUserFolder(QString());
+        m_pUserFolder.reset();
+    }
     m_bStarted = false;
 }

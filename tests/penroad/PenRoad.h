@@ -14,6 +14,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <memory>
@@ -84,6 +85,9 @@ private:
     PenRoadOptions m_Options;
     std::unique_ptr<VirtualOutput> m_pOutput;
     std::unique_ptr<ConfigFileStore> m_pStore;
+    // The user folder while the road runs: empty, so that no remembered screen mapping
+    // (dialogpos.ini) of the user's changes what comes out.
+    std::unique_ptr<QTemporaryDir> m_pUserFolder;
     std::unique_ptr<ActionThread> m_pActionThread;
     std::unique_ptr<DeviceDiscovery> m_pDiscovery;
     std::shared_ptr<platform::SimulatedHidDevice> m_pDevice;
