@@ -16,6 +16,7 @@
 #include "engine/CPentabletDriver.h"
 #include "engine/CAction.h"
 #include "engine/DataAction.h"
+#include "engine/DebugPrint.h"
 #include "engine/DeviceAttributes.h"
 #include "engine/ReportParser.h"
 #include "engine/ScreenTables.h"
@@ -400,6 +401,7 @@ BENCHMARK(ThreadedRoadStream)->Arg(100000)->Iterations(3)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
+    SetDebugPrintStream(stderr); // start-up traces of the output stay out of the table
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
