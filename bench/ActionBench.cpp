@@ -38,6 +38,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -124,7 +125,9 @@ constexpr char kSinkPath[] = "bench-action-sink";
 
 struct Fixture {
     DEVICEATTRIBUTES attributes{};
-    DEVICEXMLDATA settings;
+    // The settings root is far too large for a stack.
+    std::unique_ptr<DEVICEXMLDATA> settingsRoot = std::make_unique<DEVICEXMLDATA>();
+    DEVICEXMLDATA& settings = *settingsRoot;
     SUBDEVICE sub{};
     CAction action;
 

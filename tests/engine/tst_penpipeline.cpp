@@ -151,7 +151,9 @@ SUBDEVICE subDevice(quint8 type)
 // One pen report through preparation and execution, as the action thread runs it.
 struct Road {
     DEVICEATTRIBUTES attributes = mediumTablet();
-    DEVICEXMLDATA settings;
+    // The settings root is far too large for a stack.
+    std::unique_ptr<DEVICEXMLDATA> settingsRoot = std::make_unique<DEVICEXMLDATA>();
+    DEVICEXMLDATA& settings = *settingsRoot;
     SUBDEVICE sub = subDevice(16);
     CAction action;
 
