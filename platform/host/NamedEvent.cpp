@@ -1,6 +1,6 @@
 #include "platform/NamedEvent.h"
 
-#include "platform/host/NamedBlock.h"
+#include "platform/host/NamedBlockObject.h"
 #include "platform/host/RobustLock.h"
 
 #include <cerrno>
@@ -48,14 +48,14 @@ bool takeRelease(EventState* state, std::uint64_t generationAtStart)
 
 } // namespace
 
-struct NamedEvent::Impl {
-    std::string name;
-    std::string error;
-    bool alreadyExisted = false;
-    std::unique_ptr<host::NamedBlock> block;
-
+struct NamedEvent::Impl : host::NamedBlockObject {
     EventState* state() const { return block ? static_cast<EventState*>(block->payload()) : nullptr; }
 };
+
+const NamedObjectState* NamedObjectState::of(const NamedEvent::Impl* impl)
+{
+    return impl;
+}
 
 namespace {
 
@@ -63,12 +63,7 @@ std::unique_ptr<NamedEvent::Impl> makeImpl(std::string_view name, host::NamedBlo
                                            const host::NamedBlock::Initialiser& init)
 {
     auto impl = std::make_unique<NamedEvent::Impl>();
-    impl->name = std::string(name);
-    host::NamedBlock::Result result =
-        host::NamedBlock::acquire(name, host::BlockKind::Event, sizeof(EventState), mode, init);
-    impl->block = std::move(result.block);
-    impl->alreadyExisted = result.alreadyExisted;
-    impl->error = std::move(result.error);
+    impl->acquire(name, host::BlockKind::Event, sizeof(EventState), mode, init);
     return impl;
 }
 
@@ -99,23 +94,6 @@ NamedEvent NamedEvent::open(std::string_view name)
 bool NamedEvent::isValid() const
 {
     return d && d->block;
-}
-
-bool NamedEvent::alreadyExisted() const
-{
-    return d && d->alreadyExisted;
-}
-
-const std::string& NamedEvent::name() const
-{
-    static const std::string empty;
-    return d ? d->name : empty;
-}
-
-const std::string& NamedEvent::errorText() const
-{
-    static const std::string invalid = "invalid event";
-    return d ? d->error : invalid;
 }
 
 bool NamedEvent::set()

@@ -1,6 +1,6 @@
 #include "platform/NamedMutex.h"
 
-#include "platform/host/NamedBlock.h"
+#include "platform/host/NamedBlockObject.h"
 #include "platform/host/RobustLock.h"
 
 #include <atomic>
@@ -71,11 +71,7 @@ int timedLock(pthread_mutex_t* mutex, std::uint32_t timeoutMs)
 
 } // namespace
 
-struct NamedMutex::Impl {
-    std::string name;
-    std::string error;
-    bool alreadyExisted = false;
-    std::unique_ptr<host::NamedBlock> block;
+struct NamedMutex::Impl : host::NamedBlockObject {
     // Levels taken through this handle and not yet given back.
     std::atomic<int> heldLevels{0};
 
@@ -102,18 +98,18 @@ struct NamedMutex::Impl {
     pthread_mutex_t* mutex() const { return block ? &state()->mutex : nullptr; }
 };
 
+const NamedObjectState* NamedObjectState::of(const NamedMutex::Impl* impl)
+{
+    return impl;
+}
+
 namespace {
 
 std::unique_ptr<NamedMutex::Impl> makeImpl(std::string_view name, host::NamedBlock::Mode mode,
                                            const host::NamedBlock::Initialiser& init)
 {
     auto impl = std::make_unique<NamedMutex::Impl>();
-    impl->name = std::string(name);
-    host::NamedBlock::Result result =
-        host::NamedBlock::acquire(name, host::BlockKind::Mutex, sizeof(MutexState), mode, init);
-    impl->block = std::move(result.block);
-    impl->alreadyExisted = result.alreadyExisted;
-    impl->error = std::move(result.error);
+    impl->acquire(name, host::BlockKind::Mutex, sizeof(MutexState), mode, init);
     return impl;
 }
 
@@ -147,23 +143,6 @@ NamedMutex NamedMutex::open(std::string_view name)
 bool NamedMutex::isValid() const
 {
     return d && d->block;
-}
-
-bool NamedMutex::alreadyExisted() const
-{
-    return d && d->alreadyExisted;
-}
-
-const std::string& NamedMutex::name() const
-{
-    static const std::string empty;
-    return d ? d->name : empty;
-}
-
-const std::string& NamedMutex::errorText() const
-{
-    static const std::string invalid = "invalid mutex";
-    return d ? d->error : invalid;
 }
 
 WaitResult NamedMutex::lock(std::uint32_t timeoutMs)

@@ -1,15 +1,15 @@
 #include "platform/SharedMemory.h"
 
-#include "platform/host/NamedBlock.h"
+#include "platform/host/NamedBlockObject.h"
 
 namespace platform {
 
-struct SharedMemory::Impl {
-    std::string name;
-    std::string error;
-    bool alreadyExisted = false;
-    std::unique_ptr<host::NamedBlock> block;
-};
+struct SharedMemory::Impl : host::NamedBlockObject {};
+
+const NamedObjectState* NamedObjectState::of(const SharedMemory::Impl* impl)
+{
+    return impl;
+}
 
 namespace {
 
@@ -21,10 +21,7 @@ std::unique_ptr<SharedMemory::Impl> makeImpl(std::string_view name, std::size_t 
         impl->error = "shared memory of size 0";
         return impl;
     }
-    host::NamedBlock::Result result = host::NamedBlock::acquire(name, host::BlockKind::Memory, size, mode, {});
-    impl->block = std::move(result.block);
-    impl->alreadyExisted = result.alreadyExisted;
-    impl->error = std::move(result.error);
+    impl->acquire(name, host::BlockKind::Memory, size, mode, {});
     return impl;
 }
 
@@ -49,23 +46,6 @@ SharedMemory SharedMemory::open(std::string_view name, std::size_t size)
 bool SharedMemory::isValid() const
 {
     return d && d->block;
-}
-
-bool SharedMemory::alreadyExisted() const
-{
-    return d && d->alreadyExisted;
-}
-
-const std::string& SharedMemory::name() const
-{
-    static const std::string empty;
-    return d ? d->name : empty;
-}
-
-const std::string& SharedMemory::errorText() const
-{
-    static const std::string invalid = "invalid shared memory";
-    return d ? d->error : invalid;
 }
 
 void* SharedMemory::data()

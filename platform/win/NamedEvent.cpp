@@ -1,5 +1,6 @@
 #include "platform/NamedEvent.h"
 
+#include "platform/NamedObjectState.h"
 #include "platform/win/ObjectSecurityDescriptor.h"
 #include "platform/win/WaitOutcome.h"
 #include "platform/win/WinHandle.h"
@@ -9,12 +10,14 @@
 
 namespace platform {
 
-struct NamedEvent::Impl {
+struct NamedEvent::Impl : NamedObjectState {
     WinHandle handle;
-    std::string name;
-    std::string error;
-    bool existed = false;
 };
+
+const NamedObjectState* NamedObjectState::of(const NamedEvent::Impl* impl)
+{
+    return impl;
+}
 
 namespace {
 
@@ -66,7 +69,7 @@ NamedEvent NamedEvent::create(std::string_view name, Reset reset, bool initially
         return NamedEvent(std::move(impl));
     }
     impl->handle = WinHandle(handle);
-    impl->existed = error == ERROR_ALREADY_EXISTS;
+    impl->alreadyExisted = error == ERROR_ALREADY_EXISTS;
     return NamedEvent(std::move(impl));
 }
 
@@ -81,7 +84,7 @@ NamedEvent NamedEvent::open(std::string_view name)
     HANDLE handle = openExisting(WinText::toWide(name));
     if (handle) {
         impl->handle = WinHandle(handle);
-        impl->existed = true;
+        impl->alreadyExisted = true;
     } else {
         impl->error = WinText::lastErrorText();
     }
@@ -91,23 +94,6 @@ NamedEvent NamedEvent::open(std::string_view name)
 bool NamedEvent::isValid() const
 {
     return d && d->handle;
-}
-
-bool NamedEvent::alreadyExisted() const
-{
-    return d && d->existed;
-}
-
-const std::string& NamedEvent::name() const
-{
-    static const std::string empty;
-    return d ? d->name : empty;
-}
-
-const std::string& NamedEvent::errorText() const
-{
-    static const std::string invalid = "invalid event";
-    return d ? d->error : invalid;
 }
 
 bool NamedEvent::set()

@@ -1,5 +1,6 @@
 #include "platform/NamedMutex.h"
 
+#include "platform/NamedObjectState.h"
 #include "platform/win/ObjectSecurityDescriptor.h"
 #include "platform/win/WaitOutcome.h"
 #include "platform/win/WinHandle.h"
@@ -9,12 +10,14 @@
 
 namespace platform {
 
-struct NamedMutex::Impl {
+struct NamedMutex::Impl : NamedObjectState {
     WinHandle handle;
-    std::string name;
-    std::string error;
-    bool existed = false;
 };
+
+const NamedObjectState* NamedObjectState::of(const NamedMutex::Impl* impl)
+{
+    return impl;
+}
 
 namespace {
 
@@ -47,7 +50,7 @@ NamedMutex NamedMutex::create(std::string_view name, bool initiallyOwned, Object
         return NamedMutex(std::move(impl));
     }
     impl->handle = WinHandle(handle);
-    impl->existed = error == ERROR_ALREADY_EXISTS;
+    impl->alreadyExisted = error == ERROR_ALREADY_EXISTS;
     return NamedMutex(std::move(impl));
 }
 
@@ -62,7 +65,7 @@ NamedMutex NamedMutex::open(std::string_view name)
     HANDLE handle = OpenMutexW(kTakeAndRelease, FALSE, WinText::toWide(name).c_str());
     if (handle) {
         impl->handle = WinHandle(handle);
-        impl->existed = true;
+        impl->alreadyExisted = true;
     } else {
         impl->error = WinText::lastErrorText();
     }
@@ -72,23 +75,6 @@ NamedMutex NamedMutex::open(std::string_view name)
 bool NamedMutex::isValid() const
 {
     return d && d->handle;
-}
-
-bool NamedMutex::alreadyExisted() const
-{
-    return d && d->existed;
-}
-
-const std::string& NamedMutex::name() const
-{
-    static const std::string empty;
-    return d ? d->name : empty;
-}
-
-const std::string& NamedMutex::errorText() const
-{
-    static const std::string invalid = "invalid mutex";
-    return d ? d->error : invalid;
 }
 
 WaitResult NamedMutex::lock(std::uint32_t timeoutMs)

@@ -1,5 +1,6 @@
 #include "platform/SharedMemory.h"
 
+#include "platform/NamedObjectState.h"
 #include "platform/win/ObjectSecurityDescriptor.h"
 #include "platform/win/WinHandle.h"
 #include "platform/win/WinText.h"
@@ -10,7 +11,7 @@
 
 namespace platform {
 
-struct SharedMemory::Impl {
+struct SharedMemory::Impl : NamedObjectState {
     ~Impl()
     {
         if (view)
@@ -20,10 +21,12 @@ struct SharedMemory::Impl {
     WinHandle mapping;
     void* view = nullptr;
     std::size_t size = 0;
-    std::string name;
-    std::string error;
-    bool existed = false;
 };
+
+const NamedObjectState* NamedObjectState::of(const SharedMemory::Impl* impl)
+{
+    return impl;
+}
 
 namespace {
 
@@ -102,7 +105,7 @@ SharedMemory SharedMemory::create(std::string_view name, std::size_t size, Objec
         return SharedMemory(std::move(impl));
     }
     impl->mapping = WinHandle(mapping);
-    impl->existed = error == ERROR_ALREADY_EXISTS;
+    impl->alreadyExisted = error == ERROR_ALREADY_EXISTS;
     mapView(*impl, size);
     return SharedMemory(std::move(impl));
 }
@@ -121,7 +124,7 @@ SharedMemory SharedMemory::open(std::string_view name, std::size_t size)
         return SharedMemory(std::move(impl));
     }
     impl->mapping = WinHandle(mapping);
-    impl->existed = true;
+    impl->alreadyExisted = true;
     mapView(*impl, size);
     return SharedMemory(std::move(impl));
 }
@@ -129,23 +132,6 @@ SharedMemory SharedMemory::open(std::string_view name, std::size_t size)
 bool SharedMemory::isValid() const
 {
     return d && d->view;
-}
-
-bool SharedMemory::alreadyExisted() const
-{
-    return d && d->existed;
-}
-
-const std::string& SharedMemory::name() const
-{
-    static const std::string empty;
-    return d ? d->name : empty;
-}
-
-const std::string& SharedMemory::errorText() const
-{
-    static const std::string invalid = "invalid shared memory";
-    return d ? d->error : invalid;
 }
 
 void* SharedMemory::data()

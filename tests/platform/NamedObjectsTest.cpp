@@ -307,6 +307,23 @@ TEST(NamedObjects, MovedHandleKeepsTheObject)
     EXPECT_EQ(NamedEvent::open(moved.name()).wait(0), WaitResult::Signalled);
 }
 
+// Empty handles have no state behind them: the accessors answer without one.
+TEST(NamedObjects, EmptyHandlesAnswerWithoutAnObject)
+{
+    const NamedEvent event;
+    const NamedMutex mutex;
+    const SharedMemory memory;
+    EXPECT_FALSE(event.alreadyExisted());
+    EXPECT_EQ(event.name(), "");
+    EXPECT_EQ(event.errorText(), "invalid event");
+    EXPECT_FALSE(mutex.alreadyExisted());
+    EXPECT_EQ(mutex.name(), "");
+    EXPECT_EQ(mutex.errorText(), "invalid mutex");
+    EXPECT_FALSE(memory.alreadyExisted());
+    EXPECT_EQ(memory.name(), "");
+    EXPECT_EQ(memory.errorText(), "invalid shared memory");
+}
+
 // ---- events between threads -------------------------------------------------------------
 
 class EventSemantics : public testing::TestWithParam<bool> {
