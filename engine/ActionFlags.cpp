@@ -23,7 +23,7 @@ std::atomic<quint8> g_bSecondaryDownSent{0};
 std::atomic<quint8> g_bDragScrollTouch{0};
 std::atomic<quint8> g_bLastDragScroll{0};
 
-void ClearSharedActionFlags()
+void ClearHeldFunctionFlags()
 {
     m_bEraser = 0;
     m_bChangeStatus = 0;
@@ -32,5 +32,10 @@ void ClearSharedActionFlags()
     g_bPenScroll = 0;
     g_bDragScroll = 0;
     g_nMouseFunction = 0;
+}
+
+void ClearSharedActionFlags()
+{
+    ClearHeldFunctionFlags();
     g_bPenInRange = 0;
 }

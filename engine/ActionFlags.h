@@ -43,5 +43,7 @@ extern std::atomic<quint8> g_bSecondaryDownSent; // the secondary button went do
 extern std::atomic<quint8> g_bDragScrollTouch;   // the tip touched down while drag-scroll was held
 extern std::atomic<quint8> g_bLastDragScroll;    // g_bDragScroll at the previous pen output
 
-// Clears the eight flags above the line (m_bEraser .. g_bPenInRange).
+// Clears the flags of held functions (m_bEraser .. g_nMouseFunction).
+void ClearHeldFunctionFlags();
+// Clears the eight flags above the line: the held-function flags and g_bPenInRange.
 void ClearSharedActionFlags();

@@ -114,13 +114,7 @@ void CAction::ResetState()
     m_bMultiDown = 0;
     m_TabletIndex = 0;
     curPenID = 0;
-    m_bEraser = 0;
-    m_bChangeStatus = 0;
-    g_bPressureHold = 0;
-    g_bClickLock = 0;
-    g_bPenScroll = 0;
-    g_bDragScroll = 0;
-    g_nMouseFunction = 0;
+    ClearHeldFunctionFlags();
 }
 
 void CAction::SelectTabletAppConfig(TABLETXMLDATA* t)

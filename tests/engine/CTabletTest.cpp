@@ -81,6 +81,7 @@ private slots:
 
 private:
     CTablet* open(const QString& path, quint16 productId, const Identity& identity);
+    std::shared_ptr<SimulatedHidDevice> openRemote(quint8 type = 32);
 
     QTemporaryDir m_Dir;
     QSettings* m_Language = nullptr;
@@ -88,6 +89,21 @@ private:
     FakeStore m_Store;
     std::unique_ptr<CTablet> m_Tablet;
 };
+
+// Opens a remote's own USB connection; its written reports and the recorded pauses start
+// empty. Null when the connection cannot be opened.
+std::shared_ptr<SimulatedHidDevice> CTabletTest::openRemote(quint8 type)
+{
+    Identity id;
+    id.type = type;
+    const QString path = interfacePath(0x5202, 2, 1);
+    if (!open(path, 0x5202, id))
+        return nullptr;
+    auto device = SimulatedHidBus::instance().device(path.toStdString());
+    device->clearWrittenReports();
+    Clock::clearRecordedPauses();
+    return device;
+}
 
 void CTabletTest::initTestCase()
 {
@@ -512,12 +528,8 @@ void CTabletTest::oledText()
     QFETCH(QList<int>, counts);
     QFETCH(QList<int>, following);
 
-    Identity remote;
-    remote.type = 32;
-    const QString path = interfacePath(0x5202, 2, 1);
-    QVERIFY(open(path, 0x5202, remote));
-    auto device = SimulatedHidBus::instance().device(path.toStdString());
-    device->clearWrittenReports();
+    const auto device = openRemote();
+    QVERIFY(device);
 
     const quint8 address[6] = {0xa1, 0xa2, 0xa3, 0xa4, 0xa5, 0xa6};
     m_Tablet->SendOLEDText(0, 4, 0, text, address);
@@ -540,11 +552,8 @@ void CTabletTest::oledText()
 
 void CTabletTest::customTextReplacedFromLanguageFile()
 {
-    Identity remote;
-    remote.type = 33;
-    const QString path = interfacePath(0x5202, 2, 1);
-    QVERIFY(open(path, 0x5202, remote));
-    auto device = SimulatedHidBus::instance().device(path.toStdString());
+    const auto device = openRemote(33);
+    QVERIFY(device);
 
     for (const QString& text : {QString("*#Brush"), QString("*#Unknown")}) {
         device->clearWrittenReports();
@@ -591,13 +600,8 @@ void CTabletTest::functionLabel()
 // counts as mode 1) and eight key labels of its first enabled set, 1 ms apart.
 void CTabletTest::remoteStartUp()
 {
-    Identity id;
-    id.type = 32;
-    const QString path = interfacePath(0x5202, 2, 1);
-    QVERIFY(open(path, 0x5202, id));
-    auto device = SimulatedHidBus::instance().device(path.toStdString());
-    device->clearWrittenReports();
-    Clock::clearRecordedPauses();
+    const auto device = openRemote();
+    QVERIFY(device);
 
     auto remote = std::make_unique<REMOTEXMLDATA>();
     const quint8 address[6] = {1, 2, 3, 4, 5, 6};
@@ -632,13 +636,8 @@ void CTabletTest::remoteStartUp()
 // state query goes out 50 ms after the call.
 void CTabletTest::commandSenders()
 {
-    Identity id;
-    id.type = 32;
-    const QString path = interfacePath(0x5202, 2, 1);
-    QVERIFY(open(path, 0x5202, id));
-    auto device = SimulatedHidBus::instance().device(path.toStdString());
-    device->clearWrittenReports();
-    Clock::clearRecordedPauses();
+    const auto device = openRemote();
+    QVERIFY(device);
 
     const quint8 address[6] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
     SUBDEVICE light{};
@@ -677,11 +676,8 @@ void CTabletTest::commandSenders()
 // A closed connection sends nothing.
 void CTabletTest::commandsNeedAnOpenInterface()
 {
-    const QString path = interfacePath(0x5202, 2, 1);
-    Identity id;
-    id.type = 32;
-    QVERIFY(open(path, 0x5202, id));
-    auto device = SimulatedHidBus::instance().device(path.toStdString());
+    const auto device = openRemote();
+    QVERIFY(device);
     m_Tablet->CloseDevice();
     device->clearWrittenReports();
 
@@ -767,9 +763,7 @@ void CTabletTest::saveWrappers()
 // with their current configuration saved. Only on a receiver or remote connection.
 void CTabletTest::remoteDefaultGroup()
 {
-    Identity id;
-    id.type = 32;
-    QVERIFY(open(interfacePath(0x5202, 2, 1), 0x5202, id));
+    QVERIFY(openRemote());
     auto fresh = std::make_unique<REMOTEXMLDATA>();
     fresh->id = 1;
     fresh->CurrentConfig.id = 5;
