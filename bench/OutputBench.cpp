@@ -2,9 +2,9 @@
 // whole dispatcher with and without a Wintab context. The device is a sink that takes
 // every report, so the figures are the engine's own work.
 
-#include "engine/CPentabletDriver.h"
-#include "engine/WintabLayout.h"
-#include "engine/WintabPacket.h"
+#include "engine/output/CPentabletDriver.h"
+#include "engine/output/WintabLayout.h"
+#include "engine/output/WintabPacket.h"
 #include "platform/HidDeviceFile.h"
 #include "platform/HidEnumerator.h"
 #include "platform/SharedMemory.h"

@@ -1,6 +1,6 @@
-#include "engine/DeviceThread.h"
-#include "engine/EventRing.h"
-#include "engine/ReportParser.h"
+#include "engine/hid/DeviceThread.h"
+#include "engine/hid/EventRing.h"
+#include "engine/hid/ReportParser.h"
 
 #include <benchmark/benchmark.h>
 

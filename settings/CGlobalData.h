@@ -4,7 +4,7 @@
 // Everything here is used on the GUI thread only, except where a reader copies it under its
 // own lock.
 
-#include "engine/AppProfile.h"
+#include "records/AppProfile.h"
 #include "settings/AppListNote.h"
 
 #include <QMap>

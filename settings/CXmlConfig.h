@@ -25,8 +25,8 @@
 //   CXmlConfigSaveTablet.cpp  saving a pen tablet's keys and pens with their App elements
 //   CXmlConfigSaveRemote.cpp  saving a remote, the modified check of its key sets
 
-#include "engine/SettingsRecords.h"
-#include "engine/SubDevice.h"
+#include "records/SettingsRecords.h"
+#include "records/SubDevice.h"
 #include "settings/DisplaySwitchTable.h"
 
 #include <QDomDocument>

@@ -1,6 +1,6 @@
 #include "settings/DeviceConfigLoad.h"
 
-#include "engine/AppConfigChain.h"
+#include "records/AppConfigChain.h"
 #include "settings/SettingsReloadGuard.h"
 
 #include <cstring>

@@ -10,8 +10,8 @@
 // replaced records (earlier per-application sets, a remote loaded before under the same key)
 // while still holding the lock.
 
-#include "engine/SettingsRecords.h"
-#include "engine/SubDevice.h"
+#include "records/SettingsRecords.h"
+#include "records/SubDevice.h"
 
 #include <QMap>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "settings/XmlRecordReader.h"
 
-#include "engine/RingColors.h"
+#include "records/RingColors.h"
 
 
 namespace {

@@ -7,14 +7,14 @@
 //   (or out of range) reads as 0;
 // - floats likewise read as 0 when missing or unreadable;
 // - flags are 1 for any non-zero number;
-// - texts are cut to their field at a character boundary (engine/RecordText.h);
+// - texts are cut to their field at a character boundary (records/RecordText.h);
 // - entries taken by position (keys, ring modes) are the element's child nodes in document
 //   order, any tag; entries beyond the record's array are passed over;
 // - values that later index an array (key numbers, light colours and levels, the dial mode in
 //   force) are brought into range as they are read: a value outside gives the fallback named
 //   at its reader.
 
-#include "engine/SettingsRecords.h"
+#include "records/SettingsRecords.h"
 
 #include <QDomElement>
 #include <QDomNode>

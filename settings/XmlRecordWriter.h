@@ -9,7 +9,7 @@
 // text, floats in their shortest form of up to 6 significant digits, texts through the
 // element-text setters of CXmlConfig (an empty text removes the element's text).
 
-#include "engine/SettingsRecords.h"
+#include "records/SettingsRecords.h"
 
 #include <QDomDocument>
 #include <QDomElement>

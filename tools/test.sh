@@ -23,7 +23,5 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_TSAN=ON
 cmake --build build-tsan -j "$jobs"
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threaded
 
-if [[ -x tools/test-windows.sh ]]; then
-  echo "== Windows cross build, tests under Wine"
-  tools/test-windows.sh
-fi
+echo "== Windows cross build, tests under Wine"
+bash tools/test-windows.sh

@@ -5,7 +5,7 @@
 // a device new to the file gets its element from the template and the given file is never
 // written. Loading goes through CXmlConfig::LoadDeviceConfig; the savers are not used.
 
-#include "engine/SettingsStoreCalls.h"
+#include "engine/devices/SettingsStoreCalls.h"
 
 #include <QString>
 #include <QTemporaryDir>

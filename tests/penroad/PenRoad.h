@@ -5,7 +5,7 @@
 // decodes into the event ring), the action thread (DataAction with its CAction), and
 // CPentabletDriver writing into the virtual HID driver's loopback (VirtualOutput).
 
-#include "engine/PacketState.h"
+#include "engine/hid/PacketState.h"
 #include "tests/penroad/ConfigFileStore.h"
 #include "tests/penroad/VirtualOutput.h"
 

@@ -1,9 +1,9 @@
 #include "tests/penroad/VirtualOutput.h"
 
 #include "driver/loopback/VirtualHidLoopback.h"
-#include "engine/CPentabletDriver.h"
-#include "engine/WintabLayout.h"
-#include "engine/WintabSharedMemory.h"
+#include "engine/output/CPentabletDriver.h"
+#include "engine/output/WintabLayout.h"
+#include "engine/output/WintabSharedMemory.h"
 #include "platform/HidDeviceFile.h"
 #include "platform/HidEnumerator.h"
 #include "platform/InputInjector.h"

@@ -13,7 +13,7 @@
 // arrives and by lines(); a packet or record therefore comes before the pointer report that
 // followed it.
 
-#include "engine/PenOutData.h"
+#include "engine/output/PenOutData.h"
 
 #include <QString>
 #include <QStringList>

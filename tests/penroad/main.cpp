@@ -10,7 +10,7 @@
 //   penroad [--pid 0x5201] [--string100 HEX] [--string110 HEX] [--screen 1920x1080 ...]
 //           [--config FILE] [--wintab-context OPTIONS]
 
-#include "engine/DebugPrint.h"
+#include "engine/output/DebugPrint.h"
 #include "tests/penroad/PenRoad.h"
 
 #include <QCommandLineParser>

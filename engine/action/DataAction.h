@@ -1,0 +1,75 @@
+#pragma once
+
+// The object of the action thread. Its loop (RunDataLoop) drains the event ring, finds the
+// device and sub-device of each record, lets its CAction prepare and execute the record,
+// and tells the main window what happened through queued signals.
+//
+// Thread set-up (see ActionThread): move the object to a plain QThread, connect the thread's
+// started() to RunDataLoop and its finished() to deleteLater(), start the thread. To stop
+// it: RequestStop() (sets the stop flag, then wakes the loop), quit the thread and wait.
+//
+// SetCurrentAppName and ResetActionState are meant to be invoked as queued calls; the loop
+// delivers them between records, on the action thread.
+
+#include "engine/devices/DeviceAttributes.h"
+#include "engine/hid/EventData.h"
+#include "engine/action/MultiDrData.h"
+#include "records/SubDevice.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+
+class CAction;
+class CTablet;
+class EventRing;
+struct tagRemote_XMLData;
+typedef tagRemote_XMLData REMOTEXMLDATA;
+
+class DataAction : public QObject {
+    Q_OBJECT
+
+public:
+    // ring: where the records come from; null means the process-wide EventRing::instance().
+    explicit DataAction(EventRing* ring = nullptr, QObject* parent = nullptr);
+    ~DataAction() override;
+
+    // Sets the stop flag, then releases one used count of the ring so that a waiting loop
+    // wakes and sees it.
+    void RequestStop();
+
+    // Handles one record as the loop does (steps from the slot look-up to the execution),
+    // holding g_TabletsMutex. Public so that tests drive it without a thread.
+    void HandleRecord(EVENTDATA& record);
+
+    // Records taken from the ring and handled (dropped ones included).
+    quint64 HandledCount() const { return m_nHandled.load(std::memory_order_acquire); }
+
+    CAction* m_pAction;
+    std::atomic<quint8> m_bStop{0};
+
+public slots:
+    void RunDataLoop();
+    void ReceivActionMsg(int tabletId, int msgId, int msgData);
+    void ReceiveRemoteOtherValue(REMOTEXMLDATA* remote, short type, int value, int charging);
+    void ResetActionState();
+    void SetCurrentAppName(QString name);
+
+signals:
+    void SentMultiData(CTablet* tablet, MULTIDRDATA data, bool isEraserData, int curPenID, QString mac);
+    void PostActionMsg(int tabletId, int msgId, int msgData);
+    void PostRemoteOtherData(REMOTEXMLDATA* remote, short type, int value, int charging);
+
+private:
+    bool FindSubDevice(CTablet& tablet, EVENTDATA& record, SUBDEVICE& sub) const;
+    const QString& MacText(const SUBDEVICE& sub);
+
+    EventRing* const m_pRing;
+    EVENTDATA m_Event{};           // the record being handled
+    DEVICEATTRIBUTES m_Attributes{}; // copy of the device's identity for this record
+    MULTIDRDATA m_Prepared{};
+    QString m_MacText;             // sub-device key as text, kept while it stays the same
+    char m_MacSource[14] = {};
+    std::atomic<quint64> m_nHandled{0};
+};

@@ -1,0 +1,193 @@
+#include "engine/devices/CTablet.h"
+
+#include "engine/hid/HidApi.h"
+#include "engine/devices/IniSettingsFiles.h"
+#include "records/RecordText.h"
+#include "records/RingColors.h"
+#include "records/SettingsRecords.h"
+
+#include "platform/Clock.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QStringList>
+
+namespace {
+
+constexpr quint32 kStateQueryDelayMs = 50;
+constexpr quint32 kLabelGapMs = 1;
+constexpr int kRemoteKeyCount = 8;
+constexpr int kRemoteSetCount = 5;
+constexpr int kRunApplicationAction = 601;
+constexpr int kModifierAction = 3;
+constexpr int kModifierNameBase = 300;
+
+} // namespace
+
+bool CTablet::WriteReport(const DeviceReport& report)
+{
+    QMutexLocker lock(&m_WriteMutex);
+    if (!m_pDevice)
+        return false;
+    return shid::hid_write(m_pDevice, report.data(), report.size()) > 0;
+}
+
+void CTablet::SetLightColor(quint8 red, quint8 green, quint8 blue, const SUBDEVICE* device)
+{
+    WriteReport(DeviceCommand::lightColor(red, green, blue, device ? device->Address : nullptr));
+}
+
+void CTablet::SetRemoteRingColor(quint8 red, quint8 green, quint8 blue, const quint8* address)
+{
+    WriteReport(DeviceCommand::lightColor(red, green, blue, address));
+}
+
+void CTablet::SetDialSensitivity(quint8 sensitivity, const quint8* address)
+{
+    WriteReport(DeviceCommand::dialSensitivity(sensitivity, address));
+}
+
+void CTablet::QuerySleepTime(const quint8* address)
+{
+    WriteReport(DeviceCommand::sleepTimeQuery(address));
+}
+
+void CTablet::SetSleepTime(quint8 minutes, const quint8* address)
+{
+    WriteReport(DeviceCommand::sleepTimeSet(minutes, address));
+}
+
+void CTablet::QueryRemoteState(const quint8* address)
+{
+    platform::Clock::sleepMs(kStateQueryDelayMs);
+    WriteReport(DeviceCommand::stateQuery(address));
+}
+
+void CTablet::SetRemoteOrientation(quint8 value, const quint8* address)
+{
+    WriteReport(DeviceCommand::displayOrientation(value, address));
+}
+
+void CTablet::QueryOLEDBrightness(const quint8* address)
+{
+    WriteReport(DeviceCommand::displayBrightnessQuery(address));
+}
+
+void CTablet::SetOLEDBrightness(quint8 level, const quint8* address)
+{
+    WriteReport(DeviceCommand::displayBrightnessSet(level, address));
+}
+
+void CTablet::SendOLEDText(quint8 kind, quint8 number, quint8 third, QString text, const quint8* address)
+{
+    if (text.contains("*#")) {
+        const QString custom = IniSettingsFiles::languageValue("Custom." + text);
+        if (!custom.isEmpty())
+            text = custom;
+    }
+    // Each packet is a report of its own: another thread's command may come between them.
+    for (const DeviceReport& packet : DeviceCommand::displayText(kind, number, third, text, address))
+        WriteReport(packet);
+}
+
+void CTablet::SendDisplayCommand(quint8 p1, quint8 p2, quint8 p3, qint8 p4, qint8 p5, quint8 p6)
+{
+    WriteReport(DeviceCommand::penDisplay(p1, p2, p3, p4, p5, p6));
+}
+
+void CTablet::GetFunctionLabel(QString* out, const KEYFUNDATA* function)
+{
+    if (!out)
+        return;
+    out->clear();
+    if (!function)
+        return;
+    const QString text = RecordText(function->text);
+    if (text.isEmpty()) {
+        *out = IniSettingsFiles::languageValue("Actions_break." + QString::number(function->Actid));
+        return;
+    }
+    const QStringList fields = text.split('|', Qt::KeepEmptyParts);
+    if (fields.size() < 3)
+        return;
+    if (function->Actid == kRunApplicationAction) {
+        *out = fields[2];
+        return;
+    }
+    if (function->Actid == kModifierAction) {
+        QStringList names;
+        for (const QString& piece : fields[2].split('+'))
+            names << IniSettingsFiles::languageValue("Actions." + QString::number(piece.toInt() + kModifierNameBase));
+        *out = names.join('+');
+        if (out->isEmpty())
+            *out = fields[1];
+        return;
+    }
+    *out = fields[1];
+}
+
+// The ring colour of the configuration's dial mode in force (wid counts from 1; a wid
+// outside 1-4 counts as 1).
+void CTablet::SendRingColorOfCurrentMode(const REMOTEAPPCONFIG* config, const quint8* address)
+{
+    const int wid = config->wid;
+    const REMOTERINGDATA& mode = config->R[(wid >= 1 && wid <= 4) ? wid - 1 : 0];
+    const RINGCOLOR color = RingColors::entry(mode.color, mode.colorbright);
+    SetRemoteRingColor(color.r, color.g, color.b, address);
+}
+
+// The labels of the eight keys of the set in force, kind 0 with the key number; 1 ms apart.
+void CTablet::SendKeyLabels(const REMOTEAPPCONFIG* config, const quint8* address, bool pauseBefore)
+{
+    if (config->curID < 0 || config->curID >= kRemoteSetCount) {
+        qDebug() << "key set" << config->curID << "out of range: no labels";
+        return;
+    }
+    const REMOTESETDATA& set = config->Set[config->curID];
+    for (int key = 1; key <= kRemoteKeyCount; ++key) {
+        if (pauseBefore)
+            platform::Clock::sleepMs(kLabelGapMs);
+        QString label;
+        GetFunctionLabel(&label, &set.Key[key - 1]);
+        SendOLEDText(0, static_cast<quint8>(key), 0, label, address);
+        if (!pauseBefore)
+            platform::Clock::sleepMs(kLabelGapMs);
+    }
+}
+
+void CTablet::InitRemoteOLEDAndLed(REMOTEXMLDATA* remote)
+{
+    if (!remote)
+        return;
+    REMOTEAPPCONFIG* config = &remote->CurrentConfig;
+    m_pCurRemoteAppConfig = config;
+    SetRemoteOrientation(static_cast<quint8>(remote->rotation + 1), remote->address);
+
+    const bool currentInRange = config->curID >= 0 && config->curID < kRemoteSetCount;
+    if (!currentInRange || !config->Set[config->curID].enable) {
+        const int start = currentInRange ? config->curID : 0;
+        bool found = false;
+        for (int step = 1; step <= kRemoteSetCount && !found; ++step) {
+            const int candidate = (start + step) % kRemoteSetCount;
+            if (config->Set[candidate].enable) {
+                config->curID = static_cast<qint16>(candidate);
+                found = true;
+            }
+        }
+        if (!found)
+            qDebug() << "InitRemoteOLEDAndLed No find CurID";
+    }
+
+    SendRingColorOfCurrentMode(config, remote->address);
+    platform::Clock::sleepMs(kLabelGapMs);
+    SendKeyLabels(config, remote->address, false);
+}
+
+void CTablet::UpdateRemoteOLEDAndLed(REMOTEAPPCONFIG* config, const quint8* address)
+{
+    if (!config)
+        return;
+    qDebug() << "pRemoteAppConf->curID" << config->curID << "Ring Index" << config->wid;
+    SendRingColorOfCurrentMode(config, address);
+    SendKeyLabels(config, address, true);
+}

@@ -1,0 +1,282 @@
+#include "engine/devices/CTablet.h"
+
+#include "engine/action/CAction.h"
+#include "engine/devices/LastScreenMapping.h"
+#include "records/RecordText.h"
+#include "engine/devices/ScreenTables.h"
+#include "records/SettingsRecords.h"
+#include "engine/devices/SettingsStoreCalls.h"
+#include "engine/devices/TabletSlots.h"
+#include "engine/devices/WorkAreaPreset.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr quint32 kMediumDefaultMaxX = 52324;
+constexpr quint32 kMediumDefaultMaxY = 29600;
+constexpr quint32 kMediumDefaultPressure = 8191;
+constexpr quint32 kSmallMaxX = 35600;
+constexpr quint32 kSmallMaxY = 20200;
+constexpr int kWideMappingLog = 6000;
+
+bool sameMac(const char (&a)[14], const char* b)
+{
+    return std::strncmp(a, b, sizeof a) == 0;
+}
+
+qint16 toField(int value)
+{
+    const int low = std::numeric_limits<qint16>::min();
+    const int high = std::numeric_limits<qint16>::max();
+    return static_cast<qint16>(qBound(low, value, high));
+}
+
+} // namespace
+
+int CTablet::AddSubDevice(const SUBDEVICE& device)
+{
+    const int type = device.Type;
+    int result = 0;
+    REMOTEXMLDATA* remote = nullptr;
+    bool tabletAdded = false;
+    {
+        QMutexLocker lock(&g_TabletsMutex);
+        m_SubDevices.append(device);
+        if (DeviceType::isRemote(type)) {
+            result = LoadDeviceConfig(device);
+            if (!m_pXmlData->RemoteList.isEmpty())
+                remote = m_pXmlData->RemoteList.last();
+        } else if (DeviceType::isMediumTablet(type) || DeviceType::isSmallTablet(type)
+                   || DeviceType::isPenDisplay(type)) {
+            if (m_pXmlData->TabletData)
+                return 0;
+            result = AddTabletRecord(device, tabletAdded);
+        }
+    }
+    if (remote)
+        emit RemoteDeviceConnect(m_TabletIndex, static_cast<short>(type), remote);
+    if (tabletAdded)
+        emit PenTabletDeviceConnect(m_TabletIndex, static_cast<short>(type));
+    return result;
+}
+
+// Creates the tablet record of a pen tablet or pen display and loads its settings.
+// Called with g_TabletsMutex held.
+int CTablet::AddTabletRecord(const SUBDEVICE& device, bool& added)
+{
+    const int type = device.Type;
+    SetTabletData(*m_pXmlData, std::make_unique<TABLETXMLDATA>());
+    added = true;
+    DEVICEATTRIBUTES& a = m_DeviceAttributes;
+
+    if (DeviceType::isMediumTablet(type)) {
+        ReadDescriptor(a, kMediumDefaultMaxX, kMediumDefaultMaxY, kMediumDefaultPressure);
+        SetRecordText(a.ModelName, "PenTablet");
+        return LoadDeviceConfig(device);
+    }
+    if (DeviceType::isSmallTablet(type)) {
+        if (a.LPI == 0)
+            a.LPI = kDefaultLpi; // an identity never read: the resolution's default
+        a.MaxX = kSmallMaxX;
+        a.MaxY = kSmallMaxY;
+        a.Width = static_cast<quint16>(kSmallMaxX * 100 / a.LPI);
+        a.Height = static_cast<quint16>(kSmallMaxY * 100 / a.LPI);
+        const int result = LoadDeviceConfig(device);
+        SetRecordText(a.ModelName, "PenTabletPico");
+        return result;
+    }
+    const int result = LoadDeviceConfig(device);
+    SetRecordText(a.ModelName, type == DeviceType::Display24 ? "DisplayTabletAlto" : "DisplayTabletRZ");
+    return result;
+}
+
+void CTablet::RemoveSubDevice(const SUBDEVICE& device)
+{
+    int type = 0;
+    QString mac;
+    {
+        QMutexLocker lock(&g_TabletsMutex);
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < m_SubDevices.size(); ++i) {
+            if (sameMac(m_SubDevices[i].Mac, device.Mac)) {
+                at = i;
+                break;
+            }
+        }
+        if (at < 0)
+            return;
+        type = m_SubDevices[at].Type;
+        mac = RecordText(m_SubDevices[at].Mac);
+        m_SubDevices.removeAt(at);
+        if (DeviceType::isPenTablet(type) && m_pXmlData->TabletData) {
+            CAction::ForgetSettingsRecords(); // no CAction keeps a pointer into the record
+            SetTabletData(*m_pXmlData, nullptr);
+        }
+    }
+    emit DeviceDisconnect(m_TabletIndex, type, mac);
+}
+
+int CTablet::FindSubDevice(SUBDEVICE* out, const char* mac) const
+{
+    if (!mac)
+        return 0;
+    for (const SUBDEVICE& device : m_SubDevices) {
+        if (sameMac(device.Mac, mac)) {
+            if (out)
+                *out = device;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+TABLETXMLDATA* CTablet::GetTabletXmlData() const
+{
+    if (m_SubDevices.isEmpty() || !m_pXmlData)
+        return nullptr;
+    return m_pXmlData->TabletData;
+}
+
+int CTablet::LoadDeviceConfig(const SUBDEVICE& device)
+{
+    SettingsStoreCalls& store = SettingsStoreCalls::current();
+    if (!store.hasStore())
+        return 0;
+    const int result = store.LoadDeviceConfig(m_pXmlData, device);
+    if (!result)
+        return 0;
+    const int type = device.Type;
+    if ((DeviceType::isPenTablet(type) || DeviceType::isPenDisplay(type)) && m_pXmlData->TabletData)
+        CompleteMappingFields(device);
+    return result;
+}
+
+// Fills what the settings left open of the mapping: the remembered screen mapping, the whole
+// active area as work area, the screen area of the mapped screen.
+void CTablet::CompleteMappingFields(const SUBDEVICE& device)
+{
+    LoadLastScreenMapping(RecordText(device.Mac));
+    const bool display = DeviceType::isPenDisplay(device.Type);
+    {
+        QMutexLocker lock(&g_MappingMutex);
+        TABLETXMLDATA* t = m_pXmlData->TabletData;
+        const DEVICEATTRIBUTES& a = m_DeviceAttributes;
+        if (t->TW == 0 && t->TH == 0) {
+            // The work area lies in the rotated frame: a quarter turn swaps the sizes.
+            const bool turned = t->Orientation == 1 || t->Orientation == 3;
+            t->TW = toField(turned ? a.Height : a.Width);
+            t->TH = toField(turned ? a.Width : a.Height);
+        }
+        if (t->Orientation == 0 && t->TW > a.Width && t->TH > a.Height) {
+            t->TX = 0;
+            t->TY = 0;
+            t->TW = toField(a.Width);
+            t->TH = toField(a.Height);
+        }
+        if (t->SW == 0 && t->SH == 0) {
+            if (!ScreenTables::isScreenIndex(t->ScreenMappingId)) {
+                qDebug() << "ScreenMappingId" << t->ScreenMappingId << "names no screen: whole desktop";
+                t->ScreenMappingId = 0;
+            }
+            const QRect screen = g_NativeScreenRects[t->ScreenMappingId];
+            t->SX = toField(screen.left());
+            t->SY = toField(screen.top());
+            t->SW = toField(screen.width());
+            t->SH = toField(screen.height());
+        }
+        if (display && t->TabletPannelId > 4)
+            t->TabletPannelId = 1;
+    }
+    if (display)
+        UpdateWorkArea();
+}
+
+void CTablet::LoadLastScreenMapping(QString mac)
+{
+    if (!LastScreenMapping::fileExists() || !m_pXmlData || !m_pXmlData->TabletData)
+        return;
+    int screenCount = 0;
+    {
+        QMutexLocker lock(&g_MappingMutex);
+        screenCount = g_ScreenCount;
+    }
+    if (screenCount == 0)
+        return;
+    ScreenMappingValues values = LastScreenMapping::read(mac, screenCount);
+    if (values.mappingId < 0 || values.mappingId >= kScreenTableSize) {
+        // Not an entry of the screen tables: forget the mapping, the whole desktop stands in.
+        qInfo() << "dialogpos.ini: screen mapping id" << values.mappingId << "of" << mac
+                << "names no screen; mapping onto the whole desktop";
+        values = {};
+    }
+    QMutexLocker lock(&g_MappingMutex);
+    TABLETXMLDATA* t = m_pXmlData->TabletData;
+    t->SX = toField(values.x);
+    t->SY = toField(values.y);
+    t->SW = toField(values.width);
+    t->SH = toField(values.height);
+    t->ScreenMappingId = toField(values.mappingId);
+}
+
+void CTablet::SaveLastScreenMapping()
+{
+    const QString mac = MappingKey();
+    if (!LastScreenMapping::fileExists())
+        LastScreenMapping::createIfMissing(mac);
+    if (!m_pXmlData || !m_pXmlData->TabletData)
+        return;
+    int screenCount = 0;
+    ScreenMappingValues values;
+    {
+        QMutexLocker lock(&g_MappingMutex);
+        const TABLETXMLDATA* t = m_pXmlData->TabletData;
+        screenCount = g_ScreenCount;
+        values = {t->SX, t->SY, t->SW, t->SH, t->ScreenMappingId};
+    }
+    if (screenCount == 0)
+        return;
+    if (values.width > kWideMappingLog)
+        qDebug() << "SaveLastScreenMapping:" << values.width;
+    LastScreenMapping::write(mac, screenCount, values);
+}
+
+// The key a tablet's mapping is remembered under: the key of the pen tablet or pen display
+// whose settings the connection holds. That is the device's own key for a wired device, and
+// the tablet's key (not the receiver's) for a tablet linked through the receiver, the key its
+// settings were loaded with.
+QString CTablet::MappingKey() const
+{
+    for (const SUBDEVICE& device : m_SubDevices) {
+        if (DeviceType::isPenTablet(device.Type) || DeviceType::isPenDisplay(device.Type))
+            return RecordText(device.Mac);
+    }
+    return RecordText(m_OwnSubDevice.Mac);
+}
+
+void CTablet::UpdateWorkArea()
+{
+    if (!m_pXmlData || !m_pXmlData->TabletData)
+        return;
+    QMutexLocker lock(&g_MappingMutex);
+    TABLETXMLDATA* t = m_pXmlData->TabletData;
+    WorkArea area{t->TX, t->TY, t->TW, t->TH};
+    if (!WorkAreaPreset::compute(t->TabletPannelId, m_DeviceAttributes.Width, m_DeviceAttributes.Height,
+                                 t->Orientation, area))
+        return;
+    t->TX = toField(area.x);
+    t->TY = toField(area.y);
+    t->TW = toField(area.width);
+    t->TH = toField(area.height);
+}
+
+void CTablet::SetScreenRatioMargins(float x, float y)
+{
+    m_fMarginX = x;
+    m_fMarginY = y;
+}

@@ -1,0 +1,10 @@
+#include "records/KeyRecords.h"
+
+#include "records/RecordText.h"
+
+void InitKeyFunData(KEYFUNDATA& data)
+{
+    data.id = 0;
+    data.Actid = 0;
+    ClearRecordText(data.text);
+}

@@ -1,0 +1,60 @@
+#include "records/RemoteRecords.h"
+
+#include "records/AppConfigChain.h"
+#include "records/RecordIndex.h"
+#include "records/RecordText.h"
+
+void InitRemoteSetData(REMOTESETDATA& data)
+{
+    for (KEYFUNDATA& key : data.Key)
+        InitKeyFunData(key);
+}
+
+void InitRemoteAppConfig(REMOTEAPPCONFIG& config)
+{
+    ZeroRecord(config);
+    for (REMOTESETDATA& set : config.Set)
+        InitRemoteSetData(set);
+    config.next = nullptr;
+}
+
+tagRemote_XMLData::tagRemote_XMLData()
+{
+    InitRemoteXmlData(*this);
+}
+
+tagRemote_XMLData::~tagRemote_XMLData()
+{
+    ReleaseAppConfigs(*this);
+}
+
+void InitRemoteXmlData(REMOTEXMLDATA& data)
+{
+    ReleaseAppConfigs(data);
+    RemoteXmlFields& fields = data;
+    ZeroRecord(fields);
+    InitRemoteAppConfig(data.CurrentConfig);
+}
+
+std::unique_ptr<REMOTEAPPCONFIG> AddAppConfig(REMOTEXMLDATA& data,
+                                              std::unique_ptr<REMOTEAPPCONFIG> config)
+{
+    const QString key = config ? RecordText(config->path) : QString();
+    return AppConfigChain::Add(data.appConfigs, data.appHead, data.appTail, key,
+                               std::move(config));
+}
+
+std::unique_ptr<REMOTEAPPCONFIG> TakeAppConfig(REMOTEXMLDATA& data, const QString& path)
+{
+    return AppConfigChain::Take(data.appConfigs, data.appHead, data.appTail, path);
+}
+
+REMOTEAPPCONFIG* FindAppConfig(const REMOTEXMLDATA& data, const QString& path)
+{
+    return data.appConfigs.value(path, nullptr);
+}
+
+void ReleaseAppConfigs(REMOTEXMLDATA& data)
+{
+    AppConfigChain::Release(data.appConfigs, data.appHead, data.appTail);
+}

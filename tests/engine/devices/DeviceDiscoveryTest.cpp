@@ -1,0 +1,238 @@
+#include "tests/engine/devices/SimulatedTablets.h"
+
+#include "engine/devices/CTablet.h"
+#include "engine/devices/DeviceDiscovery.h"
+#include "engine/devices/TabletSlots.h"
+
+#include "platform/HidEnumerator.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace SimulatedTablets;
+using platform::HidEnumerator;
+using platform::SimulatedHidBus;
+
+class DeviceDiscoveryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sixInterfacesFillFiveSlots();
+    void onlySupportedInterfacesAreOpened();
+    void listFailureOpensNothing();
+    void detailFailureSkipsThatInterface();
+    void deviceThatIsNotKeptLeavesItsSlot_data();
+    void deviceThatIsNotKeptLeavesItsSlot();
+    void newTabletIsInItsSlotBeforeOpening();
+    void removedDeviceIsMatchedByItsWholePath();
+
+private:
+    static int occupiedSlots();
+    static void closeAll();
+
+    FakeStore m_Store;
+};
+
+void DeviceDiscoveryTest::initTestCase()
+{
+    HidEnumerator::setSystemDevicesIncluded(false);
+}
+
+void DeviceDiscoveryTest::init()
+{
+    m_Store = FakeStore();
+    SettingsStoreCalls::setForTesting(&m_Store);
+    HidEnumerator::clearInjectedFailures();
+}
+
+void DeviceDiscoveryTest::cleanup()
+{
+    closeAll();
+    SimulatedHidBus::instance().clear();
+    HidEnumerator::clearInjectedFailures();
+    SettingsStoreCalls::setForTesting(nullptr);
+}
+
+int DeviceDiscoveryTest::occupiedSlots()
+{
+    int count = 0;
+    for (CTablet* tablet : g_tablets)
+        count += tablet ? 1 : 0;
+    return count;
+}
+
+// As the main window does when it goes: clear each slot, then delete its device.
+void DeviceDiscoveryTest::closeAll()
+{
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+        CTablet* tablet = g_tablets[slot];
+        if (!tablet)
+            continue;
+        TabletSlots::takeName(tablet);
+        TabletSlots::store(slot, nullptr);
+        delete tablet;
+    }
+    g_mapTabletNames.clear();
+}
+
+void DeviceDiscoveryTest::sixInterfacesFillFiveSlots()
+{
+    std::vector<std::shared_ptr<platform::SimulatedHidDevice>> devices;
+    for (int i = 0; i < 6; ++i) {
+        Identity id;
+        id.address = QByteArray::fromHex("a0a1a2a3a4") + char(i);
+        devices.push_back(addDevice(interfacePath(0x5201, 2, i), id));
+    }
+    DeviceDiscovery discovery;
+    QSignalSpy opened(&discovery, &DeviceDiscovery::TabletOpened);
+    QCOMPARE(discovery.EnmuTabeltDevice(), 0);
+
+    QCOMPARE(opened.size(), 5);
+    QCOMPARE(occupiedSlots(), 5);
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+        QCOMPARE(g_tablets[slot]->m_TabletIndex, slot);
+        QCOMPARE(g_tablets[slot]->m_DeviceAttributes.DevicePath,
+                 interfacePath(0x5201, 2, slot).toLocal8Bit());
+    }
+    // Five devices of one model share a name: each has its own entry.
+    QCOMPARE(g_mapTabletNames.size(), 5);
+    QCOMPARE(g_mapTabletNames.values("Stylora Tablet").size(), 5);
+    // The sixth was never opened and left nothing behind.
+    QCOMPARE(devices[5]->openCalls(), 0);
+    QVERIFY(devices[5]->writtenReports().empty());
+    QCOMPARE(DeviceDiscovery::GetFreeTabletSlot(), -1);
+    QCOMPARE(discovery.OpenTablet(interfacePath(0x5201, 2, 5), 0), -1);
+    QCOMPARE(devices[5]->openCalls(), 0);
+
+    // A freed slot is taken by the next device.
+    CTablet* second = g_tablets[1];
+    TabletSlots::takeName(second);
+    TabletSlots::store(1, nullptr);
+    delete second;
+    QCOMPARE(DeviceDiscovery::GetFreeTabletSlot(), 1);
+    QCOMPARE(discovery.OpenTablet(interfacePath(0x5201, 2, 5), 0), 1);
+    QCOMPARE(devices[5]->openCalls(), 1);
+}
+
+void DeviceDiscoveryTest::onlySupportedInterfacesAreOpened()
+{
+    const QString unknownProduct = interfacePath(0x5299, 2, 1);
+    const QString otherInterface = interfacePath(0x5201, 1, 2);
+    const QString otherVendor = QString(interfacePath(0x5201, 2, 3)).replace("vid_3b9e", "vid_056a");
+    const QString anyInterface = interfacePath(0x520C, 1, 4);
+    auto unknown = addDevice(unknownProduct, Identity{});
+    auto second = addDevice(otherInterface, Identity{});
+    auto foreign = addDevice(otherVendor, Identity{});
+    Identity display;
+    display.type = 50;
+    auto supported = addDevice(anyInterface, display);
+
+    DeviceDiscovery discovery;
+    discovery.EnmuTabeltDevice();
+    QCOMPARE(unknown->openCalls(), 0);
+    QCOMPARE(second->openCalls(), 0);
+    QCOMPARE(foreign->openCalls(), 0);
+    QCOMPARE(supported->openCalls(), 1);
+    QCOMPARE(occupiedSlots(), 1);
+    QCOMPARE(g_tablets[0]->m_DeviceAttributes.TabletType, qint16(50));
+}
+
+void DeviceDiscoveryTest::listFailureOpensNothing()
+{
+    auto device = addDevice(interfacePath(0x5201, 2, 1), Identity{});
+    HidEnumerator::failNextList();
+    DeviceDiscovery discovery;
+    QCOMPARE(discovery.EnmuTabeltDevice(), 0);
+    QCOMPARE(device->openCalls(), 0);
+    QCOMPARE(occupiedSlots(), 0);
+}
+
+void DeviceDiscoveryTest::detailFailureSkipsThatInterface()
+{
+    auto first = addDevice(interfacePath(0x5201, 2, 1), Identity{});
+    auto second = addDevice(interfacePath(0x5201, 2, 2), Identity{});
+    HidEnumerator::failDetailOf(interfacePath(0x5201, 2, 1).toStdString(), 87);
+    DeviceDiscovery discovery;
+    discovery.EnmuTabeltDevice();
+    QCOMPARE(first->openCalls(), 0);
+    QCOMPARE(second->openCalls(), 1);
+    QCOMPARE(occupiedSlots(), 1);
+}
+
+void DeviceDiscoveryTest::deviceThatIsNotKeptLeavesItsSlot_data()
+{
+    QTest::addColumn<bool>("openFails");
+    QTest::addColumn<int>("typeByte");
+    QTest::addColumn<int>("failedNotices");
+    QTest::newRow("open fails twice") << true << 16 << 1;
+    QTest::newRow("type 0 on a pen tablet product") << false << 0 << 0;
+}
+
+void DeviceDiscoveryTest::deviceThatIsNotKeptLeavesItsSlot()
+{
+    QFETCH(bool, openFails);
+    QFETCH(int, typeByte);
+    Identity id;
+    id.type = quint8(typeByte);
+    auto device = addDevice(interfacePath(0x5201, 2, 1), id);
+    if (openFails)
+        device->failNextOpens(2);
+    auto good = addDevice(interfacePath(0x5203, 2, 2), Identity{});
+
+    DeviceDiscovery discovery;
+    int failedNotices = 0;
+    QList<int> connectTypes;
+    connect(&discovery, &DeviceDiscovery::TabletCreated, this, [&](CTablet* tablet) {
+        connect(tablet, &CTablet::OpenDeviceFailed, this, [&] { ++failedNotices; });
+        connect(tablet, &CTablet::PenTabletDeviceConnect, this,
+                [&](int, short type) { connectTypes << type; });
+    });
+    discovery.EnmuTabeltDevice();
+
+    QTEST(failedNotices, "failedNotices");
+    QCOMPARE(connectTypes, openFails ? QList<int>({16}) : QList<int>({0, 16}));
+    QCOMPARE(occupiedSlots(), 1);
+    QCOMPARE(g_tablets[0]->m_ProductId, 0x5203u);
+    QCOMPARE(g_mapTabletNames.size(), 1);
+    QCOMPARE(good->openCalls(), 1);
+}
+
+void DeviceDiscoveryTest::newTabletIsInItsSlotBeforeOpening()
+{
+    addDevice(interfacePath(0x5201, 2, 1), Identity{});
+    addDevice(interfacePath(0x5201, 2, 2), Identity{});
+    DeviceDiscovery discovery;
+    QList<int> seen;
+    connect(&discovery, &DeviceDiscovery::TabletCreated, this, [&](CTablet* tablet) {
+        QVERIFY(!tablet->m_pDevice);
+        QCOMPARE(g_tablets[tablet->m_TabletIndex], tablet);
+        seen << tablet->m_TabletIndex;
+    });
+    discovery.EnmuTabeltDevice();
+    QCOMPARE(seen, (QList<int>{0, 1}));
+}
+
+// Unplugging one device must not close another whose path merely contains the removed one.
+void DeviceDiscoveryTest::removedDeviceIsMatchedByItsWholePath()
+{
+    const QString first = interfacePath(0x5201, 2, 1);
+    const QString second = interfacePath(0x5201, 2, 0x11);
+    addDevice(first, Identity{});
+    addDevice(second, Identity{});
+    DeviceDiscovery discovery;
+    discovery.EnmuTabeltDevice();
+    QCOMPARE(occupiedSlots(), 2);
+
+    QCOMPARE(DeviceDiscovery::SlotsOfRemovedPath(first.toUpper()), QList<int>{0});
+    QCOMPARE(DeviceDiscovery::SlotsOfRemovedPath(second), QList<int>{1});
+    QCOMPARE(DeviceDiscovery::SlotsOfRemovedPath(first.left(first.indexOf("#7&"))), QList<int>{});
+    QCOMPARE(DeviceDiscovery::SlotsOfRemovedPath("\\\\?\\hid#vid_3b9e"), QList<int>{});
+    QCOMPARE(DeviceDiscovery::SlotsOfRemovedPath(QString()), QList<int>{});
+}
+
+QTEST_GUILESS_MAIN(DeviceDiscoveryTest)
+#include "DeviceDiscoveryTest.moc"

@@ -1,0 +1,435 @@
+#include "records/SettingsRecords.h"
+
+#include <QStringDecoder>
+#include <QTest>
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+// Every byte after the text is NUL, the text is valid UTF-8 and a prefix of the source.
+template <std::size_t N>
+void checkField(const char (&field)[N], const QByteArray& source)
+{
+    const qsizetype length = RecordTextLength(field);
+    QVERIFY(length < qsizetype(N));
+    for (std::size_t i = std::size_t(length); i < N; ++i)
+        QCOMPARE(field[i], '\0');
+    QVERIFY(source.startsWith(QByteArray(field, length)));
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(QByteArrayView(field, length));
+    QVERIFY(!decoder.hasError());
+    QCOMPARE(text.toUtf8(), QByteArray(field, length));
+}
+
+std::unique_ptr<TABLETAPPCONFIG> tabletApp(const char* path, int16_t color = 0)
+{
+    auto config = std::make_unique<TABLETAPPCONFIG>();
+    InitTabletAppConfig(*config);
+    SetRecordText(config->path, path);
+    config->color = color;
+    return config;
+}
+
+template <class Record>
+QList<Record*> chainOf(Record* head)
+{
+    QList<Record*> chain;
+    for (Record* r = head; r && chain.size() < 100; r = r->next)
+        chain.append(r);
+    return chain;
+}
+
+// The chain links exactly the records of the map, ending at tail.
+template <class Record, class Map>
+void checkChain(Record* head, Record* tail, const Map& map)
+{
+    const QList<Record*> chain = chainOf(head);
+    QCOMPARE(chain.size(), map.size());
+    for (Record* r : map)
+        QVERIFY(chain.contains(r));
+    QCOMPARE(tail, chain.isEmpty() ? nullptr : chain.last());
+}
+
+} // namespace
+
+class TestRecords : public QObject {
+    Q_OBJECT
+
+private slots:
+    void functionTextIsCutAtCharacterBoundary_data();
+    void functionTextIsCutAtCharacterBoundary();
+    void characterLimitedTexts_data();
+    void characterLimitedTexts();
+    void invalidUtf8IsCutWithinField();
+    void unterminatedFieldsAreReadAndCopiedWithinBounds();
+    void wholeCopyOfAppConfigIsIndependent();
+    void releasingTabletDataFreesChainedAppConfigs();
+    void replacingAnAppConfigOfTheSamePath();
+    void staleNextAfterWholeCopyIsRepaired();
+    void reinitialisingTabletDataReleasesAppConfigs();
+    void remoteAppConfigsAndRemoteList();
+    void radialChainFollowsPathOrder();
+    void indexHelpersRejectOutOfRange_data();
+    void indexHelpersRejectOutOfRange();
+    void indexHelpersWithRecordFields();
+    void pressurePresets();
+};
+
+void TestRecords::functionTextIsCutAtCharacterBoundary_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expectedBytes");
+
+    const QString threeByte = QString(867, QChar(0x4E2D));   // 2601 bytes
+    const QString fourByte = QString::fromUcs4(U"\U0001F58A").repeated(650);   // 2600 bytes
+    QTest::newRow("3-byte characters, 2601 bytes") << threeByte << 2559;
+    QTest::newRow("1 + 3-byte characters") << (QStringLiteral("a") + threeByte) << 2557;
+    QTest::newRow("2-byte characters") << QString(1300, QChar(0x00E9)) << 2558;
+    QTest::newRow("4-byte characters") << fourByte << 2556;
+    QTest::newRow("ascii 2560") << QString(2560, QLatin1Char('x')) << 2559;
+    QTest::newRow("ascii 2559 kept whole") << QString(2559, QLatin1Char('x')) << 2559;
+    QTest::newRow("3-byte 2559 kept whole") << QString(853, QChar(0x4E2D)) << 2559;
+    QTest::newRow("empty") << QString() << 0;
+}
+
+void TestRecords::functionTextIsCutAtCharacterBoundary()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expectedBytes);
+
+    auto key = std::make_unique<KEYFUNDATA>();
+    std::memset(key->text, 'z', sizeof key->text);   // stale content must not survive
+    SetRecordText(key->text, text);
+    QCOMPARE(RecordTextLength(key->text), expectedBytes);
+    checkField(key->text, text.toUtf8());
+
+    // The same through the byte-level writer.
+    const QByteArray utf8 = text.toUtf8();
+    auto copy = std::make_unique<KEYFUNDATA>();
+    SetRecordText(copy->text, utf8.constData(), utf8.size());
+    QCOMPARE(std::memcmp(copy->text, key->text, sizeof key->text), 0);
+}
+
+void TestRecords::characterLimitedTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expectedName");
+    QTest::addColumn<QString>("expectedNotes");
+
+    const QString pen = QString::fromUcs4(U"\U0001F58A");
+    QTest::newRow("short") << QStringLiteral("Tango") << QStringLiteral("Tango")
+                           << QStringLiteral("Tango");
+    QTest::newRow("60 ascii") << QString(60, QLatin1Char('n')) << QString(50, QLatin1Char('n'))
+                              << QString(60, QLatin1Char('n'));
+    QTest::newRow("300 ascii") << QString(300, QLatin1Char('n'))
+                               << QString(50, QLatin1Char('n'))
+                               << QString(254, QLatin1Char('n'));
+    // 50 characters of 4 bytes do not fit 159 bytes: the byte limit cuts further.
+    QTest::newRow("50 four-byte") << pen.repeated(50) << pen.repeated(39) << pen.repeated(50);
+    // 255 characters of 3 bytes: notes keep 84 whole characters (252 bytes).
+    QTest::newRow("3-byte notes") << QString(255, QChar(0x4E2D)) << QString(50, QChar(0x4E2D))
+                                  << QString(84, QChar(0x4E2D));
+    // A character limit never splits a surrogate pair.
+    QTest::newRow("surrogates") << (QString(49, QLatin1Char('a')) + pen + pen)
+                                << (QString(49, QLatin1Char('a')) + pen)
+                                << (QString(49, QLatin1Char('a')) + pen + pen);
+}
+
+void TestRecords::characterLimitedTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expectedName);
+    QFETCH(QString, expectedNotes);
+
+    auto tablet = std::make_unique<TABLETXMLDATA>();
+    SetRecordText(tablet->name, text, TabletNameMaxCharacters);
+    SetRecordText(tablet->notes, text, TabletNotesMaxCharacters);
+    QCOMPARE(RecordText(tablet->name), expectedName);
+    QCOMPARE(RecordText(tablet->notes), expectedNotes);
+    checkField(tablet->name, text.toUtf8());
+    checkField(tablet->notes, text.toUtf8());
+}
+
+void TestRecords::invalidUtf8IsCutWithinField()
+{
+    const QByteArray continuation(40, '\x80');
+    char field[14];
+    SetRecordText(field, continuation);
+    QCOMPARE(RecordTextLength(field), 13);
+    QCOMPARE(field[13], '\0');
+
+    QCOMPARE(Utf8CutLength("abc", 3, 0), 0);
+    QCOMPARE(Utf8CutLength("abc", -1, 10), 0);
+}
+
+void TestRecords::unterminatedFieldsAreReadAndCopiedWithinBounds()
+{
+    auto remote = std::make_unique<REMOTEXMLDATA>();
+    std::memset(remote->key, 'k', sizeof remote->key);   // no terminator
+    QCOMPARE(RecordText(remote->key), QString(14, QLatin1Char('k')));
+
+    // Field to field copies read the source only within its width.
+    char wide[40];
+    SetRecordText(wide, remote->key);
+    QCOMPARE(RecordText(wide), QString(14, QLatin1Char('k')));
+    char narrow[6];
+    SetRecordText(narrow, remote->key);
+    QCOMPARE(RecordText(narrow), QString(5, QLatin1Char('k')));
+
+    // Copying a field onto itself keeps it.
+    SetRecordText(wide, wide);
+    QCOMPARE(RecordText(wide), QString(14, QLatin1Char('k')));
+}
+
+void TestRecords::wholeCopyOfAppConfigIsIndependent()
+{
+    auto original = tabletApp("C:/Apps/paint.exe", 3);
+    SetRecordText(original->K[4].func.text, "2|Copy|Ctrl+C|17:29+67:46");
+    original->LargePen.Pen = *PressurePreset(2);
+
+    auto assigned = std::make_unique<TABLETAPPCONFIG>();
+    *assigned = *original;
+    auto copied = std::make_unique<TABLETAPPCONFIG>();
+    std::memcpy(static_cast<void*>(copied.get()), original.get(), sizeof(TABLETAPPCONFIG));
+
+    for (TABLETAPPCONFIG* copy : { assigned.get(), copied.get() }) {
+        QCOMPARE(RecordText(copy->K[4].func.text), QStringLiteral("2|Copy|Ctrl+C|17:29+67:46"));
+        SetRecordText(copy->K[4].func.text, "2|Paste|Ctrl+V|17:29+86:47");
+        copy->LargePen.Pen.px = 0.1f;
+    }
+    QCOMPARE(RecordText(original->K[4].func.text), QStringLiteral("2|Copy|Ctrl+C|17:29+67:46"));
+    QCOMPARE(original->LargePen.Pen.px, PressurePreset(2)->px);
+    QCOMPARE(original->color, int16_t(3));
+}
+
+void TestRecords::releasingTabletDataFreesChainedAppConfigs()
+{
+    auto tablet = std::make_unique<TABLETXMLDATA>();
+    QVERIFY(tablet->appConfigs.isEmpty());
+    QCOMPARE(tablet->appTail, nullptr);
+
+    const char* paths[] = { "C:/a.exe", "C:/b.exe", "C:/c.exe" };
+    for (const char* path : paths)
+        QCOMPARE(AddAppConfig(*tablet, tabletApp(path)), nullptr);
+    QCOMPARE(tablet->appConfigs.size(), 3);
+    checkChain(tablet->appHead, tablet->appTail, tablet->appConfigs);
+    QVERIFY(FindAppConfig(*tablet, QStringLiteral("C:/b.exe")));
+    QCOMPARE(FindAppConfig(*tablet, QStringLiteral("c:/b.exe")), nullptr);   // case-sensitive
+
+    // Taking one out hands it over and leaves the other two chained.
+    std::unique_ptr<TABLETAPPCONFIG> taken = TakeAppConfig(*tablet, QStringLiteral("C:/b.exe"));
+    QVERIFY(taken);
+    QCOMPARE(taken->next, nullptr);
+    checkChain(tablet->appHead, tablet->appTail, tablet->appConfigs);
+    QCOMPARE(TakeAppConfig(*tablet, QStringLiteral("C:/b.exe")), nullptr);
+    QCOMPARE(AddAppConfig(*tablet, std::move(taken)), nullptr);
+
+    tablet.reset();   // ASan/LSan report a leak or a double free here
+}
+
+void TestRecords::replacingAnAppConfigOfTheSamePath()
+{
+    auto tablet = std::make_unique<TABLETXMLDATA>();
+    AddAppConfig(*tablet, tabletApp("C:/a.exe", 1));
+    AddAppConfig(*tablet, tabletApp("C:/b.exe", 2));
+
+    std::unique_ptr<TABLETAPPCONFIG> replaced = AddAppConfig(*tablet, tabletApp("C:/a.exe", 5));
+    QVERIFY(replaced);
+    QCOMPARE(replaced->color, int16_t(1));
+    QCOMPARE(replaced->next, nullptr);
+    QCOMPARE(tablet->appConfigs.size(), 2);
+    QCOMPARE(FindAppConfig(*tablet, QStringLiteral("C:/a.exe"))->color, int16_t(5));
+    QVERIFY(!chainOf(tablet->appHead).contains(replaced.get()));
+    checkChain(tablet->appHead, tablet->appTail, tablet->appConfigs);
+    replaced.reset();
+
+    // Entering a record that is already entered changes nothing.
+    TABLETAPPCONFIG* entered = FindAppConfig(*tablet, QStringLiteral("C:/b.exe"));
+    QCOMPARE(AddAppConfig(*tablet, std::unique_ptr<TABLETAPPCONFIG>(entered)), nullptr);
+    QCOMPARE(tablet->appConfigs.size(), 2);
+
+    // A record renamed in place and entered again is owned under its new path only.
+    SetRecordText(entered->path, "C:/renamed.exe");
+    QCOMPARE(AddAppConfig(*tablet, std::unique_ptr<TABLETAPPCONFIG>(entered)), nullptr);
+    QCOMPARE(tablet->appConfigs.size(), 2);
+    QCOMPARE(FindAppConfig(*tablet, QStringLiteral("C:/b.exe")), nullptr);
+    QCOMPARE(FindAppConfig(*tablet, QStringLiteral("C:/renamed.exe")), entered);
+    checkChain(tablet->appHead, tablet->appTail, tablet->appConfigs);
+
+    QCOMPARE(AddAppConfig(*tablet, nullptr), nullptr);
+}
+
+void TestRecords::staleNextAfterWholeCopyIsRepaired()
+{
+    auto tablet = std::make_unique<TABLETXMLDATA>();
+    for (const char* path : { "C:/a.exe", "C:/b.exe", "C:/c.exe" })
+        AddAppConfig(*tablet, tabletApp(path));
+
+    // A whole copy between chained records carries the source's next (here: a cycle).
+    TABLETAPPCONFIG* first = tablet->appHead;
+    TABLETAPPCONFIG* last = tablet->appTail;
+    *last = *first;
+    SetRecordText(last->path, tablet->appConfigs.key(last));
+    last->next = first;
+
+    TakeAppConfig(*tablet, RecordText(first->next->path));
+    checkChain(tablet->appHead, tablet->appTail, tablet->appConfigs);
+    QCOMPARE(tablet->appConfigs.size(), 2);
+}
+
+void TestRecords::reinitialisingTabletDataReleasesAppConfigs()
+{
+    auto tablet = std::make_unique<TABLETXMLDATA>();
+    SetRecordText(tablet->key, "Mab12cd34ef56");
+    tablet->ColorSetNotes = QStringLiteral("warm");
+    tablet->DeviceKeyNum = 8;
+    SetRecordText(tablet->CurrentConfig.K[0].func.text, "x");
+    tablet->DefaultConfig.LargePen.Tilt = 1.5f;
+    AddAppConfig(*tablet, tabletApp("C:/a.exe"));
+    AddAppConfig(*tablet, tabletApp("C:/b.exe"));
+
+    InitTabletXmlData(*tablet);
+    QVERIFY(tablet->appConfigs.isEmpty());
+    QCOMPARE(tablet->appHead, nullptr);
+    QCOMPARE(tablet->appTail, nullptr);
+    QVERIFY(tablet->ColorSetNotes.isEmpty());
+    QCOMPARE(RecordTextLength(tablet->key), 0);
+    QCOMPARE(tablet->DeviceKeyNum, int16_t(0));
+    QCOMPARE(RecordTextLength(tablet->CurrentConfig.K[0].func.text), 0);
+    QCOMPARE(tablet->DefaultConfig.LargePen.Tilt, 0.0f);
+}
+
+void TestRecords::remoteAppConfigsAndRemoteList()
+{
+    auto device = std::make_unique<DEVICEXMLDATA>();
+
+    auto makeRemote = [](const char* key, const char* name) {
+        auto remote = std::make_unique<REMOTEXMLDATA>();
+        SetRecordText(remote->key, key);
+        SetRecordText(remote->name, name);
+        for (const char* path : { "C:/a.exe", "C:/b.exe", "C:/a.exe" }) {
+            auto config = std::make_unique<REMOTEAPPCONFIG>();
+            InitRemoteAppConfig(*config);
+            SetRecordText(config->path, path);
+            AddAppConfig(*remote, std::move(config));
+        }
+        return remote;
+    };
+
+    QCOMPARE(AddRemote(*device, makeRemote("M000000000001", "first")), nullptr);
+    QCOMPARE(AddRemote(*device, makeRemote("M000000000002", "other")), nullptr);
+    REMOTEXMLDATA* first = FindRemote(*device, QStringLiteral("M000000000001"));
+    QVERIFY(first);
+    QCOMPARE(first->appConfigs.size(), 2);
+    checkChain(first->appHead, first->appTail, first->appConfigs);
+
+    // A reload of the same key takes the earlier record out and appends the new one.
+    std::unique_ptr<REMOTEXMLDATA> replaced =
+        AddRemote(*device, makeRemote("M000000000001", "reloaded"));
+    QCOMPARE(replaced.get(), first);
+    QCOMPARE(device->RemoteList.size(), 2);
+    QCOMPARE(RecordText(device->RemoteList.last()->name), QStringLiteral("reloaded"));
+    QCOMPARE(AddRemote(*device, std::unique_ptr<REMOTEXMLDATA>(device->RemoteList.first())),
+             nullptr);
+    QCOMPARE(device->RemoteList.size(), 2);
+    replaced.reset();
+
+    SetTabletData(*device, std::make_unique<TABLETXMLDATA>());
+    AddAppConfig(*device->TabletData, tabletApp("C:/a.exe"));
+    device.reset();   // frees the remotes, their configurations and the tablet data
+}
+
+void TestRecords::radialChainFollowsPathOrder()
+{
+    auto device = std::make_unique<DEVICEXMLDATA>();
+    for (const char* path : { "C:/z.exe", "C:/a.exe", "C:/m.exe", "C:/a.exe" }) {
+        auto config = std::make_unique<RADIALAPPCONFIG>();
+        InitRadialAppConfig(*config);
+        SetRecordText(config->path, path);
+        AddRadialAppConfig(*device, std::move(config));
+    }
+    QCOMPARE(device->radialConfigs.size(), 3);
+    QStringList order;
+    for (RADIALAPPCONFIG* r : chainOf(device->radialHead))
+        order.append(RecordText(r->path));
+    QCOMPARE(order, QStringList({ "C:/a.exe", "C:/m.exe", "C:/z.exe" }));
+    QCOMPARE(RecordText(device->radialTail->path), QStringLiteral("C:/z.exe"));
+
+    InitDeviceRadial(*device);
+    QVERIFY(device->radialConfigs.isEmpty());
+    QCOMPARE(device->radialHead, nullptr);
+    QCOMPARE(device->radialTail, nullptr);
+}
+
+void TestRecords::indexHelpersRejectOutOfRange_data()
+{
+    QTest::addColumn<qlonglong>("index");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("-1") << -1LL << false;
+    QTest::newRow("0") << 0LL << true;
+    QTest::newRow("4 (last)") << 4LL << true;
+    QTest::newRow("5 (size)") << 5LL << false;
+    QTest::newRow("short min") << qlonglong(SHRT_MIN) << false;
+    QTest::newRow("int max") << qlonglong(INT_MAX) << false;
+    QTest::newRow("int min") << qlonglong(INT_MIN) << false;
+}
+
+void TestRecords::indexHelpersRejectOutOfRange()
+{
+    QFETCH(qlonglong, index);
+    QFETCH(bool, valid);
+
+    int values[5] = { 10, 11, 12, 13, 14 };
+    const int (&constValues)[5] = values;
+    std::array<int, 5> array = { 10, 11, 12, 13, 14 };
+
+    QCOMPARE(InRange(values, index), valid);
+    QCOMPARE(InRange(array, index), valid);
+    QCOMPARE(RecordAt(values, index) != nullptr, valid);
+    QCOMPARE(RecordAt(constValues, index) != nullptr, valid);
+    QCOMPARE(RecordAt(array, index) != nullptr, valid);
+    if (valid) {
+        QCOMPARE(*RecordAt(values, index), 10 + int(index));
+        QCOMPARE(*RecordAt(array, index), 10 + int(index));
+    }
+    if (index >= SHRT_MIN && index <= SHRT_MAX)
+        QCOMPARE(RecordAt(values, int16_t(index)) != nullptr, valid);
+    // The same value seen as unsigned (a negative index wraps to a huge one).
+    QCOMPARE(RecordAt(values, static_cast<unsigned>(index)) != nullptr, valid);
+}
+
+void TestRecords::indexHelpersWithRecordFields()
+{
+    auto config = std::make_unique<REMOTEAPPCONFIG>();
+    InitRemoteAppConfig(*config);
+    config->wid = 4;
+    config->curID = 4;
+    QCOMPARE(RecordAt(config->R, config->wid - 1), &config->R[3]);
+    QCOMPARE(RecordAt(config->Set, config->curID), &config->Set[4]);
+    config->wid = 0;
+    config->curID = 5;
+    QCOMPARE(RecordAt(config->R, config->wid - 1), nullptr);
+    QCOMPARE(RecordAt(config->Set, config->curID), nullptr);
+
+    auto device = std::make_unique<DEVICEXMLDATA>();
+    device->RadialCurrent.cID = 3;
+    QCOMPARE(RecordAt(device->RadialCurrent.Set, device->RadialCurrent.cID), nullptr);
+    QVERIFY(!InRange(device->RadialCurrent.Set[0].Item, 8));
+}
+
+void TestRecords::pressurePresets()
+{
+    QCOMPARE(PressurePreset(-4), nullptr);
+    QCOMPARE(PressurePreset(4), nullptr);
+    QCOMPARE(PressurePreset(0)->px, 0.5f);
+    QCOMPARE(PressurePreset(-3)->px, 0.04f);
+    QCOMPARE(PressurePreset(3)->p0, 0.14f);
+    for (int level = -3; level <= 3; ++level)
+        QCOMPARE(PressurePreset(level)->p2, 1.0f);
+}
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "RecordsTest.moc"
