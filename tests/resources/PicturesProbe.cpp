@@ -1,0 +1,6 @@
+#include "PicturesProbe.h"
+
+QString picturesProbeName()
+{
+    return QStringLiteral(":/image/Res/tray.png");
+}
