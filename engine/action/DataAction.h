@@ -4,9 +4,8 @@
 // device and sub-device of each record, lets its CAction prepare and execute the record,
 // and tells the main window what happened through queued signals.
 //
-// Thread set-up (see ActionThread): move the object to a plain QThread, connect the thread's
-// started() to RunDataLoop and its finished() to deleteLater(), start the thread. To stop
-// it: RequestStop() (sets the stop flag, then wakes the loop), quit the thread and wait.
+// Thread set-up (see ActionThread): the object lives on the action thread, which runs
+// RunDataLoop until RequestStop() (sets the stop flag, then wakes the loop).
 //
 // SetCurrentAppName and ResetActionState are meant to be invoked as queued calls; the loop
 // delivers them between records, on the action thread.
