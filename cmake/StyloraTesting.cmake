@@ -5,8 +5,20 @@
 #     in the cross build, under Wine.
 #   stylora_add_qtest(NAME SOURCES ... LIBS ... [LABELS ...])
 #     Qt Test executable, run with the offscreen platform plugin.
+#   stylora_add_memcheck_tests(NAME ...)
+#     With STYLORA_MEMCHECK on: for each test NAME made by the two functions above, a test
+#     NAME.memcheck that runs the same executable under valgrind's memcheck; any error
+#     valgrind reports fails it.
 #
-# The label "threaded" marks tests that the ThreadSanitizer build runs.
+# The label "threaded" marks tests that the ThreadSanitizer build runs; the label "memcheck"
+# marks the valgrind runs (ctest -L memcheck runs them, ctest -LE memcheck everything else).
+#
+# Every test has a time-out of STYLORA_TEST_TIMEOUT seconds (STYLORA_MEMCHECK_TIMEOUT under
+# valgrind). Qt Test's crash handler is left out (-nocrashhandler): a crash then ends the test
+# at once instead of waiting in the handler, which can hang after a corrupted heap.
+
+set(STYLORA_TEST_TIMEOUT 60 CACHE STRING "Time-out of one test in seconds")
+set(STYLORA_MEMCHECK_TIMEOUT 300 CACHE STRING "Time-out of one test under valgrind in seconds")
 
 if(STYLORA_TESTS AND NOT TARGET GTest::gtest_main)
   find_package(GTest QUIET)
@@ -23,12 +35,33 @@ if(STYLORA_TESTS AND NOT TARGET GTest::gtest_main)
   endif()
 endif()
 
+if(STYLORA_TESTS AND STYLORA_MEMCHECK)
+  if(STYLORA_SANITIZE OR STYLORA_TSAN)
+    message(FATAL_ERROR "STYLORA_MEMCHECK needs a build without sanitizers")
+  endif()
+  find_program(STYLORA_VALGRIND valgrind REQUIRED)
+  set(STYLORA_VALGRIND_OPTIONS --tool=memcheck --error-exitcode=1 --gen-suppressions=all
+      --suppressions=${PROJECT_SOURCE_DIR}/tests/valgrind.supp)
+endif()
+
+# The environment every test runs in: widgets without a display, and no core dump of a
+# crashing Qt test.
+set(_stylora_test_environment "QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_CORE_DUMP=1")
+
+# Remembers how a test runs its executable, for stylora_add_memcheck_tests.
+function(_stylora_remember_test name)
+  set_property(GLOBAL PROPERTY STYLORA_TEST_ARGUMENTS_${name} "${ARGN}")
+  set_property(GLOBAL PROPERTY STYLORA_TEST_KNOWN_${name} TRUE)
+endfunction()
+
 function(stylora_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS "gtest;${ARG_LABELS}" TIMEOUT 300)
+  set_tests_properties(${name} PROPERTIES LABELS "gtest;${ARG_LABELS}"
+    TIMEOUT ${STYLORA_TEST_TIMEOUT})
+  _stylora_remember_test(${name})
 endfunction()
 
 function(stylora_add_qtest name)
@@ -38,7 +71,29 @@ function(stylora_add_qtest name)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/QtTsanSuppressions.cpp)
   endif()
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS "qtest;${ARG_LABELS}" TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  add_test(NAME ${name} COMMAND ${name} -nocrashhandler)
+  set_tests_properties(${name} PROPERTIES LABELS "qtest;${ARG_LABELS}"
+    TIMEOUT ${STYLORA_TEST_TIMEOUT} ENVIRONMENT "${_stylora_test_environment}")
+  _stylora_remember_test(${name} -nocrashhandler)
+endfunction()
+
+function(stylora_add_memcheck_tests)
+  if(NOT STYLORA_MEMCHECK)
+    return()
+  endif()
+  foreach(name IN LISTS ARGN)
+    get_property(known GLOBAL PROPERTY STYLORA_TEST_KNOWN_${name})
+    if(NOT known)
+      message(FATAL_ERROR "stylora_add_memcheck_tests: there is no test named ${name}")
+    endif()
+    get_property(arguments GLOBAL PROPERTY STYLORA_TEST_ARGUMENTS_${name})
+    add_test(NAME ${name}.memcheck
+      COMMAND ${STYLORA_VALGRIND} ${STYLORA_VALGRIND_OPTIONS} $<TARGET_FILE:${name}> ${arguments}
+      WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
+    # PCRE2's just-in-time code (QRegularExpression) reads memory in ways memcheck cannot
+    # follow; the interpreter gives the same results.
+    set_tests_properties(${name}.memcheck PROPERTIES LABELS memcheck
+      TIMEOUT ${STYLORA_MEMCHECK_TIMEOUT}
+      ENVIRONMENT "${_stylora_test_environment};QT_ENABLE_REGEXP_JIT=0")
+  endforeach()
 endfunction()

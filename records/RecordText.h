@@ -71,6 +71,12 @@ void SetRecordText(char (&field)[N], const char (&source)[M])
     SetRecordText(field, N, source, static_cast<qsizetype>(::strnlen(source, M)));
 }
 
+// Whether text fits whole into a field of fieldSize bytes, without being cut.
+inline bool RecordTextFits(std::size_t fieldSize, const QString& text)
+{
+    return static_cast<std::size_t>(text.toUtf8().size()) < fieldSize;
+}
+
 template <std::size_t N>
 void ClearRecordText(char (&field)[N])
 {

@@ -2,8 +2,9 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
-#include <QTextStream>
+#include <QStringEncoder>
 
 CXmlConfig* g_pXmlConfig = nullptr;
 
@@ -15,6 +16,91 @@ CXmlConfig::CXmlConfig(const QString& configFile, const QString& templateFile,
 {
     LoadAppProfiles();
 }
+
+namespace {
+
+constexpr int kIndent = 2;   // config.xml is written indented by two spaces
+
+const QString kUtf8 = QStringLiteral("UTF-8");
+
+// The name of a settings file for log lines.
+QString SourceName(const QIODevice& device)
+{
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    return file ? file->fileName() : QStringLiteral("settings document");
+}
+
+// Whether an element of the document nests deeper than limit levels (the document element
+// is level 1). The walk goes down and up the tree without recursion, so any depth is safe,
+// and it stops at the first element too deep.
+bool NestsDeeperThan(const QDomDocument& document, int limit)
+{
+    int depth = 1;
+    for (QDomNode node = document.firstChild(); !node.isNull();) {
+        if (node.isElement() && depth > limit)
+            return true;
+        if (node.hasChildNodes()) {
+            node = node.firstChild();
+            ++depth;
+            continue;
+        }
+        while (depth > 0 && node.nextSibling().isNull()) {
+            node = node.parentNode();
+            --depth;
+        }
+        if (depth == 0)
+            break;
+        node = node.nextSibling();
+    }
+    return false;
+}
+
+// The encoding pseudo-attribute of an XML declaration.
+const QRegularExpression& EncodingDeclaration()
+{
+    static const QRegularExpression encoding(
+        QStringLiteral("encoding\\s*=\\s*(['\"])([^'\"]*)\\1"));
+    return encoding;
+}
+
+// The document's text, indented by 2, and its bytes in the encoding its XML declaration
+// names. When that encoding cannot hold every character of the text (or is unknown), the
+// bytes are UTF-8 and the declaration says so: no character is ever lost.
+QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName)
+{
+    QDomNode first = document.firstChild();
+    QDomProcessingInstruction declaration;
+    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml"))
+        declaration = first.toProcessingInstruction();
+    const QString data = declaration.data();
+    const QRegularExpressionMatch match = EncodingDeclaration().match(data);
+    const QString encoding = match.captured(2);
+    if (!match.hasMatch() || encoding.compare(kUtf8, Qt::CaseInsensitive) == 0)
+        return document.toString(kIndent).toUtf8();
+
+    // The DOM writer would look the declared encoding up itself and warn about every name
+    // it does not know; the text is encoded here, so it writes a UTF-8 declaration.
+    QString utf8Data = data;
+    utf8Data.replace(match.capturedStart(2), match.capturedLength(2), kUtf8);
+    declaration.setData(utf8Data);
+    const QString text = document.toString(kIndent);
+    declaration.setData(data);
+
+    const QString utf8Declaration = QStringLiteral("<?xml ") + utf8Data + QStringLiteral("?>");
+    QStringEncoder encoder(encoding.toLatin1().constData());
+    if (encoder.isValid() && text.startsWith(utf8Declaration)) {
+        const QString declared = QStringLiteral("<?xml ") + data + QStringLiteral("?>")
+            + text.mid(utf8Declaration.size());
+        QByteArray bytes = encoder.encode(declared);
+        if (!encoder.hasError())
+            return bytes;
+    }
+    qDebug().noquote() << "encoding" << encoding << "cannot hold every character of" << fileName
+                       << "- written in UTF-8";
+    return text.toUtf8();
+}
+
+} // namespace
 
 bool CXmlConfig::ParseDocument(QIODevice& device, QDomDocument& document,
                                const char* nullDocumentLog)
@@ -29,6 +115,12 @@ bool CXmlConfig::ParseDocument(QIODevice& device, QDomDocument& document,
     }
     if (document.isNull()) {
         qDebug() << nullDocumentLog;
+        return false;
+    }
+    if (NestsDeeperThan(document, kMaxNestingDepth)) {
+        qDebug().noquote() << "file" << SourceName(device) << "nests elements deeper than"
+                           << kMaxNestingDepth << "levels: not read";
+        document.clear();
         return false;
     }
     return true;
@@ -51,6 +143,10 @@ bool CXmlConfig::ReadConfigDocument(QDomDocument& document) const
 
 bool CXmlConfig::WriteConfigDocument(const QDomDocument& document) const
 {
+    // Encoded here rather than by a text stream, which would silently turn what the encoding
+    // cannot hold into "?".
+    const QByteArray bytes = EncodedDocument(document, m_strConfigFile);
+
     // QSaveFile writes a temporary file beside config.xml and renames it over the old one
     // only when every byte was written; until then, and on any failure, the old file stays.
     QSaveFile file(m_strConfigFile);
@@ -59,11 +155,7 @@ bool CXmlConfig::WriteConfigDocument(const QDomDocument& document) const
                              << file.errorString();
         return false;
     }
-    QTextStream stream(&file);
-    // The stream takes the encoding of the document's XML declaration; UTF-8 without one.
-    document.save(stream, 2);
-    stream.flush();
-    if (stream.status() != QTextStream::Ok) {
+    if (file.write(bytes) != bytes.size()) {
         qWarning().noquote() << "save file" << m_strConfigFile << "failed, error:"
                              << file.errorString();
         file.cancelWriting();
@@ -89,19 +181,19 @@ QDomElement CXmlConfig::FindDeviceElement(const QDomDocument& document, const QS
 }
 
 bool CXmlConfig::GetTemplateNode(const QString& sectionName, const QString& childName,
-                                 QDomNode& node) const
+                                 QDomDocument& document, QDomNode& node) const
 {
     QFile file(m_strTemplateFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug() << "templatefileName open failed.";
         return false;
     }
-    QDomDocument document;
-    if (!ParseDocument(file, document, "tmpdomDocument is null!"))
+    QDomDocument templateDocument;
+    if (!ParseDocument(file, templateDocument, "tmpdomDocument is null!"))
         return false;
 
     QDomElement section;
-    for (QDomNode child = document.documentElement().firstChild(); !child.isNull();
+    for (QDomNode child = templateDocument.documentElement().firstChild(); !child.isNull();
          child = child.nextSibling()) {
         if (child.isElement() && child.toElement().tagName() == sectionName) {
             section = child.toElement();
@@ -115,8 +207,10 @@ bool CXmlConfig::GetTemplateNode(const QString& sectionName, const QString& chil
     }
     if (match.isNull())
         return false;
-    node = match.cloneNode(true);
-    return true;
+    // Imported while the template document lives: a copy made inside that document would
+    // keep pointing at it after it is freed on return.
+    node = document.importNode(match, true);
+    return !node.isNull();
 }
 
 namespace {

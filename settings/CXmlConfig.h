@@ -32,9 +32,11 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNode>
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <utility>
 
 class DeviceConfigLoad;
@@ -52,12 +54,26 @@ public:
     const QString& TemplateFile() const { return m_strTemplateFile; }
     const QString& AppsDir() const { return m_strAppsDir; }
 
+    // --- reading a settings file ---
+    // The deepest element nesting a settings file may have. The store's own files nest about
+    // ten levels; writing a document back recurses once per level, so a deeper file could
+    // overflow the stack at every save.
+    static constexpr int kMaxNestingDepth = 64;
+    // Parses a settings file (no namespace processing): config.xml, Template.xml, an
+    // application profile, an imported file. Every reader of a settings file goes through it.
+    // False, with its log line, when the file does not parse, the document is null
+    // (nullDocumentLog is the caller's line for that) or its elements nest deeper than
+    // kMaxNestingDepth; the document is then left empty.
+    static bool ParseDocument(QIODevice& device, QDomDocument& document,
+                              const char* nullDocumentLog);
+
     // --- Template.xml ---
-    // Deep-clones the child named childName of the Template.xml section named sectionName
-    // into node; with several such children the last one wins. False when Template.xml
-    // cannot be read or holds no such child (node is then left alone).
+    // Deep-copies the child named childName of the Template.xml section named sectionName
+    // into node, a node of document (not yet inserted anywhere), so that it lives as long as
+    // the caller's document; with several such children the last one wins. False when
+    // Template.xml cannot be read or holds no such child (node is then left alone).
     bool GetTemplateNode(const QString& sectionName, const QString& childName,
-                         QDomNode& node) const;
+                         QDomDocument& document, QDomNode& node) const;
 
     // --- element texts, used by every writer of config.xml ---
     // Each replaces the value of the element's first child node, or appends a text node when
@@ -153,13 +169,11 @@ protected:
     // the path is empty, the file cannot be opened or parsed, or the document is null.
     bool ReadConfigDocument(QDomDocument& document) const;
     // Writes the whole document over config.xml, indented by 2, in the encoding its XML
-    // declaration names (UTF-8 when none). Atomic: on any failure the previous file stays
-    // byte for byte as it was and the result is false.
+    // declaration names (UTF-8 when none). When that encoding cannot hold every character of
+    // the document (or is unknown), the file is written in UTF-8 and its declaration says so,
+    // with a log line: no character is ever lost. Atomic: on any failure the previous file
+    // stays byte for byte as it was and the result is false.
     bool WriteConfigDocument(const QDomDocument& document) const;
-    // Parses a settings file (no namespace processing); logs and returns false on failure.
-    // nullDocumentLog is the caller's line for a null document.
-    static bool ParseDocument(QIODevice& device, QDomDocument& document,
-                              const char* nullDocumentLog);
     // The device element whose tag is key among the children of Config (the first child
     // element of the document element); a null element when there is none.
     static QDomElement FindDeviceElement(const QDomDocument& document, const QString& key);
@@ -178,9 +192,18 @@ private:
     bool ReadTabletSection(const QDomElement& device, const DEVICEXMLDATA& root,
                            DeviceConfigLoad& load);
     void ReadTabletPreference(const QDomNode& preference, TABLETXMLDATA& tablet);
-    // The App elements of an AppSet whose path child names a registered application, each
-    // with that path, in document order; logs "stAppConfigPtr init" before the first.
+    // The application elements of an AppSet by path: every child element with a path child.
+    // Of several elements with one path the last is that application's element, the one the
+    // loader reads and the savers write; the others are logged and left as they are.
+    static QHash<QString, QDomElement> AppElementsByPath(const QDomNode& appSet);
+    // The application elements of an AppSet (as above) whose path names a registered
+    // application that fits the records, each with that path, in document order; logs
+    // "stAppConfigPtr init" before the first.
     static QList<std::pair<QDomElement, QString>> RegisteredApps(const QDomNode& appSet);
+    // Whether an application path fits whole into a record's path field of fieldSize bytes.
+    // The records are keyed by that field, so an application whose path would be cut is
+    // passed over (logged here), and its elements in config.xml stay as they are.
+    static bool AcceptAppPath(const QString& path, std::size_t fieldSize);
     void ReadTabletApps(const QDomNode& appSet, TABLETXMLDATA& tablet);
     void AddMissingTabletApps(DeviceConfigLoad& load);
     void ReadRemoteSection(const QDomElement& device, DeviceConfigLoad& load);

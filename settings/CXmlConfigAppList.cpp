@@ -24,6 +24,18 @@ QList<QDomElement> ChildElements(const QDomElement& parent, const QString& tag)
     return children;
 }
 
+// The AppList element: the first child of the document element with that tag. A file with
+// several is read and written through the first; the others are left as they are.
+QDomElement AppListElement(const QDomElement& root)
+{
+    const QList<QDomElement> lists = ChildElements(root, kAppList);
+    if (lists.size() > 1) {
+        qDebug() << "config.xml holds" << lists.size()
+                 << "AppList elements: the first one is used";
+    }
+    return lists.value(0);
+}
+
 // A new entry of AppListNotes: path > AppPath, Name, Notes.
 QDomElement NewNotesEntry(QDomDocument& document, const QString& path, const AppListNote& note)
 {
@@ -57,10 +69,9 @@ int CXmlConfig::LoadAppList()
     QDomDocument document;
     if (!ReadConfigDocument(document))
         return 0;
-    for (const QDomElement& list : ChildElements(document.documentElement(), kAppList)) {
-        for (const QDomElement& path : ChildElements(list, kPath))
-            CGlobalData::g_Applist.append(path.text());
-    }
+    const QDomElement list = AppListElement(document.documentElement());
+    for (const QDomElement& path : ChildElements(list, kPath))
+        CGlobalData::g_Applist.append(path.text());
     return 1;
 }
 
@@ -95,27 +106,23 @@ int CXmlConfig::SaveAppList()
         return 0;
     const QStringList& apps = CGlobalData::g_Applist;
     QDomElement root = document.documentElement();
-    QList<QDomElement> lists = ChildElements(root, kAppList);
-    if (lists.isEmpty() && !apps.isEmpty()) {
+    QDomElement list = AppListElement(root);
+    if (list.isNull() && !apps.isEmpty()) {
         // A file without AppList would drop every registered application at each save.
-        lists.append(root.appendChild(document.createElement(kAppList)).toElement());
+        list = root.appendChild(document.createElement(kAppList)).toElement();
     }
-    for (QDomElement& list : lists) {
-        qDebug() << "APPS Num:" << list.childNodes().count() << apps.size();
-        while (list.childNodes().count() > apps.size())
-            list.removeChild(list.lastChild());
+    if (!list.isNull()) {
+        // The entries are the path children the loader reads; anything else in the list
+        // stays as it is.
+        const QList<QDomElement> paths = ChildElements(list, kPath);
+        qDebug() << "APPS Num:" << paths.size() << apps.size();
+        for (qsizetype i = apps.size(); i < paths.size(); ++i)
+            list.removeChild(paths.at(i));
         for (qsizetype i = 0; i < apps.size(); ++i) {
-            QDomNode child = list.childNodes().at(static_cast<int>(i));
-            if (child.isNull()) {
-                child = list.appendChild(document.createElement(kPath));
-            } else if (!child.isElement()) {
-                // A comment or stray text in the list: the entry must still be written.
-                const QDomNode path = document.createElement(kPath);
-                list.replaceChild(path, child);
-                child = path;
-            }
-            QDomElement element = child.toElement();
-            SetElementChars(document, element, apps.at(i).toUtf8().constData());
+            QDomElement path = i < paths.size()
+                ? paths.at(i)
+                : list.appendChild(document.createElement(kPath)).toElement();
+            SetElementChars(document, path, apps.at(i).toUtf8().constData());
         }
     }
     return WriteConfigDocument(document) ? 1 : 0;

@@ -132,31 +132,67 @@ QDomElement CXmlConfig::FindOrCreateDeviceElement(QDomDocument& document, QDomEl
         qWarning().noquote() << "device key" << tag << "is no element name: not stored";
         return QDomElement();
     }
-    QDomNode clone;
+    QDomNode sectionNode;
     if (!GetTemplateNode(QLatin1String(section.templateSection),
-                         QLatin1String(section.sectionTag), clone)) {
+                         QLatin1String(section.sectionTag), document, sectionNode)) {
         return QDomElement();
     }
     QDomElement element = document.createElement(tag);
-    element.appendChild(document.importNode(clone, true));
+    element.appendChild(sectionNode);
     config.appendChild(element);
     load.marks.documentChanged = true;
     return element;
 }
 
+QHash<QString, QDomElement> CXmlConfig::AppElementsByPath(const QDomNode& appSet)
+{
+    QHash<QString, QDomElement> apps;
+    for (QDomElement app = appSet.firstChildElement(); !app.isNull();
+         app = app.nextSiblingElement()) {
+        const QDomElement pathElement = app.firstChildElement(QStringLiteral("path"));
+        if (pathElement.isNull())
+            continue;
+        const QString path = pathElement.text();
+        if (apps.contains(path)) {
+            qDebug().noquote() << "AppSet holds two App elements of" << path
+                               << "- the last one is used";
+        }
+        apps.insert(path, app);
+    }
+    return apps;
+}
+
 QList<std::pair<QDomElement, QString>> CXmlConfig::RegisteredApps(const QDomNode& appSet)
 {
+    static_assert(sizeof(TABLETAPPCONFIG::path) == sizeof(REMOTEAPPCONFIG::path));
+    const QHash<QString, QDomElement> byPath = AppElementsByPath(appSet);
     QList<std::pair<QDomElement, QString>> apps;
     for (QDomElement app = appSet.firstChildElement(); !app.isNull();
          app = app.nextSiblingElement()) {
         const QDomElement pathElement = app.firstChildElement(QStringLiteral("path"));
         if (pathElement.isNull() || !CGlobalData::g_Applist.contains(pathElement.text()))
             continue;   // passed over whole
+        const QString path = pathElement.text();
+        if (byPath.value(path) != app)
+            continue;   // a later element of the same path is the application's
+        if (!AcceptAppPath(path, sizeof(TABLETAPPCONFIG::path)))
+            continue;
         if (apps.isEmpty())
             qDebug() << "stAppConfigPtr init";
-        apps.append({ app, pathElement.text() });
+        apps.append({ app, path });
     }
     return apps;
+}
+
+bool CXmlConfig::AcceptAppPath(const QString& path, std::size_t fieldSize)
+{
+    if (RecordTextFits(fieldSize, path))
+        return true;
+    constexpr int kShownCharacters = 80;
+    qDebug().noquote() << "application path of" << path.toUtf8().size()
+                       << "bytes does not fit its record (at most" << fieldSize - 1
+                       << "bytes): passed over:" << path.left(kShownCharacters) + "...";
+    return false;
 }
 
 void CXmlConfig::SaveAddedRecords(DEVICEXMLDATA& root, const DeviceConfigLoad& load)

@@ -117,10 +117,10 @@ bool CXmlConfig::ReadRadialConfig(QDomDocument& document, const QDomElement& con
         found = child.tagName() == kRadial;
     }
     if (!found) {
-        QDomNode clone;
-        if (!GetTemplateNode(QStringLiteral("RadialTemplate"), kRadial, clone))
+        QDomNode radial;
+        if (!GetTemplateNode(QStringLiteral("RadialTemplate"), kRadial, document, radial))
             return false;
-        radialConfig.appendChild(document.importNode(clone, true));
+        radialConfig.appendChild(radial);
         load.marks.documentChanged = true;
     }
 
@@ -142,6 +142,9 @@ bool CXmlConfig::ReadRadialConfig(QDomDocument& document, const QDomElement& con
     bool first = true;
     for (QDomElement app = appSet.firstChildElement(); !app.isNull();
          app = app.nextSiblingElement()) {
+        const QString path = app.firstChildElement(QStringLiteral("path")).text();
+        if (!AcceptAppPath(path, sizeof(RADIALAPPCONFIG::path)))
+            continue;
         if (first) {
             qDebug() << "stAppConfigPtr init";
             first = false;

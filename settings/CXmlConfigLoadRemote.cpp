@@ -87,7 +87,6 @@ void CXmlConfig::ReadRemoteApps(const QDomNode& appSet, REMOTEXMLDATA& remote)
             config->curID = Reader::RangeAttribute(keys, QStringLiteral("id"), 0, kLastKeySet, 0);
         }
         Reader::ReadRemoteConfig(app, *config, Reader::EmptyText::Keeps);
-        // A second App of the same path takes the first one's place; that one is freed here.
         AddAppConfig(remote, std::move(config));
     }
 }
@@ -96,7 +95,7 @@ void CXmlConfig::AddMissingRemoteApps(DeviceConfigLoad& load)
 {
     REMOTEXMLDATA& remote = *load.Remote();
     for (const QString& path : std::as_const(CGlobalData::g_Applist)) {
-        if (FindAppConfig(remote, path))
+        if (FindAppConfig(remote, path) || !AcceptAppPath(path, sizeof(REMOTEAPPCONFIG::path)))
             continue;
         auto config = std::make_unique<REMOTEAPPCONFIG>();
         if (!LoadRemoteAppProfile(AppBaseName(path), m_strAppsDir, config.get()))

@@ -267,7 +267,6 @@ void CXmlConfig::ReadTabletApps(const QDomNode& appSet, TABLETXMLDATA& tablet)
         InitTabletAppConfig(*config);
         SetRecordText(config->path, path);
         Reader::ReadTabletSet(app, *config, kAppRules);
-        // A second App of the same path takes the first one's place; that one is freed here.
         AddAppConfig(tablet, std::move(config));
     }
 }
@@ -277,7 +276,7 @@ void CXmlConfig::AddMissingTabletApps(DeviceConfigLoad& load)
     TABLETXMLDATA& tablet = *load.Tablet();
     const bool display = DeviceType::isPenDisplay(load.Type());
     for (const QString& path : std::as_const(CGlobalData::g_Applist)) {
-        if (FindAppConfig(tablet, path))
+        if (FindAppConfig(tablet, path) || !AcceptAppPath(path, sizeof(TABLETAPPCONFIG::path)))
             continue;
         auto config = std::make_unique<TABLETAPPCONFIG>();
         if (!LoadTabletAppProfile(AppBaseName(path), m_strAppsDir, config.get(), display))

@@ -6,6 +6,7 @@
 #include "settings/XmlRecordWriter.h"
 
 #include <QDebug>
+#include <QList>
 
 #include <cstring>
 
@@ -77,41 +78,56 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomNode appSet,
         qDebug() << "remote section holds no AppSet";
         return true;
     }
-    const int present = appSet.childNodes().count();
-    const int wanted = static_cast<int>(remote.appConfigs.size());
-    qDebug() << "APPS Num:" << present << wanted;
-    if (wanted > present) {
-        if (present == 0) {
-            QDomNode clone;
+    // The child nodes paired with the configurations by position. An App whose path does not
+    // fit the records was passed over by the loader: it takes no position and stays as it is.
+    QList<QDomNode> paired;
+    for (QDomNode node = appSet.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        const QString path =
+            node.toElement().firstChildElement(QStringLiteral("path")).text();
+        if (RecordTextFits(sizeof(REMOTEAPPCONFIG::path), path))
+            paired.append(node);
+    }
+    const qsizetype wanted = remote.appConfigs.size();
+    qDebug() << "APPS Num:" << paired.size() << wanted;
+    if (wanted > paired.size()) {
+        if (paired.isEmpty()) {
+            QDomNode app;
             QDomNode appended;
-            if (GetTemplateNode(QStringLiteral("RemoteTemplate"), QStringLiteral("App"), clone))
-                appended = appSet.appendChild(document.importNode(clone, true));
+            if (GetTemplateNode(QStringLiteral("RemoteTemplate"), QStringLiteral("App"), document,
+                                app)) {
+                appended = appSet.appendChild(app);
+            }
             if (appended.isNull()) {
                 qDebug() << "copyAppNode RemoteTemplate App failed";
                 return false;
             }
+            paired.append(appended);
         }
-        const QDomNode model = appSet.firstChild();
-        while (appSet.childNodes().count() < wanted) {
-            if (appSet.appendChild(model.cloneNode(true)).isNull())
+        const QDomNode model = paired.first();
+        while (paired.size() < wanted) {
+            const QDomNode appended = appSet.appendChild(model.cloneNode(true));
+            if (appended.isNull())
                 return false;
+            paired.append(appended);
         }
     }
-    while (appSet.childNodes().count() > wanted)
-        appSet.removeChild(appSet.lastChild());
+    while (paired.size() > wanted)
+        appSet.removeChild(paired.takeLast());
 
     // Apps and configurations are paired by position.
-    QDomNode node = appSet.firstChild();
-    for (auto it = remote.appConfigs.cbegin(); it != remote.appConfigs.cend() && !node.isNull();
-         ++it, node = node.nextSibling()) {
+    auto it = remote.appConfigs.cbegin();
+    for (const QDomNode& node : std::as_const(paired)) {
+        const REMOTEAPPCONFIG& config = *it.value();
+        const QString path = it.key();
+        ++it;
         QDomElement app = node.toElement();
         if (app.isNull())
             continue;
-        const REMOTEAPPCONFIG& config = *it.value();
         app.setAttribute(QStringLiteral("id"), config.id);
-        for (QDomElement path = app.firstChildElement(QStringLiteral("path")); !path.isNull();
-             path = path.nextSiblingElement(QStringLiteral("path"))) {
-            SetElementString(document, path, it.key());
+        for (QDomElement pathElement = app.firstChildElement(QStringLiteral("path"));
+             !pathElement.isNull();
+             pathElement = pathElement.nextSiblingElement(QStringLiteral("path"))) {
+            SetElementString(document, pathElement, path);
         }
         XmlRecordWriter::WriteRemoteConfig(document, app, config);
     }

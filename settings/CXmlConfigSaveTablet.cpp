@@ -18,16 +18,6 @@ QString AppPath(const QDomElement& app)
     return app.firstChildElement(kPath).text();
 }
 
-QDomElement FindApp(const QDomNode& appSet, const QString& path)
-{
-    for (QDomElement app = appSet.firstChildElement(kApp); !app.isNull();
-         app = app.nextSiblingElement(kApp)) {
-        if (AppPath(app) == path)
-            return app;
-    }
-    return QDomElement();
-}
-
 } // namespace
 
 bool CXmlConfig::SaveTabletKeyConfig(DEVICEXMLDATA& root, quint8 type)
@@ -100,19 +90,26 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, QDomNode appSet,
     QList<QDomElement> stale;
     for (QDomElement app = appSet.firstChildElement(kApp); !app.isNull();
          app = app.nextSiblingElement(kApp)) {
-        if (!tablet.appConfigs.contains(AppPath(app)))
+        const QString path = AppPath(app);
+        // An application whose path does not fit the records was passed over by the loader:
+        // its element stays as it is.
+        if (!tablet.appConfigs.contains(path)
+            && RecordTextFits(sizeof(TABLETAPPCONFIG::path), path)) {
             stale.append(app);
+        }
     }
     for (QDomElement& app : stale)
         appSet.removeChild(app);
 
+    // Each application's settings go into the element the loader read them from.
+    const QHash<QString, QDomElement> apps = AppElementsByPath(appSet);
     for (auto it = tablet.appConfigs.cbegin(); it != tablet.appConfigs.cend(); ++it) {
-        QDomElement app = FindApp(appSet, it.key());
+        QDomElement app = apps.value(it.key());
         if (app.isNull()) {
-            QDomNode clone;
-            if (!GetTemplateNode(m_strTemplateName, kApp, clone))
+            QDomNode templateApp;
+            if (!GetTemplateNode(m_strTemplateName, kApp, document, templateApp))
                 return false;
-            app = appSet.appendChild(document.importNode(clone, true)).toElement();
+            app = appSet.appendChild(templateApp).toElement();
             if (app.isNull()) {
                 qDebug() << "copyAppNode TabletTemplate App failed";
                 return false;

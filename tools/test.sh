@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test:
 #   1. the host build with AddressSanitizer and UndefinedBehaviorSanitizer, all tests;
-#   2. the ThreadSanitizer build, the tests labelled "threaded";
-#   3. the Windows cross build (mingw-w64), its tests under Wine.
+#   2. the release build (optimised, no sanitizer, as tools/run.sh builds the programs), all
+#      tests, then the tests labelled "memcheck" again under valgrind's memcheck;
+#   3. the ThreadSanitizer build, the tests labelled "threaded";
+#   4. the Windows cross build (mingw-w64), its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh --windows
@@ -17,6 +19,15 @@ echo "== host build (ASan, UBSan)"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_SANITIZE=ON -DSTYLORA_BENCHMARKS=ON
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
+
+echo "== release build, every test"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTYLORA_TESTS=ON \
+  -DSTYLORA_MEMCHECK=ON
+cmake --build build-release -j "$jobs"
+ctest --test-dir build-release --output-on-failure -j "$jobs" -LE memcheck
+
+echo "== release build, tests under valgrind memcheck"
+ctest --test-dir build-release --output-on-failure -j "$jobs" -L memcheck
 
 echo "== host build (TSan), threaded tests"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_TSAN=ON

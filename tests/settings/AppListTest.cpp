@@ -23,7 +23,8 @@ QDomElement RootChild(const QDomDocument& document, const QString& tag)
 QStringList NoteEntries(const QString& configFile)
 {
     QStringList entries;
-    const QDomElement list = RootChild(ParseFile(configFile), QStringLiteral("AppListNotes"));
+    const QDomDocument document = ParseFile(configFile);
+    const QDomElement list = RootChild(document, QStringLiteral("AppListNotes"));
     for (QDomElement entry = list.firstChildElement(); !entry.isNull();
          entry = entry.nextSiblingElement()) {
         entries << ChildTexts(entry).join(QLatin1Char('|'));
@@ -149,13 +150,19 @@ void TestAppList::saveAppList()
     CGlobalData::g_Applist = apps;
     QCOMPARE(store.SaveAppList(), 1);
 
-    const QDomElement list = RootChild(ParseFile(configFile), QStringLiteral("AppList"));
-    QCOMPARE(list.childNodes().count(), apps.size());
-    QCOMPARE(ChildTexts(list), apps);
-    for (QDomElement path = list.firstChildElement(); !path.isNull();
-         path = path.nextSiblingElement()) {
-        QCOMPARE(path.tagName(), QStringLiteral("path"));
+    // The entries are the path children; anything else in the list (the comment) stays.
+    const QDomDocument saved = ParseFile(configFile);
+    const QDomElement list = RootChild(saved, QStringLiteral("AppList"));
+    QStringList paths;
+    int others = 0;
+    for (QDomNode node = list.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.nodeName() == QLatin1String("path"))
+            paths << node.toElement().text();
+        else
+            ++others;
     }
+    QCOMPARE(paths, apps);
+    QCOMPARE(others, appListXml.count(QLatin1String("<!--")));
 
     CGlobalData::g_Applist = { QStringLiteral("stale") };
     QCOMPARE(store.LoadAppList(), 1);

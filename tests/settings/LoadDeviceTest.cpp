@@ -32,10 +32,10 @@ QString ConfigWithSections(const QStringList& sections)
         .arg(devices);
 }
 
-QDomElement TemplateSection(const QString& section, const QString& child)
+QDomElement TemplateSection(const QDomDocument& templateDocument, const QString& section,
+                            const QString& child)
 {
-    return ParseFile(kShippedTemplate)
-        .documentElement()
+    return templateDocument.documentElement()
         .firstChildElement(section)
         .firstChildElement(child);
 }
@@ -91,7 +91,8 @@ void TestLoadDevice::newPenTabletGetsTemplateSection()
     QCOMPARE(DeviceTags(document).last(), QStringLiteral("M0123456789ab"));
     const QDomElement section = DeviceElement(document, QStringLiteral("M0123456789ab"))
                                     .firstChildElement();
-    const QDomElement model = TemplateSection(QStringLiteral("TabletTemplate"),
+    const QDomDocument templateDocument = ParseFile(kShippedTemplate);
+    const QDomElement model = TemplateSection(templateDocument, QStringLiteral("TabletTemplate"),
                                               QStringLiteral("Tablet"));
     QCOMPARE(section.tagName(), QStringLiteral("Tablet"));
     for (const char* part : { "Hardware", "Preference", "DefaultSet" }) {
@@ -299,8 +300,8 @@ void TestLoadDevice::readsTabletSection()
     QCOMPARE(chained, 2);
 
     // The savers dropped the unlisted and the pathless App and added one for sketch.
-    const QDomElement appSet = DeviceElement(folder.ConfigDocument(),
-                                             QStringLiteral("M111111111111"))
+    const QDomDocument saved = folder.ConfigDocument();
+    const QDomElement appSet = DeviceElement(saved, QStringLiteral("M111111111111"))
                                    .firstChildElement()
                                    .firstChildElement(QStringLiteral("AppSet"));
     QCOMPARE(AppPaths(appSet), (QStringList{ kPaint, kPaint, kSketch }));

@@ -126,8 +126,8 @@ void TestLoadRemoteRadial::readsRemoteSection()
     QCOMPARE(Text(krita->path), kKrita);
 
     // The remote saver wrote one App per configuration.
-    const QDomElement appSet = DeviceElement(folder.ConfigDocument(),
-                                             QStringLiteral("M222222222222"))
+    const QDomDocument saved = folder.ConfigDocument();
+    const QDomElement appSet = DeviceElement(saved, QStringLiteral("M222222222222"))
                                    .firstChildElement()
                                    .firstChildElement(QStringLiteral("AppSet"));
     QStringList paths = AppPaths(appSet);
@@ -146,11 +146,11 @@ void TestLoadRemoteRadial::newRemoteLoadsAgain()
     const auto first = NewRoot(false);
     QCOMPARE(store->LoadDeviceConfig(first.get(), Device(32, "M0123456789ab")), 1);
 
-    const QDomElement section = DeviceElement(folder.ConfigDocument(),
-                                              QStringLiteral("M0123456789ab"))
+    const QDomDocument saved = folder.ConfigDocument();
+    const QDomElement section = DeviceElement(saved, QStringLiteral("M0123456789ab"))
                                     .firstChildElement();
-    const QDomElement model = ParseFile(kShippedTemplate)
-                                  .documentElement()
+    const QDomDocument templateDocument = ParseFile(kShippedTemplate);
+    const QDomElement model = templateDocument.documentElement()
                                   .firstChildElement(QStringLiteral("RemoteTemplate"))
                                   .firstChildElement(QStringLiteral("Remote"));
     QCOMPARE(section.tagName(), QStringLiteral("Remote"));
@@ -300,14 +300,15 @@ void TestLoadRemoteRadial::radialSectionFromTemplate()
     UserFolder folder(config);
     QVERIFY(folder.isValid());
     CGlobalData::g_Applist.clear();
-    const QDomElement appListBefore = folder.ConfigDocument().documentElement()
-                                          .firstChildElement(QStringLiteral("AppList"));
+    const QDomDocument before = folder.ConfigDocument();
+    const QDomElement appListBefore =
+        before.documentElement().firstChildElement(QStringLiteral("AppList"));
     const auto root = NewRoot(false);
     QCOMPARE(folder.MakeStore()->LoadDeviceConfig(root.get(), Device(32, "M222222222222")), 1);
 
     const QDomDocument document = folder.ConfigDocument();
-    const QDomElement model = ParseFile(kShippedTemplate)
-                                  .documentElement()
+    const QDomDocument templateDocument = ParseFile(kShippedTemplate);
+    const QDomElement model = templateDocument.documentElement()
                                   .firstChildElement(QStringLiteral("RadialTemplate"))
                                   .firstChildElement(QStringLiteral("Radial"));
     QVERIFY(SameTree(RadialOf(document), model));

@@ -100,7 +100,8 @@ void TestSaveDevice::remoteAppsMatchedByPosition()
     SetRecordText(FindAppConfig(remote, kPaint)->Set[1].name, "Paint keys");
     QVERIFY(store->SaveRemoteConfig(remote));
 
-    const QDomElement appSet = AppSetOf(folder.ConfigDocument(), QStringLiteral("M0123456789ab"));
+    const QDomDocument saved = folder.ConfigDocument();
+    const QDomElement appSet = AppSetOf(saved, QStringLiteral("M0123456789ab"));
     QCOMPARE(AppPaths(appSet), QStringList{ kPaint });
     const QDomElement app = appSet.firstChildElement();
     QCOMPARE(app.attribute(QStringLiteral("id")), QStringLiteral("9"));

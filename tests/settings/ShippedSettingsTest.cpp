@@ -237,8 +237,9 @@ void TestShippedSettings::penSectionTemplates()
     QFETCH(int, areaPreset);
 
     CXmlConfig store = MakeStore(QString(), kTemplateFile);
+    QDomDocument owner;   // the copies are nodes of this document
     QDomNode node;
-    QVERIFY(store.GetTemplateNode(section, tag, node));
+    QVERIFY(store.GetTemplateNode(section, tag, owner, node));
     const QDomElement root = node.toElement();
     QVERIFY(HasAttributes(root, { "name", "notes" }));
     QCOMPARE(ChildTags(root), (QStringList{ "Hardware", "Preference", "DefaultSet", "CurrentSet",
@@ -322,7 +323,7 @@ void TestShippedSettings::penSectionTemplates()
         QCOMPARE(config->LargePen.Tilt, 1.0f);
     }
 
-    QVERIFY(store.GetTemplateNode(section, QStringLiteral("App"), node));
+    QVERIFY(store.GetTemplateNode(section, QStringLiteral("App"), owner, node));
     const QDomElement app = node.toElement();
     QCOMPARE(ChildTags(app), (QStringList{ "path", "LargePen", "ThinPen", "K", "color",
                                            "TablePC" }));
@@ -333,8 +334,10 @@ void TestShippedSettings::penSectionTemplates()
 void TestShippedSettings::remoteTemplate()
 {
     CXmlConfig store = MakeStore(QString(), kTemplateFile);
+    QDomDocument owner;   // the copies are nodes of this document
     QDomNode node;
-    QVERIFY(store.GetTemplateNode(QStringLiteral("RemoteTemplate"), QStringLiteral("Remote"), node));
+    QVERIFY(store.GetTemplateNode(QStringLiteral("RemoteTemplate"), QStringLiteral("Remote"),
+                                  owner, node));
     const QDomElement remote = node.toElement();
     QVERIFY(HasAttributes(remote, { "name", "rotation", "id" }));
     QCOMPARE(ChildTags(remote), (QStringList{ "DefaultSet", "CurrentSet", "AppSet" }));
@@ -364,7 +367,8 @@ void TestShippedSettings::remoteTemplate()
         }
     }
 
-    QVERIFY(store.GetTemplateNode(QStringLiteral("RemoteTemplate"), QStringLiteral("App"), node));
+    QVERIFY(store.GetTemplateNode(QStringLiteral("RemoteTemplate"), QStringLiteral("App"),
+                                  owner, node));
     const QDomElement app = node.toElement();
     QVERIFY(app.hasAttribute(QStringLiteral("id")));
     QCOMPARE(ChildTags(app), (QStringList{ "path", "K", "R" }));
@@ -387,8 +391,10 @@ void TestShippedSettings::remoteTemplate()
 void TestShippedSettings::radialTemplate()
 {
     CXmlConfig store = MakeStore(QString(), kTemplateFile);
+    QDomDocument owner;   // the copies are nodes of this document
     QDomNode node;
-    QVERIFY(store.GetTemplateNode(QStringLiteral("RadialTemplate"), QStringLiteral("Radial"), node));
+    QVERIFY(store.GetTemplateNode(QStringLiteral("RadialTemplate"), QStringLiteral("Radial"),
+                                  owner, node));
     const QDomElement radial = node.toElement();
     QVERIFY(!radial.attribute(QStringLiteral("name")).isEmpty());
     QCOMPARE(ChildTags(radial), (QStringList{ "DefaultSet", "CurrentSet", "AppSet" }));
@@ -399,7 +405,8 @@ void TestShippedSettings::radialTemplate()
         QVERIFY(HasAttributes(key, { "id", "Actid", "lock" }));
     }
 
-    QVERIFY(store.GetTemplateNode(QStringLiteral("RadialTemplate"), QStringLiteral("App"), node));
+    QVERIFY(store.GetTemplateNode(QStringLiteral("RadialTemplate"), QStringLiteral("App"),
+                                  owner, node));
     const QDomElement app = node.toElement();
     QVERIFY(app.hasAttribute(QStringLiteral("id")));
     QCOMPARE(ChildTags(app), (QStringList{ "path", "K" }));
@@ -502,7 +509,8 @@ void TestShippedSettings::profilesHaveEveryPart_data()
 void TestShippedSettings::profilesHaveEveryPart()
 {
     QFETCH(QString, file);
-    const QDomElement root = ParseFile(file).documentElement();
+    const QDomDocument document = ParseFile(file);
+    const QDomElement root = document.documentElement();
     QCOMPARE(ChildTags(root), (QStringList{ "Tablet", "DisplayTablet", "Remote" }));
     for (const char* part : { "Tablet", "DisplayTablet" }) {
         const QDomElement set = Child(root, part).firstChildElement();

@@ -105,6 +105,8 @@ private slots:
     void writeBackKeepsUntouchedElements();
     void writeUsesDeclaredEncoding_data();
     void writeUsesDeclaredEncoding();
+    void writeNeverLosesCharacters_data();
+    void writeNeverLosesCharacters();
 
 private:
     QTemporaryDir* m_dir = nullptr;
@@ -182,26 +184,34 @@ void TestXmlConfig::setElementNumberKeepsZero()
     QVERIFY(!target.hasChildNodes());
 }
 
+// The copy is a node of the caller's document, so it outlives the template document that
+// GetTemplateNode read (under valgrind a copy left in that document shows as a read of freed
+// memory as soon as it is inserted).
 void TestXmlConfig::templateNodeTakesTheLastMatch()
 {
     CXmlConfig store = MakeStore(QString(), Fixture(QStringLiteral("template_two_apps.xml")));
+    QDomDocument config = ParseText(QStringLiteral("<Settings><AppSet/></Settings>"));
     QDomNode node;
     QVERIFY(store.GetTemplateNode(QStringLiteral("RemoteTemplate"), QStringLiteral("App"),
-                                  node));
+                                  config, node));
+    QVERIFY(node.ownerDocument() == config);
+    QVERIFY(node.parentNode().isNull());
     QDomElement app = node.toElement();
     QCOMPARE(app.tagName(), QStringLiteral("App"));
     QCOMPARE(app.attribute(QStringLiteral("id")), QStringLiteral("2"));
-    // A deep copy, usable after the template document is gone.
+    // A deep copy.
     QCOMPARE(app.firstChildElement(QStringLiteral("K"))
                  .firstChildElement(QStringLiteral("Set"))
                  .attribute(QStringLiteral("id")),
              QStringLiteral("0"));
-    QDomDocument config = ParseText(QStringLiteral("<Settings><AppSet/></Settings>"));
-    config.documentElement().firstChildElement().appendChild(config.importNode(node, true));
+    config.documentElement().firstChildElement().appendChild(node);
+    app.setAttribute(QStringLiteral("id"), 7);
+    app.appendChild(config.createElement(QStringLiteral("path")));
     QVERIFY(config.toString().contains(QLatin1String("<R wid=\"1\"/>")));
+    QVERIFY(config.toString().contains(QLatin1String("<path/>")));
 
     QVERIFY(store.GetTemplateNode(QStringLiteral("RemoteTemplate"), QStringLiteral("Remote"),
-                                  node));
+                                  config, node));
     QCOMPARE(node.toElement().tagName(), QStringLiteral("Remote"));
 }
 
@@ -233,7 +243,7 @@ void TestXmlConfig::templateNodeFailures()
     CXmlConfig store = MakeStore(QString(), templateFile);
     QDomDocument owner = ParseText(QStringLiteral("<Untouched/>"));
     QDomNode node = owner.documentElement();
-    QVERIFY(!store.GetTemplateNode(section, child, node));
+    QVERIFY(!store.GetTemplateNode(section, child, owner, node));
     QCOMPARE(node.nodeName(), QStringLiteral("Untouched"));
 }
 
@@ -487,6 +497,64 @@ void TestXmlConfig::writeUsesDeclaredEncoding()
     CGlobalData::g_Applist = { app };
     QCOMPARE(store.SaveAppList(), 1);
     QVERIFY(ReadBytes(configFile).contains("C:\\Tools\\" + encodedName + ".exe"));
+    QCOMPARE(store.LoadAppList(), 1);
+    QCOMPARE(CGlobalData::g_Applist, QStringList{ app });
+}
+
+void TestXmlConfig::writeNeverLosesCharacters_data()
+{
+    QTest::addColumn<QByteArray>("encoding");   // the declared one
+    QTest::addColumn<QString>("app");
+    QTest::addColumn<QByteArray>("writtenEncoding");
+    QTest::addColumn<QByteArray>("encodedApp");
+
+    const QString cyrillic = QStringLiteral("C:\\\u041f\u0440\u043e\u0433\u0440\u0430\u043c"
+                                            "\u043c\u044b\\krita.exe");
+    const QByteArray cyrillicUtf8 = cyrillic.toUtf8();
+    QTest::newRow("ISO-8859-1 cannot hold Cyrillic")
+        << QByteArray("ISO-8859-1") << cyrillic << QByteArray("UTF-8") << cyrillicUtf8;
+    QTest::newRow("US-ASCII cannot hold an umlaut")
+        << QByteArray("US-ASCII") << QStringLiteral("C:\\B\u00e4r.exe") << QByteArray("UTF-8")
+        << QByteArray("C:\\B\xC3\xA4r.exe");
+    // An encoding the DOM writer does not know by itself; before, it wrote UTF-8 bytes under
+    // the old declaration.
+    QTest::newRow("windows-1252 holds the euro sign")
+        << QByteArray("windows-1252") << QStringLiteral("C:\\\u20ac.exe")
+        << QByteArray("windows-1252") << QByteArray("C:\\\x80.exe");
+    QTest::newRow("windows-1252 cannot hold Cyrillic")
+        << QByteArray("windows-1252") << cyrillic << QByteArray("UTF-8") << cyrillicUtf8;
+    QTest::newRow("KOI8-R holds Cyrillic")
+        << QByteArray("KOI8-R") << cyrillic << QByteArray("KOI8-R")
+        << QByteArray("C:\\\xF0\xD2\xCF\xC7\xD2\xC1\xCD\xCD\xD9\\krita.exe");
+}
+
+// Whatever the declared encoding, every character is written and reads back: in that
+// encoding when it can hold the text, else in UTF-8, declared as such (and logged).
+void TestXmlConfig::writeNeverLosesCharacters()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(QString, app);
+    QFETCH(QByteArray, writtenEncoding);
+    QFETCH(QByteArray, encodedApp);
+
+    const QString configFile = m_dir->path() + QStringLiteral("/config.xml");
+    QVERIFY(WriteBytes(configFile, "<?xml version=\"1.0\" encoding=\"" + encoding
+                           + "\"?>\n<Settings><Config version=\"1.0.0.1\"/><AppList/>"
+                             "</Settings>\n"));
+    CXmlConfig store = MakeStore(configFile);
+    CGlobalData::g_Applist = { app };
+    if (writtenEncoding != encoding) {
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression(QStringLiteral("encoding %1 cannot hold every "
+                                                               "character of .* written in UTF-8")
+                                                    .arg(QString::fromLatin1(encoding))));
+    }
+    QCOMPARE(store.SaveAppList(), 1);
+    const QByteArray bytes = ReadBytes(configFile);
+    QVERIFY2(bytes.contains(encodedApp), bytes.constData());
+    QVERIFY2(bytes.startsWith("<?xml version='1.0' encoding='" + writtenEncoding + "'?>\n"),
+             bytes.constData());
+    CGlobalData::g_Applist.clear();
     QCOMPARE(store.LoadAppList(), 1);
     QCOMPARE(CGlobalData::g_Applist, QStringList{ app });
 }
