@@ -58,9 +58,11 @@ TEST(RealClock, SleepsAndTicksForward)
 {
     ASSERT_FALSE(Clock::isRecordingPauses());
     const std::uint64_t before = Clock::tickCount64();
-    Clock::sleepMs(20);
+    Clock::sleepMs(40);
     const std::uint64_t after = Clock::tickCount64();
-    EXPECT_GE(after - before, 15u); // lower bound only: a loaded machine may sleep longer
+    // Lower bound only (a loaded machine may sleep longer), less one step of the system's
+    // tick, which advances in steps of about 16 ms on Windows: either reading may lag.
+    EXPECT_GE(after - before, 40u - 17u);
     EXPECT_TRUE(Clock::recordedPauses().empty());
 
     Clock::setTickCount64ForTesting(5); // ignored unless recording
