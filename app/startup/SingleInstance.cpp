@@ -120,9 +120,11 @@ bool SingleInstance::sendMessage(const QString& message, int timeoutMs)
 
 void SingleInstance::onNewConnection()
 {
+    // The sockets are the server's children; with this object as the connections' context,
+    // a socket closed while this object is destroyed calls nothing of it.
     while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessages(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, [this, socket] {
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             readMessages(socket); // what arrived with the close
             socket->deleteLater();
         });

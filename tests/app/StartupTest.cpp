@@ -47,6 +47,8 @@ private slots:
     void laterStartOfBuiltProgramEndsWithoutLogLine_data();
     void laterStartOfBuiltProgramEndsWithoutLogLine();
     void crashedProgramsLockIsTakenOver();
+    void styleSheetLoadedOrSkippedWithOneLine();
+    void fontsLoadedOrSkippedWithOneLineEach();
 
 private:
     SingleApplication& m_App;
@@ -135,6 +137,8 @@ void StartupTest::laterStartOfBuiltProgramEndsWithoutLogLine()
     QCOMPARE(exitCode, 0);
     QCOMPARE(logAfter, logBefore);
     QCOMPARE(first->state(), QProcess::Running);
+    // The first start made the profile's roaming folder, as Windows would have it.
+    QTRY_VERIFY(QFileInfo(home.path() + QStringLiteral("/AppData/Roaming")).isDir());
     ProgramProcess::kill(*first);
 }
 
@@ -155,6 +159,72 @@ void StartupTest::crashedProgramsLockIsTakenOver()
     QCOMPARE(ProgramProcess::run(home.path(), {}), 0);
     QCOMPARE(next->state(), QProcess::Running);
     ProgramProcess::kill(*next);
+}
+
+namespace {
+
+QStringList g_Messages;
+
+void collectMessages(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_Messages << message;
+}
+
+// The messages logged while function runs.
+template <typename Function>
+QStringList messagesOf(Function function)
+{
+    g_Messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectMessages);
+    function();
+    qInstallMessageHandler(previous);
+    return g_Messages;
+}
+
+} // namespace
+
+void StartupTest::styleSheetLoadedOrSkippedWithOneLine()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("stylesheet.qss"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#MainWindowTitWidget { background: #ffffff; } /* \xe9t\xe9 */");
+    file.close();
+
+    const QString before = m_App.styleSheet();
+    QStringList lines = messagesOf([&] { QVERIFY(ProgramStart::LoadStyleSheet(m_App, path)); });
+    QVERIFY(lines.isEmpty());
+    QCOMPARE(m_App.styleSheet(),
+             QString::fromLatin1("#MainWindowTitWidget { background: #ffffff; } /* \xe9t\xe9 */"));
+
+    m_App.setStyleSheet(before);
+    lines = messagesOf([&] { QVERIFY(!ProgramStart::LoadStyleSheet(m_App, dir.filePath(QStringLiteral("none.qss")))); });
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines.first().contains(QStringLiteral("none.qss")));
+    QCOMPARE(m_App.styleSheet(), before);
+}
+
+void StartupTest::fontsLoadedOrSkippedWithOneLineEach()
+{
+    const QString bold = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    const QString regular = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!QFile::exists(bold) || !QFile::exists(regular))
+        QSKIP("the DejaVu fonts are not installed");
+    const QFont before = QApplication::font();
+
+    QStringList lines = messagesOf([&] {
+        ProgramStart::LoadFonts(m_App, QStringLiteral(":/none/Bold.ttf"), QStringLiteral(":/none/Regular.ttf"));
+    });
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(QApplication::font(), before);
+
+    lines = messagesOf([&] { ProgramStart::LoadFonts(m_App, bold, regular); });
+    QVERIFY(lines.isEmpty());
+    QCOMPARE(QApplication::font().family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(QApplication::font().italic(), false);
+    QApplication::setFont(before);
 }
 
 int main(int argc, char** argv)
