@@ -130,8 +130,8 @@ void SingleInstanceTest::framesAreCheckedBeforeUse_data()
                                            << QStringList{QStringLiteral("abcd")};
     QTest::newRow("two in one write") << QList<QByteArray>{frame("one") + frame("two")}
                                       << QStringList{QStringLiteral("one"), QStringLiteral("two")};
-    QTest::newRow("length beyond the limit")
-        << QList<QByteArray>{header(quint32(SingleInstance::MaxMessageBytes + 1)) + "x"} << QStringList{};
+    QTest::newRow("longer than the limit, all sent")
+        << QList<QByteArray>{frame(QByteArray(SingleInstance::MaxMessageBytes + 1, 'x'))} << QStringList{};
     QTest::newRow("length of 4 GiB") << QList<QByteArray>{header(0xFFFFFFFFu) + show} << QStringList{};
     QTest::newRow("cut short") << QList<QByteArray>{header(100) + "only a part"} << QStringList{};
     QTest::newRow("half a header") << QList<QByteArray>{QByteArray(2, '\0')} << QStringList{};
