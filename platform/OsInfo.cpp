@@ -12,6 +12,8 @@ struct OsInfoState {
     std::mutex mutex;
     std::optional<OsVersion> override;
     std::optional<OsVersion> system;
+    std::optional<LanguageId> languageOverride;
+    std::optional<LanguageId> systemLanguage;
 };
 
 OsInfoState& state()
@@ -40,11 +42,30 @@ void OsInfo::setForTesting(const OsVersion& version)
     s.override = version;
 }
 
+LanguageId OsInfo::uiLanguageId()
+{
+    OsInfoState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.languageOverride)
+        return *s.languageOverride;
+    if (!s.systemLanguage)
+        s.systemLanguage = SystemInfo::queryUiLanguageId();
+    return *s.systemLanguage;
+}
+
+void OsInfo::setUiLanguageIdForTesting(LanguageId languageId)
+{
+    OsInfoState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.languageOverride = languageId;
+}
+
 void OsInfo::clearForTesting()
 {
     OsInfoState& s = state();
     std::lock_guard lock(s.mutex);
     s.override.reset();
+    s.languageOverride.reset();
 }
 
 } // namespace platform

@@ -13,12 +13,23 @@ struct OsVersion {
     bool operator==(const OsVersion&) const = default;
 };
 
-// Facts about the running operating system, with an override for tests.
+// A Windows language identifier (LANGID): 1033 English (United States), 2052 Chinese
+// (Simplified), 1031 German and so on.
+using LanguageId = std::uint16_t;
+
+// Facts about the running operating system, with overrides for tests.
 class OsInfo {
 public:
     // The override when one is set, else the system's answer (queried once).
     static OsVersion current();
     static void setForTesting(const OsVersion& version);
+
+    // The user's user-interface language. The host answers $STYLORA_UI_LANGUAGE (a decimal
+    // LANGID) and 1033 when it is unset or not a LANGID.
+    static LanguageId uiLanguageId();
+    static void setUiLanguageIdForTesting(LanguageId languageId);
+
+    // Removes both overrides.
     static void clearForTesting();
 };
 

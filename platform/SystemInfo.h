@@ -9,6 +9,7 @@ namespace platform {
 class SystemInfo {
 public:
     static OsVersion queryVersion();
+    static LanguageId queryUiLanguageId();
 };
 
 } // namespace platform

@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-          libhidapi-dev googletest libbenchmark-dev valgrind)
+          libhidapi-dev googletest libbenchmark-dev valgrind
+          xvfb xauth)  # xvfb-run: the main program on a virtual display
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(g++-mingw-w64-x86-64-posix wine wine64)
 fi

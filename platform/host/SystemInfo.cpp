@@ -1,11 +1,19 @@
 #include "platform/SystemInfo.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
 namespace platform {
+namespace {
+
+// English (United States), the language of a host that says nothing else.
+constexpr LanguageId kDefaultUiLanguage = 1033;
+
+} // namespace
 
 // The host stands in for a Windows 10/11 workstation. STYLORA_OS_VERSION ("10.0.22631" or
 // "server:10.0.20348") lets a manual run pretend to be another edition.
@@ -30,6 +38,22 @@ OsVersion SystemInfo::queryVersion()
         version.build = fields == 3 ? build : 0;
     }
     return version;
+}
+
+// STYLORA_UI_LANGUAGE ("2052", "1031") lets a manual run or a test pretend to be a Windows
+// with another user-interface language.
+LanguageId SystemInfo::queryUiLanguageId()
+{
+    const char* env = std::getenv("STYLORA_UI_LANGUAGE");
+    if (!env || !*env)
+        return kDefaultUiLanguage;
+    const std::string_view text(env);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value == 0
+        || value > std::numeric_limits<LanguageId>::max())
+        return kDefaultUiLanguage;
+    return static_cast<LanguageId>(value);
 }
 
 } // namespace platform

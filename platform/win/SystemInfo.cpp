@@ -35,4 +35,9 @@ OsVersion SystemInfo::queryVersion()
     return version;
 }
 
+LanguageId SystemInfo::queryUiLanguageId()
+{
+    return GetUserDefaultUILanguage();
+}
+
 } // namespace platform

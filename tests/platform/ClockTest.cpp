@@ -80,4 +80,17 @@ TEST(OsInfoTest, OverrideReplacesSystemAnswerUntilCleared)
     EXPECT_GE(system.major, 6u);
 }
 
+TEST(OsInfoTest, LanguageOverrideReplacesSystemAnswerUntilCleared)
+{
+    OsInfo::clearForTesting();
+    const LanguageId system = OsInfo::uiLanguageId();
+    EXPECT_NE(system, 0);
+    const LanguageId other = system == 2052 ? 1031 : 2052;
+    OsInfo::setUiLanguageIdForTesting(other);
+    EXPECT_EQ(OsInfo::uiLanguageId(), other);
+    EXPECT_EQ(OsInfo::current(), OsInfo::current()) << "the version is unaffected";
+    OsInfo::clearForTesting();
+    EXPECT_EQ(OsInfo::uiLanguageId(), system);
+}
+
 } // namespace

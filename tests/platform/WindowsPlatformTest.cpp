@@ -7,7 +7,9 @@
 #include "platform/Registry.h"
 #include "platform/SharedMemory.h"
 #include "platform/SystemHidDevice.h"
+#include "platform/UserProfile.h"
 #include "platform/win/CommandLine.h"
+#include "platform/win/WinText.h"
 #include "tests/platform/ChildProcess.h"
 #include "tests/platform/RegistryTestSupport.h"
 
@@ -508,4 +510,28 @@ TEST(OsInfoTest, EditionAgreesWithTheSystemsProductTypeCheck)
     EXPECT_EQ(version.server, !workstation);
     EXPECT_GE(version.major, 6u);
     EXPECT_GT(version.build, 0u);
+}
+
+TEST(OsInfoTest, UiLanguageIsTheUsersDefaultUiLanguage)
+{
+    OsInfo::clearForTesting();
+    EXPECT_EQ(OsInfo::uiLanguageId(), GetUserDefaultUILanguage());
+    EXPECT_NE(OsInfo::uiLanguageId(), 0);
+}
+
+TEST(UserProfileTest, RoamingFolderOfTheProfileIsFoundAndNothingIsMade)
+{
+    wchar_t profile[MAX_PATH] = {};
+    ASSERT_GT(GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH), 0u);
+    const std::string home = WinText::toUtf8(profile);
+    EXPECT_TRUE(UserProfile::ensureRoamingFolder(home));
+
+    // A folder without a profile's roaming folder stays as it is.
+    wchar_t temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    const std::wstring bare = std::wstring(temp) + L"stylora-bare-profile";
+    CreateDirectoryW(bare.c_str(), nullptr);
+    EXPECT_FALSE(UserProfile::ensureRoamingFolder(WinText::toUtf8(bare)));
+    EXPECT_EQ(GetFileAttributesW((bare + L"\\AppData").c_str()), INVALID_FILE_ATTRIBUTES);
+    RemoveDirectoryW(bare.c_str());
 }

@@ -1,0 +1,93 @@
+#include "app/MainWindow.h"
+
+#include "app/MyLrc.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+const QString kWindowTitle = QStringLiteral("Stylora");
+const QString kTrayToolTip = QStringLiteral("Stylora");
+const QString kTrayIconPath = QStringLiteral(":/image/Res/tray.png");
+// The form's fixed size.
+constexpr int kWindowWidth = 1016;
+constexpr int kWindowHeight = 755;
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(kWindowTitle);
+    setFixedSize(kWindowWidth, kWindowHeight);
+
+    g_pLrc = new MyLrc(nullptr);
+    connect(g_pLrc, &MyLrc::EmitAction, this, &MainWindow::OnShowLabel);
+}
+
+MainWindow::~MainWindow()
+{
+    if (m_pTrayIcon)
+        m_pTrayIcon->hide();
+    delete g_pLrc;
+    g_pLrc = nullptr;
+}
+
+void MainWindow::CreateTrayIcon()
+{
+    if (m_bTrayCreated)
+        return;
+    m_pTrayIcon = new QSystemTrayIcon(this);
+    QIcon icon(kTrayIconPath);
+    if (icon.availableSizes().isEmpty()) {
+        qInfo("Tray icon %s missing, the standard computer icon stands in", qPrintable(kTrayIconPath));
+        icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+    }
+    m_pTrayIcon->setIcon(icon);
+    m_pTrayIcon->setToolTip(kTrayToolTip);
+
+    auto* menu = new QMenu(this);
+    connect(menu->addAction(QStringLiteral("Show")), &QAction::triggered, this, [this] { OnShowDriver(); });
+    connect(menu->addAction(QStringLiteral("Exit")), &QAction::triggered, qApp, &QApplication::quit);
+    m_pTrayIcon->setContextMenu(menu);
+
+    connect(m_pTrayIcon, &QSystemTrayIcon::activated, this, &MainWindow::onActivated);
+    m_pTrayIcon->show();
+    m_bTrayCreated = true;
+}
+
+void MainWindow::OnShowDriver(bool bFirstOpenDriver)
+{
+    QScreen* screen = bFirstOpenDriver ? nullptr : QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->geometry();
+        move(area.center().x() - width() / 2, area.center().y() - height() / 2);
+    }
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::OnShowLabel(QString smg)
+{
+    if (g_pLrc)
+        g_pLrc->ShowText(smg, true);
+}
+
+void MainWindow::openImage(QString)
+{
+    OnShowDriver(false);
+}
+
+void MainWindow::onActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::Trigger)
+        OnShowDriver(false);
+}

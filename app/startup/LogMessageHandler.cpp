@@ -1,0 +1,119 @@
+#include "app/startup/LogMessageHandler.h"
+
+#include "settings/CGlobalData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <mutex>
+
+namespace {
+
+const QString kLogFileName = QStringLiteral("log.txt");
+const QString kOldLogFileName = QStringLiteral("oldlog.txt");
+// A log of more than this many whole KiB (1025 KiB and up) starts afresh.
+constexpr qint64 kLogLimitKiB = 1024;
+constexpr qint64 kBytesPerKiB = 1024;
+
+struct LogState {
+    std::mutex mutex;
+    bool pathsReady = false;
+    QString folder;
+    QString logPath;
+    QString oldLogPath;
+    QDateTime (*clock)() = nullptr;
+};
+
+// Never destroyed: a thread may still log while the process exits.
+LogState& logState()
+{
+    static LogState* state = new LogState;
+    return *state;
+}
+
+// Set while this thread writes a line: a message raised meanwhile (by Qt, from inside the
+// handler) would wait forever for the handler's own lock, so it is dropped.
+thread_local bool t_writingLine = false;
+
+const char* levelText(QtMsgType type)
+{
+    switch (type) {
+    case QtWarningMsg:
+        return " Warning:";
+    case QtCriticalMsg:
+        return " Critical:";
+    case QtFatalMsg:
+        return " Fatal:";
+    case QtInfoMsg:
+        return " Info:";
+    case QtDebugMsg:
+        break;
+    }
+    return nullptr;
+}
+
+// A log of 1025 KiB or more becomes oldlog.txt; when that fails, log.txt stays and grows.
+void rotateIfFull(const LogState& state)
+{
+    const QFileInfo log(state.logPath);
+    if (!log.exists() || log.size() / kBytesPerKiB <= kLogLimitKiB)
+        return;
+    if (QFile::exists(state.oldLogPath))
+        QFile::remove(state.oldLogPath);
+    QFile::rename(state.logPath, state.oldLogPath);
+}
+
+void writeLine(LogState& state, const QByteArray& line)
+{
+    if (!state.pathsReady) {
+        state.folder = CGlobalData::UserFolder();
+        state.logPath = state.folder + QLatin1Char('/') + kLogFileName;
+        state.oldLogPath = state.folder + QLatin1Char('/') + kOldLogFileName;
+        state.pathsReady = true;
+    }
+    if (!QFileInfo(state.folder).isDir() && !QDir().mkdir(state.folder))
+        return;
+    rotateIfFull(state);
+    QFile file(state.logPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(line);
+    file.flush();
+    file.close();
+}
+
+} // namespace
+
+QByteArray LogLine(QtMsgType type, const QString& message, const QDateTime& time)
+{
+    const char* level = levelText(type);
+    if (!level)
+        return {};
+    QByteArray line = "DateTime:";
+    line += QLocale::c().toString(time, QStringLiteral("yyyy-MM-dd hh:mm:ss ddd")).toUtf8();
+    line += level;
+    line += message.toUtf8();
+    line += "\r\n";
+    return line;
+}
+
+void LogMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || t_writingLine)
+        return;
+    LogState& state = logState();
+    std::lock_guard lock(state.mutex);
+    t_writingLine = true;
+    const QDateTime now = state.clock ? state.clock() : QDateTime::currentDateTime();
+    writeLine(state, LogLine(type, message, now));
+    t_writingLine = false;
+}
+
+void SetLogClockForTesting(QDateTime (*clock)())
+{
+    LogState& state = logState();
+    std::lock_guard lock(state.mutex);
+    state.clock = clock;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The program's log: one line per message in the user folder's "log.txt".
+//
+// A line is "DateTime:" + the local time as "yyyy-MM-dd hh:mm:ss ddd" (English day name) +
+// " Info:", " Warning:", " Critical:" or " Fatal:" + the message, closed by CR LF, all UTF-8.
+// Debug messages are not written. Every line is one locked step of any thread: the folder is
+// made when missing (one level: its parent must exist), a log.txt of 1025 KiB or more
+// becomes "oldlog.txt" (replacing an older one), then the file is opened, appended to,
+// flushed and closed, so each line has reached the system when the handler returns. The
+// folder is CGlobalData::UserFolder() at the first call and stays so for the run. A line
+// that cannot be written is dropped; the handler reports nothing.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+// Installed with qInstallMessageHandler by the program's start-up.
+void LogMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+// The bytes of one line; empty for a debug message.
+QByteArray LogLine(QtMsgType type, const QString& message, const QDateTime& time);
+
+// Tests: the handler takes its time from clock (nullptr: the local clock).
+void SetLogClockForTesting(QDateTime (*clock)());

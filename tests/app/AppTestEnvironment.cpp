@@ -1,0 +1,58 @@
+#include "tests/app/AppTestEnvironment.h"
+
+#include "platform/Registry.h"
+
+#include <QDir>
+
+AppTestEnvironment::AppTestEnvironment()
+{
+    m_HadHome = qEnvironmentVariableIsSet("HOME");
+    m_OldHome = qgetenv("HOME");
+    m_HadRegistry = qEnvironmentVariableIsSet("STYLORA_REGISTRY_DIR");
+    m_OldRegistry = qgetenv("STYLORA_REGISTRY_DIR");
+    qputenv("HOME", QFile::encodeName(home()));
+    qputenv("STYLORA_REGISTRY_DIR", QFile::encodeName(registryFolder()));
+    platform::Registry::setStorageDirectory({});
+}
+
+AppTestEnvironment::~AppTestEnvironment()
+{
+    if (m_HadHome)
+        qputenv("HOME", m_OldHome);
+    else
+        qunsetenv("HOME");
+    if (m_HadRegistry)
+        qputenv("STYLORA_REGISTRY_DIR", m_OldRegistry);
+    else
+        qunsetenv("STYLORA_REGISTRY_DIR");
+    platform::Registry::setStorageDirectory({});
+}
+
+bool AppTestEnvironment::isValid() const
+{
+    return m_Dir.isValid();
+}
+
+QString AppTestEnvironment::home() const
+{
+    return m_Dir.path();
+}
+
+QString AppTestEnvironment::userFolder() const
+{
+    return home() + QStringLiteral("/AppData/Roaming/Stylora");
+}
+
+QString AppTestEnvironment::registryFolder() const
+{
+    return home() + QStringLiteral("/registry");
+}
+
+QProcessEnvironment AppTestEnvironment::programEnvironment(const QString& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("STYLORA_REGISTRY_DIR"), home + QStringLiteral("/registry"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// A temporary home folder for one test process: HOME and STYLORA_REGISTRY_DIR point into it
+// while the object lives, so that nothing a test runs writes the user's files. Programs the
+// test starts get the same folders and the offscreen platform.
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+class AppTestEnvironment {
+public:
+    AppTestEnvironment();
+    ~AppTestEnvironment();
+    AppTestEnvironment(const AppTestEnvironment&) = delete;
+    AppTestEnvironment& operator=(const AppTestEnvironment&) = delete;
+
+    bool isValid() const;
+    QString home() const;
+    // home + "/AppData/Roaming/Stylora"
+    QString userFolder() const;
+    QString registryFolder() const;
+
+    // The environment of a program started with the given home folder.
+    static QProcessEnvironment programEnvironment(const QString& home);
+
+private:
+    QTemporaryDir m_Dir;
+    QByteArray m_OldHome;
+    QByteArray m_OldRegistry;
+    bool m_HadHome = false;
+    bool m_HadRegistry = false;
+};

@@ -1,0 +1,60 @@
+#include "tests/app/ProgramProcess.h"
+
+#include "app/startup/ProgramStart.h"
+#include "app/startup/SingleInstance.h"
+#include "tests/app/AppTestEnvironment.h"
+
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+#include <QThread>
+
+namespace {
+
+constexpr int kPollMs = 50;
+
+} // namespace
+
+std::unique_ptr<QProcess> ProgramProcess::start(const QString& home, const QStringList& arguments)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(AppTestEnvironment::programEnvironment(home));
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(QStringLiteral(STYLORA_PROGRAM), arguments);
+    if (!process->waitForStarted(PatienceMs))
+        return nullptr;
+    return process;
+}
+
+int ProgramProcess::run(const QString& home, const QStringList& arguments)
+{
+    const std::unique_ptr<QProcess> process = start(home, arguments);
+    if (!process)
+        return -1;
+    if (!process->waitForFinished(PatienceMs)) {
+        kill(*process);
+        return -1;
+    }
+    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+}
+
+bool ProgramProcess::waitUntilListening(const QString& home)
+{
+    const QString name = SingleInstance::ServerName(ProgramStart::InstanceId, home);
+    const QDeadlineTimer deadline(PatienceMs);
+    while (!deadline.hasExpired()) {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (socket.waitForConnected(kPollMs)) {
+            socket.disconnectFromServer();
+            return true;
+        }
+        QThread::msleep(kPollMs);
+    }
+    return false;
+}
+
+void ProgramProcess::kill(QProcess& process)
+{
+    process.kill();
+    process.waitForFinished(PatienceMs);
+}
