@@ -1,0 +1,4 @@
+#include <QtTest>
+class DialogGrabTest : public QObject { Q_OBJECT };
+QTEST_MAIN(DialogGrabTest)
+#include "DialogGrabTest.moc"

@@ -1,0 +1,4 @@
+#include <QtTest>
+class ExternalLinkTest : public QObject { Q_OBJECT };
+QTEST_MAIN(ExternalLinkTest)
+#include "ExternalLinkTest.moc"
