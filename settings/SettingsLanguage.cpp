@@ -1,25 +1,38 @@
 #include "settings/SettingsLanguage.h"
 
+#include <mutex>
 #include <utility>
 
 namespace {
 
-SettingsLanguage::Lookup& InstalledLookup()
+struct Installed {
+    std::mutex mutex;
+    SettingsLanguage::Lookup lookup;
+};
+
+Installed& installed()
 {
-    static SettingsLanguage::Lookup lookup;
-    return lookup;
+    static Installed instance;
+    return instance;
 }
 
 } // namespace
 
 void SettingsLanguage::SetLookup(Lookup lookup)
 {
-    InstalledLookup() = std::move(lookup);
+    Installed& i = installed();
+    std::lock_guard<std::mutex> lock(i.mutex);
+    i.lookup.swap(lookup);
 }
 
 QString SettingsLanguage::Text(const QString& key)
 {
-    const Lookup& lookup = InstalledLookup();
+    Lookup lookup;
+    {
+        Installed& i = installed();
+        std::lock_guard<std::mutex> lock(i.mutex);
+        lookup = i.lookup;
+    }
     return lookup ? lookup(key) : QString();
 }
 

@@ -1,10 +1,11 @@
 #include "engine/devices/IniSettingsFiles.h"
 
+#include "settings/LanguageSnapshot.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSettings>
 
-QSettings* g_pLanguageSettings = nullptr;
 QSettings* g_pNameConfigSettings = nullptr;
 
 namespace {
@@ -18,10 +19,7 @@ QMutex& settingsMutex()
 
 QString IniSettingsFiles::languageValue(const QString& key)
 {
-    QMutexLocker lock(&settingsMutex());
-    if (!g_pLanguageSettings)
-        return {};
-    return g_pLanguageSettings->value(key).toString();
+    return LanguageSnapshot::Value(key);
 }
 
 QString IniSettingsFiles::modelDisplayName(const QString& pidText)

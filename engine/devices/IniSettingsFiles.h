@@ -4,11 +4,10 @@
 
 class QSettings;
 
-// The two ini files the engine reads, opened by the start-up configuration:
-//   g_pLanguageSettings    the language file, its group "language" entered once
-//   g_pNameConfigSettings  name_config.ini, the display names of the models
-// Both are null until then; the engine then reads nothing from them.
-extern QSettings* g_pLanguageSettings;
+// The ini files the engine reads, opened by the start-up configuration:
+//   the language file      read once into the language texts' snapshot (LanguageSnapshot)
+//   g_pNameConfigSettings  name_config.ini, the display names of the models; null until
+//                          opened, and the engine then reads nothing from it
 extern QSettings* g_pNameConfigSettings;
 
 class IniSettingsFiles {

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
+#include "settings/LanguageSnapshot.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -84,7 +85,6 @@ private:
     std::shared_ptr<SimulatedHidDevice> openRemote(quint8 type = 32);
 
     QTemporaryDir m_Dir;
-    QSettings* m_Language = nullptr;
     QSettings* m_Names = nullptr;
     FakeStore m_Store;
     std::unique_ptr<CTablet> m_Tablet;
@@ -109,24 +109,25 @@ void CTabletTest::initTestCase()
 {
     QVERIFY(m_Dir.isValid());
     LastScreenMapping::setFilePathForTesting(m_Dir.filePath("dialogpos.ini"));
-    m_Language = new QSettings(m_Dir.filePath("English.ini"), QSettings::IniFormat);
-    m_Language->beginGroup("language");
-    m_Language->setValue("Custom.*#Brush", "Brush size");
-    m_Language->setValue("Actions.301", "Ctrl");
-    m_Language->setValue("Actions.303", "Alt");
-    m_Language->setValue("Actions_break.515", "Undo");
+    {
+        QSettings language(m_Dir.filePath("English.ini"), QSettings::IniFormat);
+        language.beginGroup("language");
+        language.setValue("Custom.*#Brush", "Brush size");
+        language.setValue("Actions.301", "Ctrl");
+        language.setValue("Actions.303", "Alt");
+        language.setValue("Actions_break.515", "Undo");
+    }
+    QVERIFY(LanguageSnapshot::Load(m_Dir.filePath("English.ini")) == 4);
     m_Names = new QSettings(m_Dir.filePath("name_config.ini"), QSettings::IniFormat);
     m_Names->setValue("Common/PID_520D", "Stylora Display 24");
-    g_pLanguageSettings = m_Language;
     g_pNameConfigSettings = m_Names;
     Clock::setRecordingPauses(true);
 }
 
 void CTabletTest::cleanupTestCase()
 {
-    g_pLanguageSettings = nullptr;
+    LanguageSnapshot::Clear();
     g_pNameConfigSettings = nullptr;
-    delete m_Language;
     delete m_Names;
     LastScreenMapping::setFilePathForTesting({});
     Clock::setRecordingPauses(false);

@@ -1,0 +1,36 @@
+#pragma once
+
+// The base of the program's dialogs: a frameless, translucent top-level dialog that stays on
+// top, draws a drop shadow around its form's outer frame, centres itself on the widget that
+// opened it and is dragged by its top band.
+
+#include <QDialog>
+#include <QPoint>
+
+class PentabletDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // The top band, shadow margin included, by which the dialog is dragged.
+    static constexpr int kDragBandHeight = 80;
+    // A larger jump in one move (|dx| + |dy|) is not followed.
+    static constexpr int kMaxDragStep = 100;
+
+    // parent: the widget to centre on (may be null); not the dialog's parent, the dialog is a
+    // window of its own, owned by its creator.
+    explicit PentabletDialog(QWidget* parent);
+
+    // Gives frame a drop shadow (offset 0, black, blur 12) owned by the dialog.
+    void SetShadowEffect(QWidget* frame);
+    // Centres the dialog on the widget given at construction; without one, nothing.
+    void MoveToParentCenter();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+    QWidget* m_pParent;
+    bool m_bPressed = false;
+    QPoint m_LastPos;
+};

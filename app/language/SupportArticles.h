@@ -1,0 +1,22 @@
+#pragma once
+
+// The built-in addresses of the support articles that help notes link to when the language
+// file gives no address of its own (the "_lnk" keys).
+
+#include <QString>
+
+namespace SupportArticles {
+
+// Choosing the display that shows the cursor while displays are mirrored
+// ("Preference.DisplaySwitchTips6_lnk", "Preference.DisplaySwitchTips7_lnk").
+inline const QString kMirroredDisplayCursor =
+    QStringLiteral("https://support.example.com/articles/mirrored-display-cursor");
+// Why pen-display settings are greyed out under PCoIP software
+// ("PenTablet.PenDisplayBassoTips3_lnk").
+inline const QString kPcoipDisabledSettings =
+    QStringLiteral("https://support.example.com/articles/pcoip-disabled-settings");
+// Switching a wireless receiver to the USB cable ("WiredConnection.Tips3_lnk").
+inline const QString kWiredConnection =
+    QStringLiteral("https://support.example.com/articles/wired-connection");
+
+} // namespace SupportArticles

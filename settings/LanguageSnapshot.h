@@ -1,0 +1,35 @@
+#pragma once
+
+// The texts of the user-interface language file, read once and then only looked up.
+//
+// The language file is an ini file ("English.ini", "German.ini", ...) whose texts all lie in
+// the section "language", one key per text: a context and a name joined by a dot
+// ("Preference.Never"). Start-up loads it once, before the action and device threads run;
+// from then on every thread looks texts up in the read-only copy taken at load time, so no
+// lookup ever touches the file or a settings object. Loading again (tests) publishes a new
+// copy; a lookup that runs at that moment reads either the old or the new one, whole.
+//
+// A value the ini format reads as a list (an unquoted comma) holds no single text and counts
+// as missing, like an empty value. Before the first load every lookup gives an empty text.
+
+#include <QString>
+
+class QSettings;
+
+class LanguageSnapshot {
+public:
+    // The file of the language name in folder ("<folder>/<name>.ini"), or "<folder>/English.ini"
+    // when that file does not exist (whether or not English.ini exists).
+    static QString FilePath(const QString& folder, const QString& languageName);
+
+    // Reads every text of the section "language" of the ini file at filePath and publishes
+    // them; a missing or unreadable file publishes an empty set. Returns the number of texts.
+    static int Load(const QString& filePath);
+    // The same from an open settings object: the texts of its current group.
+    static int Take(const QSettings& settings);
+    // Publishes an empty set: every lookup gives an empty text again.
+    static void Clear();
+
+    // The text of key, or an empty text. Any thread.
+    static QString Value(const QString& key);
+};
