@@ -1,6 +1,7 @@
 // Windows only: the security of named objects, registry data written by other programs,
 // command lines, and the OS facts. Built and run in the cross build (under Wine).
 
+#include "platform/Launcher.h"
 #include "platform/NamedEvent.h"
 #include "platform/NamedMutex.h"
 #include "platform/OsInfo.h"
@@ -508,4 +509,14 @@ TEST(OsInfoTest, EditionAgreesWithTheSystemsProductTypeCheck)
     EXPECT_EQ(version.server, !workstation);
     EXPECT_GE(version.major, 6u);
     EXPECT_GT(version.build, 0u);
+}
+
+// ---- documents opened by the shell --------------------------------------------------------
+
+TEST(LauncherShell, DocumentThatDoesNotExistIsNotOpened)
+{
+    Launcher::setRecordingForTesting(false);
+    const LaunchResult result = Launcher::openWithDefaultHandler("C:\\stylora-no-such-folder\\no-such-file.txt");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("no-such-file.txt"), std::string::npos) << result.error;
 }
