@@ -29,15 +29,14 @@
 #include "engine/action/MultiDrData.h"
 #include "engine/action/PenMapping.h"
 #include "engine/action/PressureCurve.h"
+#include "platform/NamedEvent.h"
+#include "platform/NamedMutex.h"
+#include "platform/SharedMemory.h"
 
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
-
-#include "platform/NamedEvent.h"
-#include "platform/NamedMutex.h"
-#include "platform/SharedMemory.h"
 
 namespace platform {
 struct InputRecord;
