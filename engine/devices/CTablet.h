@@ -144,6 +144,11 @@ public slots:
     void ReceivActionMsg(int tabletId, int msgId, int msgData);
 
 private:
+    // The handlers of ReceiveTabletPackets, one per report kind (reader thread).
+    void ReceiveLinkStatus(const quint8* packet, int length);
+    void ReceiveSettingsReply(const quint8* packet, int length);
+    void ReceiveKeysAndDial(const quint8* packet, int length);
+
     // Writes one report under m_WriteMutex; false when not open or the write failed.
     bool WriteReport(const DeviceReport& report);
     // Reads the descriptor record into MaxX, MaxY, MaxPressure, LPI, Width and Height; the
