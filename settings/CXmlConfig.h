@@ -66,6 +66,13 @@ public:
     // kMaxNestingDepth; the document is then left empty.
     static bool ParseDocument(QIODevice& device, QDomDocument& document,
                               const char* nullDocumentLog);
+    // Writes the whole document to path, indented by 2, in the encoding its XML declaration
+    // names (UTF-8 when none). When that encoding cannot hold every character of the document
+    // (or is unknown), the file is written in UTF-8 and its declaration says so, with a log
+    // line: no character is ever lost. Atomic: the document goes to a temporary file beside
+    // path which then replaces it, so on any failure a previous file stays byte for byte as
+    // it was and the result is false. Every writer of a settings file goes through it.
+    static bool WriteDocumentFile(const QString& path, const QDomDocument& document);
 
     // --- Template.xml ---
     // Deep-copies the child named childName of the Template.xml section named sectionName
@@ -168,11 +175,7 @@ protected:
     // Reads and parses config.xml (no namespace processing). False, with its log line, when
     // the path is empty, the file cannot be opened or parsed, or the document is null.
     bool ReadConfigDocument(QDomDocument& document) const;
-    // Writes the whole document over config.xml, indented by 2, in the encoding its XML
-    // declaration names (UTF-8 when none). When that encoding cannot hold every character of
-    // the document (or is unknown), the file is written in UTF-8 and its declaration says so,
-    // with a log line: no character is ever lost. Atomic: on any failure the previous file
-    // stays byte for byte as it was and the result is false.
+    // Writes the whole document over config.xml (WriteDocumentFile).
     bool WriteConfigDocument(const QDomDocument& document) const;
     // The device element whose tag is key among the children of Config (the first child
     // element of the document element); a null element when there is none.
