@@ -11,7 +11,8 @@
 //
 // Every operation runs on the GUI thread, one after another; the store takes no lock of its
 // own. Loading a device hands its records over under the engine's records lock
-// (SettingsReloadGuard), because other threads read those records.
+// (SettingsReloadGuard), because other threads read those records; the group profile and the
+// import of a remote application file change a remote's configuration under it too.
 //
 // The implementation is split by role:
 //   CXmlConfig.cpp          construction, reading and writing config.xml, Template.xml,
