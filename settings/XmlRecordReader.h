@@ -11,8 +11,9 @@
 // - entries taken by position (keys, ring modes, sectors, and the parts of a device section
 //   or of the radial menu) are the element children of their parent in document order, any
 //   tag; comments, processing instructions and text between them take no position. Every
-//   positional walk, of the readers and of the writers, steps through NextEntry, so one rule
-//   decides what a position is; entries beyond the record's array are passed over;
+//   positional walk, of the readers and of the writers, steps through FirstEntry and
+//   NextEntry, so one rule decides what a position is; entries beyond the record's array are
+//   passed over;
 // - values that later index an array (key numbers, light colours and levels, the dial mode in
 //   force) are brought into range as they are read: a value outside gives the fallback named
 //   at its reader.
@@ -38,19 +39,11 @@ public:
         bool tablePcOnlyOne = false;   // TablePC is on only for the number 1 (in an App)
     };
 
-    // The entry after entry: its next sibling element. The one place that says which nodes
-    // take a position (see above).
-    static QDomElement NextEntry(const QDomNode& entry) { return entry.nextSiblingElement(); }
-    // The first entry of parent (its first element child); null when it has none.
+    // The first entry of parent (its first element child) and the entry after entry (its
+    // next sibling element); null when there is none. Together the one place that says which
+    // nodes take a position (see above).
     static QDomElement FirstEntry(const QDomNode& parent) { return parent.firstChildElement(); }
-    // The entry at position (0 the first) among parent's entries; null when it has fewer.
-    static QDomElement EntryAt(const QDomNode& parent, int position)
-    {
-        QDomElement entry = FirstEntry(parent);
-        for (int i = 0; i < position && !entry.isNull(); ++i)
-            entry = NextEntry(entry);
-        return entry;
-    }
+    static QDomElement NextEntry(const QDomNode& entry) { return entry.nextSiblingElement(); }
     // Calls visit(i, entry) for the first limit entries of element, in document order, any
     // tag.
     template <class Visit>
