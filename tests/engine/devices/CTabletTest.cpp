@@ -16,6 +16,7 @@
 #include "settings/CXmlConfig.h"
 #include "settings/LanguageSnapshot.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -79,6 +80,7 @@ private slots:
     void saveWrappers_data();
     void saveWrappers();
     void remoteDefaultGroup();
+    void remoteGroupProfileThroughTheStore();
 
 private:
     CTablet* open(const QString& path, quint16 productId, const Identity& identity);
@@ -793,6 +795,73 @@ void CTabletTest::remoteDefaultGroup()
 
     CTablet tablet; // type 0: neither a receiver nor a remote
     QCOMPARE(tablet.SetRemoteDefaultGroup(2), 0);
+}
+
+// Group 2 against the real store: the receiver's remote takes the group profile's key sets,
+// in its record and in config.xml, and its current configuration keeps its empty path.
+void CTabletTest::remoteGroupProfileThroughTheStore()
+{
+    const QString shipped = QStringLiteral(STYLORA_SOURCE_DIR "/resources/");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString config = folder.filePath("config.xml");
+    const QString apps = folder.filePath("apps") + "/";
+    QVERIFY(QFile::copy(shipped + "config/config.xml", config));
+    QVERIFY(QFile::copy(shipped + "config/Template.xml", folder.filePath("Template.xml")));
+    QVERIFY(QDir().mkpath(apps));
+    QVERIFY(QFile::copy(shipped + "apps/otherrz.xml", apps + "otherrz.xml"));
+    QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    CGlobalData::g_Applist.clear();
+    g_mapAppProfiles.clear();
+    CXmlConfig store(config, folder.filePath("Template.xml"), apps);
+    QVERIFY(g_mapAppProfiles.contains("otherrz"));
+    const REMOTEAPPCONFIG& profile = *g_mapAppProfiles.value("otherrz").remote;
+    SettingsStoreCalls::setForTesting(nullptr);
+    g_pXmlConfig = &store;
+
+    Identity receiver;
+    receiver.type = DeviceType::Receiver;
+    QVERIFY(open(interfacePath(0x520B, 2, 1), 0x520B, receiver));
+    SUBDEVICE pod{};
+    pod.Type = 32;
+    std::strcpy(pod.Mac, "M0a0b0c0d0e0f");
+    QCOMPARE(store.LoadDeviceConfig(m_Tablet->m_pXmlData, pod), 1);
+    QCOMPARE(m_Tablet->m_pXmlData->RemoteList.size(), 1);
+    REMOTEXMLDATA* remote = m_Tablet->m_pXmlData->RemoteList.first();
+    QCOMPARE(remote->defaultgroup, quint16(0));
+
+    const int result = m_Tablet->SetRemoteDefaultGroup(2);
+    g_pXmlConfig = nullptr;
+    QCOMPARE(result, 1);
+    QCOMPARE(remote->defaultgroup, quint16(2));
+    QCOMPARE(RecordText(remote->CurrentConfig.path), QString());
+    QCOMPARE(RecordText(remote->CurrentConfig.Set[0].Key[2].text),
+             RecordText(profile.Set[0].Key[2].text));
+
+    QDomDocument document;
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(document.setContent(&file));
+    const QDomElement section = document.documentElement()
+                                    .firstChildElement()
+                                    .firstChildElement("M0a0b0c0d0e0f")
+                                    .firstChildElement();
+    QCOMPARE(section.firstChildElement("DefaultSet").attribute("defaultgroup"), QString("2"));
+    int keys = 0;
+    for (QDomElement set = section.firstChildElement("CurrentSet")
+                               .firstChildElement("K")
+                               .firstChildElement("Set");
+         !set.isNull(); set = set.nextSiblingElement("Set")) {
+        const REMOTESETDATA& expected = profile.Set[set.attribute("id").toInt()];
+        int k = 0;
+        for (QDomElement key = set.firstChildElement(); !key.isNull() && k < 20;
+             key = key.nextSiblingElement(), ++k, ++keys) {
+            QCOMPARE(key.attribute("Actid").toShort(), expected.Key[k].Actid);
+            QCOMPARE(key.text(), RecordText(expected.Key[k].text));
+        }
+    }
+    QCOMPARE(keys, 100);
+    g_mapAppProfiles.clear();
 }
 
 QTEST_GUILESS_MAIN(CTabletTest)
