@@ -618,7 +618,7 @@ void CTabletTest::remoteStartUp()
     config.Set[3].Key[0].Actid = 2;
 
     m_Tablet->InitRemoteOLEDAndLed(remote.get());
-    QCOMPARE(m_Tablet->m_pCurRemoteAppConfig, &config);
+    QCOMPARE(m_Tablet->m_pCurRemoteAppConfig.load(), &config);
     QCOMPARE(config.curID, qint16(3));
     const QStringList written = writtenHex(*device);
     QCOMPARE(written.size(), 2 + 8);
