@@ -358,7 +358,7 @@ void CAction::ChangeOLEDFunctions(REMOTEXMLDATA* remote)
     if (!IsRingNumber(c->wid))
         c->wid = 1;
     if (tablet) {
-        sendRingColor(*tablet, c->R[c->wid - 1], address);
+        sendRingColor(*tablet, c->R[CurrentRingIndex(*c)], address);
         platform::Clock::sleepMs(kCommandGapMs);
     }
     qCDebug(lcAction) << "ChangeOLEDFunctions" << textOf(c->path, kPathSize);
@@ -406,7 +406,7 @@ void CAction::ChangeRemoteLRFunctions(const quint8* address)
 
     // The mode whose orderid follows the current one's (after 4 comes 1), passing over
     // disabled ones; without such a mode the mode stays.
-    const int current = c->R[c->wid - 1].orderid;
+    const int current = c->R[CurrentRingIndex(*c)].orderid;
     int wanted = current >= RemoteRingCount ? 1 : current + 1;
     for (int disabled = 0; disabled < RemoteRingCount;) {
         int found = -1;
@@ -428,7 +428,7 @@ void CAction::ChangeRemoteLRFunctions(const quint8* address)
     }
 
     const int wid = c->wid;
-    const REMOTERINGDATA& mode = c->R[wid - 1];
+    const REMOTERINGDATA& mode = c->R[CurrentRingIndex(*c)];
     const quint8 speed = quint8(mode.speed & 0xFF);
     qCDebug(lcAction) << "iCurRingIndex" << wid << "nColorID" << mode.color << "nBrightID" << mode.colorbright
                       << "nDialSensitivity" << speed;
@@ -457,7 +457,7 @@ void CAction::DoRingAction()
     const REMOTEAPPCONFIG* c = m_pCurRemoteAppConfig;
     if (!c || !IsRingNumber(c->wid))
         return;
-    const REMOTERINGDATA& mode = c->R[c->wid - 1];
+    const REMOTERINGDATA& mode = c->R[CurrentRingIndex(*c)];
     if (!mode.enable)
         return;
     qCDebug(lcAction) << "RingID:" << m_Data.dial << "Dir:" << m_Data.dialDir << "curSelectID" << c->wid << mode.id;
