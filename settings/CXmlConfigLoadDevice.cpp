@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -73,6 +74,12 @@ int CXmlConfig::LoadDeviceConfig(DEVICEXMLDATA* root, SUBDEVICE device)
     QDomDocument document;
     if (!ReadConfigDocument(document))
         return 0;
+    DeviceConfigLoad load(device);
+    // A load that added nothing to the document hands it back unchanged on every way out.
+    auto handBack = qScopeGuard([&] {
+        if (!load.marks.documentChanged)
+            ConfigDocumentUnchanged(document);
+    });
     QDomElement config = document.documentElement().firstChildElement();
     if (config.isNull()) {
         qDebug() << "config.xml holds no Config element";
@@ -83,7 +90,6 @@ int CXmlConfig::LoadDeviceConfig(DEVICEXMLDATA* root, SUBDEVICE device)
     else
         qDebug().noquote() << config.tagName();
 
-    DeviceConfigLoad load(device);
     qDebug().noquote() << "DevName:MacAddr" << load.Key();
     SetTemplateNameForType(load.Type());
 
@@ -104,6 +110,10 @@ int CXmlConfig::LoadDeviceConfig(DEVICEXMLDATA* root, SUBDEVICE device)
         return 0;   // no Radial in config.xml nor in Template.xml: nothing is written
     if (load.marks.documentChanged && !WriteConfigDocument(document))
         return 0;
+    // Written or handed back before the savers below take it again.
+    if (!load.marks.documentChanged)
+        ConfigDocumentUnchanged(document);
+    handBack.dismiss();
     SaveAddedRecords(*root, load);
     return load.marks.sectionRead ? 1 : 0;
 }
