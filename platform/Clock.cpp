@@ -2,6 +2,7 @@
 
 #include "platform/SystemClock.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace platform {
@@ -10,6 +11,9 @@ namespace {
 struct RecordingState {
     std::mutex mutex;
     bool recording = false;
+    // recording, written under the mutex and read without it: a clock that records no
+    // pauses reads the system's without taking the lock (the pen's road asks it per report).
+    std::atomic<bool> recordingFlag{false};
     std::uint64_t virtualTicks = 0;
     std::vector<std::uint32_t> pauses;
 };
@@ -25,7 +29,7 @@ RecordingState& state()
 std::uint64_t Clock::tickCount64()
 {
     RecordingState& s = state();
-    {
+    if (s.recordingFlag.load(std::memory_order_acquire)) {
         std::lock_guard lock(s.mutex);
         if (s.recording)
             return s.virtualTicks;
@@ -60,6 +64,7 @@ void Clock::setRecordingPauses(bool on)
     if (on && !s.recording)
         s.virtualTicks = now;
     s.recording = on;
+    s.recordingFlag.store(on, std::memory_order_release);
 }
 
 bool Clock::isRecordingPauses()
