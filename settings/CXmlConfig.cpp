@@ -174,7 +174,7 @@ bool CXmlConfig::ParseDocument(QIODevice& device, QDomDocument& document,
 
 bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
                                     DocumentUse use, QDomDocument& document,
-                                    const char* nullDocumentLog) const
+                                    const char* nullDocumentLog, quint64* parses)
 {
     const QByteArray bytes = file.readAll();
     const bool readWhole = file.error() == QFileDevice::NoError;
@@ -187,8 +187,8 @@ bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
     buffer.setData(bytes);
     buffer.setObjectName(file.fileName());
     buffer.open(QIODevice::ReadOnly | QIODevice::Text);
-    if (&cache == &m_ConfigCache)
-        ++m_nConfigParses;
+    if (parses)
+        ++*parses;
     if (!ParseDocument(buffer, document, nullDocumentLog))
         return false;
     if (readWhole)
@@ -214,7 +214,8 @@ bool CXmlConfig::ReadConfigDocument(QDomDocument& document, DocumentUse use) con
         m_ConfigCache.Clear();
         return false;
     }
-    return ReadCachedDocument(file, m_ConfigCache, use, document, "document is null!");
+    return ReadCachedDocument(file, m_ConfigCache, use, document, "document is null!",
+                              &m_nConfigParses);
 }
 
 void CXmlConfig::ConfigDocumentUnchanged(const QDomDocument& document) const
@@ -263,7 +264,7 @@ bool CXmlConfig::GetTemplateNode(const QString& sectionName, const QString& chil
     // The template document is only read: its nodes are imported into the caller's document.
     QDomDocument templateDocument;
     if (!ReadCachedDocument(file, m_TemplateCache, DocumentUse::ReadOnly, templateDocument,
-                            "tmpdomDocument is null!")) {
+                            "tmpdomDocument is null!", nullptr)) {
         return false;
     }
 

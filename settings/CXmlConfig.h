@@ -252,10 +252,11 @@ private:
                                 const QString& partTag, QDomDocument& document,
                                 QDomElement& currentSet);
 
-    // Reads the file at path through cache (see SettingsDocumentCache); file is the opened
-    // file. False when it does not parse (ParseDocument's log lines).
-    bool ReadCachedDocument(QFile& file, SettingsDocumentCache& cache, DocumentUse use,
-                            QDomDocument& document, const char* nullDocumentLog) const;
+    // Reads the opened file through cache (see SettingsDocumentCache), counting a parse in
+    // *parses (when given). False when it does not parse (ParseDocument's log lines).
+    static bool ReadCachedDocument(QFile& file, SettingsDocumentCache& cache, DocumentUse use,
+                                   QDomDocument& document, const char* nullDocumentLog,
+                                   quint64* parses);
 
     DisplaySwitchTable* m_pDisplaySwitchTable = nullptr;
 
