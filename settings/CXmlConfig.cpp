@@ -150,8 +150,11 @@ bool CXmlConfig::WriteDocumentFile(const QString& path, const QDomDocument& docu
 {
     // Encoded here rather than by a text stream, which would silently turn what the encoding
     // cannot hold into "?".
-    const QByteArray bytes = EncodedDocument(document, path);
+    return WriteFileBytes(path, EncodedDocument(document, path));
+}
 
+bool CXmlConfig::WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
     // QSaveFile writes a temporary file beside the target and renames it over the old one
     // only when every byte was written; until then, and on any failure, the old file stays.
     QSaveFile file(path);
@@ -160,7 +163,10 @@ bool CXmlConfig::WriteDocumentFile(const QString& path, const QDomDocument& docu
                              << file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    // The flush is checked here: bytes still in the file's buffer are written when commit
+    // closes the file, and a failure there (a full disk) does not stop commit from putting
+    // the cut-off file in place of the old one.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         qWarning().noquote() << "save file" << path << "failed, error:"
                              << file.errorString();
         file.cancelWriting();

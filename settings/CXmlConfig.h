@@ -78,6 +78,10 @@ public:
     // path which then replaces it, so on any failure a previous file stays byte for byte as
     // it was and the result is false. Every writer of a settings file goes through it.
     static bool WriteDocumentFile(const QString& path, const QDomDocument& document);
+    // Writes bytes to path the same atomic way (any file: a copy of a shipped file, a kept
+    // copy of config.xml): the target is either replaced whole or left byte for byte as it
+    // was, and the result is false on any failure, with a log line.
+    static bool WriteFileBytes(const QString& path, const QByteArray& bytes);
 
     // --- Template.xml ---
     // Deep-copies the child named childName of the Template.xml section named sectionName
