@@ -23,6 +23,7 @@
 #include "settings/SettingsReloadGuard.h"
 #include "settings/StartupConfig.h"
 #include "tests/app/AppTestEnvironment.h"
+#include "tests/app/ProgramProcess.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 
 #include <QApplication>
@@ -98,6 +99,7 @@ private slots:
     void languageFileFollowsUiLanguage();
     void labelShowsTextSentFromAnotherThread();
     void nameConfigNamesDeviceWhenItOpens();
+    void builtProgramFindsShippedFilesBesideIt();
 
 private:
     QString user(const QString& relative) const { return m_User + '/' + relative; }
@@ -266,6 +268,28 @@ void InitConfigTest::nameConfigNamesDeviceWhenItOpens()
     }
     platform::SimulatedHidBus::instance().clear();
     EngineReloadGuard::Uninstall();
+}
+
+// The program's own start, on an empty home folder: its program folder is the one it runs
+// from, where the build put the shipped files.
+void InitConfigTest::builtProgramFindsShippedFilesBesideIt()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString userFolder = home.filePath("AppData/Roaming/Stylora");
+    const std::unique_ptr<QProcess> program = ProgramProcess::start(home.path(), { "/mini" });
+    QVERIFY(program);
+    QVERIFY(ProgramProcess::waitUntilListening(home.path()));
+
+    constexpr int kPatienceMs = 10000;
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(readAll(userFolder + "/log.txt"))
+                                 .contains(" Info:GetConfigXMLFileVersion Error\r\n"),
+                             kPatienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(userFolder + "/config.xml"),
+                              readAll(kBuiltProgram + "/config/config.xml"), kPatienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(userFolder + "/language/English.ini"),
+                              readAll(kBuiltProgram + "/config/language/English.ini"), kPatienceMs);
+    ProgramProcess::kill(*program);
 }
 
 int main(int argc, char** argv)
