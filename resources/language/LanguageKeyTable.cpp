@@ -67,6 +67,21 @@ const LanguageKeyText kRows[] = {
     { "Actions.308", "Pen Scroll" },
     { "Actions.309", "Click Lock" },
 
+    // The remote's display: a set without a name of its own ("RemoteWidget.Set" + A to E), a
+    // dial mode without a name ("%d" is the mode's number) and the dial's ring functions
+    // ("RemoteRing." + function id).
+    { "RemoteWidget.SetA", "Set A" },
+    { "RemoteWidget.SetB", "Set B" },
+    { "RemoteWidget.SetC", "Set C" },
+    { "RemoteWidget.SetD", "Set D" },
+    { "RemoteWidget.SetE", "Set E" },
+    { "ClickSeqSetDial.Mode%d", "Mode %d" },
+    { "RemoteRing.1", "Scroll" },
+    { "RemoteRing.2", "Zoom" },
+    { "RemoteRing.3", "Rotate" },
+    { "RemoteRing.4", "Keystroke..." },
+    { "RemoteRing.5", "Disable" },
+
     // A remote key's display label for a built-in function ("Actions_break." + function id):
     // short, the display shows 24 characters.
     { "Actions_break.101", "Left Click" },

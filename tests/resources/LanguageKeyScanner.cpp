@@ -21,11 +21,29 @@ QChar unescaped(QChar c)
     }
 }
 
+// Whether a "+" follows position i, after white space and at most one ")" (the end of
+// QStringLiteral(...) or QLatin1String(...)).
+bool joinedAt(const QString& source, qsizetype i)
+{
+    bool closed = false;
+    for (const qsizetype n = source.size(); i < n; ++i) {
+        const QChar c = source.at(i);
+        if (c.isSpace())
+            continue;
+        if (c == u')' && !closed) {
+            closed = true;
+            continue;
+        }
+        return c == u'+';
+    }
+    return false;
+}
+
 } // namespace
 
-QList<std::pair<QString, int>> LanguageKeyScanner::literalsIn(const QString& source)
+QList<LanguageKeyScanner::Literal> LanguageKeyScanner::literalsIn(const QString& source)
 {
-    QList<std::pair<QString, int>> literals;
+    QList<Literal> literals;
     int line = 1;
     bool joinNext = false;   // only white space since the last literal ended
     const qsizetype n = source.size();
@@ -75,10 +93,13 @@ QList<std::pair<QString, int>> LanguageKeyScanner::literalsIn(const QString& sou
                     text += source.at(i);
                 }
             }
-            if (joinNext && !literals.isEmpty())
-                literals.last().first += text;
-            else
-                literals.append({ text, startLine });
+            const bool joined = joinedAt(source, i + 1);
+            if (joinNext && !literals.isEmpty()) {
+                literals.last().text += text;
+                literals.last().joined = joined;
+            } else {
+                literals.append({ text, startLine, joined });
+            }
             joinNext = true;
             continue;
         }
@@ -97,9 +118,24 @@ bool LanguageKeyScanner::isKey(const QString& literal)
     return !kFileSuffixes.contains(match.captured(2));
 }
 
-bool LanguageKeyScanner::isFamily(const QString& key)
+bool LanguageKeyScanner::isFamily(const Literal& literal)
 {
-    return key.endsWith(u'.') || key.contains(u'%');
+    return literal.joined || literal.text.endsWith(u'.') || literal.text.contains(u'%');
+}
+
+QList<LanguageKeyScanner::Key> LanguageKeyScanner::keysIn(const QString& source,
+                                                          const QString& file)
+{
+    QList<Key> keys;
+    for (const Literal& literal : literalsIn(source)) {
+        if (!isKey(literal.text))
+            continue;
+        Key key{ literal.text, isFamily(literal), file, literal.line };
+        if (key.family && key.key.contains(u'%'))
+            key.key.truncate(key.key.indexOf(u'%'));
+        keys.append(key);
+    }
+    return keys;
 }
 
 QList<LanguageKeyScanner::Key> LanguageKeyScanner::scanFolders(const QString& root,
@@ -119,14 +155,7 @@ QList<LanguageKeyScanner::Key> LanguageKeyScanner::scanFolders(const QString& ro
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            for (const auto& [literal, line] : literalsIn(QString::fromUtf8(file.readAll()))) {
-                if (!isKey(literal))
-                    continue;
-                Key key{ literal, isFamily(literal), path.mid(root.size() + 1), line };
-                if (key.family && key.key.contains(u'%'))
-                    key.key.truncate(key.key.indexOf(u'%'));
-                keys.append(key);
-            }
+            keys += keysIn(QString::fromUtf8(file.readAll()), path.mid(root.size() + 1));
         }
     }
     return keys;

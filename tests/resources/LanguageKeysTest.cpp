@@ -56,43 +56,50 @@ private slots:
 void LanguageKeysTest::findsKeys_data()
 {
     QTest::addColumn<QString>("source");
-    QTest::addColumn<QStringList>("keys");   // stems of families end with "."
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("families");   // the stems
 
     QTest::newRow("call") << "LanguageText(QStringLiteral(\"Common.ok\"), QStringLiteral(\"OK\"));"
-                          << QStringList{ "Common.ok" };
+                          << QStringList{ "Common.ok" } << QStringList{};
     QTest::newRow("table row") << "{ \"Common.ResetTips1\", \"Are you sure?\", \"Common.Reset\", \"RESET\" },"
-                               << QStringList{ "Common.ResetTips1", "Common.Reset" };
+                               << QStringList{ "Common.ResetTips1", "Common.Reset" } << QStringList{};
     QTest::newRow("line comment") << "// \"Common.ok\"\nx(\"Pen.LabelPen\");"
-                                  << QStringList{ "Pen.LabelPen" };
+                                  << QStringList{ "Pen.LabelPen" } << QStringList{};
     QTest::newRow("block comment") << "/* \"Common.ok\"\n \"Common.cancel\" */ \"Pen.LabelErase\""
-                                   << QStringList{ "Pen.LabelErase" };
+                                   << QStringList{ "Pen.LabelErase" } << QStringList{};
     QTest::newRow("family stem") << "languageValue(\"Actions_break.\" + QString::number(id));"
-                                 << QStringList{ "Actions_break." };
+                                 << QStringList{} << QStringList{ "Actions_break." };
     QTest::newRow("placeholder") << "QString(\"ClickSeqSetDial.Mode%d\")"
-                                 << QStringList{ "ClickSeqSetDial.Mode" };
+                                 << QStringList{} << QStringList{ "ClickSeqSetDial.Mode" };
+    QTest::newRow("stem joined by +")
+        << "languageValue(QStringLiteral(\"RemoteWidget.Set\") + letter);"
+        << QStringList{} << QStringList{ "RemoteWidget.Set" };
+    QTest::newRow("+ after a call is no join") << "f(LanguageText(\"Common.ok\")) + x"
+                                               << QStringList{ "Common.ok" } << QStringList{};
     QTest::newRow("file names") << "\"English.ini\" \"Other.app\" \"a.exe\" \"log.txt\""
-                                << QStringList{};
+                                << QStringList{} << QStringList{};
     QTest::newRow("log text") << "qInfo(\"m_DeviceAttributes.Width\"); x(\"Not a key.\");"
-                              << QStringList{};
+                              << QStringList{} << QStringList{};
     QTest::newRow("character literal") << "c == '\"' ? \"Common.ok\" : '\\''"
-                                       << QStringList{ "Common.ok" };
+                                       << QStringList{ "Common.ok" } << QStringList{};
     QTest::newRow("escaped quote") << "\"say \\\"Common.ok\\\"\", \"Common.cancel\""
-                                   << QStringList{ "Common.cancel" };
-    QTest::newRow("adjacent literals join") << "\"Common.\"\n  \"ok\"" << QStringList{ "Common.ok" };
+                                   << QStringList{ "Common.cancel" } << QStringList{};
+    QTest::newRow("adjacent literals join") << "\"Common.\"\n  \"ok\"" << QStringList{ "Common.ok" }
+                                            << QStringList{};
 }
 
 void LanguageKeysTest::findsKeys()
 {
     QFETCH(QString, source);
     QFETCH(QStringList, keys);
+    QFETCH(QStringList, families);
 
-    QStringList found;
-    for (const auto& [literal, line] : LanguageKeyScanner::literalsIn(source)) {
-        if (!LanguageKeyScanner::isKey(literal))
-            continue;
-        found << (literal.contains(u'%') ? literal.left(literal.indexOf(u'%')) : literal);
-    }
-    QCOMPARE(found, keys);
+    QStringList foundKeys;
+    QStringList foundFamilies;
+    for (const LanguageKeyScanner::Key& key : LanguageKeyScanner::keysIn(source, QString()))
+        (key.family ? foundFamilies : foundKeys) << key.key;
+    QCOMPARE(foundKeys, keys);
+    QCOMPARE(foundFamilies, families);
 }
 
 void LanguageKeysTest::everyKeyTheCodeLooksUpIsInTheTable()
