@@ -1,6 +1,11 @@
 #include "app/MainWindow.h"
 
 #include "app/MyLrc.h"
+#include "app/language/LanguageText.h"
+#include "app/startup/SystemLanguageName.h"
+#include "engine/devices/IniSettingsFiles.h"
+#include "settings/CXmlConfig.h"
+#include "settings/StartupConfig.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -26,8 +31,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(kWindowTitle);
     setFixedSize(kWindowWidth, kWindowHeight);
 
-    g_pLrc = new MyLrc(nullptr);
-    connect(g_pLrc, &MyLrc::EmitAction, this, &MainWindow::OnShowLabel);
+    InitConfig();
 }
 
 MainWindow::~MainWindow()
@@ -36,6 +40,41 @@ MainWindow::~MainWindow()
         m_pTrayIcon->hide();
     delete g_pLrc;
     g_pLrc = nullptr;
+    delete g_pXmlConfig;
+    g_pXmlConfig = nullptr;
+}
+
+void MainWindow::InitConfig()
+{
+    m_strLanguageName = QString::fromLatin1(GetSystemLanguageName());
+    m_strAppsPath = StartupConfig::UserAppsFolder();
+    // The copies come before any file is opened, so that each reads the refreshed files.
+    StartupConfig::RefreshUserFolder(m_strConfigVersion);
+    const QString languageFile = StartupConfig::LanguageFile(m_strLanguageName);
+
+    g_pLrc = new MyLrc(nullptr);
+    IniSettingsFiles::InstallNameConfig(StartupConfig::OpenNameConfig());
+    IniSettingsFiles::InstallLanguageSettings(StartupConfig::OpenLanguageSettings(languageFile));
+    InstallLanguageLookup();
+    g_pXmlConfig = StartupConfig::CreateXmlConfig();
+
+    // Automatic connection: a text sent from an engine thread is shown on the GUI thread.
+    connect(g_pLrc, &MyLrc::EmitAction, this, &MainWindow::OnShowLabel);
+}
+
+QString MainWindow::GetXMLFileVersion(QString fileName)
+{
+    return StartupConfig::GetXMLFileVersion(fileName);
+}
+
+bool MainWindow::GetConfigXMLFileVersion(QString fileName)
+{
+    return StartupConfig::GetConfigXMLFileVersion(fileName, m_strConfigVersion);
+}
+
+bool MainWindow::CopyDirectory(QString fromFolder, QString toFolder, bool overwrite)
+{
+    return StartupConfig::CopyDirectory(fromFolder, toFolder, overwrite);
 }
 
 void MainWindow::CreateTrayIcon()

@@ -124,28 +124,6 @@ QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName
     return text.toUtf8();
 }
 
-// Writes bytes over the file at path: one write into a temporary file beside it, one sync,
-// then the rename over path. QSaveFile renames only when every byte was written and synced;
-// until then, and on any failure, the old file stays as it was.
-bool WriteFileBytes(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool CXmlConfig::ParseDocument(QIODevice& device, QDomDocument& document,
@@ -239,6 +217,28 @@ bool CXmlConfig::WriteDocumentFile(const QString& path, const QDomDocument& docu
 {
     bool wholeDocument = true;
     return WriteFileBytes(path, EncodedDocument(document, path, &wholeDocument));
+}
+
+// One write into a temporary file beside path, one sync, then the rename over path. QSaveFile
+// renames only when every byte was written and synced; until then, and on any failure, the old
+// file stays as it was. Unbuffered, so no byte waits in a buffer for commit to write unchecked.
+bool CXmlConfig::WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
+        return false;
+    }
+    return true;
 }
 
 QDomElement CXmlConfig::FindDeviceElement(const QDomDocument& document, const QString& key)

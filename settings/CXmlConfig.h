@@ -85,6 +85,10 @@ public:
     // temporary file then replaces path. Atomic: on any failure the previous file stays
     // byte for byte as it was and the result is false.
     static bool WriteDocumentFile(const QString& path, const QDomDocument& document);
+    // Writes bytes to path the same atomic way (any file: a copy of a shipped file, a kept
+    // copy of config.xml): the target is either replaced whole or left byte for byte as it
+    // was, and the result is false on any failure, with a log line.
+    static bool WriteFileBytes(const QString& path, const QByteArray& bytes);
 
     // How many times this store has parsed config.xml (a measure of the kept document's use).
     quint64 ConfigParses() const { return m_nConfigParses; }

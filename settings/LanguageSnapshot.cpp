@@ -54,6 +54,14 @@ int LanguageSnapshot::Load(const QString& filePath)
     return Take(settings);
 }
 
+std::unique_ptr<QSettings> LanguageSnapshot::Open(const QString& filePath)
+{
+    auto settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+    settings->beginGroup(kLanguageGroup);
+    Take(*settings);
+    return settings;
+}
+
 int LanguageSnapshot::Take(const QSettings& settings)
 {
     auto texts = std::make_shared<Texts>();

@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QSettings;
 
 class LanguageSnapshot {
@@ -25,6 +27,11 @@ public:
     // Reads every text of the section "language" of the ini file at filePath and publishes
     // them; a missing or unreadable file publishes an empty set. Returns the number of texts.
     static int Load(const QString& filePath);
+    // The same, keeping the file open: an ini-format settings object on filePath with the
+    // group "language" entered, whose texts have been published (the start-up configuration
+    // keeps it as g_pLanguageSettings). Texts are looked up through Value, on any thread; the
+    // object is for the GUI thread.
+    static std::unique_ptr<QSettings> Open(const QString& filePath);
     // The same from an open settings object: the texts of its current group.
     static int Take(const QSettings& settings);
     // Publishes an empty set: every lookup gives an empty text again.

@@ -4,11 +4,17 @@
 
 class QSettings;
 
-// The ini files the engine reads, opened by the start-up configuration:
-//   the language file      read once into the language texts' snapshot (LanguageSnapshot)
+// The ini files the start-up configuration opens (StartupConfig, from MainWindow::InitConfig);
+// both objects live until the process ends:
 //   g_pNameConfigSettings  name_config.ini, the display names of the models; null until
 //                          opened, and the engine then reads nothing from it
+//   g_pLanguageSettings    the user-interface language file, with the group "language"
+//                          entered once and never left; null until opened. The language
+//                          texts' snapshot (LanguageSnapshot) is taken from this very object
+//                          when it is opened, and every text is looked up there, on any
+//                          thread: the object itself is for the GUI thread.
 extern QSettings* g_pNameConfigSettings;
+extern QSettings* g_pLanguageSettings;
 
 class IniSettingsFiles {
 public:
@@ -17,4 +23,10 @@ public:
     static QString languageValue(const QString& key);
     // The display name of a model, "Common/" + pidText in name_config.ini; empty when missing.
     static QString modelDisplayName(const QString& pidText);
+
+    // Makes settings (owned from now on) g_pNameConfigSettings, or g_pLanguageSettings. An
+    // object installed before is freed: only a second configuration start in one process
+    // (tests) replaces one. GUI thread.
+    static void InstallNameConfig(QSettings* settings);
+    static void InstallLanguageSettings(QSettings* settings);
 };

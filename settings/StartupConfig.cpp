@@ -1,0 +1,253 @@
+#include "settings/StartupConfig.h"
+
+#include "settings/CGlobalData.h"
+#include "settings/CXmlConfig.h"
+#include "settings/LanguageSnapshot.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+QString StartupConfig::s_programFolder;
+
+namespace {
+
+const QString kConfigFileName = QStringLiteral("config.xml");
+const QString kTemplateFileName = QStringLiteral("Template.xml");
+const QString kNameConfigFileName = QStringLiteral("name_config.ini");
+const QString kLanguageFolderName = QStringLiteral("language");
+const QString kVersionAttribute = QStringLiteral("version");
+// The kept copy of the user's config.xml: "config_2024-05-01_13-45-10.xml".
+const QString kKeptConfigStem = QStringLiteral("config_");
+const QString kKeptConfigTime = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
+const QString kKeptConfigSuffix = QStringLiteral(".xml");
+
+// The whole content of a file; false when it cannot be opened or read.
+bool ReadFileBytes(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "open file" << path << "failed, error:" << file.errorString();
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qWarning().noquote() << "read file" << path << "failed, error:" << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString StartupConfig::ProgramFolder()
+{
+    if (!s_programFolder.isEmpty())
+        return s_programFolder;
+    return QCoreApplication::applicationDirPath();
+}
+
+void StartupConfig::SetProgramFolder(const QString& folder)
+{
+    s_programFolder = folder;
+}
+
+QString StartupConfig::ShippedConfigFolder()
+{
+    return ProgramFolder() + QStringLiteral("/config/");
+}
+
+QString StartupConfig::ShippedAppsFolder()
+{
+    return ProgramFolder() + QStringLiteral("/apps/");
+}
+
+QString StartupConfig::UserConfigFile()
+{
+    return CGlobalData::UserFolder() + u'/' + kConfigFileName;
+}
+
+QString StartupConfig::UserTemplateFile()
+{
+    return CGlobalData::UserFolder() + u'/' + kTemplateFileName;
+}
+
+QString StartupConfig::UserAppsFolder()
+{
+    return CGlobalData::UserFolder() + QStringLiteral("/apps/");
+}
+
+QString StartupConfig::UserLanguageFolder()
+{
+    return CGlobalData::UserFolder() + u'/' + kLanguageFolderName + u'/';
+}
+
+QString StartupConfig::NameConfigFile()
+{
+    return CGlobalData::UserFolder() + u'/' + kNameConfigFileName;
+}
+
+QString StartupConfig::GetXMLFileVersion(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QDomDocument document;
+    if (!CXmlConfig::ParseDocument(file, document, "document is null!"))
+        return QString();
+
+    const QDomElement root = document.documentElement();
+    qDebug() << root.tagName();
+    // The first child node, which must be an element: a comment or text there gives no
+    // version.
+    const QDomElement first = root.firstChild().toElement();
+    if (!first.hasAttribute(kVersionAttribute))
+        return QString();
+    QString version = first.attribute(kVersionAttribute);
+    qDebug() << version;
+    const qsizetype lastDot = version.lastIndexOf(u'.');
+    if (lastDot > 0)
+        version.truncate(lastDot);
+    return version;
+}
+
+bool StartupConfig::GetConfigXMLFileVersion(const QString& fileName, QString& shippedVersion)
+{
+    shippedVersion = GetXMLFileVersion(ShippedConfigFolder() + kConfigFileName);
+    const QString theirs = GetXMLFileVersion(fileName);
+    return !theirs.isEmpty() && !shippedVersion.isEmpty() && theirs == shippedVersion;
+}
+
+bool StartupConfig::CopyDirectory(const QString& fromFolder, const QString& toFolder, bool overwrite)
+{
+    return CopyFolder(fromFolder, toFolder, overwrite, QString());
+}
+
+bool StartupConfig::CopyFolder(const QString& fromFolder, const QString& toFolder,
+                               bool overwrite, const QString& leaveAlone)
+{
+    const QDir target(toFolder);
+    if (!target.exists() && !QDir().mkdir(toFolder)) {
+        qWarning().noquote() << "make folder" << toFolder << "failed";
+        return false;
+    }
+
+    // The default listing: files and folders, no hidden entries, by name without regard to
+    // case. A path that is no folder lists nothing.
+    const QDir source(fromFolder);
+    const QFileInfoList entries = source.entryInfoList();
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        const QString to = target.filePath(name);
+        if (entry.isDir()) {
+            if (!CopyFolder(entry.filePath(), to, overwrite, leaveAlone))
+                return false;
+        } else if (!leaveAlone.isEmpty() && QFileInfo(to) == QFileInfo(leaveAlone)) {
+            qInfo().noquote() << to << "left as it is";
+        } else if (!CopyOneFile(entry.filePath(), to, overwrite)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StartupConfig::CopyOneFile(const QString& from, const QString& to, bool overwrite)
+{
+    if (!overwrite && QFileInfo::exists(to)) {
+        qWarning().noquote() << "copy" << from << "to" << to << "failed: the target exists";
+        return false;
+    }
+    QByteArray bytes;
+    if (!ReadFileBytes(from, bytes))
+        return false;
+    return CXmlConfig::WriteFileBytes(to, bytes);
+}
+
+QString StartupConfig::KeepUserConfig()
+{
+    const QString folder = CGlobalData::UserFolder();
+    const QString stamp = QDateTime::currentDateTime().toString(kKeptConfigTime);
+    QString kept = folder + u'/' + kKeptConfigStem + stamp + kKeptConfigSuffix;
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = folder + u'/' + kKeptConfigStem + stamp + u'_' + QString::number(n) + kKeptConfigSuffix;
+
+    QByteArray bytes;
+    if (!ReadFileBytes(UserConfigFile(), bytes) || !CXmlConfig::WriteFileBytes(kept, bytes))
+        return QString();
+    qInfo().noquote() << "config.xml kept as" << kept;
+    return kept;
+}
+
+// Whether the refresh would change the user's config.xml: it exists, the shipped one exists,
+// and their bytes differ.
+bool StartupConfig::ReplacesUserConfig()
+{
+    const QString shippedFile = ShippedConfigFolder() + kConfigFileName;
+    if (!QFileInfo::exists(UserConfigFile()) || !QFileInfo::exists(shippedFile))
+        return false;
+    QByteArray user;
+    QByteArray shipped;
+    if (!ReadFileBytes(UserConfigFile(), user) || !ReadFileBytes(shippedFile, shipped))
+        return true;
+    return user != shipped;
+}
+
+bool StartupConfig::RefreshUserFolder(QString& configVersion)
+{
+    const QString userFolder = CGlobalData::UserFolder();
+    const QString shippedFolder = ShippedConfigFolder();
+    if (!QFileInfo(shippedFolder).isDir()) {
+        qWarning().noquote() << "the shipped settings folder" << shippedFolder
+                             << "is missing: the user's settings files are not refreshed";
+    }
+
+    // A missing user config has no version, so a first start always counts as different.
+    const bool same = GetConfigXMLFileVersion(UserConfigFile(), configVersion);
+    if (same) {
+        CopyOneFile(shippedFolder + kTemplateFileName, UserTemplateFile(), true);
+        CopyDirectory(shippedFolder + kLanguageFolderName + u'/', UserLanguageFolder(), true);
+        CopyDirectory(ShippedAppsFolder(), UserAppsFolder(), true);
+        return true;
+    }
+
+    qInfo("GetConfigXMLFileVersion Error");
+    // The shipped config.xml replaces the user's: every setting of the user goes back to the
+    // shipped one, so the user's file is kept first. Without a kept copy it is not replaced.
+    QString leaveAlone;
+    if (ReplacesUserConfig() && KeepUserConfig().isEmpty()) {
+        qWarning().noquote() << "config.xml could not be kept: the shipped config.xml does not"
+                                " replace it";
+        leaveAlone = UserConfigFile();
+    }
+    CopyFolder(shippedFolder, userFolder, true, leaveAlone);
+    CopyDirectory(ShippedAppsFolder(), UserAppsFolder(), true);
+    return false;
+}
+
+QString StartupConfig::LanguageFile(const QString& languageName)
+{
+    return LanguageSnapshot::FilePath(CGlobalData::UserFolder() + u'/' + kLanguageFolderName,
+                                      languageName);
+}
+
+QSettings* StartupConfig::OpenNameConfig()
+{
+    return new QSettings(NameConfigFile(), QSettings::IniFormat);
+}
+
+QSettings* StartupConfig::OpenLanguageSettings(const QString& languageFile)
+{
+    return LanguageSnapshot::Open(languageFile).release();
+}
+
+CXmlConfig* StartupConfig::CreateXmlConfig()
+{
+    return new CXmlConfig(UserConfigFile(), UserTemplateFile(), UserAppsFolder());
+}
