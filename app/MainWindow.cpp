@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/MyLrc.h"
+#include "engine/action/ActionLabel.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -28,12 +29,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     g_pLrc = new MyLrc(nullptr);
     connect(g_pLrc, &MyLrc::EmitAction, this, &MainWindow::OnShowLabel);
+    // The engine's texts for the label (the work area tapped with the pen).
+    ActionLabel::SetSink([label = g_pLrc](const QString& text) { label->SendAction(text); });
 }
 
 MainWindow::~MainWindow()
 {
     if (m_pTrayIcon)
         m_pTrayIcon->hide();
+    ActionLabel::SetSink(nullptr); // before the label goes
     delete g_pLrc;
     g_pLrc = nullptr;
 }
