@@ -12,9 +12,9 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 namespace shid {
@@ -89,7 +89,8 @@ public:
     // Receiver connections only: drops every sub-device (their tablet record is freed and
     // DeviceDisconnect emitted for each), asks the receiver for its linked devices and waits
     // up to 500 ms for the first answer. The link changes that arrived by then are added
-    // before it returns; later ones when the event loop runs.
+    // before it returns; later ones when the event loop runs. Call it without g_TabletsMutex
+    // held: the reader thread takes it to record the answer.
     void RefreshDongleDevices();
     // Sends this device the pair command with the peer's identity and the slot (0 on a
     // wired device: the peer is the receiver). False, and nothing sent, when the peer is
@@ -155,8 +156,12 @@ public:
     qint32 m_TabletIndex = -1;
     PACKETSTATE m_PacketState;
     REMOTEAPPCONFIG* m_pCurRemoteAppConfig = nullptr;
-    QMutex m_PairMutex;
-    QWaitCondition m_PairWait;
+    // The receiver's list request and its answer: each link-status report counts itself in
+    // m_nLinkReports and wakes m_PairWait, both under m_PairMutex. Standard types, so that the
+    // thread sanitizer follows the wait (a QWaitCondition releases its mutex inside Qt).
+    std::mutex m_PairMutex;
+    std::condition_variable m_PairWait;
+    quint64 m_nLinkReports = 0;
     std::atomic<quint8> m_bSetAreaMode{SetAreaOff};
     qint32 m_AreaCorners[4] = {}; // first and second tap (x, y); action thread only
     QMutex m_WriteMutex;
@@ -180,7 +185,17 @@ public slots:
     void ReceiveTabletPackets(quint8* packet, int length);
     void ReceivActionMsg(int tabletId, int msgId, int msgData);
 
+private slots:
+    // GUI thread: adds and removes the devices of the queued link changes, in their order;
+    // nothing once the connection is closed.
+    void DeliverLinkChanges();
+
 private:
+    struct LinkChange {
+        SUBDEVICE device;
+        bool linked;
+    };
+
     // The handlers of ReceiveTabletPackets, one per report kind (reader thread).
     void ReceiveLinkStatus(const quint8* packet, int length);
     void ReceiveSettingsReply(const quint8* packet, int length);
@@ -190,7 +205,7 @@ private:
     bool WriteReport(const DeviceReport& report);
     bool IsOpen();
     // Hands the addition (linked) or removal of a device behind the receiver to the GUI
-    // thread (reader thread).
+    // thread (reader thread): queued in m_LinkChanges, delivered by DeliverLinkChanges.
     void QueueLinkChange(const SUBDEVICE& device, bool linked);
     // Frees the tablet record, with every pointer into the settings records dropped in the
     // same hold. Call with g_TabletsMutex held.
@@ -221,6 +236,9 @@ private:
     void SendKeyLabels(const REMOTEAPPCONFIG* config, const quint8* address, bool pauseBefore);
     int SaveTypeCode() const;
 
+    // Link changes from the reader thread for the GUI thread.
+    QList<LinkChange> m_LinkChanges;
+    std::mutex m_LinkChangesMutex;
     // Written on the reader thread under m_DisplayStateMutex; read through DisplayState().
     DISPLAYSTATE m_DisplayState;
     mutable std::mutex m_DisplayStateMutex;

@@ -3,18 +3,17 @@
 #include "engine/devices/TabletSlots.h"
 #include "records/RecordText.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDebug>
 #include <QMutexLocker>
 #include <QThread>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
 
 // How long the list request waits for the receiver's first link-status report.
-constexpr qint64 kPairWaitMs = 500;
+constexpr std::chrono::milliseconds kPairWait{500};
 
 } // namespace
 
@@ -29,14 +28,16 @@ void CTablet::RequestReceiverList()
     {
         // Each link-status report wakes the waiter holding m_PairMutex, so no answer is lost
         // between the write and the wait.
-        QMutexLocker pairLock(&m_PairMutex);
+        std::unique_lock pairLock(m_PairMutex);
+        const quint64 before = m_nLinkReports;
         const bool written = WriteReport(DeviceCommand::listRequest());
-        if (!written || !m_PairWait.wait(&m_PairMutex, QDeadlineTimer(kPairWaitMs)))
+        if (!written
+            || !m_PairWait.wait_for(pairLock, kPairWait, [&] { return m_nLinkReports != before; }))
             qDebug() << "没有枚举已经连接的设备";
     }
-    // The answers handed to this thread so far: the devices they link are there on return.
+    // The answers that arrived so far: the devices they link are there on return.
     if (thread() == QThread::currentThread())
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        DeliverLinkChanges();
 }
 
 void CTablet::RefreshDongleDevices()

@@ -245,23 +245,36 @@ void CTablet::ReceiveLinkStatus(const quint8* packet, int length)
         WriteReport(DeviceCommand::link(device.Address));
     QueueLinkChange(device, device.bLinked != 0);
 
-    QMutexLocker pairLock(&m_PairMutex);
-    m_PairWait.wakeAll();
+    std::lock_guard pairLock(m_PairMutex);
+    ++m_nLinkReports;
+    m_PairWait.notify_all();
 }
 
 void CTablet::QueueLinkChange(const SUBDEVICE& device, bool linked)
 {
     // The object lives on the GUI thread: the call runs there, and not at all once the
-    // object is gone.
-    QMetaObject::invokeMethod(
-        this,
-        [this, device, linked] {
-            if (!IsOpen())
-                return; // closed meanwhile: its records are gone with it
-            if (linked)
-                AddSubDevice(device);
-            else
-                RemoveSubDevice(device);
-        },
-        Qt::QueuedConnection);
+    // object is gone. It is invoked by name and posted under the list's lock, so that the GUI
+    // thread reads nothing of this thread's making that the lock does not order (the thread
+    // sanitizer cannot see the order Qt's event queue gives).
+    std::lock_guard lock(m_LinkChangesMutex);
+    m_LinkChanges.append(LinkChange{device, linked});
+    if (!QMetaObject::invokeMethod(this, "DeliverLinkChanges", Qt::QueuedConnection))
+        qWarning() << "CTablet: link change not handed to the GUI thread";
+}
+
+void CTablet::DeliverLinkChanges()
+{
+    QList<LinkChange> changes;
+    {
+        std::lock_guard lock(m_LinkChangesMutex);
+        changes.swap(m_LinkChanges);
+    }
+    if (changes.isEmpty() || !IsOpen())
+        return; // delivered already, or closed meanwhile: its records are gone with it
+    for (const LinkChange& change : changes) {
+        if (change.linked)
+            AddSubDevice(change.device);
+        else
+            RemoveSubDevice(change.device);
+    }
 }

@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 using namespace SimulatedTablets;
 using platform::SimulatedHidBus;
@@ -275,8 +276,7 @@ void DisplayRepliesTest::toggleButtonRunsTheOwnAction()
 }
 
 // Replies read on the pen display's reader thread while the GUI thread reads the state: each
-// read is a whole copy (run under the thread sanitizer), and the messages reach the GUI
-// thread's event loop in order.
+// read is a whole copy (run under the thread sanitizer), and the messages go out in order.
 void DisplayRepliesTest::repliesOnTheReaderThreadWhileTheWindowReads()
 {
     FakeStore store;
@@ -289,11 +289,21 @@ void DisplayRepliesTest::repliesOnTheReaderThreadWhileTheWindowReads()
     display.m_TabletIndex = 1;
     QVERIFY(display.OpenDevice(path.toLocal8Bit().constData(), rowOf(0x520D)));
 
+    // Taken on the reader thread as they are posted.
+    std::mutex brightnessMutex;
     QList<int> brightness;
-    connect(&display, &CTablet::PostActionMsg, this, [&brightness](int, int id, int value) {
-        if (id == 113)
-            brightness << value;
-    });
+    connect(
+        &display, &CTablet::PostActionMsg, this,
+        [&](int, int id, int value) {
+            std::lock_guard lock(brightnessMutex);
+            if (id == 113)
+                brightness << value;
+        },
+        Qt::DirectConnection);
+    const auto postedBrightness = [&] {
+        std::lock_guard lock(brightnessMutex);
+        return brightness;
+    };
     constexpr int kReplies = 200;
     QList<int> sent;
     for (int i = 1; i <= kReplies; ++i) {
@@ -306,7 +316,7 @@ void DisplayRepliesTest::repliesOnTheReaderThreadWhileTheWindowReads()
     }
     const QString last = QStringLiteral("%1h 0m").arg(kReplies);
     QTRY_VERIFY_WITH_TIMEOUT(RecordText(display.DisplayState().PowerOnTime) == last, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(brightness, sent, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(postedBrightness(), sent, 20000);
     display.CloseDevice();
 }
 

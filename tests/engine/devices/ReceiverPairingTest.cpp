@@ -106,6 +106,7 @@ private slots:
     void linkedTabletIsAddedAndRemoved();
     void linkedRemote();
     void reportsThatChangeNothing();
+    void pairingSlotsReadWhileLinkReportsArrive();
     void listRequestEndsWithTheFirstAnswer();
     void listRequestTimesOut();
     void refreshOnlyOnReceivers();
@@ -292,6 +293,29 @@ void ReceiverPairingTest::reportsThatChangeNothing()
     QCOMPARE(int(first.Type), 17);
     QCOMPARE(receiver->m_SubDevices.size(), 1);
     QCOMPARE(RecordText(receiver->m_SubDevices[0].Mac), QString("Ma0a1a2a3a4a5"));
+}
+
+// The reader thread writes a pairing slot while the GUI thread (the pairing dialog) and the
+// action thread read the identity under g_TabletsMutex: every write takes the same lock (run
+// under the thread sanitizer). The GUI thread does not run its event loop meanwhile.
+void ReceiverPairingTest::pairingSlotsReadWhileLinkReportsArrive()
+{
+    CTablet* receiver = openReceiver();
+    QVERIFY(receiver);
+    constexpr int kReports = 200;
+    QByteArray address = kTabletAddress;
+    for (int i = 1; i <= kReports; ++i) {
+        address[5] = char(i);
+        m_ReceiverDevice->queueInputReport(SimulatedReceiver::linkReport(0x01, 1 + i % 2, 20, address));
+    }
+    int seen = 0;
+    for (int spins = 0; spins < 20000 && seen != kReports; ++spins) {
+        const SUBDEVICE last = pairingSlot(*receiver, 1 + kReports % 2);
+        seen = last.bValid ? last.Address[5] : 0;
+        QThread::usleep(200);
+    }
+    QCOMPARE(seen, kReports);
+    QCOMPARE(RecordText(pairingSlot(*receiver, 1 + kReports % 2).Mac), QString("M0102030405c8"));
 }
 
 // A receiver that answers the list request: the answer ends the wait (no time-out line), and
