@@ -168,7 +168,8 @@ MULTIDRDATA* CAction::PrepareActionData(MULTIDRDATA* out, EVENTDATA* event,
             m_Data.dialDir = event->DialDir;
         }
     }
-    // Remotes (types 32 and 33) are prepared by the remote key handling.
+    if (DeviceType::isRemote(type))
+        PrepareRemoteEvent(event, settings);
 
     if (out)
         *out = m_Data;
@@ -216,8 +217,9 @@ void CAction::DoDataAction(EVENTDATA* event, DEVICEXMLDATA* settings, const SUBD
     } else if (DeviceType::isPenDisplay(sub->Type)) {
         if (!skip)
             DoPenBtnAction(event, t, true);
+    } else if (DeviceType::isRemote(sub->Type)) {
+        DoRemoteEvent(event, settings, sub);
     }
-    // Remotes (types 32 and 33) run their keys and dial in the remote key handling.
 }
 
 void CAction::DoPenBtnAction(EVENTDATA* event, TABLETXMLDATA* t, bool isPenDisplay)

@@ -17,6 +17,7 @@
 //   CActionCodes.cpp      the built-in functions (ExecuteActionCode) and their device toggles
 //   CActionInput.cpp      keystrokes, mouse functions and the one way out (SendInputEx), with
 //                         the session agent's hand-off
+//   CActionRemote.cpp     the remote's keys, key sets, dial modes and dial steps
 //
 // Settings pointers: m_pCurTabletAppConfig, m_pCurTabletKeyAppConfig and the remote
 // configurations point into a device's settings records. They are read and written only
@@ -106,6 +107,42 @@ public:
     void SetScreenRatioMargins(float x, float y);
     void SetCurrentAppName(const QString& name);
 
+    // --- remote keys and dial (CActionRemote.cpp) ---
+
+    // The record of the settings' remotes whose device key equals key (the last of several);
+    // null when none, or without settings or key.
+    static REMOTEXMLDATA* FindRemoteByKey(const char* key, DEVICEXMLDATA* settings);
+    // m_pCurRemoteAppConfig = the configuration cached for the remote in m_RemoteConfigs, else
+    // its CurrentConfig (then cached). False for a null remote or one without a key.
+    bool GetCurrenRemoteFunctionAppConfig(REMOTEXMLDATA* remote);
+    // Chooses the foreground application's configuration of the remote (else its
+    // CurrentConfig) unless the one in force already belongs to that application, and hands
+    // it to the CTablet of slot m_TabletIndex.
+    void SelectRemoteAppConfig(REMOTEXMLDATA* remote);
+    // The key changes of an event: m_UpKeys and m_DownKeys in key order, and keyIndex and
+    // keyDown of the last changed key. A key number without a DefaultK record is ignored.
+    void DoRemoteKeys(EVENTDATA* event, REMOTEXMLDATA* remote);
+    // Runs the keys DoRemoteKeys found: every released key, then every pressed one.
+    void DoRemoteKeyAction(REMOTEXMLDATA* remote, const quint8* address);
+    // Runs key keyIndex of m_Data for a press (keyDown) or a release: keys 0..7 of the set in
+    // force, 8 the next key set, 9 the next dial mode (both on the press only).
+    void DoRemoteKey(REMOTEXMLDATA* remote, const quint8* address);
+    // The next enabled key set, with the remote's display texts and ring colour.
+    void ChangeOLEDFunctions(REMOTEXMLDATA* remote);
+    // The next enabled dial mode (by its orderid), with ring colour, sensitivity and texts.
+    void ChangeRemoteLRFunctions(const quint8* address);
+    // One dial step of m_Data in the dial mode in force.
+    void DoRingAction();
+    // The dial's built-in functions (function 0..3 of dial 0 or 1) for direction +1 or -1.
+    void DoRingKeys(int dial, int function, qint16 direction);
+    // The keystroke of a dial mode (id 4) for one direction, pressed or released.
+    void DoRingStep(const char* text, qint16 direction, bool pressed);
+    // The display label of a remote key's function.
+    QString GetFunctionLabel(const KEYFUNDATA* function) const;
+    // The file name of an application path without its extension, in upper case; "OTHER"
+    // for an empty path.
+    static QString GetAppBaseName(const char* path);
+
     // --- input ---
 
     // One key, or a pseudo key of a keystroke string (wheel notch up or down on the press,
@@ -114,6 +151,8 @@ public:
     // A combination: on the press each key down in order with 4 ms after each, on the release
     // each key up from the last to the first without pauses.
     void SendKeyList(const KeyCombination& keys, bool pressed);
+    // A key sequence: each combination pressed and released, 30 ms after each.
+    void SendKeySequence(const QList<KeyCombination>& combinations);
     // Mouse functions 1..8 (MouseFunction); extra is the relative mode that the secondary
     // button's release hands to DoPenState.
     void SendMouseButton(int function, bool pressed, bool extra);
@@ -178,7 +217,8 @@ public:
     platform::SHAREMAPDATA* m_pShareData = nullptr;
     platform::NamedMutex m_MapMutex;
     platform::NamedEvent m_hKeyActionEvent;
-    // The event's key change matched a K record: keyIndex of m_Data names the key to run.
+    // The event's key change matched a K record (a remote's: a DefaultK record): keyIndex of
+    // m_Data names the key to run.
     quint8 m_bKeyMatched = 0;
 
 private:
@@ -215,6 +255,12 @@ private:
     bool PenTipClickOff(const TABLETXMLDATA& t) const;
 
     void ForgetSettingsRecordsLocked();
+
+    // The remote steps of PrepareActionData and DoDataAction (remotes, types 32 and 33).
+    void PrepareRemoteEvent(EVENTDATA* event, DEVICEXMLDATA* settings);
+    void DoRemoteEvent(EVENTDATA* event, DEVICEXMLDATA* settings, const SUBDEVICE* sub);
+    // The name a remote's display shows for a configuration's application.
+    static QString AppDisplayName(const REMOTEAPPCONFIG* config);
 
     PenMapping m_Mapping;
     PressureCurve m_PressureCurves[2][2]; // [pen][0 tip, 1 eraser]

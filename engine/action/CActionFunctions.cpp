@@ -87,11 +87,7 @@ void CAction::ParseCustomFunction(quint16 group, qint16 actid, const char* text,
             SendKeyList(keystroke->combinations.first(), pressed);
         } else if (pressed) {
             // A sequence runs whole on the press.
-            for (const KeyCombination& combination : keystroke->combinations) {
-                SendKeyList(combination, true);
-                SendKeyList(combination, false);
-                platform::Clock::sleepMs(kCombinationPauseMs);
-            }
+            SendKeySequence(keystroke->combinations);
         }
         return;
     }
@@ -119,6 +115,15 @@ void CAction::ParseCustomFunction(quint16 group, qint16 actid, const char* text,
         runApplication(application->path);
     }
     // Groups 0, 8 and above 9 do nothing.
+}
+
+void CAction::SendKeySequence(const QList<KeyCombination>& combinations)
+{
+    for (const KeyCombination& combination : combinations) {
+        SendKeyList(combination, true);
+        SendKeyList(combination, false);
+        platform::Clock::sleepMs(kCombinationPauseMs);
+    }
 }
 
 void CAction::SendCodeList(QList<qint16> codes, bool pressed, bool withPauses)

@@ -9,6 +9,8 @@ namespace {
 constexpr int kKeystrokeFields = 4;
 constexpr int kModifierFields = 3;
 constexpr int kRunApplicationFields = 4;
+constexpr int kRingKeystrokeFields = 6;
+constexpr int kLabelFieldsAtLeast = 3;
 
 // The fields of a function string when it has exactly count of them, its first field is
 // expectedType (unless 0) and its last field is not empty.
@@ -68,4 +70,20 @@ std::optional<FunctionString::RunApplication> FunctionString::ParseRunApplicatio
         return std::nullopt;
     const QStringList& f = *fields;
     return RunApplication{f[0].toInt(), f[2], f[3]};
+}
+
+std::optional<FunctionString::RingKeystroke> FunctionString::ParseRingKeystroke(const QString& text)
+{
+    const QStringList f = text.split(QLatin1Char('|'));
+    if (f.size() != kRingKeystrokeFields)
+        return std::nullopt;
+    return RingKeystroke{f[0].toInt(), f[1], f[4], f[5]};
+}
+
+QStringList FunctionString::LabelFields(const QString& text)
+{
+    QStringList fields = text.split(QLatin1Char('|'), Qt::KeepEmptyParts);
+    if (fields.size() < kLabelFieldsAtLeast)
+        return {};
+    return fields;
 }

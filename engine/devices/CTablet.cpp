@@ -342,13 +342,6 @@ void CTablet::ReceiveTabletPackets(quint8* packet, int length)
     }
 }
 
-void CTablet::ReceiveKeysAndDial(const quint8* packet, int length)
-{
-    // Keys and dial of a remote: not handled yet, dropped.
-    Q_UNUSED(packet);
-    Q_UNUSED(length);
-}
-
 void CTablet::ReceivActionMsg(int tabletId, int msgId, int msgData)
 {
     emit PostActionMsg(tabletId, msgId, msgData);

@@ -39,6 +39,7 @@ class CAction;
 //                          and the receiver's link status
 //   CTabletPairing.cpp     the receiver's list request, pairing and unpairing
 //   CTabletSave.cpp        save operations and the save lock
+//   CTabletKeysAndDial.cpp key and dial reports run through the own CAction (reader thread)
 class CTablet : public QObject {
     Q_OBJECT
 
@@ -155,7 +156,10 @@ public:
     quint32 m_ProductId = 0;
     qint32 m_TabletIndex = -1;
     PACKETSTATE m_PacketState;
-    REMOTEAPPCONFIG* m_pCurRemoteAppConfig = nullptr;
+    // The remote configuration in force: set by InitRemoteOLEDAndLed and by the own or the
+    // action thread's CAction (SelectRemoteAppConfig), read by the remote pages; cleared
+    // whenever the settings records are freed or replaced.
+    std::atomic<REMOTEAPPCONFIG*> m_pCurRemoteAppConfig{nullptr};
     // The receiver's list request and its answer: each link-status report counts itself in
     // m_nLinkReports and wakes m_PairWait, both under m_PairMutex. Standard types, so that the
     // thread sanitizer follows the wait (a QWaitCondition releases its mutex inside Qt).

@@ -6,12 +6,15 @@
 #include "engine/devices/CTablet.h"
 #include "engine/devices/ScreenTables.h"
 #include "engine/devices/TabletSlots.h"
+#include "engine/hid/HidApi.h"
 #include "records/SettingsRecords.h"
 #include "platform/Clock.h"
 #include "platform/InputInjector.h"
 #include "platform/Launcher.h"
 #include "platform/MouseSettings.h"
 #include "platform/Registry.h"
+#include "platform/SimulatedHidBus.h"
+#include "platform/SimulatedHidDevice.h"
 
 #include <QMutexLocker>
 #include <QTest>
@@ -76,6 +79,8 @@ ActionPlatform::ActionPlatform()
 ActionPlatform::~ActionPlatform()
 {
     clearSlots();
+    for (const std::string& path : m_DevicePaths)
+        platform::SimulatedHidBus::instance().remove(path);
     platform::Clock::setPauseHookForTesting(nullptr);
     platform::Clock::clearRecordedPauses();
     platform::Clock::setRecordingPauses(false);
@@ -121,6 +126,21 @@ CTablet* ActionPlatform::tabletAt(int slot) const
 {
     std::lock_guard lock(g_TabletsMutex);
     return TabletSlots::at(slot);
+}
+
+std::shared_ptr<platform::SimulatedHidDevice> ActionPlatform::attachDevice(int slot)
+{
+    CTablet* tablet = tabletAt(slot);
+    if (!tablet)
+        return nullptr;
+    const std::string path = "actiontest-device-" + std::to_string(slot) + "-" + std::to_string(m_DevicePaths.size());
+    auto device = std::make_shared<platform::SimulatedHidDevice>(32);
+    platform::SimulatedHidBus::instance().add(path, device);
+    m_DevicePaths.push_back(path);
+    shid::hid_device* handle = shid::hid_open_path(path.c_str());
+    QMutexLocker lock(&tablet->m_WriteMutex);
+    tablet->m_pDevice = handle;
+    return device;
 }
 
 void ActionPlatform::restartTimeline()

@@ -12,7 +12,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+namespace platform {
+class SimulatedHidDevice;
+}
 class CTablet;
 struct TABLETXMLDATA;
 
@@ -23,7 +28,8 @@ namespace actiontest {
 // are recorded, the registry lives in a temporary folder (no DriverVerionID), the session
 // agent's objects carry this process's names, buttons are not swapped, no application is
 // in the foreground, one 1920 x 1080 monitor, and the shared action flags are clear. Empty
-// tablet slots on entry; any CTablet a test puts in a slot is deleted on exit.
+// tablet slots on entry; any CTablet a test puts in a slot is deleted on exit, and so is any
+// simulated device attached to one.
 class ActionPlatform {
 public:
     ActionPlatform();
@@ -37,6 +43,9 @@ public:
     // linked sub-device when withSettings. Returns its settings (null without).
     TABLETXMLDATA* addTablet(int slot, int type, bool withSettings = true);
     CTablet* tabletAt(int slot) const;
+    // Gives the CTablet of a slot an open interface to a simulated device (no reader
+    // thread), so that its commands are written there; the device is returned.
+    std::shared_ptr<platform::SimulatedHidDevice> attachDevice(int slot);
 
     // Starts the timeline anew: what was injected so far and the pauses are forgotten.
     void restartTimeline();
@@ -47,6 +56,7 @@ public:
 private:
     QTemporaryDir m_RegistryFolder;
     std::uint64_t m_Start = 0;
+    std::vector<std::string> m_DevicePaths;
 };
 
 // "key A2:1D down", "key A3:1D up ext", "left down", "wheel +120", "move abs 32767,16383" ...

@@ -336,11 +336,14 @@ void ReceiverPairingTest::listRequestEndsWithTheFirstAnswer()
         std::lock_guard lock(g_TabletsMutex);
         watcher.m_pCurTabletKeyAppConfig = &receiver->GetTabletXmlData()->CurrentConfig;
     }
+    REMOTEAPPCONFIG shownConfig{};
+    receiver->m_pCurRemoteAppConfig = &shownConfig;
     receiver->RefreshDongleDevices();
 
     QCOMPARE(gone.size(), 1);
     QCOMPARE(gone[0][2].toString(), QString("M010203040506"));
     QVERIFY(!watcher.m_pCurTabletKeyAppConfig);
+    QVERIFY(!receiver->m_pCurRemoteAppConfig);
     QCOMPARE(connected.size(), 1);
     QCOMPARE(receiver->m_SubDevices.size(), 1);
     QVERIFY(receiver->GetTabletXmlData());
