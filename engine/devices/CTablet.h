@@ -191,7 +191,8 @@ public slots:
 
 private slots:
     // GUI thread: adds and removes the devices of the queued link changes, in their order;
-    // nothing once the connection is closed.
+    // nothing once the connection is closed. A device already among the sub-devices is not
+    // added a second time (the receiver may report a link again without a link-down).
     void DeliverLinkChanges();
 
 private:

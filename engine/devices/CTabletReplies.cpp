@@ -272,9 +272,18 @@ void CTablet::DeliverLinkChanges()
     if (changes.isEmpty() || !IsOpen())
         return; // delivered already, or closed meanwhile: its records are gone with it
     for (const LinkChange& change : changes) {
-        if (change.linked)
-            AddSubDevice(change.device);
-        else
+        if (!change.linked) {
             RemoveSubDevice(change.device);
+            continue;
+        }
+        bool known = false;
+        {
+            std::lock_guard tablets(g_TabletsMutex);
+            known = FindSubDevice(nullptr, change.device.Mac) != 0;
+        }
+        if (known)
+            qDebug() << "mac:" << RecordText(change.device.Mac) << "already linked";
+        else
+            AddSubDevice(change.device);
     }
 }

@@ -260,11 +260,23 @@ void ReceiverPairingTest::linkedRemote()
     QCOMPARE(int(pairingSlot(*receiver, 2).Kind), 0x0108);
     QCOMPARE(writtenHex(*m_ReceiverDevice), QStringList{report("02b004", "a0a1a2a3a4a5")});
 
+    // Reported linked again without a link-down: still one sub-device and one record. The
+    // tablet linking behind it shows that the repeated report has been handled.
+    QSignalSpy tablets(receiver, &CTablet::PenTabletDeviceConnect);
+    m_ReceiverDevice->queueInputReport(SimulatedReceiver::linkReport(0x02, 2, 33, kRemoteAddress));
+    m_ReceiverDevice->queueInputReport(SimulatedReceiver::linkReport(0x02, 1, 20, kTabletAddress));
+    QTRY_COMPARE_WITH_TIMEOUT(tablets.size(), 1, 10000);
+    QCOMPARE(remotes.size(), 1);
+    QCOMPARE(receiver->m_SubDevices.size(), 2);
+    QCOMPARE(receiver->m_pXmlData->RemoteList.size(), 1);
+    QCOMPARE(writtenHex(*m_ReceiverDevice).size(), 3); // the link command each time
+
     // Its link-down removes the sub-device; the remote's record stays for the window.
     m_ReceiverDevice->queueInputReport(SimulatedReceiver::linkReport(0x01, 2, 33, kRemoteAddress));
     QTRY_COMPARE_WITH_TIMEOUT(gone.size(), 1, 10000);
     QCOMPARE(gone[0][1].toInt(), 33);
-    QVERIFY(receiver->m_SubDevices.isEmpty());
+    QCOMPARE(receiver->m_SubDevices.size(), 1);
+    QCOMPARE(RecordText(receiver->m_SubDevices[0].Mac), QString("M010203040506"));
     QCOMPARE(receiver->m_pXmlData->RemoteList.size(), 1);
 }
 
