@@ -3,6 +3,7 @@
 #include "app/MyLrc.h"
 #include "app/language/LanguageText.h"
 #include "app/startup/SystemLanguageName.h"
+#include "engine/action/ActionLabel.h"
 #include "engine/devices/IniSettingsFiles.h"
 #include "settings/CXmlConfig.h"
 #include "settings/StartupConfig.h"
@@ -38,6 +39,7 @@ MainWindow::~MainWindow()
 {
     if (m_pTrayIcon)
         m_pTrayIcon->hide();
+    ActionLabel::SetSink(nullptr); // before the label goes
     delete g_pLrc;
     g_pLrc = nullptr;
     delete g_pXmlConfig;
@@ -60,6 +62,8 @@ void MainWindow::InitConfig()
 
     // Automatic connection: a text sent from an engine thread is shown on the GUI thread.
     connect(g_pLrc, &MyLrc::EmitAction, this, &MainWindow::OnShowLabel);
+    // The engine's texts for the label (the work area tapped with the pen).
+    ActionLabel::SetSink([label = g_pLrc](const QString& text) { label->SendAction(text); });
 }
 
 QString MainWindow::GetXMLFileVersion(QString fileName)

@@ -70,7 +70,8 @@ void DataAction::HandleRecord(EVENTDATA& record)
                 m_pAction->m_TabletIndex = record.TabletIndex;
                 if (tablet->m_bSetAreaMode) {
                     // Set-area mode: the pen's taps are the corners of a new work area and
-                    // move nothing. They go to the device's set-area handling.
+                    // move nothing.
+                    tablet->SetAreaByPen(&record);
                 } else {
                     bool skip = false;
                     m_pAction->PrepareActionData(&m_Prepared, &record, &attributes, tablet->m_pXmlData,

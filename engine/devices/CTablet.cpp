@@ -30,7 +30,6 @@ constexpr int kInfo131Index = 131;
 constexpr quint32 kDefaultPressure = 8191;
 constexpr quint32 kProduct24InchDisplay = 0x520D;
 constexpr quint32 kProduct16InchDisplay = 0x520C;
-constexpr unsigned long kPairWaitMs = 500;
 constexpr quint32 kQueryGapMs = 10;
 
 QByteArray wideToText(const wchar_t* text)
@@ -279,16 +278,6 @@ void CTablet::SendPenDisplayQueries()
     SendDisplayCommand(0x00, 0x05, 0x02, 0, 0, 0x00);
 }
 
-void CTablet::RequestReceiverList()
-{
-    QMutexLocker pairLock(&m_PairMutex);
-    const DeviceReport request = DeviceCommand::listRequest();
-    if (m_pDevice)
-        shid::hid_write(m_pDevice, request.data(), request.size());
-    if (!m_PairWait.wait(&m_PairMutex, kPairWaitMs))
-        qDebug() << "没有枚举已经连接的设备";
-}
-
 void CTablet::StartReaderThread()
 {
     if (m_pDeviceThread)
@@ -351,20 +340,6 @@ void CTablet::ReceiveTabletPackets(quint8* packet, int length)
     default:
         break;
     }
-}
-
-void CTablet::ReceiveLinkStatus(const quint8* packet, int length)
-{
-    // Receiver link status: not handled yet, dropped.
-    Q_UNUSED(packet);
-    Q_UNUSED(length);
-}
-
-void CTablet::ReceiveSettingsReply(const quint8* packet, int length)
-{
-    // Pen-display settings replies: not handled yet, dropped.
-    Q_UNUSED(packet);
-    Q_UNUSED(length);
 }
 
 void CTablet::ReceivActionMsg(int tabletId, int msgId, int msgData)

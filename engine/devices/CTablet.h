@@ -12,14 +12,16 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace shid {
 struct hid_device;
 }
 struct DEVICEMODEL;
+struct EVENTDATA;
 class DeviceThread;
 class CAction;
 
@@ -31,7 +33,11 @@ class CAction;
 // The implementation is split by role:
 //   CTablet.cpp            construction, opening and closing
 //   CTabletSubDevices.cpp  sub-devices, settings loading, screen mapping and work area
+//                          (with the work area tapped with the pen)
 //   CTabletCommands.cpp    output reports (commands, display texts, function labels)
+//   CTabletReplies.cpp     what the reader thread hands over: pen-display settings replies
+//                          and the receiver's link status
+//   CTabletPairing.cpp     the receiver's list request, pairing and unpairing
 //   CTabletSave.cpp        save operations and the save lock
 //   CTabletKeysAndDial.cpp key and dial reports run through the own CAction (reader thread)
 class CTablet : public QObject {
@@ -65,6 +71,39 @@ public:
     // Recomputes the work area (TX, TY, TW, TH) from the preset TabletPannelId.
     void UpdateWorkArea();
     void SetScreenRatioMargins(float x, float y);
+
+    // --- set-area mode: the work area tapped with the pen ---
+    // m_bSetAreaMode: the GUI thread switches the mode on by storing SetAreaOn, which starts a
+    // fresh capture waiting for its first tap (also when a capture was abandoned after one
+    // tap), and off by storing SetAreaOff. The action thread marks the first tap taken and
+    // switches the mode off after the second.
+    static constexpr quint8 SetAreaOff = 0;
+    static constexpr quint8 SetAreaOn = 1;
+    static constexpr quint8 SetAreaCornerTaken = 2;
+    // Action thread, with g_TabletsMutex held, for every event while the mode is on: a tip
+    // touching down is a corner; the second corner ends the capture with SetAreaOk (the area
+    // in hundredths of an inch of the rotated frame). The help texts go to the on-screen
+    // label (ActionLabel).
+    void SetAreaByPen(const EVENTDATA* event);
+
+    // --- receiver pairing (GUI thread) ---
+    // Receiver connections only: drops every sub-device (their tablet record is freed and
+    // DeviceDisconnect emitted for each), asks the receiver for its linked devices and waits
+    // up to 500 ms for the first answer. The link changes that arrived by then are added
+    // before it returns; later ones when the event loop runs. Call it without g_TabletsMutex
+    // held: the reader thread takes it to record the answer.
+    void RefreshDongleDevices();
+    // Sends this device the pair command with the peer's identity and the slot (0 on a
+    // wired device: the peer is the receiver). False, and nothing sent, when the peer is
+    // not linked; false when the command could not be written.
+    bool PairToDongle(const SUBDEVICE* peer, quint8 slot);
+    // Sends this device the unpair command for the slot (0: every slot) when own is linked;
+    // true when it was written. Slot 0 also clears both pairing slots, written or not.
+    bool UnpairDongleSlot(const SUBDEVICE* own, quint8 slot);
+
+    // The pen display's settings as its replies last reported them (a copy: the reader
+    // thread writes them). Any thread.
+    DISPLAYSTATE DisplayState() const;
 
     // --- commands: each is one zero-padded 32-byte output report written under
     // m_WriteMutex; nothing is sent while the interface is not open. An address argument
@@ -111,7 +150,6 @@ public:
     std::atomic<float> m_fMarginX{0.0f}; // read by the action thread
     std::atomic<float> m_fMarginY{0.0f};
     quint8 m_bNoDescriptor = 0;
-    DISPLAYSTATE m_DisplayState;
     DeviceThread* m_pDeviceThread = nullptr;
     SUBDEVICE m_OwnSubDevice;
     shid::hid_device* m_pDevice = nullptr;
@@ -122,10 +160,14 @@ public:
     // action thread's CAction (SelectRemoteAppConfig), read by the remote pages; cleared
     // whenever the settings records are freed or replaced.
     std::atomic<REMOTEAPPCONFIG*> m_pCurRemoteAppConfig{nullptr};
-    QMutex m_PairMutex;
-    QWaitCondition m_PairWait;
-    std::atomic<quint8> m_bSetAreaMode{0};
-    qint32 m_AreaCorners[4] = {};
+    // The receiver's list request and its answer: each link-status report counts itself in
+    // m_nLinkReports and wakes m_PairWait, both under m_PairMutex. Standard types, so that the
+    // thread sanitizer follows the wait (a QWaitCondition releases its mutex inside Qt).
+    std::mutex m_PairMutex;
+    std::condition_variable m_PairWait;
+    quint64 m_nLinkReports = 0;
+    std::atomic<quint8> m_bSetAreaMode{SetAreaOff};
+    qint32 m_AreaCorners[4] = {}; // first and second tap (x, y); action thread only
     QMutex m_WriteMutex;
     quint8 m_bSaveLock = 0;
     // Own CAction for key and dial reports handled on the device thread.
@@ -147,7 +189,18 @@ public slots:
     void ReceiveTabletPackets(quint8* packet, int length);
     void ReceivActionMsg(int tabletId, int msgId, int msgData);
 
+private slots:
+    // GUI thread: adds and removes the devices of the queued link changes, in their order;
+    // nothing once the connection is closed. A device already among the sub-devices is not
+    // added a second time (the receiver may report a link again without a link-down).
+    void DeliverLinkChanges();
+
 private:
+    struct LinkChange {
+        SUBDEVICE device;
+        bool linked;
+    };
+
     // The handlers of ReceiveTabletPackets, one per report kind (reader thread).
     void ReceiveLinkStatus(const quint8* packet, int length);
     void ReceiveSettingsReply(const quint8* packet, int length);
@@ -155,6 +208,13 @@ private:
 
     // Writes one report under m_WriteMutex; false when not open or the write failed.
     bool WriteReport(const DeviceReport& report);
+    bool IsOpen();
+    // Hands the addition (linked) or removal of a device behind the receiver to the GUI
+    // thread (reader thread): queued in m_LinkChanges, delivered by DeliverLinkChanges.
+    void QueueLinkChange(const SUBDEVICE& device, bool linked);
+    // Frees the tablet record, with every pointer into the settings records dropped in the
+    // same hold. Call with g_TabletsMutex held.
+    void FreeTabletRecord();
     // Reads the descriptor record into MaxX, MaxY, MaxPressure, LPI, Width and Height; the
     // defaults stand in when it gives no X extent. True when it gave an X extent.
     bool ReadDescriptor(DEVICEATTRIBUTES& identity, quint32 defaultMaxX, quint32 defaultMaxY,
@@ -169,6 +229,8 @@ private:
     void StartByType(int type, const DEVICEMODEL* row);
     void StartReaderThread();
     void StopReaderThread();
+    // Holding m_PairMutex, writes the list request and waits up to 500 ms for a link-status
+    // report to wake it; then adds the linked devices whose reports arrived by then.
     void RequestReceiverList();
     void SendStartCommand(const DEVICEMODEL* row);
     void SendPenDisplayQueries();
@@ -178,4 +240,11 @@ private:
     void SendRingColorOfCurrentMode(const REMOTEAPPCONFIG* config, const quint8* address);
     void SendKeyLabels(const REMOTEAPPCONFIG* config, const quint8* address, bool pauseBefore);
     int SaveTypeCode() const;
+
+    // Link changes from the reader thread for the GUI thread.
+    QList<LinkChange> m_LinkChanges;
+    std::mutex m_LinkChangesMutex;
+    // Written on the reader thread under m_DisplayStateMutex; read through DisplayState().
+    DISPLAYSTATE m_DisplayState;
+    mutable std::mutex m_DisplayStateMutex;
 };

@@ -1,6 +1,9 @@
 #include "engine/devices/CTablet.h"
 
+#include "engine/action/ActionLabel.h"
 #include "engine/action/CAction.h"
+#include "engine/devices/IniSettingsFiles.h"
+#include "engine/hid/EventData.h"
 #include "engine/devices/LastScreenMapping.h"
 #include "records/RecordText.h"
 #include "engine/devices/ScreenTables.h"
@@ -24,16 +27,17 @@ constexpr quint32 kMediumDefaultPressure = 8191;
 constexpr quint32 kSmallMaxX = 35600;
 constexpr quint32 kSmallMaxY = 20200;
 constexpr int kWideMappingLog = 6000;
+constexpr qint64 kHundredths = 100; // the work area is kept in hundredths of an inch
 
 bool sameMac(const char (&a)[14], const char* b)
 {
     return std::strncmp(a, b, sizeof a) == 0;
 }
 
-qint16 toField(int value)
+qint16 toField(qint64 value)
 {
-    const int low = std::numeric_limits<qint16>::min();
-    const int high = std::numeric_limits<qint16>::max();
+    const qint64 low = std::numeric_limits<qint16>::min();
+    const qint64 high = std::numeric_limits<qint16>::max();
     return static_cast<qint16>(qBound(low, value, high));
 }
 
@@ -114,12 +118,18 @@ void CTablet::RemoveSubDevice(const SUBDEVICE& device)
         type = m_SubDevices[at].Type;
         mac = RecordText(m_SubDevices[at].Mac);
         m_SubDevices.removeAt(at);
-        if (DeviceType::isPenTablet(type) && m_pXmlData->TabletData) {
-            CAction::ForgetSettingsRecords(); // no CAction keeps a pointer into the record
-            SetTabletData(*m_pXmlData, nullptr);
-        }
+        if (DeviceType::isPenTablet(type) && m_pXmlData->TabletData)
+            FreeTabletRecord();
     }
     emit DeviceDisconnect(m_TabletIndex, type, mac);
+}
+
+void CTablet::FreeTabletRecord()
+{
+    CAction::ForgetSettingsRecords(); // no CAction keeps a pointer into the records
+    m_pCurRemoteAppConfig = nullptr;
+    if (m_pXmlData)
+        SetTabletData(*m_pXmlData, nullptr);
 }
 
 int CTablet::FindSubDevice(SUBDEVICE* out, const char* mac) const
@@ -279,4 +289,68 @@ void CTablet::SetScreenRatioMargins(float x, float y)
 {
     m_fMarginX = x;
     m_fMarginY = y;
+}
+
+// A tip touching down is a corner; the second corner ends the capture. Action thread, with
+// g_TabletsMutex held.
+void CTablet::SetAreaByPen(const EVENTDATA* event)
+{
+    if (!event || !(event->Flags & EventFlag::PenData) || event->BtnChange != 1 || event->BtnState != 1)
+        return;
+    quint8 state = SetAreaOn;
+    if (m_bSetAreaMode.compare_exchange_strong(state, SetAreaCornerTaken)) {
+        m_AreaCorners[0] = static_cast<qint32>(event->X);
+        m_AreaCorners[1] = static_cast<qint32>(event->Y);
+        ActionLabel::Show(IniSettingsFiles::languageValue(QStringLiteral("PreferMapping.TabeltHelpInfo2")));
+        return;
+    }
+    // Off, or switched on again for a fresh capture since the first tap was taken: that
+    // capture is gone and this tap does not end it.
+    if (state != SetAreaCornerTaken || !m_bSetAreaMode.compare_exchange_strong(state, SetAreaOff))
+        return;
+    ActionLabel::Show(IniSettingsFiles::languageValue(QStringLiteral("PreferMapping.TabeltHelpInfo3")));
+    m_AreaCorners[2] = static_cast<qint32>(event->X);
+    m_AreaCorners[3] = static_cast<qint32>(event->Y);
+
+    const qint64 x1 = quint32(m_AreaCorners[0]), y1 = quint32(m_AreaCorners[1]);
+    const qint64 x2 = event->X, y2 = event->Y;
+    const qint64 lpi = m_DeviceAttributes.LPI ? m_DeviceAttributes.LPI : kDefaultLpi;
+    const qint64 l = qMin(x1, x2) * kHundredths / lpi;
+    const qint64 t = qMin(y1, y2) * kHundredths / lpi;
+    const qint64 w = qMax<qint64>(1, (qAbs(x2 - x1) + 1) * kHundredths / lpi);
+    const qint64 h = (qAbs(y2 - y1) + 1) * kHundredths / lpi;
+    qDebug() << "SetAreaByPen rect" << l << t << w << h;
+
+    TABLETXMLDATA* record = GetTabletXmlData();
+    if (!record)
+        return;
+    int orientation = 0;
+    {
+        QMutexLocker lock(&g_MappingMutex);
+        orientation = record->Orientation;
+    }
+    const qint64 width = m_DeviceAttributes.Width;
+    const qint64 height = m_DeviceAttributes.Height;
+    qint64 area[4] = {l, t, w, h};
+    switch (orientation) {
+    case 1:
+        area[0] = height - h - t;
+        area[1] = l;
+        area[2] = h;
+        area[3] = w;
+        break;
+    case 2:
+        area[0] = width - l - w;
+        area[1] = height - h - t;
+        break;
+    case 3:
+        area[0] = t;
+        area[1] = width - l - w;
+        area[2] = h;
+        area[3] = w;
+        break;
+    default:
+        break;
+    }
+    emit SetAreaOk(toField(area[0]), toField(area[1]), toField(area[2]), toField(area[3]));
 }

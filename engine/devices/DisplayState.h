@@ -24,3 +24,13 @@ struct DISPLAYSTATE {
     char PowerOnTime[32];
     qint32 ConnectionType;
 };
+
+// Message ids (PostActionMsg) by which a pen display's replies reach the main window, with the
+// reported value as data.
+namespace DisplayReplyMessage {
+inline constexpr int ColorMode = 111;   // preset id, or 10 for a temperature or user colour
+inline constexpr int Brightness = 113;
+inline constexpr int Contrast = 114;
+inline constexpr int WakeWithPen = 520;
+inline constexpr int LowLag = 590;
+} // namespace DisplayReplyMessage

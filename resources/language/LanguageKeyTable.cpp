@@ -55,6 +55,12 @@ const LanguageKeyText kRows[] = {
     { "Pen.LabelPen", "Pen" },
     { "Pen.LabelErase", "Eraser" },
 
+    // Setting the work area with the pen: the help on the on-screen action label.
+    { "PreferMapping.TabeltHelpInfo1",
+      "Tap the upper-left corner of the work area on your tablet with the pen." },
+    { "PreferMapping.TabeltHelpInfo2", "Now tap the lower-right corner of the work area." },
+    { "PreferMapping.TabeltHelpInfo3", "The work area is set." },
+
     // The names of the codes of a modifier function ("Actions." + 300 + code), joined by "+"
     // in a remote key's display label.
     { "Actions.301", "Shift" },

@@ -3,6 +3,7 @@
 
 #include "app/MainWindow.h"
 #include "app/MyLrc.h"
+#include "engine/action/ActionLabel.h"
 #include "tests/app/AppTestEnvironment.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ private slots:
     void bottomCenterOf();
     void startsHiddenWithItsLook();
     void textFromWorkerThreadShowsOnGuiThread();
+    void engineTextsReachTheLabelWhileItExists();
     void secondTextReplacesAndRestartsTimer();
     void emptyTextChangesNothing_data();
     void emptyTextChangesNothing();
@@ -166,6 +168,20 @@ void MyLrcTest::textFromWorkerThreadShowsOnGuiThread()
     QTimer* timer = hideTimer(label);
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), MyLrc::AutoHideMs);
+}
+
+// The engine's texts (ActionLabel) reach the label through the hook the main window
+// installs; once the window and its label are gone they are only logged.
+void MyLrcTest::engineTextsReachTheLabelWhileItExists()
+{
+    MyLrc* label = g_pLrc;
+    std::thread engine([] { ActionLabel::Show(QStringLiteral("Tap the second corner")); });
+    engine.join();
+    QTRY_COMPARE(label->text(), QStringLiteral("Tap the second corner"));
+
+    m_Window.reset();
+    QTest::ignoreMessage(QtInfoMsg, "On-screen label: Tap again");
+    ActionLabel::Show(QStringLiteral("Tap again"));
 }
 
 void MyLrcTest::secondTextReplacesAndRestartsTimer()

@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstring>
+
 #include <memory>
 #include <vector>
 
@@ -117,12 +119,19 @@ public:
     // Mapping fields given to a loaded tablet record.
     qint16 screenMappingId = 0, sx = 0, sy = 0, sw = 0, sh = 0;
     qint16 tw = 0, th = 0, orientation = 0, pannelId = 1;
+    // Loading a remote adds its record (with the remote's key), as the settings store does.
+    bool makeRemoteRecords = false;
 
     bool hasStore() override { return present; }
     int LoadDeviceConfig(DEVICEXMLDATA* root, const SUBDEVICE& device) override
     {
         ++loads;
         calls << QString("load %1").arg(device.Mac);
+        if (makeRemoteRecords && DeviceType::isRemote(device.Type)) {
+            auto remote = std::make_unique<REMOTEXMLDATA>();
+            std::memcpy(remote->key, device.Mac, sizeof device.Mac);
+            AddRemote(*root, std::move(remote));
+        }
         if (TABLETXMLDATA* t = root->TabletData) {
             t->ScreenMappingId = screenMappingId;
             t->SX = sx;

@@ -1,0 +1,38 @@
+#include "engine/action/ActionLabel.h"
+
+#include <QDebug>
+
+#include <mutex>
+
+namespace {
+
+std::mutex& sinkMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+ActionLabel::Sink& installedSink()
+{
+    static ActionLabel::Sink sink;
+    return sink;
+}
+
+} // namespace
+
+void ActionLabel::SetSink(Sink sink)
+{
+    std::lock_guard lock(sinkMutex());
+    installedSink() = std::move(sink);
+}
+
+void ActionLabel::Show(const QString& text)
+{
+    // The sink runs under the lock: removing it waits for a call in progress, so the window
+    // can delete the label right after removing the sink.
+    std::lock_guard lock(sinkMutex());
+    if (installedSink())
+        installedSink()(text);
+    else
+        qInfo().noquote() << "On-screen label:" << text;
+}
