@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/MyLrc.h"
+#include "app/form/Ui_MainWindow.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
+#include <QTabBar>
 
 namespace {
 
@@ -21,8 +23,11 @@ constexpr int kWindowHeight = 755;
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
+    ui->setupUi(this);
+    // The style sheet sizes this bar's tabs to nothing: the left list chooses the page.
+    ui->tabWidget->tabBar()->setObjectName(QStringLiteral("MidtabWidgetTabBar"));
     setWindowTitle(kWindowTitle);
     setFixedSize(kWindowWidth, kWindowHeight);
 
@@ -36,6 +41,7 @@ MainWindow::~MainWindow()
         m_pTrayIcon->hide();
     delete g_pLrc;
     g_pLrc = nullptr;
+    delete ui;
 }
 
 void MainWindow::CreateTrayIcon()
@@ -84,6 +90,17 @@ void MainWindow::OnShowLabel(QString smg)
 void MainWindow::openImage(QString)
 {
     OnShowDriver(false);
+}
+
+void MainWindow::on_MinipushButton_clicked()
+{
+    showMinimized();
+}
+
+void MainWindow::on_ClosedpushButton_clicked()
+{
+    CreateTrayIcon();
+    hide();
 }
 
 void MainWindow::onActivated(QSystemTrayIcon::ActivationReason reason)
