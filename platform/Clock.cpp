@@ -2,6 +2,7 @@
 
 #include "platform/SystemClock.h"
 
+#include <memory>
 #include <mutex>
 
 namespace platform {
@@ -12,6 +13,7 @@ struct RecordingState {
     bool recording = false;
     std::uint64_t virtualTicks = 0;
     std::vector<std::uint32_t> pauses;
+    std::shared_ptr<const std::function<void(std::uint32_t)>> pauseHook;
 };
 
 RecordingState& state()
@@ -41,15 +43,18 @@ std::uint32_t Clock::tickCount()
 void Clock::sleepMs(std::uint32_t ms)
 {
     RecordingState& s = state();
-    {
-        std::lock_guard lock(s.mutex);
-        if (s.recording) {
-            s.pauses.push_back(ms);
-            s.virtualTicks += ms;
-            return;
-        }
+    std::unique_lock lock(s.mutex);
+    if (!s.recording) {
+        lock.unlock();
+        SystemClock::sleepMs(ms);
+        return;
     }
-    SystemClock::sleepMs(ms);
+    s.pauses.push_back(ms);
+    s.virtualTicks += ms;
+    const std::shared_ptr<const std::function<void(std::uint32_t)>> hook = s.pauseHook;
+    lock.unlock();
+    if (hook)
+        (*hook)(ms);
 }
 
 void Clock::setRecordingPauses(bool on)
@@ -97,6 +102,14 @@ void Clock::advanceForTesting(std::uint64_t ms)
     std::lock_guard lock(s.mutex);
     if (s.recording)
         s.virtualTicks += ms;
+}
+
+void Clock::setPauseHookForTesting(std::function<void(std::uint32_t ms)> hook)
+{
+    auto shared = hook ? std::make_shared<const std::function<void(std::uint32_t)>>(std::move(hook)) : nullptr;
+    RecordingState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.pauseHook = std::move(shared);
 }
 
 } // namespace platform

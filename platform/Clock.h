@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -10,7 +11,9 @@ namespace platform {
 // For tests the clock can record pauses instead of sleeping: sleepMs() then returns at
 // once, appends its argument to recordedPauses() and advances a virtual tick count by it,
 // so timing rules ("4 ms between keys") are asserted exactly and fast. While recording, the
-// tick count moves only through pauses and advanceForTesting(). All functions are
+// tick count moves only through pauses and advanceForTesting(). A pause hook, when set,
+// runs after each recorded pause (outside the clock's lock, on the pausing thread): a test
+// lets a stand-in for another process act "during" a pause with it. All functions are
 // thread-safe.
 class Clock {
 public:
@@ -27,6 +30,8 @@ public:
     // past a time-out) without recording a pause.
     static void setTickCount64ForTesting(std::uint64_t ticks);
     static void advanceForTesting(std::uint64_t ms);
+    // Called with the length of each recorded pause; an empty function removes it.
+    static void setPauseHookForTesting(std::function<void(std::uint32_t ms)> hook);
 };
 
 } // namespace platform

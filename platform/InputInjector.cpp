@@ -1,5 +1,6 @@
 #include "platform/InputInjector.h"
 
+#include "platform/Clock.h"
 #include "platform/SystemInput.h"
 
 #include <mutex>
@@ -11,7 +12,7 @@ struct Recorder {
     std::mutex mutex;
     bool recording = false;
     std::size_t offered = 0;
-    std::vector<InputRecord> records;
+    std::vector<RecordedInput> records;
 };
 
 Recorder& recorder()
@@ -27,11 +28,12 @@ std::uint32_t InputInjector::sendInput(std::uint32_t count, const InputRecord* r
     if (records == nullptr || count == 0 || size != static_cast<int>(sizeof(InputRecord)))
         return 0;
     if (isRecording()) {
+        const std::uint64_t now = Clock::tickCount64();
         Recorder& r = recorder();
         std::lock_guard lock(r.mutex);
         for (std::uint32_t i = 0; i < count; ++i) {
             if (r.records.size() < kRecordLimit)
-                r.records.push_back(records[i]);
+                r.records.push_back(RecordedInput{records[i], now});
         }
         r.offered += count;
         return count;
@@ -56,6 +58,17 @@ bool InputInjector::isRecording()
 }
 
 std::vector<InputRecord> InputInjector::recordedInputs()
+{
+    Recorder& r = recorder();
+    std::lock_guard lock(r.mutex);
+    std::vector<InputRecord> records;
+    records.reserve(r.records.size());
+    for (const RecordedInput& recorded : r.records)
+        records.push_back(recorded.record);
+    return records;
+}
+
+std::vector<RecordedInput> InputInjector::recordedTimeline()
 {
     Recorder& r = recorder();
     std::lock_guard lock(r.mutex);

@@ -8,6 +8,14 @@
 
 namespace platform {
 
+// One record as the injector recorded it, stamped with Clock::tickCount64() at the call (the
+// virtual tick count while the clock records pauses), so that records and pauses read as
+// one timeline.
+struct RecordedInput {
+    InputRecord record;
+    std::uint64_t tickCount;
+};
+
 // Injects keyboard and mouse input into the system's input queue (SendInput).
 //
 // Where there is no input system (the host) every record is recorded instead; tests turn
@@ -25,6 +33,8 @@ public:
     static void setRecordingForTesting(bool on);
     static bool isRecording();
     static std::vector<InputRecord> recordedInputs();
+    // The same records with their tick stamps.
+    static std::vector<RecordedInput> recordedTimeline();
     // Records offered while recording, including any dropped beyond the limit.
     static std::size_t recordedCount();
     static void clearRecordedInputs();

@@ -4,6 +4,21 @@
 #include "records/RecordIndex.h"
 #include "records/RecordText.h"
 
+int CurrentSetIndex(const REMOTEAPPCONFIG& config)
+{
+    return InRange(config.Set, config.curID) ? config.curID : 0;
+}
+
+bool IsRingNumber(int wid)
+{
+    return wid >= 1 && wid <= RemoteRingCount;
+}
+
+int CurrentRingIndex(const REMOTEAPPCONFIG& config)
+{
+    return IsRingNumber(config.wid) ? config.wid - 1 : 0;
+}
+
 void InitRemoteSetData(REMOTESETDATA& data)
 {
     for (KEYFUNDATA& key : data.Key)

@@ -11,6 +11,9 @@
 #include <memory>
 
 inline constexpr int RemoteNameSize = 56;
+inline constexpr int RemoteSetCount = 5;    // key sets A to E
+inline constexpr int RemoteRingCount = 4;   // dial modes
+inline constexpr int RemoteKeyCount = 8;    // the remote's function keys: Key[0..7] of a set
 
 // One dial click-sequence mode.
 struct REMOTERINGDATA {
@@ -38,11 +41,11 @@ struct REMOTEAPPCONFIG {
     STYLORA_RECORD_WHOLE_COPY_ONLY(REMOTEAPPCONFIG);
 
     char path[2560];
-    REMOTERINGDATA R[4];
-    int16_t wid;            // dial mode 1..4 in force, as read: check before indexing R
-    REMOTESETDATA Set[5];
+    REMOTERINGDATA R[RemoteRingCount];
+    int16_t wid;            // dial mode 1..4 in force, as read: index R by CurrentRingIndex
+    REMOTESETDATA Set[RemoteSetCount];
     int16_t id;
-    int16_t curID;          // key set 0..4 in force, as read: check before indexing Set
+    int16_t curID;          // key set 0..4 in force, as read: index Set by CurrentSetIndex
     REMOTEAPPCONFIG* next;  // chain of the per-application configurations (not owning)
 };
 
@@ -86,6 +89,14 @@ typedef tagRemote_XMLData REMOTEXMLDATA;
 
 static_assert(sizeof(REMOTEXMLDATA) >= sizeof(RemoteXmlFields) + 2 * sizeof(void*)
                   + sizeof(QHash<QString, REMOTEAPPCONFIG*>));
+
+// The key set in force as an index into Set: curID, or 0 when curID (as read from a file or
+// an import) is outside 0..4.
+int CurrentSetIndex(const REMOTEAPPCONFIG& config);
+// The dial mode in force as an index into R: wid - 1, or 0 when wid is outside 1..4.
+int CurrentRingIndex(const REMOTEAPPCONFIG& config);
+// Whether wid names a dial mode (1..4).
+bool IsRingNumber(int wid);
 
 // Its 20 keys as InitKeyFunData; name and enable are left to the caller.
 void InitRemoteSetData(REMOTESETDATA& data);

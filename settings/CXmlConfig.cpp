@@ -143,26 +143,31 @@ bool CXmlConfig::ReadConfigDocument(QDomDocument& document) const
 
 bool CXmlConfig::WriteConfigDocument(const QDomDocument& document) const
 {
+    return WriteDocumentFile(m_strConfigFile, document);
+}
+
+bool CXmlConfig::WriteDocumentFile(const QString& path, const QDomDocument& document)
+{
     // Encoded here rather than by a text stream, which would silently turn what the encoding
     // cannot hold into "?".
-    const QByteArray bytes = EncodedDocument(document, m_strConfigFile);
+    const QByteArray bytes = EncodedDocument(document, path);
 
-    // QSaveFile writes a temporary file beside config.xml and renames it over the old one
+    // QSaveFile writes a temporary file beside the target and renames it over the old one
     // only when every byte was written; until then, and on any failure, the old file stays.
-    QSaveFile file(m_strConfigFile);
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "save file" << m_strConfigFile << "failed, error:"
+        qWarning().noquote() << "save file" << path << "failed, error:"
                              << file.errorString();
         return false;
     }
     if (file.write(bytes) != bytes.size()) {
-        qWarning().noquote() << "save file" << m_strConfigFile << "failed, error:"
+        qWarning().noquote() << "save file" << path << "failed, error:"
                              << file.errorString();
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        qWarning().noquote() << "save file" << m_strConfigFile << "failed, error:"
+        qWarning().noquote() << "save file" << path << "failed, error:"
                              << file.errorString();
         return false;
     }

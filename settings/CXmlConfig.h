@@ -11,7 +11,8 @@
 //
 // Every operation runs on the GUI thread, one after another; the store takes no lock of its
 // own. Loading a device hands its records over under the engine's records lock
-// (SettingsReloadGuard), because other threads read those records.
+// (SettingsReloadGuard), because other threads read those records; the group profile and the
+// import of a remote application file change a remote's configuration under it too.
 //
 // The implementation is split by role:
 //   CXmlConfig.cpp          construction, reading and writing config.xml, Template.xml,
@@ -22,8 +23,12 @@
 //   CXmlConfigLoadTablet.cpp  reading a pen tablet's or pen display's section
 //   CXmlConfigLoadRemote.cpp  reading a remote's section
 //   CXmlConfigLoadRadial.cpp  reading the radial menu
-//   CXmlConfigSaveTablet.cpp  saving a pen tablet's keys and pens with their App elements
+//   CXmlConfigSaveTablet.cpp  saving a pen tablet's keys and pens with their App elements,
+//                           its preferences, and the saves that bundle them
+//   CXmlConfigSaveRadial.cpp  saving the radial menu
 //   CXmlConfigSaveRemote.cpp  saving a remote, the modified check of its key sets
+//   CXmlConfigRemoteFiles.cpp  a remote's configuration exported to and imported from a file
+//   ConfigSections          the parts of config.xml found by position
 
 #include "records/SettingsRecords.h"
 #include "records/SubDevice.h"
@@ -66,6 +71,13 @@ public:
     // kMaxNestingDepth; the document is then left empty.
     static bool ParseDocument(QIODevice& device, QDomDocument& document,
                               const char* nullDocumentLog);
+    // Writes the whole document to path, indented by 2, in the encoding its XML declaration
+    // names (UTF-8 when none). When that encoding cannot hold every character of the document
+    // (or is unknown), the file is written in UTF-8 and its declaration says so, with a log
+    // line: no character is ever lost. Atomic: the document goes to a temporary file beside
+    // path which then replaces it, so on any failure a previous file stays byte for byte as
+    // it was and the result is false. Every writer of a settings file goes through it.
+    static bool WriteDocumentFile(const QString& path, const QDomDocument& document);
 
     // --- Template.xml ---
     // Deep-copies the child named childName of the Template.xml section named sectionName
@@ -152,6 +164,29 @@ public:
     bool SaveLargePenConfig(DEVICEXMLDATA& root, quint8 type);
     // CurrentSet ThinPen; App elements.
     bool SaveThinPenConfig(DEVICEXMLDATA& root, quint8 type);
+    // The children of Preference: the areas, DisbleChangeScreen (GetDisplaySwitchMask), the
+    // disable options and pen flags, PenOffSet, ColorSet and SC; never PictureFiles nor
+    // Hardware. Unlike the saves above, false when the device has no element (the file is
+    // rewritten as it was).
+    bool SavePreferenceConfig(DEVICEXMLDATA& root, quint8 type);
+    // The key, large-pen and thin-pen saves in this order, each whatever the one before gave;
+    // always true.
+    bool SaveTabletConfig(DEVICEXMLDATA& root, quint8 type);
+    // Everything of one device: the application list, then with a tablet record the key,
+    // large-pen, thin-pen, radial and preference saves, then every remote (SaveRemoteConfig).
+    // The first save that fails ends it with false, so a device whose radial settings were
+    // not loaded gets no preference save. False for a device with neither a tablet record nor
+    // remotes.
+    bool SaveAllConfig(DEVICEXMLDATA& root, quint8 type);
+
+    // --- saving the radial menu (one Radial element shared by every device) ---
+    // Writes the menu's name and current sets, and makes AppSet hold one App per record of
+    // radialConfigs: App i, with id i, holds the record at position i of the path order
+    // (surplus Apps go from the end, missing ones are copies of the first App or of the
+    // template's). False when the radial settings were not loaded (file rewritten as it was),
+    // config.xml cannot be read or written or holds no radial menu, or a template App is
+    // needed and missing (nothing written).
+    bool SaveRadialConfig(DEVICEXMLDATA& root);
 
     // --- saving a remote ---
     // Rewrites the remote's section (name, rotation, id, CurrentSet K and R) and makes its
@@ -159,20 +194,48 @@ public:
     // config.xml cannot be read or written, the remote has no element (file rewritten as it
     // was) or a template App is needed and missing (nothing written).
     bool SaveRemoteConfig(REMOTEXMLDATA& remote);
+    // One configuration: config is the remote's CurrentConfig (by identity: CurrentSet gets
+    // it) or one of its appConfigs (the App whose path is config's gets it; none: nothing
+    // more). Writes defaultgroup after the modified check, and name, rotation and id.
+    bool SaveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config);
+    // Group 2: copies the Remote part of the ready-made profile "otherrz" over CurrentConfig
+    // (under SettingsReloadGuard's lock; path stays the remote's own, empty) and writes
+    // defaultgroup and CurrentSet's key sets. False, with nothing changed, without the
+    // profile.
+    bool SaveRemoteGroupProfile(REMOTEXMLDATA& remote);
+    // Appends an App for config (a copy of the first App, else of the template's) with
+    // config's path, key sets and dial modes.
+    bool AddRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config);
+    // Removes the App whose path is config's, and writes name, rotation and id. True only
+    // when an App was removed and the file written: never for the remote's CurrentConfig.
+    bool RemoveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config);
     // While defaultgroup is 0: sets it to 1 and gives false when a current key set differs
     // from the default keys (a set other than the first enabled, a set named, a key's Actid or
     // text differing from the default key at its position). True when nothing differs.
     static bool CheckRemoteModified(REMOTEXMLDATA& remote);
 
+    // --- remote application files ---
+    // Writes fileName (.rmxml): a RemoteExportApp document holding a copy of config's element
+    // in config.xml as it is on disk: CurrentSet for the remote's CurrentConfig (by identity),
+    // else the App whose path is config's (path text kept), else nothing. False, with no file
+    // written, when config.xml cannot be read or holds no element of the remote, or the file
+    // cannot be written (an earlier file then stays as it was).
+    bool ExportRemoteAppFile(const REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config,
+                             const QString& fileName) const;
+    // Reads the key sets and dial modes of the first entry of fileName's document element (an
+    // .rmxml, or an .rmcfg whose FileNotes is not read) into config: sets by their id (0..4),
+    // keys and dial modes by position; an empty key text clears the key; a dial mode's text
+    // only for a keystroke mode (id 4); wid, colours and levels brought into range as the
+    // loader does. path, id and curID are never changed, nor anything the file does not
+    // mention. config changes in one step under SettingsReloadGuard's lock. False, with
+    // config as it was, when the file cannot be read or parsed.
+    bool ImportRemoteAppFile(REMOTEAPPCONFIG& config, const QString& fileName);
+
 protected:
     // Reads and parses config.xml (no namespace processing). False, with its log line, when
     // the path is empty, the file cannot be opened or parsed, or the document is null.
     bool ReadConfigDocument(QDomDocument& document) const;
-    // Writes the whole document over config.xml, indented by 2, in the encoding its XML
-    // declaration names (UTF-8 when none). When that encoding cannot hold every character of
-    // the document (or is unknown), the file is written in UTF-8 and its declaration says so,
-    // with a log line: no character is ever lost. Atomic: on any failure the previous file
-    // stays byte for byte as it was and the result is false.
+    // Writes the whole document over config.xml (WriteDocumentFile).
     bool WriteConfigDocument(const QDomDocument& document) const;
     // The device element whose tag is key among the children of Config (the first child
     // element of the document element); a null element when there is none.
@@ -184,7 +247,7 @@ protected:
     QString m_strTemplateName;   // Template.xml section of the pen-tablet device being handled
 
 private:
-    enum class TabletSavePart { Keys, LargePen, ThinPen };
+    enum class TabletSavePart { Keys, LargePen, ThinPen, Preference };
 
     // Loading a device.
     QDomElement FindOrCreateDeviceElement(QDomDocument& document, QDomElement& config,
@@ -219,7 +282,28 @@ private:
     bool SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart part);
     bool AlignTabletApps(QDomDocument& document, QDomNode appSet, const TABLETXMLDATA& tablet,
                          TabletSavePart part);
-    bool AlignRemoteApps(QDomDocument& document, QDomNode appSet, const REMOTEXMLDATA& remote);
+    bool AlignRemoteApps(QDomDocument& document, QDomElement appSet,
+                         const REMOTEXMLDATA& remote);
+
+    // Saving the radial menu.
+    bool AlignRadialApps(QDomDocument& document, QDomElement appSet, const DEVICEXMLDATA& root);
+
+    // The frame of the remote operations: reads config.xml and finds the remote's device
+    // element.
+    enum class RemoteLookup {
+        Found,
+        Unreadable,   // config.xml unreadable, or Config holds no device element
+        Missing,      // no device element has the remote's key
+    };
+    RemoteLookup LookUpRemote(QDomDocument& document, const REMOTEXMLDATA& remote,
+                              QDomElement& device) const;
+    // As LookUpRemote for the savers: true when found; when the element is missing the file
+    // is rewritten as it was.
+    bool FindRemoteForSave(QDomDocument& document, const REMOTEXMLDATA& remote,
+                           QDomElement& device) const;
+    // The first App of a remote's AppSet whose path child holds path (no path child: the
+    // empty path); null when there is none.
+    static QDomElement FindRemoteApp(const QDomElement& appSet, const QString& path);
 
     // Finds the part partTag of the profile appName in folder; currentSet is the part's first
     // child. False, with its log line, when the file is missing or unreadable or has no part.

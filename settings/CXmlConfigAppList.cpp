@@ -4,6 +4,7 @@
 #include "settings/CXmlConfig.h"
 
 #include "settings/CGlobalData.h"
+#include "settings/XmlRecordReader.h"
 
 #include <QDebug>
 #include <QList>
@@ -55,7 +56,8 @@ QDomElement NewNotesEntry(QDomDocument& document, const QString& path, const App
 QDomNode NextOrNewChild(QDomDocument& document, QDomElement& entry, const QDomNode& previous,
                         const QString& tag)
 {
-    QDomNode next = previous.isNull() ? entry.firstChild() : previous.nextSibling();
+    QDomNode next = previous.isNull() ? XmlRecordReader::FirstEntry(entry)
+                                      : XmlRecordReader::NextEntry(previous);
     if (next.isNull())
         next = entry.appendChild(document.createElement(tag));
     return next;
@@ -83,9 +85,9 @@ int CXmlConfig::LoadAppListNotes()
     for (const QDomElement& notes : ChildElements(document.documentElement(), kAppListNotes)) {
         for (const QDomElement& entry : ChildElements(notes, kPath)) {
             // AppPath, Name and Notes by position; their tags are not looked at.
-            const QDomNode pathNode = entry.firstChild();
-            const QDomNode nameNode = pathNode.nextSibling();
-            const QDomNode notesNode = nameNode.nextSibling();
+            const QDomNode pathNode = XmlRecordReader::FirstEntry(entry);
+            const QDomNode nameNode = XmlRecordReader::NextEntry(pathNode);
+            const QDomNode notesNode = XmlRecordReader::NextEntry(nameNode);
             const QString path = pathNode.toElement().text();
             AppListNote note;
             note.name = nameNode.toElement().text();
@@ -143,7 +145,7 @@ int CXmlConfig::SaveAppListNotes()
         const QList<QDomElement> entries = ChildElements(list, kPath);
         qDebug() << "APPS Num:" << entries.size() << g_mapAppListNotes.size();
         for (QDomElement entry : entries) {
-            const QDomNode pathNode = entry.firstChild();
+            const QDomNode pathNode = XmlRecordReader::FirstEntry(entry);
             const auto it = g_mapAppListNotes.find(pathNode.toElement().text());
             if (it == g_mapAppListNotes.end()) {
                 list.removeChild(entry);

@@ -6,6 +6,7 @@
 
 #include "settings/CGlobalData.h"
 #include "settings/DeviceConfigLoad.h"
+#include "settings/XmlRecordReader.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -116,7 +117,7 @@ QDomElement CXmlConfig::FindOrCreateDeviceElement(QDomDocument& document, QDomEl
          element = element.nextSiblingElement()) {
         if (element.tagName() == tag)
             return element;
-        const QString section = element.firstChild().nodeName();
+        const QString section = XmlRecordReader::FirstEntry(element).tagName();
         if (section == QLatin1String("Remote"))
             ++load.passed.remotes;
         else if (section == QLatin1String("DisplayTablet"))

@@ -3,6 +3,7 @@
 
 #include "settings/CXmlConfig.h"
 
+#include "settings/ConfigSections.h"
 #include "settings/DeviceConfigLoad.h"
 #include "settings/XmlRecordReader.h"
 
@@ -21,14 +22,6 @@ const QString kRadial = QStringLiteral("Radial");
 const QString kK = QStringLiteral("K");
 const QString kSet = QStringLiteral("Set");
 const QString kLock = QStringLiteral("lock");
-
-// Sections of the document element that can follow Config; none of them is RadialConfig.
-bool IsOtherSection(const QDomElement& element)
-{
-    const QString tag = element.tagName();
-    return tag == QLatin1String("AppList") || tag == QLatin1String("AppListNotes")
-        || tag == QLatin1String("FileNotes");
-}
 
 // The entries of element (its child nodes, any tag, at most eight) into the sectors: id,
 // Actid, lock and the text when it is not empty. base gives each sector's starting value.
@@ -101,8 +94,8 @@ std::unique_ptr<RADIALAPPCONFIG> ReadRadialApp(const QDomElement& app,
 bool CXmlConfig::ReadRadialConfig(QDomDocument& document, const QDomElement& config,
                                   const DEVICEXMLDATA& root, DeviceConfigLoad& load)
 {
-    QDomElement radialConfig = config.nextSiblingElement();
-    if (radialConfig.isNull() || IsOtherSection(radialConfig)) {
+    QDomElement radialConfig = ConfigSections::RadialConfig(config);
+    if (radialConfig.isNull()) {
         // Without its own element the radial menu could be neither read nor saved.
         qDebug() << "config.xml holds no RadialConfig: added";
         radialConfig = document.createElement(QStringLiteral("RadialConfig"));
@@ -125,19 +118,17 @@ bool CXmlConfig::ReadRadialConfig(QDomDocument& document, const QDomElement& con
     }
 
     DeviceConfigLoad::RadialPart& radial = load.StartRadial(root);
-    const QDomNode radialNode = radialConfig.firstChild();
-    const QString name = radialNode.toElement().attribute(QStringLiteral("name"));
+    const RadialParts parts = ConfigSections::Radial(radialConfig);
+    const QString name = parts.radial.attribute(QStringLiteral("name"));
     if (!name.isEmpty())
         SetRecordText(radial.Default.name, name);
 
-    const QDomNode defaultSet = radialNode.firstChild();
-    ForEachChild(defaultSet, kK, [&](const QDomElement& keys) {
+    ForEachChild(parts.defaultSet, kK, [&](const QDomElement& keys) {
         ReadSectors(keys, radial.Default.Item);
     });
-    const QDomNode currentSet = defaultSet.nextSibling();
-    ReadCurrentSet(currentSet, radial.Current);
+    ReadCurrentSet(parts.currentSet, radial.Current);
 
-    const QDomNode appSet = currentSet.nextSibling();
+    const QDomElement& appSet = parts.appSet;
     qDebug().noquote() << "APPS Num:" << appSet.childNodes().count() << appSet.nodeName();
     bool first = true;
     for (QDomElement app = appSet.firstChildElement(); !app.isNull();

@@ -4,6 +4,7 @@
 #include "settings/CXmlConfig.h"
 
 #include "settings/CGlobalData.h"
+#include "settings/ConfigSections.h"
 #include "settings/DeviceConfigLoad.h"
 #include "settings/SettingsLanguage.h"
 #include "settings/XmlRecordReader.h"
@@ -36,8 +37,8 @@ void CXmlConfig::ReadRemoteSection(const QDomElement& device, DeviceConfigLoad& 
     load.marks.sectionRead = true;
     REMOTEXMLDATA& remote = load.StartRemote();
 
-    const QDomNode section = device.firstChild();
-    const QDomElement sectionElement = section.toElement();
+    const RemoteSectionParts parts = ConfigSections::Remote(device);
+    const QDomElement& sectionElement = parts.section;
     QString name = sectionElement.attribute(QStringLiteral("name"));
     if (name.isEmpty())
         name = DefaultRemoteName(load.passed);
@@ -52,8 +53,7 @@ void CXmlConfig::ReadRemoteSection(const QDomElement& device, DeviceConfigLoad& 
     SetRecordText(remote.name, name);
     qDebug().noquote() << "find the xml Config:" << device.tagName() << "Remote Name" << name;
 
-    const QDomNode defaultSet = section.firstChild();
-    const QDomElement defaultElement = defaultSet.toElement();
+    const QDomElement& defaultElement = parts.defaultSet;
     remote.defaultgroup = static_cast<uint16_t>(
         Reader::NumberAttribute(defaultElement, QStringLiteral("defaultgroup")));
     for (QDomElement child = defaultElement.firstChildElement(); !child.isNull();
@@ -65,12 +65,10 @@ void CXmlConfig::ReadRemoteSection(const QDomElement& device, DeviceConfigLoad& 
                                   Reader::EmptyText::Keeps);
     }
 
-    const QDomNode currentSet = defaultSet.nextSibling();
-    Reader::ReadRemoteConfig(currentSet.toElement(), remote.CurrentConfig,
-                             Reader::EmptyText::Keeps);
+    Reader::ReadRemoteConfig(parts.currentSet, remote.CurrentConfig, Reader::EmptyText::Keeps);
     CheckRemoteModified(remote);
 
-    ReadRemoteApps(currentSet.nextSibling(), remote);
+    ReadRemoteApps(parts.appSet, remote);
     AddMissingRemoteApps(load);
 }
 

@@ -4,6 +4,7 @@
 #include "settings/CXmlConfig.h"
 
 #include "settings/CGlobalData.h"
+#include "settings/ConfigSections.h"
 #include "settings/DeviceConfigLoad.h"
 #include "settings/SettingsLanguage.h"
 #include "settings/XmlRecordReader.h"
@@ -152,21 +153,10 @@ void ReadColorSet(const QDomElement& element, TABLETXMLDATA& t)
     });
 }
 
-// The six pen flags that are plain texts, by tag.
+// The pen flag of Preference whose tag is tag; null for other tags.
 uint8_t* PenDisableFlag(const QString& tag, TABLETXMLDATA& t)
 {
-    static const struct {
-        const char* tag;
-        uint8_t TabletXmlFields::*field;
-    } flags[] = {
-        { "LargePen_DisablePenTilt", &TabletXmlFields::LargePen_DisablePenTilt },
-        { "ThinPen_DisablePenTilt", &TabletXmlFields::ThinPen_DisablePenTilt },
-        { "LargePen_DisablePenButtons", &TabletXmlFields::LargePen_DisablePenButtons },
-        { "ThinPen_DisablePenButtons", &TabletXmlFields::ThinPen_DisablePenButtons },
-        { "LargePen_DisableTipClick", &TabletXmlFields::LargePen_DisableTipClick },
-        { "ThinPen_DisableTipClick", &TabletXmlFields::ThinPen_DisableTipClick },
-    };
-    for (const auto& flag : flags) {
+    for (const auto& flag : Reader::kPenDisableFlags) {
         if (tag == QLatin1String(flag.tag))
             return &(t.*flag.field);
     }
@@ -186,8 +176,8 @@ bool CXmlConfig::ReadTabletSection(const QDomElement& device, const DEVICEXMLDAT
     SetRecordText(tablet->key, load.Key());
     qDebug().noquote() << "find the xml Config:" << device.tagName();
 
-    const QDomNode section = device.firstChild();
-    const QDomElement sectionElement = section.toElement();
+    const TabletSectionParts parts = ConfigSections::Tablet(device);
+    const QDomElement& sectionElement = parts.section;
     QString name = sectionElement.attribute(QStringLiteral("name"));
     if (name.isEmpty())
         name = DefaultTabletName(load.Type(), load.passed);
@@ -195,16 +185,12 @@ bool CXmlConfig::ReadTabletSection(const QDomElement& device, const DEVICEXMLDAT
     SetRecordText(tablet->notes, sectionElement.attribute(QStringLiteral("notes")),
                   TabletNotesMaxCharacters);
 
-    const QDomNode hardware = section.firstChild();
-    ReadHardware(hardware, *tablet);
+    ReadHardware(parts.hardware, *tablet);
     tablet->bDisplaySwitched = 0;
-    const QDomNode preference = hardware.nextSibling();
-    ReadTabletPreference(preference, *tablet);
-    const QDomNode defaultSet = preference.nextSibling();
-    Reader::ReadTabletSet(defaultSet.toElement(), tablet->DefaultConfig, kDefaultSetRules);
-    const QDomNode currentSet = defaultSet.nextSibling();
-    Reader::ReadTabletSet(currentSet.toElement(), tablet->CurrentConfig, kCurrentSetRules);
-    ReadTabletApps(currentSet.nextSibling(), *tablet);
+    ReadTabletPreference(parts.preference, *tablet);
+    Reader::ReadTabletSet(parts.defaultSet, tablet->DefaultConfig, kDefaultSetRules);
+    Reader::ReadTabletSet(parts.currentSet, tablet->CurrentConfig, kCurrentSetRules);
+    ReadTabletApps(parts.appSet, *tablet);
     AddMissingTabletApps(load);
     return true;
 }
@@ -212,7 +198,7 @@ bool CXmlConfig::ReadTabletSection(const QDomElement& device, const DEVICEXMLDAT
 void CXmlConfig::ReadTabletPreference(const QDomNode& preference, TABLETXMLDATA& t)
 {
     qDebug().noquote() << " tagName:" << preference.nodeName();
-    if (!preference.hasChildNodes())
+    if (Reader::FirstEntry(preference).isNull())
         return;
     t.fKX = t.fKY = t.fXLC = t.fYLC = 1.0f;
     ForEachChildElement(preference, [&](const QString& tag, const QDomElement& child) {

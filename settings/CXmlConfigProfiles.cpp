@@ -83,7 +83,7 @@ bool CXmlConfig::ReadProfilePart(const QString& appName, const QString& folder,
     for (QDomNode part = document.documentElement().firstChild(); !part.isNull();
          part = part.nextSibling()) {
         if (part.isElement() && part.toElement().tagName() == partTag) {
-            currentSet = part.firstChild().toElement();
+            currentSet = XmlRecordReader::FirstEntry(part);
             return true;
         }
     }

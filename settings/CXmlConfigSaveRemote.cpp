@@ -1,16 +1,29 @@
-// CXmlConfig: saving a remote into its section of config.xml, and the check whether its key
+// CXmlConfig: saving a remote into its section of config.xml (the whole remote, one of its
+// configurations, the group profile, an App added or removed), and the check whether its key
 // sets still equal its default keys.
 
 #include "settings/CXmlConfig.h"
 
+#include "settings/CGlobalData.h"
+#include "settings/ConfigSections.h"
+#include "settings/SettingsReloadGuard.h"
+#include "settings/XmlRecordReader.h"
 #include "settings/XmlRecordWriter.h"
 
 #include <QDebug>
 #include <QList>
 
+#include <climits>
 #include <cstring>
 
 namespace {
+
+const QString kApp = QStringLiteral("App");
+const QString kPath = QStringLiteral("path");
+const QString kK = QStringLiteral("K");
+
+// The key of the ready-made profile whose Remote part is the remote's group 2.
+const QString kGroupProfile = QStringLiteral("otherrz");
 
 void WriteRemoteAttributes(QDomElement section, const REMOTEXMLDATA& remote)
 {
@@ -21,10 +34,27 @@ void WriteRemoteAttributes(QDomElement section, const REMOTEXMLDATA& remote)
     section.setAttribute(QStringLiteral("id"), remote.id);
 }
 
+void WriteDefaultGroup(QDomElement defaultSet, const REMOTEXMLDATA& remote)
+{
+    if (!defaultSet.isNull())
+        defaultSet.setAttribute(QStringLiteral("defaultgroup"), remote.defaultgroup);
+}
+
 bool KeyDiffers(const KEYFUNDATA& key, const KEYFUNDATA& defaultKey)
 {
     return key.Actid != defaultKey.Actid
         || std::strncmp(key.text, defaultKey.text, sizeof key.text) != 0;
+}
+
+// Copies source over target, all but target's path and its place in the chain.
+void CopyAllButPath(REMOTEAPPCONFIG& target, const REMOTEAPPCONFIG& source)
+{
+    char path[sizeof target.path];
+    std::memcpy(path, target.path, sizeof path);
+    REMOTEAPPCONFIG* const next = target.next;
+    target = source;
+    std::memcpy(target.path, path, sizeof path);
+    target.next = next;
 }
 
 } // namespace
@@ -46,66 +76,191 @@ bool CXmlConfig::CheckRemoteModified(REMOTEXMLDATA& remote)
     return true;
 }
 
+CXmlConfig::RemoteLookup CXmlConfig::LookUpRemote(QDomDocument& document,
+                                                  const REMOTEXMLDATA& remote,
+                                                  QDomElement& device) const
+{
+    if (!ReadConfigDocument(document))
+        return RemoteLookup::Unreadable;
+    const QDomElement config = document.documentElement().firstChildElement();
+    if (config.firstChildElement().isNull())
+        return RemoteLookup::Unreadable;
+    device = FindDeviceElement(document, RecordText(remote.key));
+    if (device.isNull())
+        return RemoteLookup::Missing;
+    qDebug().noquote() << "find the xml Config:" << device.tagName();
+    return RemoteLookup::Found;
+}
+
+bool CXmlConfig::FindRemoteForSave(QDomDocument& document, const REMOTEXMLDATA& remote,
+                                   QDomElement& device) const
+{
+    switch (LookUpRemote(document, remote, device)) {
+    case RemoteLookup::Found:
+        return true;
+    case RemoteLookup::Missing:
+        WriteConfigDocument(document);   // rewritten as it was
+        return false;
+    case RemoteLookup::Unreadable:
+        break;
+    }
+    return false;
+}
+
+QDomElement CXmlConfig::FindRemoteApp(const QDomElement& appSet, const QString& path)
+{
+    for (QDomElement app = XmlRecordReader::FirstEntry(appSet); !app.isNull();
+         app = XmlRecordReader::NextEntry(app)) {
+        if (app.firstChildElement(kPath).text() == path)
+            return app;
+    }
+    return QDomElement();
+}
+
 bool CXmlConfig::SaveRemoteConfig(REMOTEXMLDATA& remote)
 {
     QDomDocument document;
-    if (!ReadConfigDocument(document))
+    QDomElement device;
+    if (!FindRemoteForSave(document, remote, device))
         return false;
-    const QDomElement config = document.documentElement().firstChildElement();
-    if (config.firstChildElement().isNull())
-        return false;
-    const QDomElement device = FindDeviceElement(document, RecordText(remote.key));
-    if (device.isNull()) {
-        WriteConfigDocument(document);   // rewritten as it was
-        return false;
-    }
-    qDebug().noquote() << "find the xml Config:" << device.tagName();
-
     CheckRemoteModified(remote);
-    const QDomNode section = device.firstChild();
-    WriteRemoteAttributes(section.toElement(), remote);
-    const QDomNode currentSet = section.firstChild().nextSibling();
-    XmlRecordWriter::WriteRemoteConfig(document, currentSet.toElement(), remote.CurrentConfig);
-    if (!AlignRemoteApps(document, currentSet.nextSibling(), remote))
+    const RemoteSectionParts parts = ConfigSections::Remote(device);
+    WriteRemoteAttributes(parts.section, remote);
+    XmlRecordWriter::WriteRemoteConfig(document, parts.currentSet, remote.CurrentConfig);
+    if (!AlignRemoteApps(document, parts.appSet, remote))
         return false;   // a needed template App is missing: nothing is written
     return WriteConfigDocument(document);
 }
 
-bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomNode appSet,
+bool CXmlConfig::SaveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config)
+{
+    QDomDocument document;
+    QDomElement device;
+    if (!FindRemoteForSave(document, remote, device))
+        return false;
+    CheckRemoteModified(remote);
+    const RemoteSectionParts parts = ConfigSections::Remote(device);
+    WriteDefaultGroup(parts.defaultSet, remote);
+    WriteRemoteAttributes(parts.section, remote);
+    if (&config == &remote.CurrentConfig) {
+        XmlRecordWriter::WriteRemoteConfig(document, parts.currentSet, config);
+    } else {
+        // An application without App element has nothing more written.
+        const QDomElement app = FindRemoteApp(parts.appSet, RecordText(config.path));
+        if (!app.isNull())
+            XmlRecordWriter::WriteRemoteConfig(document, app, config);
+    }
+    return WriteConfigDocument(document);
+}
+
+bool CXmlConfig::SaveRemoteGroupProfile(REMOTEXMLDATA& remote)
+{
+    const auto profile = g_mapAppProfiles.constFind(kGroupProfile);
+    if (profile == g_mapAppProfiles.cend() || !profile->remote) {
+        qDebug().noquote() << "no profile" << kGroupProfile << "for the remote's group";
+        return false;
+    }
+    {
+        // The remote's device thread reads the current configuration under this lock. The
+        // path stays empty: the current configuration belongs to no application.
+        SettingsReloadGuard::Locker lock;
+        CopyAllButPath(remote.CurrentConfig, *profile->remote);
+    }
+
+    QDomDocument document;
+    QDomElement device;
+    if (!FindRemoteForSave(document, remote, device))
+        return false;
+    const RemoteSectionParts parts = ConfigSections::Remote(device);
+    WriteDefaultGroup(parts.defaultSet, remote);
+    for (QDomElement child = parts.currentSet.firstChildElement(kK); !child.isNull();
+         child = child.nextSiblingElement(kK)) {
+        XmlRecordWriter::WriteRemoteSets(document, child, remote.CurrentConfig.Set);
+    }
+    return WriteConfigDocument(document);
+}
+
+bool CXmlConfig::AddRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config)
+{
+    QDomDocument document;
+    QDomElement device;
+    if (!FindRemoteForSave(document, remote, device))
+        return false;
+    QDomElement appSet = ConfigSections::Remote(device).appSet;
+    int count = 0;
+    XmlRecordReader::ForEachEntry(appSet, INT_MAX, [&](int, const QDomElement&) { ++count; });
+    qDebug() << "APPS Num:" << count;
+    const QDomElement first = XmlRecordReader::FirstEntry(appSet);
+    QDomNode copy;
+    if (!first.isNull())
+        copy = first.cloneNode(true);
+    else
+        GetTemplateNode(QStringLiteral("RemoteTemplate"), kApp, document, copy);   // or null
+    QDomElement app = appSet.appendChild(copy).toElement();
+    if (app.isNull()) {
+        qDebug() << "copyAppNode RemoteTemplate App failed";
+        return false;
+    }
+    // The App keeps the id of the element it was copied from until the next whole save.
+    for (QDomElement pathElement = app.firstChildElement(kPath); !pathElement.isNull();
+         pathElement = pathElement.nextSiblingElement(kPath)) {
+        SetElementString(document, pathElement, RecordText(config.path));
+    }
+    XmlRecordWriter::WriteRemoteConfig(document, app, config);
+    return WriteConfigDocument(document);
+}
+
+bool CXmlConfig::RemoveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config)
+{
+    QDomDocument document;
+    QDomElement device;
+    if (!FindRemoteForSave(document, remote, device))
+        return false;
+    const RemoteSectionParts parts = ConfigSections::Remote(device);
+    WriteRemoteAttributes(parts.section, remote);
+    bool removed = false;
+    if (&config != &remote.CurrentConfig) {
+        QDomElement appSet = parts.appSet;
+        const QDomElement app = FindRemoteApp(appSet, RecordText(config.path));
+        removed = !app.isNull() && !appSet.removeChild(app).isNull();
+    }
+    // The remote's attributes are written in any case; only a removal counts as success.
+    return WriteConfigDocument(document) && removed;
+}
+
+bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomElement appSet,
                                  const REMOTEXMLDATA& remote)
 {
     if (appSet.isNull()) {
         qDebug() << "remote section holds no AppSet";
         return true;
     }
-    // The child nodes paired with the configurations by position. An App whose path does not
-    // fit the records was passed over by the loader: it takes no position and stays as it is.
-    QList<QDomNode> paired;
-    for (QDomNode node = appSet.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        const QString path =
-            node.toElement().firstChildElement(QStringLiteral("path")).text();
-        if (RecordTextFits(sizeof(REMOTEAPPCONFIG::path), path))
-            paired.append(node);
+    // The App elements paired with the configurations by position. An App whose path does
+    // not fit the records was passed over by the loader: it takes no position and stays as
+    // it is.
+    QList<QDomElement> paired;
+    for (QDomElement app = XmlRecordReader::FirstEntry(appSet); !app.isNull();
+         app = XmlRecordReader::NextEntry(app)) {
+        if (RecordTextFits(sizeof(REMOTEAPPCONFIG::path), app.firstChildElement(kPath).text()))
+            paired.append(app);
     }
     const qsizetype wanted = remote.appConfigs.size();
     qDebug() << "APPS Num:" << paired.size() << wanted;
     if (wanted > paired.size()) {
         if (paired.isEmpty()) {
             QDomNode app;
-            QDomNode appended;
-            if (GetTemplateNode(QStringLiteral("RemoteTemplate"), QStringLiteral("App"), document,
-                                app)) {
-                appended = appSet.appendChild(app);
-            }
+            QDomElement appended;
+            if (GetTemplateNode(QStringLiteral("RemoteTemplate"), kApp, document, app))
+                appended = appSet.appendChild(app).toElement();
             if (appended.isNull()) {
                 qDebug() << "copyAppNode RemoteTemplate App failed";
                 return false;
             }
             paired.append(appended);
         }
-        const QDomNode model = paired.first();
+        const QDomElement model = paired.first();
         while (paired.size() < wanted) {
-            const QDomNode appended = appSet.appendChild(model.cloneNode(true));
+            const QDomElement appended = appSet.appendChild(model.cloneNode(true)).toElement();
             if (appended.isNull())
                 return false;
             paired.append(appended);
@@ -116,17 +271,13 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomNode appSet,
 
     // Apps and configurations are paired by position.
     auto it = remote.appConfigs.cbegin();
-    for (const QDomNode& node : std::as_const(paired)) {
+    for (QDomElement app : std::as_const(paired)) {
         const REMOTEAPPCONFIG& config = *it.value();
         const QString path = it.key();
         ++it;
-        QDomElement app = node.toElement();
-        if (app.isNull())
-            continue;
         app.setAttribute(QStringLiteral("id"), config.id);
-        for (QDomElement pathElement = app.firstChildElement(QStringLiteral("path"));
-             !pathElement.isNull();
-             pathElement = pathElement.nextSiblingElement(QStringLiteral("path"))) {
+        for (QDomElement pathElement = app.firstChildElement(kPath); !pathElement.isNull();
+             pathElement = pathElement.nextSiblingElement(kPath)) {
             SetElementString(document, pathElement, path);
         }
         XmlRecordWriter::WriteRemoteConfig(document, app, config);

@@ -1,8 +1,9 @@
-// CXmlConfig: saving a pen tablet's or pen display's keys and pens (current set and App
-// elements) into its section of config.xml.
+// CXmlConfig: saving a pen tablet's or pen display's keys, pens (current set and App
+// elements) and preferences into its section of config.xml, and the saves that bundle them.
 
 #include "settings/CXmlConfig.h"
 
+#include "settings/ConfigSections.h"
 #include "settings/XmlRecordWriter.h"
 
 #include <QDebug>
@@ -35,6 +36,41 @@ bool CXmlConfig::SaveThinPenConfig(DEVICEXMLDATA& root, quint8 type)
     return SaveTabletPart(root, type, TabletSavePart::ThinPen);
 }
 
+bool CXmlConfig::SavePreferenceConfig(DEVICEXMLDATA& root, quint8 type)
+{
+    return SaveTabletPart(root, type, TabletSavePart::Preference);
+}
+
+bool CXmlConfig::SaveTabletConfig(DEVICEXMLDATA& root, quint8 type)
+{
+    // Each part is saved whatever became of the one before.
+    SaveTabletKeyConfig(root, type);
+    SaveLargePenConfig(root, type);
+    SaveThinPenConfig(root, type);
+    return true;
+}
+
+bool CXmlConfig::SaveAllConfig(DEVICEXMLDATA& root, quint8 type)
+{
+    SaveAppList();
+    bool result = false;
+    if (root.TabletData) {
+        // The first part that fails ends the save.
+        if (!SaveTabletKeyConfig(root, type) || !SaveLargePenConfig(root, type)
+            || !SaveThinPenConfig(root, type) || !SaveRadialConfig(root)
+            || !SavePreferenceConfig(root, type)) {
+            return false;
+        }
+        result = true;
+    }
+    for (REMOTEXMLDATA* remote : std::as_const(root.RemoteList)) {
+        if (!SaveRemoteConfig(*remote))
+            return false;
+        result = true;
+    }
+    return result;
+}
+
 bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart part)
 {
     QDomDocument document;
@@ -49,21 +85,31 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
     }
     if (config.firstChildElement().isNull())
         return false;
-    SetTemplateNameForType(type);
+    if (part != TabletSavePart::Preference)
+        SetTemplateNameForType(type);
     const QDomElement device =
         FindDeviceElement(document, DeviceElementTag(RecordText(tablet->key), type));
-    if (device.isNull())
-        return WriteConfigDocument(document);
+    if (device.isNull()) {
+        // Rewritten as it was. Keys and pens of a device without element count as saved;
+        // its preferences do not.
+        const bool written = WriteConfigDocument(document);
+        return part != TabletSavePart::Preference && written;
+    }
     qDebug().noquote() << "find the xml Config:" << device.tagName();
 
-    QDomElement section = device.firstChild().toElement();
-    const QDomNode currentSet = section.firstChild().nextSibling().nextSibling().nextSibling();
+    const TabletSectionParts parts = ConfigSections::Tablet(device);
+    if (part == TabletSavePart::Preference) {
+        XmlRecordWriter::WriteTabletPreference(document, parts.preference, *tablet,
+                                               GetDisplaySwitchMask());
+        return WriteConfigDocument(document);
+    }
     const TABLETAPPCONFIG& current = tablet->CurrentConfig;
-    if (part == TabletSavePart::Keys && !section.isNull()) {
+    if (part == TabletSavePart::Keys && !parts.section.isNull()) {
+        QDomElement section = parts.section;
         section.setAttribute(QStringLiteral("name"), RecordText(tablet->name));
         section.setAttribute(QStringLiteral("notes"), RecordText(tablet->notes));
     }
-    for (QDomElement child = currentSet.firstChildElement(); !child.isNull();
+    for (QDomElement child = parts.currentSet.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (part == TabletSavePart::Keys) {
@@ -79,7 +125,7 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
             XmlRecordWriter::WritePen(document, child, current.ThinPen, true);
         }
     }
-    if (!AlignTabletApps(document, currentSet.nextSibling(), *tablet, part))
+    if (!AlignTabletApps(document, parts.appSet, *tablet, part))
         return false;   // a needed template App is missing: nothing is written
     return WriteConfigDocument(document);
 }

@@ -16,6 +16,10 @@
 //     };
 //     SettingsReloadGuard::Install(&engineGuard);
 //
+// The store also holds the lock, without ForgetRecords, while it copies new contents into a
+// record that stays in place (a remote configuration imported from a file, the group
+// profile): readers then meet the whole record before or after the change, never a mix.
+//
 // The lock must be recursive: a caller may already hold it around the whole load. Without an
 // installed guard (tools, tests of the store alone) nothing is locked or forgotten.
 class SettingsReloadGuard {

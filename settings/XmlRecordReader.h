@@ -8,8 +8,12 @@
 // - floats likewise read as 0 when missing or unreadable;
 // - flags are 1 for any non-zero number;
 // - texts are cut to their field at a character boundary (records/RecordText.h);
-// - entries taken by position (keys, ring modes) are the element's child nodes in document
-//   order, any tag; entries beyond the record's array are passed over;
+// - entries taken by position (keys, ring modes, sectors, and the parts of a device section
+//   or of the radial menu) are the element children of their parent in document order, any
+//   tag; comments, processing instructions and text between them take no position. Every
+//   positional walk, of the readers and of the writers, steps through FirstEntry and
+//   NextEntry, so one rule decides what a position is; entries beyond the record's array are
+//   passed over;
 // - values that later index an array (key numbers, light colours and levels, the dial mode in
 //   force) are brought into range as they are read: a value outside gives the fallback named
 //   at its reader.
@@ -35,18 +39,36 @@ public:
         bool tablePcOnlyOne = false;   // TablePC is on only for the number 1 (in an App)
     };
 
-    // Calls visit(i, entry) for the first limit child nodes of element in document order, any
-    // tag; a node that is not an element comes as a null element (reading it gives zeros and
-    // empty texts, writing into it does nothing).
+    // The first entry of parent (its first element child) and the entry after entry (its
+    // next sibling element); null when there is none. Together the one place that says which
+    // nodes take a position (see above).
+    static QDomElement FirstEntry(const QDomNode& parent) { return parent.firstChildElement(); }
+    static QDomElement NextEntry(const QDomNode& entry) { return entry.nextSiblingElement(); }
+    // Calls visit(i, entry) for the first limit entries of element, in document order, any
+    // tag.
     template <class Visit>
-    static void ForEachEntry(const QDomElement& element, int limit, Visit visit)
+    static void ForEachEntry(const QDomNode& element, int limit, Visit visit)
     {
         int index = 0;
-        for (QDomNode child = element.firstChild(); !child.isNull() && index < limit;
-             child = child.nextSibling(), ++index) {
-            visit(index, child.toElement());
+        for (QDomElement entry = FirstEntry(element); !entry.isNull() && index < limit;
+             entry = NextEntry(entry), ++index) {
+            visit(index, entry);
         }
     }
+
+    // The six pen flags of a Preference element that are plain texts 0/1, by tag.
+    struct PreferenceFlag {
+        const char* tag;
+        uint8_t TabletXmlFields::*field;
+    };
+    static constexpr PreferenceFlag kPenDisableFlags[] = {
+        { "LargePen_DisablePenTilt", &TabletXmlFields::LargePen_DisablePenTilt },
+        { "ThinPen_DisablePenTilt", &TabletXmlFields::ThinPen_DisablePenTilt },
+        { "LargePen_DisablePenButtons", &TabletXmlFields::LargePen_DisablePenButtons },
+        { "ThinPen_DisablePenButtons", &TabletXmlFields::ThinPen_DisablePenButtons },
+        { "LargePen_DisableTipClick", &TabletXmlFields::LargePen_DisableTipClick },
+        { "ThinPen_DisableTipClick", &TabletXmlFields::ThinPen_DisableTipClick },
+    };
 
     static qint16 Number(const QString& text);
     static float Float(const QString& text);

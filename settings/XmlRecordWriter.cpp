@@ -101,8 +101,6 @@ void XmlRecordWriter::WriteRingModes(QDomDocument& document, QDomElement element
         return;
     element.setAttribute(QStringLiteral("wid"), wid);
     XmlRecordReader::ForEachEntry(element, 4, [&](int i, QDomElement entry) {
-        if (entry.isNull())
-            return;
         const REMOTERINGDATA& ring = rings[i];
         entry.setAttribute(kId, ring.id);
         entry.setAttribute(QStringLiteral("color"), ring.color);
@@ -128,3 +126,119 @@ void XmlRecordWriter::WriteRemoteConfig(QDomDocument& document, QDomElement elem
     }
 }
 
+
+namespace {
+
+void WriteNumberText(QDomDocument& document, QDomElement element, qint16 value)
+{
+    CXmlConfig::SetElementNumber(document, element, value);
+}
+
+// Children X, Y, W, H (by tag) of ScreenMapping or TabletPannel, prefixed by letter.
+void WriteRectangle(QDomDocument& document, const QDomElement& element, QChar letter,
+                    const int16_t (&values)[4])
+{
+    static const QLatin1Char sides[] = { QLatin1Char('X'), QLatin1Char('Y'), QLatin1Char('W'),
+                                         QLatin1Char('H') };
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        for (int i = 0; i < 4; ++i) {
+            if (child.tagName() == QString(letter) + sides[i])
+                WriteNumberText(document, child, values[i]);
+        }
+    }
+}
+
+void WriteColorSet(QDomDocument& document, QDomElement element, const TABLETXMLDATA& t)
+{
+    element.setAttribute(QStringLiteral("mode"), t.ColorSetMode);
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        if (tag == QLatin1String("RGB")) {
+            child.setAttribute(QStringLiteral("R"), t.RgbR);
+            child.setAttribute(QStringLiteral("G"), t.RgbG);
+            child.setAttribute(QStringLiteral("B"), t.RgbB);
+        } else if (tag == QLatin1String("BCG")) {
+            child.setAttribute(QStringLiteral("B"), t.BcgB);
+            child.setAttribute(QStringLiteral("C"), t.BcgC);
+            child.setAttribute(QStringLiteral("G"), t.BcgG);
+        } else if (tag == QLatin1String("Temperature")) {
+            WriteNumberText(document, child, t.Temperature);
+        } else if (tag == QLatin1String("Notes")) {
+            CXmlConfig::SetElementString(document, child, t.ColorSetNotes);
+        }
+    }
+}
+
+} // namespace
+
+void XmlRecordWriter::WriteTabletPreference(QDomDocument& document, QDomElement preference,
+                                            const TABLETXMLDATA& t,
+                                            const QString& displaySwitchMask)
+{
+    for (QDomElement child = preference.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        if (tag == QLatin1String("ScreenMapping")) {
+            child.setAttribute(kId, t.ScreenMappingId);
+            child.setAttribute(QStringLiteral("DisbleChangeScreen"), displaySwitchMask);
+            WriteRectangle(document, child, QLatin1Char('S'), { t.SX, t.SY, t.SW, t.SH });
+        } else if (tag == QLatin1String("TabletPannel")) {
+            child.setAttribute(kId, t.TabletPannelId);
+            child.setAttribute(QStringLiteral("Orientation"), t.Orientation);
+            WriteRectangle(document, child, QLatin1Char('T'), { t.TX, t.TY, t.TW, t.TH });
+        } else if (tag == QLatin1String("DisableInfo")) {
+            WriteNumberText(document, child, t.DisableInfo);
+        } else if (tag == QLatin1String("DisableQuickKey")) {
+            child.setAttribute(QStringLiteral("RotateDisableKey"), t.RotateDisableKey);
+            WriteNumberText(document, child, t.DisableQuickKey);
+        } else if (tag == QLatin1String("DisablePressure")) {
+            WriteNumberText(document, child, t.DisablePressure);
+        } else if (tag == QLatin1String("LargePen_RelativeCoords")) {
+            child.setAttribute(QStringLiteral("Speed"), t.LargePen_RelativeCoordsSpeed);
+            WriteNumberText(document, child, t.LargePen_RelativeCoords);
+        } else if (tag == QLatin1String("ThinPen_RelativeCoords")) {
+            child.setAttribute(QStringLiteral("Speed"), t.ThinPen_RelativeCoordsSpeed);
+            WriteNumberText(document, child, t.ThinPen_RelativeCoords);
+        } else if (tag == QLatin1String("PenOffSet")) {
+            child.setAttribute(QStringLiteral("X"), t.PenOffSetX);
+            child.setAttribute(QStringLiteral("Y"), t.PenOffSetY);
+            WriteNumberText(document, child, t.PenOffSet);
+        } else if (tag == QLatin1String("ColorSet")) {
+            WriteColorSet(document, child, t);
+        } else if (tag == QLatin1String("SC")) {
+            child.setAttribute(QStringLiteral("fKX"), t.fKX);
+            child.setAttribute(QStringLiteral("fKY"), t.fKY);
+            child.setAttribute(QStringLiteral("fXLC"), t.fXLC);
+            child.setAttribute(QStringLiteral("fYLC"), t.fYLC);
+        } else {
+            for (const auto& flag : XmlRecordReader::kPenDisableFlags) {
+                if (tag == QLatin1String(flag.tag))
+                    WriteNumberText(document, child, t.*flag.field);
+            }
+        }
+    }
+}
+
+void XmlRecordWriter::WriteRadialSets(QDomDocument& document, QDomElement element,
+                                      const RADIALAPPCONFIG& config)
+{
+    static constexpr int kSectorCount = 8;
+    const QString lock = QStringLiteral("lock");
+    element.setAttribute(QStringLiteral("cID"), config.cID);
+    for (QDomElement child = element.firstChildElement(QStringLiteral("Set")); !child.isNull();
+         child = child.nextSiblingElement(QStringLiteral("Set"))) {
+        const RADIALSETDATA* set =
+            RecordAt(config.Set, XmlRecordReader::NumberAttribute(child, kId));
+        if (!set)
+            continue;
+        child.setAttribute(QStringLiteral("name"), RecordText(set->name));
+        child.setAttribute(lock, set->lock ? 1 : 0);
+        XmlRecordReader::ForEachEntry(child, kSectorCount, [&](int i, QDomElement entry) {
+            const RADIALITEMDATA& item = set->Item[i];
+            WriteKeyFunction(document, entry, item.func);
+            entry.setAttribute(lock, item.lock ? 1 : 0);
+        });
+    }
+}

@@ -4,10 +4,11 @@
 // XmlRecordReader.
 //
 // Writers fill the elements the file already holds: entries taken by position (keys, ring
-// modes) are the element's child nodes in document order, any tag, and only as many as the
-// record has are written; no element is added or removed. Numbers are written as decimal
-// text, floats in their shortest form of up to 6 significant digits, texts through the
-// element-text setters of CXmlConfig (an empty text removes the element's text).
+// modes, sectors) are the element's entries as XmlRecordReader defines them (element
+// children in document order, any tag), and only as many as the record has are written; no
+// element is added or removed. Numbers are written as decimal text, floats in their shortest
+// form of up to 6 significant digits, texts through the element-text setters of CXmlConfig
+// (an empty text removes the element's text).
 
 #include "records/SettingsRecords.h"
 
@@ -45,4 +46,18 @@ public:
     // The children K and R of a remote configuration element (CurrentSet or App).
     static void WriteRemoteConfig(QDomDocument& document, QDomElement element,
                                   const REMOTEAPPCONFIG& config);
+
+    // The children of a Preference element, by tag: the screen and tablet areas, the disable
+    // options, the relative modes, the pen flags, PenOffSet, ColorSet and SC.
+    // displaySwitchMask is DisbleChangeScreen's decimal text. PictureFiles and tags of no
+    // preference are left alone.
+    static void WriteTabletPreference(QDomDocument& document, QDomElement preference,
+                                      const TABLETXMLDATA& tablet,
+                                      const QString& displaySwitchMask);
+
+    // A radial K element (of the CurrentSet or of an App): cID, and each Set child whose id
+    // (0..2) names a set gets name, lock and its first 8 entries (id, Actid, lock, text).
+    // A Set with another id is left alone.
+    static void WriteRadialSets(QDomDocument& document, QDomElement element,
+                                const RADIALAPPCONFIG& config);
 };

@@ -1,7 +1,9 @@
 #include "engine/action/CAction.h"
 
+#include "engine/action/ActionCode.h"
 #include "engine/action/ActionFlags.h"
 #include "engine/action/ActionLog.h"
+#include "engine/action/DriverInstallType.h"
 #include "engine/devices/DeviceAttributes.h"
 #include "engine/action/ForegroundApp.h"
 #include "records/SettingsRecords.h"
@@ -55,6 +57,9 @@ CAction::CAction(QObject* parent)
     m_strPenLabel = SettingsLanguage::TextOr(QStringLiteral("Pen.LabelPen"), QStringLiteral("Pen"));
     m_strEraserLabel = SettingsLanguage::TextOr(QStringLiteral("Pen.LabelErase"), QStringLiteral("Eraser"));
     m_strOwnExeName = ownExecutableName();
+    m_DriverVerionID = GetDriverInstallType();
+    if (m_DriverVerionID & kDriverVersionAgentInjection)
+        OpenSessionAgent();
     const platform::OsVersion version = platform::OsInfo::current();
     m_bOldWindows = version.major < 7 && version.minor < 2;
 
@@ -114,6 +119,7 @@ void CAction::ResetState()
     m_bMultiDown = 0;
     m_TabletIndex = 0;
     curPenID = 0;
+    m_bKeyMatched = 0;
     ClearHeldFunctionFlags();
 }
 
@@ -137,6 +143,7 @@ MULTIDRDATA* CAction::PrepareActionData(MULTIDRDATA* out, EVENTDATA* event,
         return out;
     m_Data = MULTIDRDATA{};
     m_Data.Flags = event->Flags;
+    m_bKeyMatched = 0;
 
     const int type = sub ? sub->Type : 0;
     if (isPenDevice(type)) {
@@ -161,7 +168,8 @@ MULTIDRDATA* CAction::PrepareActionData(MULTIDRDATA* out, EVENTDATA* event,
             m_Data.dialDir = event->DialDir;
         }
     }
-    // Remotes (types 32 and 33) are prepared by the remote key handling.
+    if (DeviceType::isRemote(type))
+        PrepareRemoteEvent(event, settings);
 
     if (out)
         *out = m_Data;
@@ -194,6 +202,7 @@ void CAction::DoExpressKeys(EVENTDATA* event, TABLETXMLDATA* t)
         qCDebug(lcAction) << (down ? "id down:" : "id Up:") << index;
         m_Data.keyIndex = qint16(index);
         m_Data.keyDown = down ? 1 : 0;
+        m_bKeyMatched = 1;
     }
 }
 
@@ -208,8 +217,9 @@ void CAction::DoDataAction(EVENTDATA* event, DEVICEXMLDATA* settings, const SUBD
     } else if (DeviceType::isPenDisplay(sub->Type)) {
         if (!skip)
             DoPenBtnAction(event, t, true);
+    } else if (DeviceType::isRemote(sub->Type)) {
+        DoRemoteEvent(event, settings, sub);
     }
-    // Remotes (types 32 and 33) run their keys and dial in the remote key handling.
 }
 
 void CAction::DoPenBtnAction(EVENTDATA* event, TABLETXMLDATA* t, bool isPenDisplay)
@@ -218,10 +228,11 @@ void CAction::DoPenBtnAction(EVENTDATA* event, TABLETXMLDATA* t, bool isPenDispl
         return;
     if (event->Flags & EventFlag::StatusReply) {
         if (event->StatusKind == StatusKind::Battery)
-            emit PostActionMsg(m_TabletIndex, event->StatusValue2 == 1 ? 802 : 801,
+            emit PostActionMsg(m_TabletIndex,
+                               event->StatusValue2 == 1 ? ActionCode::BatteryCharging : ActionCode::BatteryLevel,
                                qint16(event->StatusValue));
         else if (event->StatusKind == StatusKind::SleepTime && event->StatusValue2 == 0)
-            emit PostActionMsg(m_TabletIndex, 803, event->StatusValue);
+            emit PostActionMsg(m_TabletIndex, ActionCode::SleepTime, event->StatusValue);
     }
     if (!t) {
         qCDebug(lcAction) << "!ptabletXmlData";
@@ -257,8 +268,10 @@ void CAction::DoPenBtnAction(EVENTDATA* event, TABLETXMLDATA* t, bool isPenDispl
     if (event->Flags & EventFlag::PenData)
         DoPenState(PenRelative(*t));
 
+    // Express keys: only a key change that matched a K record runs a function (keyIndex
+    // stays 0 for a key without a record, which must not run K[0]).
     const bool keysLocked = t->RotateDisableKey && isPenDisplay && t->Orientation != 0;
-    if (t->DisableQuickKey == 0 && !keysLocked && (event->Flags & EventFlag::KeyStates)) {
+    if (t->DisableQuickKey == 0 && !keysLocked && (event->Flags & EventFlag::KeyStates) && m_bKeyMatched) {
         if (m_Data.keyDown)
             m_pCurTabletKeyAppConfig = m_pCurTabletAppConfig;
         if (m_pCurTabletKeyAppConfig) {

@@ -12,7 +12,12 @@
 //   CAction.cpp           construction, settings choice, preparation and dispatch of an event
 //   CActionMapping.cpp    coordinates, tilt, relative mode and pressure (MapPenCoordinates)
 //   CActionPen.cpp        tip hold-back, pen output (DoPenState) and the drag-scroll wheel
-//   CActionFunctions.cpp  execution of function records (ParseCustomFunction and below)
+//   CActionFunctions.cpp  function records and strings (ParseCustomFunction, SendCodeList,
+//                         the radial menu's sectors)
+//   CActionCodes.cpp      the built-in functions (ExecuteActionCode) and their device toggles
+//   CActionInput.cpp      keystrokes, mouse functions and the one way out (SendInputEx), with
+//                         the session agent's hand-off
+//   CActionRemote.cpp     the remote's keys, key sets, dial modes and dial steps
 //
 // Settings pointers: m_pCurTabletAppConfig, m_pCurTabletKeyAppConfig and the remote
 // configurations point into a device's settings records. They are read and written only
@@ -21,9 +26,13 @@
 // freed record.
 
 #include "engine/hid/EventData.h"
+#include "engine/action/FunctionString.h"
 #include "engine/action/MultiDrData.h"
 #include "engine/action/PenMapping.h"
 #include "engine/action/PressureCurve.h"
+#include "platform/NamedEvent.h"
+#include "platform/NamedMutex.h"
+#include "platform/SharedMemory.h"
 
 #include <QList>
 #include <QMap>
@@ -32,9 +41,11 @@
 
 namespace platform {
 struct InputRecord;
+struct SHAREMAPDATA;
 }
 struct DEVICEATTRIBUTES;
 struct DEVICEXMLDATA;
+struct KEYFUNDATA;
 struct PENXMLDATA;
 struct REMOTEAPPCONFIG;
 struct tagRemote_XMLData;
@@ -72,21 +83,86 @@ public:
     void DoPenBtnAction(EVENTDATA* event, TABLETXMLDATA* t, bool isPenDisplay);
     // Hands the prepared pen event to the pointer and Wintab output.
     void DoPenState(bool relativeMode);
-    // Runs one function record for a press or a release.
+    // Runs one function record for a press or a release. allDevices: a function that acts
+    // on a device acts on every device (or the first pen display) instead of the own one.
     void ParseCustomFunction(quint16 group, qint16 actid, const char* text, bool pressed,
                              bool allDevices);
+    // Runs one built-in function (ActionCode); extra goes to the mouse functions.
+    void ExecuteActionCode(int code, bool pressed, bool allDevices, quint32 extra);
+    // Runs ActionCode 300 + code for each code: on the press in order (1 ms after each with
+    // pauses), on the release from the last to the first (10 ms after each with pauses).
+    void SendCodeList(QList<qint16> codes, bool pressed, bool withPauses);
+    // ActionCode 517: the pan or tumble of the foreground application (hand tool).
+    void DoAppSpecificAction(bool pressed);
+    // ActionCode 514: the tumble of the foreground application.
+    void DoTumbleAction(bool pressed);
+    // A radial-menu sector: its function as a press, then as a release.
+    void DoRadialMenuAction(const KEYFUNDATA* item);
+    // ActionCode 409: toggles the display switch of the own pen display (allDevices: of the
+    // first pen display in slot order) and tells the main window. Press only.
+    void ToggleDisplayTablet(bool pressed, bool allDevices);
     // Clears the settings choice, the latched records, the key state and the shared flags.
     void ResetState();
 
     void SetScreenRatioMargins(float x, float y);
     void SetCurrentAppName(const QString& name);
 
+    // --- remote keys and dial (CActionRemote.cpp) ---
+
+    // The record of the settings' remotes whose device key equals key (the last of several);
+    // null when none, or without settings or key.
+    static REMOTEXMLDATA* FindRemoteByKey(const char* key, DEVICEXMLDATA* settings);
+    // m_pCurRemoteAppConfig = the configuration cached for the remote in m_RemoteConfigs, else
+    // its CurrentConfig (then cached). False for a null remote or one without a key.
+    bool GetCurrenRemoteFunctionAppConfig(REMOTEXMLDATA* remote);
+    // Chooses the foreground application's configuration of the remote (else its
+    // CurrentConfig) unless the one in force already belongs to that application, and hands
+    // it to the CTablet of slot m_TabletIndex.
+    void SelectRemoteAppConfig(REMOTEXMLDATA* remote);
+    // The key changes of an event: m_UpKeys and m_DownKeys in key order, and keyIndex and
+    // keyDown of the last changed key. A key number without a DefaultK record is ignored.
+    void DoRemoteKeys(EVENTDATA* event, REMOTEXMLDATA* remote);
+    // Runs the keys DoRemoteKeys found: every released key, then every pressed one.
+    void DoRemoteKeyAction(REMOTEXMLDATA* remote, const quint8* address);
+    // Runs key keyIndex of m_Data for a press (keyDown) or a release: keys 0..7 of the set in
+    // force, 8 the next key set, 9 the next dial mode (both on the press only).
+    void DoRemoteKey(REMOTEXMLDATA* remote, const quint8* address);
+    // The next enabled key set, with the remote's display texts and ring colour.
+    void ChangeOLEDFunctions(REMOTEXMLDATA* remote);
+    // The next enabled dial mode (by its orderid), with ring colour, sensitivity and texts.
+    void ChangeRemoteLRFunctions(const quint8* address);
+    // One dial step of m_Data in the dial mode in force.
+    void DoRingAction();
+    // The dial's built-in functions (function 0..3 of dial 0 or 1) for direction +1 or -1.
+    void DoRingKeys(int dial, int function, qint16 direction);
+    // The keystroke of a dial mode (id 4) for one direction, pressed or released.
+    void DoRingStep(const char* text, qint16 direction, bool pressed);
+    // The display label of a remote key's function.
+    QString GetFunctionLabel(const KEYFUNDATA* function) const;
+    // The file name of an application path without its extension, in upper case; "OTHER"
+    // for an empty path.
+    static QString GetAppBaseName(const char* path);
+
     // --- input ---
 
+    // One key, or a pseudo key of a keystroke string (wheel notch up or down on the press,
+    // the middle button).
+    void SendKeyEvent(quint32 virtualKey, quint32 scanCode, bool pressed);
+    // A combination: on the press each key down in order with 4 ms after each, on the release
+    // each key up from the last to the first without pauses.
+    void SendKeyList(const KeyCombination& keys, bool pressed);
+    // A key sequence: each combination pressed and released, 30 ms after each.
+    void SendKeySequence(const QList<KeyCombination>& combinations);
+    // Mouse functions 1..8 (MouseFunction); extra is the relative mode that the secondary
+    // button's release hands to DoPenState.
+    void SendMouseButton(int function, bool pressed, bool extra);
     // Drag-scroll wheel input (only while g_bDragScroll is set).
     void SendWheel(int dx, int dy);
-    // Injects one or two input records.
+    // Injects one or two input records: through the session agent when its hand-off is open,
+    // else (and whenever the agent cannot take them) by SendInput.
     quint32 SendInputEx(quint32 count, const platform::InputRecord* records, int size);
+    // Whether this CAction hands its input to the session agent.
+    bool IsHandOffOpen() const;
 
     // --- settings lifetime ---
 
@@ -135,8 +211,34 @@ public:
     double m_LastY = 0;
     quint8 m_bOldWindows = 0;         // system version below 7.2: the pointer moves by SendInput
     quint32 m_DriverVerionID = 0;
+    // The session agent's shared area, its mutex and its event; empty unless opened at
+    // construction (DriverVerionID bit 8).
+    platform::SharedMemory m_hShareMap;
+    platform::SHAREMAPDATA* m_pShareData = nullptr;
+    platform::NamedMutex m_MapMutex;
+    platform::NamedEvent m_hKeyActionEvent;
+    // The event's key change matched a K record (a remote's: a DefaultK record): keyIndex of
+    // m_Data names the key to run.
+    quint8 m_bKeyMatched = 0;
 
 private:
+    // Construction: the session agent's objects.
+    void OpenSessionAgent();
+    // Writes the records into the agent's area; false when the agent cannot take them.
+    bool HandOver(quint32 count, const platform::InputRecord* records);
+    // The pointer move to the pen before a button function while TablePC is on; directly
+    // bypasses the agent. Then 2 ms.
+    void MovePointerToPen(bool directly = false);
+    void SendMouseRecord(quint32 flags, qint32 mouseData = 0);
+
+    // Built-in functions acting on devices (under g_TabletsMutex).
+    void TogglePenMouseMode(bool allDevices);
+    void ToggleTabletPc(bool allDevices);
+    void PostForFirstPenDisplay(int code);
+    void ShowWindowPage(int code, bool pressed);
+    // The application path of a 514 or 517 press, kept for its release.
+    static QString HeldApplication(QString& kept, bool pressed);
+
     // MapPenCoordinates steps.
     void UpdatePenIdentity(quint8 status);
     void ApplyTilt(const EVENTDATA& e, const TABLETXMLDATA& t, int orientation);
@@ -154,6 +256,17 @@ private:
 
     void ForgetSettingsRecordsLocked();
 
+    // The remote steps of PrepareActionData and DoDataAction (remotes, types 32 and 33).
+    void PrepareRemoteEvent(EVENTDATA* event, DEVICEXMLDATA* settings);
+    void DoRemoteEvent(EVENTDATA* event, DEVICEXMLDATA* settings, const SUBDEVICE* sub);
+    // The name a remote's display shows for a configuration's application.
+    static QString AppDisplayName(const REMOTEAPPCONFIG* config);
+
     PenMapping m_Mapping;
     PressureCurve m_PressureCurves[2][2]; // [pen][0 tip, 1 eraser]
+    QString m_strTumbleApp;      // application of the held 514
+    QString m_strAppSpecificApp; // application of the held 517
 };
+
+// ActionCode 606: opens the on-screen keyboard on the press.
+void OpenOnScreenKeyboard(bool pressed);

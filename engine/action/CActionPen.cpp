@@ -131,9 +131,3 @@ void CAction::SendWheel(int dx, int dy)
         SendInputEx(1, &record, sizeof(record));
     }
 }
-
-quint32 CAction::SendInputEx(quint32 count, const platform::InputRecord* records, int size)
-{
-    // The session agent's hand-off takes over here when the installation asks for it.
-    return platform::InputInjector::sendInput(count, records, size);
-}

@@ -1,7 +1,10 @@
 #include "engine/action/EngineReloadGuard.h"
 
 #include "engine/action/CAction.h"
+#include "engine/devices/CTablet.h"
 #include "engine/devices/TabletSlots.h"
+
+#include <mutex>
 
 void EngineReloadGuard::LockRecords()
 {
@@ -15,7 +18,13 @@ void EngineReloadGuard::UnlockRecords()
 
 void EngineReloadGuard::ForgetRecords()
 {
+    std::lock_guard tablets(g_TabletsMutex);
     CAction::ForgetSettingsRecords();
+    // The devices' remote configuration in force points into the records too.
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+        if (CTablet* tablet = TabletSlots::at(slot))
+            tablet->m_pCurRemoteAppConfig = nullptr;
+    }
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "engine/devices/DeviceModelTable.h"
 #include "engine/hid/DeviceThread.h"
 #include "engine/hid/HidApi.h"
+#include "engine/hid/ReportKind.h"
 #include "engine/devices/IniSettingsFiles.h"
 #include "records/RecordText.h"
 #include "records/SettingsRecords.h"
@@ -337,8 +338,31 @@ void CTablet::CloseDevice()
 
 void CTablet::ReceiveTabletPackets(quint8* packet, int length)
 {
-    // Link status (0xF8), pen-display replies (0xB5) and key-and-dial reports (0xF0) are
-    // handled here once their handlers exist; until then they are dropped.
+    switch (ReportKind::of(packet, length)) {
+    case ReportKind::LinkStatus:
+        ReceiveLinkStatus(packet, length);
+        break;
+    case ReportKind::SettingsReply:
+        ReceiveSettingsReply(packet, length);
+        break;
+    case ReportKind::KeysAndDial:
+        ReceiveKeysAndDial(packet, length);
+        break;
+    default:
+        break;
+    }
+}
+
+void CTablet::ReceiveLinkStatus(const quint8* packet, int length)
+{
+    // Receiver link status: not handled yet, dropped.
+    Q_UNUSED(packet);
+    Q_UNUSED(length);
+}
+
+void CTablet::ReceiveSettingsReply(const quint8* packet, int length)
+{
+    // Pen-display settings replies: not handled yet, dropped.
     Q_UNUSED(packet);
     Q_UNUSED(length);
 }

@@ -33,6 +33,7 @@ class CAction;
 //   CTabletSubDevices.cpp  sub-devices, settings loading, screen mapping and work area
 //   CTabletCommands.cpp    output reports (commands, display texts, function labels)
 //   CTabletSave.cpp        save operations and the save lock
+//   CTabletKeysAndDial.cpp key and dial reports run through the own CAction (reader thread)
 class CTablet : public QObject {
     Q_OBJECT
 
@@ -117,7 +118,10 @@ public:
     quint32 m_ProductId = 0;
     qint32 m_TabletIndex = -1;
     PACKETSTATE m_PacketState;
-    REMOTEAPPCONFIG* m_pCurRemoteAppConfig = nullptr;
+    // The remote configuration in force: set by InitRemoteOLEDAndLed and by the own or the
+    // action thread's CAction (SelectRemoteAppConfig), read by the remote pages; cleared
+    // whenever the settings records are freed or replaced.
+    std::atomic<REMOTEAPPCONFIG*> m_pCurRemoteAppConfig{nullptr};
     QMutex m_PairMutex;
     QWaitCondition m_PairWait;
     std::atomic<quint8> m_bSetAreaMode{0};
@@ -144,6 +148,11 @@ public slots:
     void ReceivActionMsg(int tabletId, int msgId, int msgData);
 
 private:
+    // The handlers of ReceiveTabletPackets, one per report kind (reader thread).
+    void ReceiveLinkStatus(const quint8* packet, int length);
+    void ReceiveSettingsReply(const quint8* packet, int length);
+    void ReceiveKeysAndDial(const quint8* packet, int length);
+
     // Writes one report under m_WriteMutex; false when not open or the write failed.
     bool WriteReport(const DeviceReport& report);
     // Reads the descriptor record into MaxX, MaxY, MaxPressure, LPI, Width and Height; the

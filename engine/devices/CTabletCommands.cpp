@@ -1,5 +1,6 @@
 #include "engine/devices/CTablet.h"
 
+#include "engine/action/FunctionString.h"
 #include "engine/hid/HidApi.h"
 #include "engine/devices/IniSettingsFiles.h"
 #include "records/RecordText.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr quint32 kStateQueryDelayMs = 50;
 constexpr quint32 kLabelGapMs = 1;
-constexpr int kRemoteKeyCount = 8;
-constexpr int kRemoteSetCount = 5;
 constexpr int kRunApplicationAction = 601;
 constexpr int kModifierAction = 3;
 constexpr int kModifierNameBase = 300;
@@ -107,8 +106,8 @@ void CTablet::GetFunctionLabel(QString* out, const KEYFUNDATA* function)
         *out = IniSettingsFiles::languageValue("Actions_break." + QString::number(function->Actid));
         return;
     }
-    const QStringList fields = text.split('|', Qt::KeepEmptyParts);
-    if (fields.size() < 3)
+    const QStringList fields = FunctionString::LabelFields(text);
+    if (fields.isEmpty())
         return;
     if (function->Actid == kRunApplicationAction) {
         *out = fields[2];
@@ -130,21 +129,17 @@ void CTablet::GetFunctionLabel(QString* out, const KEYFUNDATA* function)
 // outside 1-4 counts as 1).
 void CTablet::SendRingColorOfCurrentMode(const REMOTEAPPCONFIG* config, const quint8* address)
 {
-    const int wid = config->wid;
-    const REMOTERINGDATA& mode = config->R[(wid >= 1 && wid <= 4) ? wid - 1 : 0];
+    const REMOTERINGDATA& mode = config->R[CurrentRingIndex(*config)];
     const RINGCOLOR color = RingColors::entry(mode.color, mode.colorbright);
     SetRemoteRingColor(color.r, color.g, color.b, address);
 }
 
-// The labels of the eight keys of the set in force, kind 0 with the key number; 1 ms apart.
+// The labels of the eight keys of the set in force (a curID outside 0-4 counts as 0), kind 0
+// with the key number; 1 ms apart.
 void CTablet::SendKeyLabels(const REMOTEAPPCONFIG* config, const quint8* address, bool pauseBefore)
 {
-    if (config->curID < 0 || config->curID >= kRemoteSetCount) {
-        qDebug() << "key set" << config->curID << "out of range: no labels";
-        return;
-    }
-    const REMOTESETDATA& set = config->Set[config->curID];
-    for (int key = 1; key <= kRemoteKeyCount; ++key) {
+    const REMOTESETDATA& set = config->Set[CurrentSetIndex(*config)];
+    for (int key = 1; key <= RemoteKeyCount; ++key) {
         if (pauseBefore)
             platform::Clock::sleepMs(kLabelGapMs);
         QString label;
@@ -163,12 +158,12 @@ void CTablet::InitRemoteOLEDAndLed(REMOTEXMLDATA* remote)
     m_pCurRemoteAppConfig = config;
     SetRemoteOrientation(static_cast<quint8>(remote->rotation + 1), remote->address);
 
-    const bool currentInRange = config->curID >= 0 && config->curID < kRemoteSetCount;
+    const bool currentInRange = InRange(config->Set, config->curID);
     if (!currentInRange || !config->Set[config->curID].enable) {
-        const int start = currentInRange ? config->curID : 0;
+        const int start = CurrentSetIndex(*config);
         bool found = false;
-        for (int step = 1; step <= kRemoteSetCount && !found; ++step) {
-            const int candidate = (start + step) % kRemoteSetCount;
+        for (int step = 1; step <= RemoteSetCount && !found; ++step) {
+            const int candidate = (start + step) % RemoteSetCount;
             if (config->Set[candidate].enable) {
                 config->curID = static_cast<qint16>(candidate);
                 found = true;

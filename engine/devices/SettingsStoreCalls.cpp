@@ -2,11 +2,7 @@
 
 #include "settings/CXmlConfig.h"
 
-#include <QDebug>
-
-// Each call below is the one place where CTablet reaches that store operation. The store
-// cannot save preferences, radial settings, whole tablet settings, per-application remote
-// settings or the remote group profile yet: those calls log that and report failure (0).
+// Each call below is the one place where CTablet reaches that store operation.
 
 namespace {
 
@@ -14,12 +10,6 @@ SettingsStoreCalls*& replacement()
 {
     static SettingsStoreCalls* calls = nullptr;
     return calls;
-}
-
-int notSupportedYet(const char* operation)
-{
-    qInfo().noquote() << "Settings store:" << operation << "not supported yet";
-    return 0;
 }
 
 } // namespace
@@ -68,24 +58,32 @@ int SettingsStoreCalls::SaveTabletKeyConfig(DEVICEXMLDATA* root, int type)
     return g_pXmlConfig->SaveTabletKeyConfig(*root, static_cast<quint8>(type)) ? 1 : 0;
 }
 
-int SettingsStoreCalls::SavePreferenceConfig(DEVICEXMLDATA*, int)
+int SettingsStoreCalls::SavePreferenceConfig(DEVICEXMLDATA* root, int type)
 {
-    return hasStore() ? notSupportedYet("SavePreferenceConfig") : 0;
+    if (!hasStore() || !root)
+        return 0;
+    return g_pXmlConfig->SavePreferenceConfig(*root, static_cast<quint8>(type)) ? 1 : 0;
 }
 
-int SettingsStoreCalls::SaveRadialConfig(DEVICEXMLDATA*)
+int SettingsStoreCalls::SaveRadialConfig(DEVICEXMLDATA* root)
 {
-    return hasStore() ? notSupportedYet("SaveRadialConfig") : 0;
+    if (!hasStore() || !root)
+        return 0;
+    return g_pXmlConfig->SaveRadialConfig(*root) ? 1 : 0;
 }
 
-int SettingsStoreCalls::SaveTabletConfig(DEVICEXMLDATA*, int)
+int SettingsStoreCalls::SaveTabletConfig(DEVICEXMLDATA* root, int type)
 {
-    return hasStore() ? notSupportedYet("SaveTabletConfig") : 0;
+    if (!hasStore() || !root)
+        return 0;
+    return g_pXmlConfig->SaveTabletConfig(*root, static_cast<quint8>(type)) ? 1 : 0;
 }
 
-int SettingsStoreCalls::SaveAllConfig(DEVICEXMLDATA*, int)
+int SettingsStoreCalls::SaveAllConfig(DEVICEXMLDATA* root, int type)
 {
-    return hasStore() ? notSupportedYet("SaveAllConfig") : 0;
+    if (!hasStore() || !root)
+        return 0;
+    return g_pXmlConfig->SaveAllConfig(*root, static_cast<quint8>(type)) ? 1 : 0;
 }
 
 int SettingsStoreCalls::SaveRemoteConfig(REMOTEXMLDATA* remote)
@@ -95,22 +93,30 @@ int SettingsStoreCalls::SaveRemoteConfig(REMOTEXMLDATA* remote)
     return g_pXmlConfig->SaveRemoteConfig(*remote) ? 1 : 0;
 }
 
-int SettingsStoreCalls::SaveRemoteAppConfig(REMOTEXMLDATA*, REMOTEAPPCONFIG*)
+int SettingsStoreCalls::SaveRemoteAppConfig(REMOTEXMLDATA* remote, REMOTEAPPCONFIG* config)
 {
-    return hasStore() ? notSupportedYet("SaveRemoteAppConfig") : 0;
+    if (!hasStore() || !remote || !config)
+        return 0;
+    return g_pXmlConfig->SaveRemoteAppConfig(*remote, *config) ? 1 : 0;
 }
 
-int SettingsStoreCalls::AddRemoteAppConfig(REMOTEXMLDATA*, REMOTEAPPCONFIG*)
+int SettingsStoreCalls::AddRemoteAppConfig(REMOTEXMLDATA* remote, REMOTEAPPCONFIG* config)
 {
-    return hasStore() ? notSupportedYet("AddRemoteAppConfig") : 0;
+    if (!hasStore() || !remote || !config)
+        return 0;
+    return g_pXmlConfig->AddRemoteAppConfig(*remote, *config) ? 1 : 0;
 }
 
-int SettingsStoreCalls::RemoveRemoteAppConfig(REMOTEXMLDATA*, REMOTEAPPCONFIG*)
+int SettingsStoreCalls::RemoveRemoteAppConfig(REMOTEXMLDATA* remote, REMOTEAPPCONFIG* config)
 {
-    return hasStore() ? notSupportedYet("RemoveRemoteAppConfig") : 0;
+    if (!hasStore() || !remote || !config)
+        return 0;
+    return g_pXmlConfig->RemoveRemoteAppConfig(*remote, *config) ? 1 : 0;
 }
 
-int SettingsStoreCalls::SaveRemoteGroupProfile(REMOTEXMLDATA*)
+int SettingsStoreCalls::SaveRemoteGroupProfile(REMOTEXMLDATA* remote)
 {
-    return hasStore() ? notSupportedYet("SaveRemoteGroupProfile") : 0;
+    if (!hasStore() || !remote)
+        return 0;
+    return g_pXmlConfig->SaveRemoteGroupProfile(*remote) ? 1 : 0;
 }

@@ -2,21 +2,13 @@
 
 #include "engine/hid/EventRing.h"
 #include "engine/hid/HidApi.h"
+#include "engine/hid/ReportKind.h"
 #include "engine/hid/ReportParser.h"
 
 #include <QDebug>
 
 #include <chrono>
 #include <cstring>
-
-namespace {
-
-bool isRawForOwner(quint8 kind)
-{
-    return kind == 0xF8 || kind == 0xB5;
-}
-
-} // namespace
 
 DeviceThread::DeviceThread(shid::hid_device* device, quint32 productId, int tabletIndex, EventRing* ring,
                            QObject* parent)
@@ -125,8 +117,8 @@ void DeviceThread::handleReport(quint8* report, int length)
 {
     if (!report || length <= 0)
         return;
-    const quint8 kind = length >= 2 ? report[1] : 0;
-    if (isRawForOwner(kind)) {
+    const quint8 kind = ReportKind::of(report, length);
+    if (ReportKind::isRawForOwner(kind)) {
         emit MySentTabletPackets(report, length);
         return;
     }
@@ -138,7 +130,7 @@ void DeviceThread::handleReport(quint8* report, int length)
         qDebug() << "Unknow data continue";
         return;
     }
-    if (kind == 0xF0) {
+    if (kind == ReportKind::KeysAndDial) {
         emit MySentTabletPackets(report, length);
         return;
     }

@@ -1,5 +1,7 @@
 #include "engine/hid/ReportParser.h"
 
+#include "engine/hid/ReportKind.h"
+
 #include <QDebug>
 
 #include <cstring>
@@ -214,20 +216,20 @@ int ParseTabletPacket(PACKETSTATE* state, const quint8* report, int length, EVEN
     }
 
     const quint8 kind = padded[1];
-    if (padded[0] == 6) {
+    if (padded[0] == ReportKind::ExpressKeyReportId) {
         if (ParseKeyReport(state, padded.bytes, event->Keys))
             event->Flags |= EventFlag::KeyStates;
-    } else if (kind == 0xF0) {
+    } else if (kind == ReportKind::KeysAndDial) {
         decodeKeysAndDial(state, padded, event);
     } else if (isPenStatus(kind)) {
         decodePen(state, padded, event);
-    } else if (kind == 0xF2) {
+    } else if (kind == ReportKind::Battery) {
         decodeBattery(padded, event);
-    } else if (kind == 0xB4) {
+    } else if (kind == ReportKind::SleepTime) {
         decodeSleepTime(padded, event);
-    } else if (kind == 0xB1) {
+    } else if (kind == ReportKind::Brightness) {
         decodeBrightness(padded, event);
-    } else if (kind != 0xB5) {
+    } else if (kind != ReportKind::SettingsReply) {
         event->Flags = EventFlag::Undecodable;
     }
     return 1;

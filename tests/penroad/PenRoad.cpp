@@ -7,6 +7,7 @@
 #include "engine/devices/DeviceDiscovery.h"
 #include "engine/action/EngineReloadGuard.h"
 #include "engine/hid/EventRing.h"
+#include "engine/hid/ReportKind.h"
 #include "engine/action/PenMapping.h"
 #include "engine/hid/ReportParser.h"
 #include "engine/devices/ScreenTables.h"
@@ -164,25 +165,32 @@ bool PenRoad::start(QString* error)
         QMutexLocker lock(&g_TabletsMutex);
         m_pTablet = TabletSlots::at(m_Slot);
     }
+    // Emitted on the reader thread once per key and dial report it handles.
+    QObject::connect(m_pTablet, &CTablet::SentMultiData, m_pTablet, [this] { ++m_HandledKeyReports; },
+                     Qt::DirectConnection);
     return true;
 }
 
 void PenRoad::countRecord(const QByteArray& report)
 {
-    // The device thread's routing: raw for the owner, dropped, or one record for the ring.
+    // The device thread's routing: raw for the owner, dropped, a key and dial report for the
+    // owner's own CAction, or one record for the ring.
     const int length = int(qMin<qsizetype>(report.size(), InputReportSize));
     if (length <= 0)
         return;
     quint8 bytes[InputReportSize] = {};
     std::memcpy(bytes, report.constData(), std::size_t(length));
-    const quint8 kind = length >= 2 ? bytes[1] : 0;
-    if (kind == 0xF8 || kind == 0xB5)
+    const quint8 kind = ReportKind::of(bytes, length);
+    if (ReportKind::isRawForOwner(kind))
         return;
     EVENTDATA event{};
     ParseTabletPacket(&m_Decoder, bytes, length, &event);
-    if ((event.Flags & ~EventFlag::Undecodable) == 0 || kind == 0xF0)
+    if ((event.Flags & ~EventFlag::Undecodable) == 0)
         return;
-    ++m_ExpectedRecords;
+    if (kind == ReportKind::KeysAndDial)
+        ++m_ExpectedKeyReports;
+    else
+        ++m_ExpectedRecords;
 }
 
 void PenRoad::feed(const QByteArray& report)
@@ -200,12 +208,27 @@ bool PenRoad::waitUntilDelivered(int timeoutMs)
         return false;
     QElapsedTimer timer;
     timer.start();
-    while (action->HandledCount() < m_ExpectedRecords) {
+    while (action->HandledCount() < m_ExpectedRecords || m_HandledKeyReports.load() < m_ExpectedKeyReports) {
         if (timer.elapsed() > timeoutMs)
             return false;
         QThread::usleep(200);
     }
+    // The reader thread holds g_TabletsMutex from preparing a key report (the count) until
+    // its functions and commands are done.
+    QMutexLocker lock(&g_TabletsMutex);
     return true;
+}
+
+QStringList PenRoad::takeWrittenLines()
+{
+    QStringList lines;
+    if (!m_pDevice)
+        return lines;
+    const std::vector<platform::SimulatedHidDevice::WrittenReport> written = m_pDevice->writtenReports();
+    for (std::size_t i = m_WrittenTaken; i < written.size(); ++i)
+        lines.append(VirtualOutput::hexLine("out", written[i].bytes.data(), written[i].bytes.size()));
+    m_WrittenTaken = written.size();
+    return lines;
 }
 
 void PenRoad::stop()

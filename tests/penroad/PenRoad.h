@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -62,12 +63,15 @@ public:
     // Queues one input report at the device.
     void feed(const QByteArray& report);
     // Waits until every report fed so far has gone through the road and its output has been
-    // delivered. False on time-out.
+    // delivered: the records of the event ring through the action thread, the key and dial
+    // reports through the device's own CAction on its reader thread. False on time-out.
     bool waitUntilDelivered(int timeoutMs = 60000);
     // Stops the device and the action thread (also done by the destructor).
     void stop();
 
     QStringList takeLines() { return m_pOutput->takeLines(); }
+    // The reports written to the device (commands) since the last call, "out 02 b0 ..." each.
+    QStringList takeWrittenLines();
     VirtualOutput& output() { return *m_pOutput; }
     DataAction* dataAction() const;
     CTablet* tablet() const { return m_pTablet; }
@@ -96,5 +100,8 @@ private:
     int m_Slot = -1;
     PACKETSTATE m_Decoder{};
     quint64 m_ExpectedRecords = 0;
+    quint64 m_ExpectedKeyReports = 0;            // key and dial reports for the reader thread
+    std::atomic<quint64> m_HandledKeyReports{0}; // ... that its CTablet has prepared
+    std::size_t m_WrittenTaken = 0;
     bool m_bStarted = false;
 };

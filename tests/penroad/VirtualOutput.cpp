@@ -7,6 +7,7 @@
 #include "platform/HidDeviceFile.h"
 #include "platform/HidEnumerator.h"
 #include "platform/InputInjector.h"
+#include "platform/Launcher.h"
 #include "platform/SharedMemory.h"
 #include "platform/SimulatedHidBus.h"
 #include "platform/WindowSystem.h"
@@ -33,6 +34,8 @@ VirtualOutput::VirtualOutput(bool keepLines)
     platform::WindowSystem::clearForTesting();
     platform::InputInjector::setRecordingForTesting(true);
     platform::InputInjector::clearRecordedInputs();
+    // Run-application functions are recorded, never started.
+    platform::Launcher::setRecordingForTesting(true);
     platform::HidEnumerator::setSystemDevicesIncluded(false);
     platform::HidEnumerator::clearInjectedFailures();
     platform::HidDeviceFile::setSimulatedForTesting(true);

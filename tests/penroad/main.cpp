@@ -4,7 +4,11 @@
 // event ring, the action thread and CPentabletDriver into the virtual HID driver's loopback.
 // Every inner report the virtual device delivers ("vhid ..."), every Wintab packet
 // ("wintab ...") and every injected input record ("input ...") is printed, one line each,
-// in order, in lower-case hex. It ends when the input has ended and everything was delivered.
+// in order, in lower-case hex; then every report written to the simulated device ("out ...":
+// the start command, and the display texts, ring colours and sensitivity a remote's keys
+// send), in order. Key and dial reports (byte 1 0xF0) run on the device's reader thread, as
+// they do for a remote: "--pid 0x5202 --string110 0020" runs a remote on its own connection.
+// It ends when the input has ended and everything was delivered.
 // Standard output holds these lines only; start-up traces and errors go to standard error.
 //
 //   penroad [--pid 0x5201] [--string100 HEX] [--string110 HEX] [--screen 1920x1080 ...]
@@ -128,7 +132,7 @@ int main(int argc, char* argv[])
         road.feed(report);
     if (!road.waitUntilDelivered())
         return fail(QStringLiteral("the road did not deliver everything in time"));
-    const QStringList lines = road.takeLines();
+    const QStringList lines = road.takeLines() + road.takeWrittenLines();
     road.stop();
 
     QTextStream out(stdout);

@@ -1,6 +1,7 @@
 // Windows only: the security of named objects, registry data written by other programs,
 // command lines, and the OS facts. Built and run in the cross build (under Wine).
 
+#include "platform/Launcher.h"
 #include "platform/NamedEvent.h"
 #include "platform/NamedMutex.h"
 #include "platform/OsInfo.h"
@@ -534,4 +535,14 @@ TEST(UserProfileTest, RoamingFolderOfTheProfileIsFoundAndNothingIsMade)
     EXPECT_FALSE(UserProfile::ensureRoamingFolder(WinText::toUtf8(bare)));
     EXPECT_EQ(GetFileAttributesW((bare + L"\\AppData").c_str()), INVALID_FILE_ATTRIBUTES);
     RemoveDirectoryW(bare.c_str());
+}
+
+// ---- documents opened by the shell --------------------------------------------------------
+
+TEST(LauncherShell, DocumentThatDoesNotExistIsNotOpened)
+{
+    Launcher::setRecordingForTesting(false);
+    const LaunchResult result = Launcher::openWithDefaultHandler("C:\\stylora-no-such-folder\\no-such-file.txt");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("no-such-file.txt"), std::string::npos) << result.error;
 }

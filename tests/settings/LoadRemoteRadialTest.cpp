@@ -55,6 +55,8 @@ private slots:
     void defaultGroup_data();
     void defaultGroup();
     void sameRemoteTwiceKeepsOneRecord();
+    void checkRemoteModified_data();
+    void checkRemoteModified();
 
     void readsRadial();
     void radialSectionFromTemplate_data();
@@ -251,6 +253,41 @@ void TestLoadRemoteRadial::sameRemoteTwiceKeepsOneRecord()
     QCOMPARE(Text(root->RemoteList.at(0)->key), QStringLiteral("M444444444444"));
     QCOMPARE(Text(root->RemoteList.at(1)->key), QStringLiteral("M222222222222"));
     QVERIFY(root->RemoteList.at(1) != earlier);   // the earlier record is freed (ASan: once)
+}
+
+void TestLoadRemoteRadial::checkRemoteModified_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("keyDiffers");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("groupAfter");
+    QTest::newRow("group 0, sets as the defaults") << 0 << false << true << 0;
+    QTest::newRow("group 0, a key differs") << 0 << true << false << 1;
+    QTest::newRow("group 1 counts as modified") << 1 << false << false << 1;
+    // Without comparing: a group-2 remote keeps its group whatever its keys.
+    QTest::newRow("group 2, sets as the defaults") << 2 << false << false << 2;
+    QTest::newRow("group 2, a key differs") << 2 << true << false << 2;
+}
+
+void TestLoadRemoteRadial::checkRemoteModified()
+{
+    QFETCH(int, group);
+    QFETCH(bool, keyDiffers);
+    QFETCH(bool, result);
+    QFETCH(int, groupAfter);
+
+    auto remote = std::make_unique<REMOTEXMLDATA>();
+    for (int k = 0; k < 20; ++k) {
+        remote->DefaultK[k].func.Actid = static_cast<int16_t>(500 + k);
+        for (REMOTESETDATA& set : remote->CurrentConfig.Set)
+            set.Key[k].Actid = static_cast<int16_t>(500 + k);
+    }
+    if (keyDiffers)
+        SetRecordText(remote->CurrentConfig.Set[4].Key[19].text, "2|X|88:45");
+    remote->defaultgroup = static_cast<uint16_t>(group);
+
+    QCOMPARE(CXmlConfig::CheckRemoteModified(*remote), result);
+    QCOMPARE(remote->defaultgroup, quint16(groupAfter));
 }
 
 void TestLoadRemoteRadial::readsRadial()

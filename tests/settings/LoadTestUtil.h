@@ -181,6 +181,93 @@ bool IsCopyOf(const Config& copy, const Config& source)
     return SameBytes(*x, source);
 }
 
+inline QString SaveFixture(const QString& name)
+{
+    return SettingsTest::Fixture(QStringLiteral("save/") + name);
+}
+
+// Whether two pen-tablet records hold the same settings, per-application sets included.
+inline bool SameTabletRecords(const TABLETXMLDATA& a, const TABLETXMLDATA& b)
+{
+    if (!SameBytes<TabletXmlFields>(a, b) || a.ColorSetNotes != b.ColorSetNotes
+        || a.appConfigs.size() != b.appConfigs.size()) {
+        return false;
+    }
+    for (auto it = a.appConfigs.cbegin(); it != a.appConfigs.cend(); ++it) {
+        const TABLETAPPCONFIG* other = b.appConfigs.value(it.key());
+        if (!other || !SameStoredSet(*it.value(), *other))
+            return false;
+    }
+    return true;
+}
+
+// Whole copies of a and b compare equal once their chain pointers are left aside.
+template <class Config>
+bool SameConfig(const Config& a, const Config& b)
+{
+    auto x = std::make_unique<Config>();
+    auto y = std::make_unique<Config>();
+    *x = a;
+    *y = b;
+    x->next = y->next = nullptr;
+    return SameBytes(*x, *y);
+}
+
+// Whether two remote records hold the same settings, per-application configurations
+// included.
+inline bool SameRemoteRecords(const REMOTEXMLDATA& a, const REMOTEXMLDATA& b)
+{
+    if (!SameBytes<RemoteXmlFields>(a, b) || a.appConfigs.size() != b.appConfigs.size())
+        return false;
+    for (auto it = a.appConfigs.cbegin(); it != a.appConfigs.cend(); ++it) {
+        const REMOTEAPPCONFIG* other = b.appConfigs.value(it.key());
+        if (!other || !SameConfig(*it.value(), *other))
+            return false;
+    }
+    return true;
+}
+
+// Whether two settings roots hold the same radial menu.
+inline bool SameRadial(const DEVICEXMLDATA& a, const DEVICEXMLDATA& b)
+{
+    if (!SameBytes(a.RadialDefault, b.RadialDefault) || !SameConfig(a.RadialCurrent, b.RadialCurrent)
+        || a.radialConfigs.keys() != b.radialConfigs.keys()) {
+        return false;
+    }
+    for (auto it = a.radialConfigs.cbegin(); it != a.radialConfigs.cend(); ++it) {
+        if (!SameConfig(*it.value(), *b.radialConfigs.value(it.key())))
+            return false;
+    }
+    return true;
+}
+
+// Puts a comment before every element child of every element that has element children,
+// and one after its last child: a comment at each position of the file.
+inline void AddCommentsEverywhere(QDomDocument& document)
+{
+    QList<QDomElement> parents{ document.documentElement() };
+    while (!parents.isEmpty()) {
+        QDomElement parent = parents.takeLast();
+        if (parent.firstChildElement().isNull())
+            continue;
+        for (QDomElement child = parent.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            parent.insertBefore(document.createComment(QStringLiteral(" before ")), child);
+            parents.append(child);
+        }
+        parent.appendChild(document.createComment(QStringLiteral(" last ")));
+    }
+}
+
+// The number of comment nodes of a document.
+inline int CommentCount(const QDomNode& node)
+{
+    int count = node.isComment() ? 1 : 0;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        count += CommentCount(child);
+    return count;
+}
+
 // Installs language texts for a scope.
 class LanguageTexts {
 public:

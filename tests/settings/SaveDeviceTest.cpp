@@ -28,6 +28,8 @@ private slots:
 
     void missingTemplateAppWritesNothing();
     void remoteAppsMatchedByPosition();
+    void remoteAppCount_data();
+    void remoteAppCount();
     void deviceWithoutElement();
 };
 
@@ -62,6 +64,8 @@ void TestSaveDevice::missingTemplateAppWritesNothing()
     const auto store = folder.MakeStore();
     QVERIFY(!store->SaveTabletKeyConfig(*root, 16));
     QVERIFY(!store->SaveLargePenConfig(*root, 16));
+    // The bundle reports success whatever its parts gave.
+    QVERIFY(store->SaveTabletConfig(*root, 16));
     QCOMPARE(folder.ConfigBytes(), before);
 
     // With the template back, the App is added and the current set written.
@@ -113,8 +117,70 @@ void TestSaveDevice::remoteAppsMatchedByPosition()
     QVERIFY(named);
 }
 
-// No element carries the device key: the pen savers report success, the remote saver
-// failure; both leave the document's content as it was.
+void TestSaveDevice::remoteAppCount_data()
+{
+    QTest::addColumn<bool>("emptyAppSet");
+    QTest::addColumn<QStringList>("registered");
+    QTest::newRow("no configuration removes every App") << false << QStringList{};
+    QTest::newRow("empty AppSet, three configurations: the template App and two copies")
+        << true << QStringList{ kPaint, kSketch, QStringLiteral("E:\\third.exe") };
+    QTest::newRow("empty AppSet, no configuration") << true << QStringList{};
+}
+
+// The App elements follow the number of configurations: surplus ones go, missing ones are
+// copies of the first or, in an empty AppSet, of the template's; each is filled.
+void TestSaveDevice::remoteAppCount()
+{
+    QFETCH(bool, emptyAppSet);
+    QFETCH(QStringList, registered);
+
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    const auto store = folder.MakeStore();
+    const auto root = NewRoot(false);
+    QCOMPARE(store->LoadDeviceConfig(root.get(), Device(32, "M0123456789ab")), 1);
+    QCOMPARE(AppSetOf(folder.ConfigDocument(), QStringLiteral("M0123456789ab"))
+                 .childNodes()
+                 .count(),
+             2);
+    if (emptyAppSet) {
+        QDomDocument document = folder.ConfigDocument();
+        QDomElement appSet = AppSetOf(document, QStringLiteral("M0123456789ab"));
+        while (appSet.hasChildNodes())
+            appSet.removeChild(appSet.firstChild());
+        QVERIFY(WriteBytes(folder.config, document.toByteArray(2)));
+    }
+    REMOTEXMLDATA& remote = *root->RemoteList.first();
+    ReleaseAppConfigs(remote);
+    for (int i = 0; i < registered.size(); ++i) {
+        auto config = std::make_unique<REMOTEAPPCONFIG>();
+        *config = remote.CurrentConfig;
+        SetRecordText(config->path, registered.at(i));
+        config->id = static_cast<int16_t>(20 + i);
+        AddAppConfig(remote, std::move(config));
+    }
+
+    QVERIFY(store->SaveRemoteConfig(remote));
+    const QDomElement appSet =
+        AppSetOf(folder.ConfigDocument(), QStringLiteral("M0123456789ab"));
+    QStringList paths = AppPaths(appSet);
+    std::sort(paths.begin(), paths.end());
+    std::sort(registered.begin(), registered.end());
+    QCOMPARE(paths, registered);
+    for (QDomElement app = appSet.firstChildElement(); !app.isNull();
+         app = app.nextSiblingElement()) {
+        const QString path = app.firstChildElement(QStringLiteral("path")).text();
+        QCOMPARE(app.attribute(QStringLiteral("id")).toShort(), FindAppConfig(remote, path)->id);
+        QCOMPARE(app.firstChildElement(QStringLiteral("K"))
+                     .firstChildElement(QStringLiteral("Set"))
+                     .childNodes()
+                     .count(),
+                 20);
+    }
+}
+
+// No element carries the device key: the pen savers report success, the remote saver and the
+// preference saver failure; all leave the document's content as it was.
 void TestSaveDevice::deviceWithoutElement()
 {
     UserFolder folder(LoadFixture(QStringLiteral("devices.xml")));
@@ -128,6 +194,7 @@ void TestSaveDevice::deviceWithoutElement()
 
     QVERIFY(store->SaveTabletKeyConfig(*root, 16));
     QVERIFY(store->SaveThinPenConfig(*root, 16));
+    QVERIFY(!store->SavePreferenceConfig(*root, 16));
     QVERIFY(!store->SaveRemoteConfig(*remote));
     QVERIFY(SameTree(folder.ConfigDocument().documentElement(), before.documentElement()));
 }

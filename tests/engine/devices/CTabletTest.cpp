@@ -16,11 +16,14 @@
 #include "settings/CXmlConfig.h"
 #include "settings/LanguageSnapshot.h"
 
+#include <QDir>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 
@@ -73,12 +76,15 @@ private slots:
     void customTextReplacedFromLanguageFile();
     void functionLabel_data();
     void functionLabel();
+    void remoteStartUp_data();
     void remoteStartUp();
+    void remoteKeysOnTheReaderThread();
     void commandSenders();
     void commandsNeedAnOpenInterface();
     void saveWrappers_data();
     void saveWrappers();
     void remoteDefaultGroup();
+    void remoteGroupProfileThroughTheStore();
 
 private:
     CTablet* open(const QString& path, quint16 productId, const Identity& identity);
@@ -599,8 +605,31 @@ void CTabletTest::functionLabel()
 
 // A newly connected remote gets its orientation, the ring colour of its dial mode (wid 0
 // counts as mode 1) and eight key labels of its first enabled set, 1 ms apart.
+void CTabletTest::remoteStartUp_data()
+{
+    QTest::addColumn<int>("wid");
+    QTest::addColumn<int>("color");
+    QTest::addColumn<int>("curID");
+    QTest::addColumn<int>("enabledSet"); // -1: none
+    QTest::addColumn<int>("expectedCurID");
+    QTest::addColumn<QByteArray>("ring"); // bytes 6-8 of the light colour report
+    QTest::addColumn<QString>("firstLabel");
+
+    QTest::newRow("wid 0 counts as mode 1") << 0 << 1 << 1 << 3 << 3 << QByteArray("ff00a0") << "Copy";
+    QTest::newRow("colour 9 gives the light off") << 1 << 9 << 1 << 3 << 3 << QByteArray("000000") << "Copy";
+    // Without an enabled set the set number stays; the labels are those of set A then.
+    QTest::newRow("set number outside 0..4, no set enabled") << 1 << 1 << 7 << -1 << 7 << QByteArray("ff00a0")
+                                                             << "Paste";
+}
+
 void CTabletTest::remoteStartUp()
 {
+    QFETCH(int, wid);
+    QFETCH(int, color);
+    QFETCH(int, curID);
+    QFETCH(int, enabledSet);
+    QFETCH(QByteArray, ring);
+    QFETCH(QString, firstLabel);
     const auto device = openRemote();
     QVERIFY(device);
 
@@ -609,28 +638,87 @@ void CTabletTest::remoteStartUp()
     std::memcpy(remote->address, address, 6);
     remote->rotation = 2;
     REMOTEAPPCONFIG& config = remote->CurrentConfig;
-    config.wid = 0;
-    config.R[0].color = 1;
+    config.wid = qint16(wid);
+    config.R[0].color = qint16(color);
     config.R[0].colorbright = 3;
-    config.curID = 1;
-    config.Set[3].enable = 1;
+    config.curID = qint16(curID);
+    if (enabledSet >= 0)
+        config.Set[enabledSet].enable = 1;
     SetRecordText(config.Set[3].Key[0].text, "2|Copy|x|17:46");
     config.Set[3].Key[0].Actid = 2;
+    SetRecordText(config.Set[0].Key[0].text, "2|Paste|x|17:47");
+    config.Set[0].Key[0].Actid = 2;
 
     m_Tablet->InitRemoteOLEDAndLed(remote.get());
-    QCOMPARE(m_Tablet->m_pCurRemoteAppConfig, &config);
-    QCOMPARE(config.curID, qint16(3));
+    QCOMPARE(m_Tablet->m_pCurRemoteAppConfig.load(), &config);
+    QTEST(int(config.curID), "expectedCurID");
     const QStringList written = writtenHex(*device);
     QCOMPARE(written.size(), 2 + 8);
     QCOMPARE(written[0], report("02b103", "010203040506"));
-    QCOMPARE(written[1], report("02b401010000ff00a0", "010203040506"));
-    QString firstLabel = report("02b10001000800", "010203040506");
-    firstLabel.replace(32, 16, "43006f0070007900"); // "Copy" in UTF-16 from byte 16
-    QCOMPARE(written[2], firstLabel);
+    QCOMPARE(written[1], report("02b401010000" + ring, "010203040506"));
+    // Kind 0, key 1, the text's byte count, nothing to follow; the UTF-16 text from byte 16.
+    const QByteArray count = QByteArray::number(firstLabel.size() * 2, 16).rightJustified(2, '0');
+    QString label = report("02b1000100" + count + "00", "010203040506");
+    const QByteArray utf16(reinterpret_cast<const char*>(firstLabel.utf16()), firstLabel.size() * 2);
+    label.replace(32, utf16.size() * 2, QString::fromLatin1(utf16.toHex()));
+    QCOMPARE(written[2], label);
     QCOMPARE(written[9], report("02b100080000ff", "010203040506"));
     const std::vector<std::uint32_t> pauses = Clock::recordedPauses();
     QCOMPARE(pauses.size(), std::size_t(9));
     m_Tablet->m_pCurRemoteAppConfig = nullptr;
+}
+
+// A remote's key and dial reports go raw from the reader thread to the CTablet, which runs
+// them through its own CAction there: the set key switches the set and rewrites the display.
+void CTabletTest::remoteKeysOnTheReaderThread()
+{
+    const auto device = openRemote();
+    QVERIFY(device);
+    {
+        QMutexLocker lock(&g_TabletsMutex);
+        auto remote = std::make_unique<REMOTEXMLDATA>();
+        SetRecordText(remote->key, "M0123456789ab");
+        const quint8 address[6] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xab};
+        std::memcpy(remote->address, address, sizeof address);
+        remote->DefaultK[8].Motid = 9; // the set key
+        REMOTEAPPCONFIG& config = remote->CurrentConfig;
+        config.wid = 1;
+        config.R[0].color = 4;
+        config.R[0].colorbright = 3;
+        config.Set[0].enable = 1;
+        config.Set[2].enable = 1;
+        SetRecordText(config.Set[2].name, "Ink");
+        AddRemote(*m_Tablet->m_pXmlData, std::move(remote));
+        TabletSlots::store(m_Tablet->m_TabletIndex, m_Tablet.get());
+    }
+    std::atomic<int> prepared{0};
+    const QMetaObject::Connection counting = connect(m_Tablet.get(), &CTablet::SentMultiData, this,
+                                                     [&prepared] { ++prepared; }, Qt::DirectConnection);
+    const auto restore = qScopeGuard([&] {
+        disconnect(counting);
+        QMutexLocker lock(&g_TabletsMutex);
+        TabletSlots::store(m_Tablet->m_TabletIndex, nullptr);
+    });
+
+    // Key 9 (byte 3, bit 0) down, then up; then a report without keys or dial, which the
+    // reader thread drops.
+    device->queueInputReport(bytes("02f0000100000000000000000123456789ab"));
+    device->queueInputReport(bytes("02f0000000000000000000000123456789ab"));
+    device->queueInputReport(bytes("02f0000000000000000000000123456789ab"));
+    QTRY_COMPARE_WITH_TIMEOUT(device->queuedInputReports(), std::size_t(0), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(prepared.load(), 2, 20000);
+    {
+        // The reader thread holds the lock from the preparation to the end of the execution.
+        QMutexLocker lock(&g_TabletsMutex);
+    }
+    QCOMPARE(prepared.load(), 2);
+    const QStringList written = writtenHex(*device);
+    QCOMPARE(written.size(), 1 + 2 + 8);
+    QCOMPARE(written[0], report("02b4010100002bbc0a", "0123456789ab"));
+    QString setText = report("02b1060100080000", "0123456789ab");
+    setText.replace(32, 16, "2d0049006e006b00"); // "-Ink" in UTF-16 from byte 16
+    QCOMPARE(written[2], setText);
+    QCOMPARE(m_Tablet->m_pXmlData->RemoteList.first()->CurrentConfig.curID, qint16(2));
 }
 
 // Every sender writes its own report, addressed where the command takes an address; the
@@ -793,6 +881,73 @@ void CTabletTest::remoteDefaultGroup()
 
     CTablet tablet; // type 0: neither a receiver nor a remote
     QCOMPARE(tablet.SetRemoteDefaultGroup(2), 0);
+}
+
+// Group 2 against the real store: the receiver's remote takes the group profile's key sets,
+// in its record and in config.xml, and its current configuration keeps its empty path.
+void CTabletTest::remoteGroupProfileThroughTheStore()
+{
+    const QString shipped = QStringLiteral(STYLORA_SOURCE_DIR "/resources/");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString config = folder.filePath("config.xml");
+    const QString apps = folder.filePath("apps") + "/";
+    QVERIFY(QFile::copy(shipped + "config/config.xml", config));
+    QVERIFY(QFile::copy(shipped + "config/Template.xml", folder.filePath("Template.xml")));
+    QVERIFY(QDir().mkpath(apps));
+    QVERIFY(QFile::copy(shipped + "apps/otherrz.xml", apps + "otherrz.xml"));
+    QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    CGlobalData::g_Applist.clear();
+    g_mapAppProfiles.clear();
+    CXmlConfig store(config, folder.filePath("Template.xml"), apps);
+    QVERIFY(g_mapAppProfiles.contains("otherrz"));
+    const REMOTEAPPCONFIG& profile = *g_mapAppProfiles.value("otherrz").remote;
+    SettingsStoreCalls::setForTesting(nullptr);
+    g_pXmlConfig = &store;
+
+    Identity receiver;
+    receiver.type = DeviceType::Receiver;
+    QVERIFY(open(interfacePath(0x520B, 2, 1), 0x520B, receiver));
+    SUBDEVICE pod{};
+    pod.Type = 32;
+    std::strcpy(pod.Mac, "M0a0b0c0d0e0f");
+    QCOMPARE(store.LoadDeviceConfig(m_Tablet->m_pXmlData, pod), 1);
+    QCOMPARE(m_Tablet->m_pXmlData->RemoteList.size(), 1);
+    REMOTEXMLDATA* remote = m_Tablet->m_pXmlData->RemoteList.first();
+    QCOMPARE(remote->defaultgroup, quint16(0));
+
+    const int result = m_Tablet->SetRemoteDefaultGroup(2);
+    g_pXmlConfig = nullptr;
+    QCOMPARE(result, 1);
+    QCOMPARE(remote->defaultgroup, quint16(2));
+    QCOMPARE(RecordText(remote->CurrentConfig.path), QString());
+    QCOMPARE(RecordText(remote->CurrentConfig.Set[0].Key[2].text),
+             RecordText(profile.Set[0].Key[2].text));
+
+    QDomDocument document;
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(document.setContent(&file));
+    const QDomElement section = document.documentElement()
+                                    .firstChildElement()
+                                    .firstChildElement("M0a0b0c0d0e0f")
+                                    .firstChildElement();
+    QCOMPARE(section.firstChildElement("DefaultSet").attribute("defaultgroup"), QString("2"));
+    int keys = 0;
+    for (QDomElement set = section.firstChildElement("CurrentSet")
+                               .firstChildElement("K")
+                               .firstChildElement("Set");
+         !set.isNull(); set = set.nextSiblingElement("Set")) {
+        const REMOTESETDATA& expected = profile.Set[set.attribute("id").toInt()];
+        int k = 0;
+        for (QDomElement key = set.firstChildElement(); !key.isNull() && k < 20;
+             key = key.nextSiblingElement(), ++k, ++keys) {
+            QCOMPARE(key.attribute("Actid").toShort(), expected.Key[k].Actid);
+            QCOMPARE(key.text(), RecordText(expected.Key[k].text));
+        }
+    }
+    QCOMPARE(keys, 100);
+    g_mapAppProfiles.clear();
 }
 
 QTEST_GUILESS_MAIN(CTabletTest)

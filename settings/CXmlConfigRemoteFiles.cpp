@@ -1,0 +1,67 @@
+// CXmlConfig: a remote's configuration written to a file of its own (.rmxml) and read back
+// from such a file or from an export file of one application (.rmcfg).
+
+#include "settings/CXmlConfig.h"
+
+#include "settings/ConfigSections.h"
+#include "settings/SettingsReloadGuard.h"
+#include "settings/XmlRecordReader.h"
+
+#include <QDebug>
+#include <QFile>
+
+#include <memory>
+
+namespace {
+
+const QString kRemoteExportApp = QStringLiteral("RemoteExportApp");
+
+} // namespace
+
+bool CXmlConfig::ExportRemoteAppFile(const REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config,
+                                     const QString& fileName) const
+{
+    QDomDocument document;
+    QDomElement device;
+    if (LookUpRemote(document, remote, device) != RemoteLookup::Found)
+        return false;   // config.xml is never written by an export
+    const RemoteSectionParts parts = ConfigSections::Remote(device);
+    const QDomElement source = &config == &remote.CurrentConfig
+        ? parts.currentSet
+        : FindRemoteApp(parts.appSet, RecordText(config.path));
+
+    QDomDocument exported;
+    exported.appendChild(exported.createProcessingInstruction(
+        QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    QDomElement top = exported.appendChild(exported.createElement(kRemoteExportApp)).toElement();
+    // An application without App element gives an empty RemoteExportApp.
+    if (!source.isNull())
+        top.appendChild(exported.importNode(source, true));
+    // Written whole or not at all: a failed export leaves an earlier file as it was.
+    return WriteDocumentFile(fileName, exported);
+}
+
+bool CXmlConfig::ImportRemoteAppFile(REMOTEAPPCONFIG& config, const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug().noquote() << "open file" << fileName << "failed, error:" << file.errorString();
+        return false;
+    }
+    QDomDocument document;
+    if (!ParseDocument(file, document, "document is null!"))
+        return false;
+    // The copied configuration: the first entry of the document element, whatever its tag
+    // (CurrentSet, App); a FileNotes after it and a path inside it are not read.
+    const QDomElement imported = XmlRecordReader::FirstEntry(document.documentElement());
+
+    // Filled on a copy, so that the live record changes in one step under the records lock:
+    // the remote's device thread may be reading it. The key sets and dial modes the file does
+    // not mention keep their values; path, id and curID are never read.
+    auto copy = std::make_unique<REMOTEAPPCONFIG>();
+    *copy = config;
+    XmlRecordReader::ReadRemoteConfig(imported, *copy, XmlRecordReader::EmptyText::Clears);
+    SettingsReloadGuard::Locker lock;
+    config = *copy;
+    return true;
+}

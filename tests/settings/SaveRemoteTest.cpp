@@ -1,0 +1,377 @@
+// Saving one configuration of a remote, its group profile, and adding and removing the App of
+// one application: what each writes, what it leaves, and what it reports.
+
+#include "LoadTestUtil.h"
+
+#include <QtTest>
+
+using namespace LoadTest;
+using namespace SettingsTest;
+
+namespace {
+
+const char kRemoteKey[] = "M222222222222";
+const QString kShippedApps = QStringLiteral(STYLORA_SHIPPED_APPS "/");
+
+QDomElement RemoteSection(const QDomDocument& document)
+{
+    return DeviceElement(document, QString::fromLatin1(kRemoteKey)).firstChildElement();
+}
+
+QDomElement RemotePart(const QDomDocument& document, const QString& tag)
+{
+    return RemoteSection(document).firstChildElement(tag);
+}
+
+// The first key of Set 0 under a configuration element (CurrentSet or App).
+QDomElement FirstKey(const QDomElement& configuration)
+{
+    return configuration.firstChildElement(QStringLiteral("K"))
+        .firstChildElement(QStringLiteral("Set"))
+        .firstChildElement();
+}
+
+QDomElement AppAt(const QDomDocument& document, int index)
+{
+    return RemotePart(document, QStringLiteral("AppSet")).childNodes().at(index).toElement();
+}
+
+// Marks a configuration so that what was written from it can be recognised.
+void Mark(REMOTEAPPCONFIG& config, const char* text)
+{
+    KEYFUNDATA& key = config.Set[0].Key[0];
+    key.id = 2;
+    key.Actid = 2;
+    SetRecordText(key.text, text);
+    config.R[0].speed = 7;
+    config.wid = 3;
+}
+
+// A loaded remote of the save fixture.
+struct LoadedRemote {
+    UserFolder folder{ SaveFixture(QStringLiteral("devices.xml")) };
+    std::unique_ptr<CXmlConfig> store;
+    std::unique_ptr<DEVICEXMLDATA> root = NewRoot(false);
+    REMOTEXMLDATA* remote = nullptr;
+
+    bool Load()
+    {
+        if (!folder.isValid())
+            return false;
+        store = folder.MakeStore();
+        if (store->LoadDeviceConfig(root.get(), Device(32, kRemoteKey)) != 1)
+            return false;
+        remote = root->RemoteList.first();
+        return remote->defaultgroup == 0;
+    }
+};
+
+} // namespace
+
+class TestSaveRemote : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void appConfig_data();
+    void appConfig();
+    void modifiedSetsWriteTheGroup();
+    void groupProfile();
+    void groupProfileMissing();
+    void addApp_data();
+    void addApp();
+    void removeApp_data();
+    void removeApp();
+    void remoteWithoutElement();
+};
+
+void TestSaveRemote::init()
+{
+    g_mapAppProfiles.clear();
+    CGlobalData::g_Applist = { kPaint, kSketch };
+}
+
+void TestSaveRemote::cleanup()
+{
+    g_mapAppProfiles.clear();
+    CGlobalData::g_Applist.clear();
+}
+
+void TestSaveRemote::appConfig_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("own configuration") << "current";
+    QTest::newRow("an application's") << "paint";
+    QTest::newRow("an application without App") << "new";
+}
+
+// The remote's own configuration goes to CurrentSet, an application's to its App; the
+// Remote attributes and defaultgroup are written with either.
+void TestSaveRemote::appConfig()
+{
+    QFETCH(QString, which);
+    LoadedRemote loaded;
+    QVERIFY(loaded.Load());
+    REMOTEXMLDATA& remote = *loaded.remote;
+    auto added = std::make_unique<REMOTEAPPCONFIG>();
+    InitRemoteAppConfig(*added);
+    SetRecordText(added->path, "F:\\new.exe");
+    REMOTEAPPCONFIG& config = which == QLatin1String("current") ? remote.CurrentConfig
+        : which == QLatin1String("paint")                        ? *FindAppConfig(remote, kPaint)
+                                                                 : *added;
+    Mark(config, "2|M|77:50");
+    config.id = 42;
+    SetRecordText(remote.name, "Renamed");
+    remote.rotation = 3;
+    const QDomDocument before = loaded.folder.ConfigDocument();
+
+    QVERIFY(loaded.store->SaveRemoteAppConfig(remote, config));
+    const QDomDocument saved = loaded.folder.ConfigDocument();
+    QCOMPARE(RemoteSection(saved).attribute(QStringLiteral("name")), QStringLiteral("Renamed"));
+    QCOMPARE(RemoteSection(saved).attribute(QStringLiteral("rotation")), QStringLiteral("3"));
+    const QString group = which == QLatin1String("current") ? "1" : "0";
+    QCOMPARE(RemotePart(saved, QStringLiteral("DefaultSet")).attribute(QStringLiteral("defaultgroup")),
+             group);
+    QCOMPARE(remote.defaultgroup, quint16(group.toUShort()));
+
+    const QDomElement currentSet = RemotePart(saved, QStringLiteral("CurrentSet"));
+    const QDomElement app = AppAt(saved, 0);
+    if (which == QLatin1String("current")) {
+        QCOMPARE(FirstKey(currentSet).text(), QStringLiteral("2|M|77:50"));
+        QCOMPARE(currentSet.firstChildElement(QStringLiteral("R")).attribute(QStringLiteral("wid")),
+                 QStringLiteral("3"));
+    } else {
+        QVERIFY(SameTree(currentSet, RemotePart(before, QStringLiteral("CurrentSet"))));
+    }
+    if (which == QLatin1String("paint")) {
+        QCOMPARE(FirstKey(app).text(), QStringLiteral("2|M|77:50"));
+        QCOMPARE(app.firstChildElement(QStringLiteral("R")).firstChildElement().attribute(
+                     QStringLiteral("speed")),
+                 QStringLiteral("7"));
+        // The App's id and path are not this save's.
+        QCOMPARE(app.attribute(QStringLiteral("id")), QStringLiteral("1"));
+        QCOMPARE(app.firstChildElement(QStringLiteral("path")).text(), kPaint);
+    } else {
+        QVERIFY(SameTree(RemotePart(saved, QStringLiteral("AppSet")),
+                         RemotePart(before, QStringLiteral("AppSet"))));
+    }
+}
+
+// A remote whose sets differ from its default keys while defaultgroup is 0: the whole save
+// sets the group in the record only, the save of one configuration writes it to the file.
+void TestSaveRemote::modifiedSetsWriteTheGroup()
+{
+    LoadedRemote loaded;
+    QVERIFY(loaded.Load());
+    REMOTEXMLDATA& remote = *loaded.remote;
+    SetRecordText(remote.CurrentConfig.Set[3].name, "Named");
+    const auto group = [&] {
+        return RemotePart(loaded.folder.ConfigDocument(), QStringLiteral("DefaultSet"))
+            .attribute(QStringLiteral("defaultgroup"));
+    };
+
+    QVERIFY(loaded.store->SaveRemoteConfig(remote));
+    QCOMPARE(remote.defaultgroup, quint16(1));
+    QCOMPARE(group(), QStringLiteral("0"));
+
+    remote.defaultgroup = 0;
+    QVERIFY(loaded.store->SaveRemoteAppConfig(remote, *FindAppConfig(remote, kSketch)));
+    QCOMPARE(remote.defaultgroup, quint16(1));
+    QCOMPARE(group(), QStringLiteral("1"));
+}
+
+// Group 2: the profile's key sets become the current ones, in the record and in CurrentSet;
+// the current configuration keeps its empty path, the dial modes and Remote attributes in the
+// file are not written.
+void TestSaveRemote::groupProfile()
+{
+    LoadedRemote loaded;
+    QVERIFY(QFile::copy(kShippedApps + QStringLiteral("otherrz.xml"),
+                        loaded.folder.apps + QStringLiteral("otherrz.xml")));
+    QVERIFY(loaded.Load());
+    QVERIFY(g_mapAppProfiles.contains(QStringLiteral("otherrz")));
+    const REMOTEAPPCONFIG& profile = *g_mapAppProfiles.value(QStringLiteral("otherrz")).remote;
+    QVERIFY(RecordText(profile.path) != QString());
+    REMOTEXMLDATA& remote = *loaded.remote;
+    remote.defaultgroup = 2;
+    SetRecordText(remote.name, "Renamed");
+    const QDomDocument before = loaded.folder.ConfigDocument();
+
+    QVERIFY(loaded.store->SaveRemoteGroupProfile(remote));
+    QVERIFY(IsCopyOf(remote.CurrentConfig, profile));
+    QCOMPARE(RecordText(remote.CurrentConfig.path), QString());
+    const QDomDocument saved = loaded.folder.ConfigDocument();
+    QCOMPARE(RemotePart(saved, QStringLiteral("DefaultSet")).attribute(QStringLiteral("defaultgroup")),
+             QStringLiteral("2"));
+    QCOMPARE(RemoteSection(saved).attribute(QStringLiteral("name")), QStringLiteral("Pod"));
+    const QDomElement currentSet = RemotePart(saved, QStringLiteral("CurrentSet"));
+    QVERIFY(SameTree(currentSet.firstChildElement(QStringLiteral("R")),
+                     RemotePart(before, QStringLiteral("CurrentSet"))
+                         .firstChildElement(QStringLiteral("R"))));
+    // Each Set of the file holds the profile's set of its id.
+    int sets = 0;
+    for (QDomElement set = currentSet.firstChildElement(QStringLiteral("K"))
+                               .firstChildElement(QStringLiteral("Set"));
+         !set.isNull(); set = set.nextSiblingElement(QStringLiteral("Set")), ++sets) {
+        const REMOTESETDATA& expected = profile.Set[set.attribute(QStringLiteral("id")).toInt()];
+        QCOMPARE(set.attribute(QStringLiteral("name")), RecordText(expected.name));
+        int j = 0;
+        for (QDomElement key = set.firstChildElement(); !key.isNull();
+             key = key.nextSiblingElement(), ++j) {
+            QCOMPARE(key.attribute(QStringLiteral("Actid")).toShort(), expected.Key[j].Actid);
+            QCOMPARE(key.text(), RecordText(expected.Key[j].text));
+        }
+    }
+    QCOMPARE(sets, 5);
+
+    // Loaded again, the remote has the profile's key sets.
+    const auto again = NewRoot(false);
+    QCOMPARE(loaded.store->LoadDeviceConfig(again.get(), Device(32, kRemoteKey)), 1);
+    for (int s = 0; s < 5; ++s) {
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(RecordText(again->RemoteList.first()->CurrentConfig.Set[s].Key[k].text),
+                     RecordText(profile.Set[s].Key[k].text));
+        }
+    }
+}
+
+// Without the profile nothing changes: neither the record nor the file.
+void TestSaveRemote::groupProfileMissing()
+{
+    LoadedRemote loaded;
+    QVERIFY(loaded.Load());
+    REMOTEXMLDATA& remote = *loaded.remote;
+    remote.defaultgroup = 2;
+    auto before = std::make_unique<REMOTEAPPCONFIG>();
+    *before = remote.CurrentConfig;
+    const QByteArray bytes = loaded.folder.ConfigBytes();
+
+    QVERIFY(!loaded.store->SaveRemoteGroupProfile(remote));
+    QVERIFY(SameBytes(remote.CurrentConfig, *before));
+    QCOMPARE(loaded.folder.ConfigBytes(), bytes);
+}
+
+void TestSaveRemote::addApp_data()
+{
+    QTest::addColumn<bool>("emptyAppSet");
+    QTest::addColumn<bool>("withTemplate");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("id");   // the appended App's id
+    QTest::newRow("copy of the first App") << false << true << true << "1";
+    QTest::newRow("copy of the template's App") << true << true << true << "0";
+    QTest::newRow("no App and no template App") << true << false << false << "";
+}
+
+// A new App at the end of AppSet, filled from the configuration; its id is the copied one's.
+void TestSaveRemote::addApp()
+{
+    QFETCH(bool, emptyAppSet);
+    QFETCH(bool, withTemplate);
+    QFETCH(bool, result);
+    QFETCH(QString, id);
+
+    LoadedRemote loaded;
+    QVERIFY(loaded.Load());
+    if (emptyAppSet) {
+        QDomDocument document = loaded.folder.ConfigDocument();
+        QDomElement appSet = RemotePart(document, QStringLiteral("AppSet"));
+        while (appSet.hasChildNodes())
+            appSet.removeChild(appSet.firstChild());
+        QVERIFY(WriteBytes(loaded.folder.config, document.toByteArray(2)));
+    }
+    if (!withTemplate)
+        QVERIFY(WriteBytes(loaded.folder.templateFile, "<Templates><TabletTemplate/></Templates>"));
+    auto config = std::make_unique<REMOTEAPPCONFIG>();
+    InitRemoteAppConfig(*config);
+    *config = *FindAppConfig(*loaded.remote, kSketch);
+    SetRecordText(config->path, "F:\\new.exe");
+    Mark(*config, "2|N|78:49");
+    const QByteArray before = loaded.folder.ConfigBytes();
+    const int apps = RemotePart(loaded.folder.ConfigDocument(), QStringLiteral("AppSet"))
+                         .childNodes()
+                         .count();
+
+    QCOMPARE(loaded.store->AddRemoteAppConfig(*loaded.remote, *config), result);
+    if (!result) {
+        QCOMPARE(loaded.folder.ConfigBytes(), before);
+        return;
+    }
+    const QDomDocument saved = loaded.folder.ConfigDocument();
+    QCOMPARE(RemotePart(saved, QStringLiteral("AppSet")).childNodes().count(), apps + 1);
+    const QDomElement app = AppAt(saved, apps);
+    QCOMPARE(app.attribute(QStringLiteral("id")), id);
+    QCOMPARE(app.firstChildElement(QStringLiteral("path")).text(), QStringLiteral("F:\\new.exe"));
+    QCOMPARE(FirstKey(app).text(), QStringLiteral("2|N|78:49"));
+    QCOMPARE(app.firstChildElement(QStringLiteral("R")).attribute(QStringLiteral("wid")),
+             QStringLiteral("3"));
+}
+
+void TestSaveRemote::removeApp_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("paths");
+    const QString krita = QStringLiteral("E:\\Draw\\krita.exe");
+    QTest::newRow("an application's") << "sketch" << true << QStringList{ kPaint, krita };
+    QTest::newRow("own configuration") << "current" << false
+                                       << QStringList{ kPaint, kSketch, krita };
+    QTest::newRow("an application without App")
+        << "new" << false << QStringList{ kPaint, kSketch, krita };
+}
+
+// The App with the configuration's path goes; the Remote attributes are written in any case,
+// but only a removal counts as success.
+void TestSaveRemote::removeApp()
+{
+    QFETCH(QString, which);
+    QFETCH(bool, result);
+    QFETCH(QStringList, paths);
+
+    LoadedRemote loaded;
+    QVERIFY(loaded.Load());
+    REMOTEXMLDATA& remote = *loaded.remote;
+    auto other = std::make_unique<REMOTEAPPCONFIG>();
+    InitRemoteAppConfig(*other);
+    SetRecordText(other->path, "F:\\new.exe");
+    const REMOTEAPPCONFIG& config = which == QLatin1String("current") ? remote.CurrentConfig
+        : which == QLatin1String("sketch") ? *FindAppConfig(remote, kSketch)
+                                           : *other;
+    remote.id = 5;
+
+    QCOMPARE(loaded.store->RemoveRemoteAppConfig(remote, config), result);
+    const QDomDocument saved = loaded.folder.ConfigDocument();
+    QCOMPARE(AppPaths(RemotePart(saved, QStringLiteral("AppSet"))), paths);
+    QCOMPARE(RemoteSection(saved).attribute(QStringLiteral("id")), QStringLiteral("5"));
+}
+
+// No element carries the remote's key: every operation reports failure and the file keeps its
+// content (the group profile is still copied into the record).
+void TestSaveRemote::remoteWithoutElement()
+{
+    LoadedRemote loaded;
+    QVERIFY(QFile::copy(kShippedApps + QStringLiteral("otherrz.xml"),
+                        loaded.folder.apps + QStringLiteral("otherrz.xml")));
+    QVERIFY(loaded.Load());
+    REMOTEXMLDATA& remote = *loaded.remote;
+    SetRecordText(remote.key, "M999999999999");
+    REMOTEAPPCONFIG& app = *FindAppConfig(remote, kPaint);
+    const QDomDocument before = loaded.folder.ConfigDocument();
+    CXmlConfig& store = *loaded.store;
+
+    QVERIFY(!store.SaveRemoteConfig(remote));
+    QVERIFY(!store.SaveRemoteAppConfig(remote, remote.CurrentConfig));
+    QVERIFY(!store.SaveRemoteAppConfig(remote, app));
+    QVERIFY(!store.AddRemoteAppConfig(remote, app));
+    QVERIFY(!store.RemoveRemoteAppConfig(remote, app));
+    QVERIFY(!store.SaveRemoteGroupProfile(remote));
+    QVERIFY(IsCopyOf(remote.CurrentConfig,
+                     *g_mapAppProfiles.value(QStringLiteral("otherrz")).remote));
+    QVERIFY(SameTree(loaded.folder.ConfigDocument().documentElement(),
+                     before.documentElement()));
+}
+
+QTEST_GUILESS_MAIN(TestSaveRemote)
+
+#include "SaveRemoteTest.moc"
