@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -65,6 +67,22 @@ QImage GrabForm(Variant variant)
     return image;
 }
 
+// The object names that the rules of a style sheet select ("#name"), comments left out.
+QSet<QString> SelectedNames(QString sheet)
+{
+    static const QRegularExpression comment(QStringLiteral("/\\*.*?\\*/"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression block(QStringLiteral("([^{}]*)\\{[^{}]*\\}"));
+    static const QRegularExpression name(QStringLiteral("#([A-Za-z_][A-Za-z0-9_]*)"));
+    sheet.remove(comment);
+    QSet<QString> names;
+    for (const QRegularExpressionMatch& rule : block.globalMatch(sheet)) {
+        for (const QRegularExpressionMatch& selected : name.globalMatch(rule.captured(1)))
+            names.insert(selected.captured(1));
+    }
+    return names;
+}
+
 QString Describe(QRgb pixel)
 {
     return QStringLiteral("(%1, %2, %3, %4)").arg(qRed(pixel)).arg(qGreen(pixel)).arg(qBlue(pixel)).arg(qAlpha(pixel));
@@ -79,11 +97,15 @@ private slots:
     void initTestCase();
     void styleSheetIsAsciiWithEveryPart();
     void styleSheetLoadsWithoutParseWarning();
+    void styleRulesNameFormObjects_data();
+    void styleRulesNameFormObjects();
     void fontsRegisterNotoSans();
     void formGrab_data();
     void formGrab();
     void displayPageGrab_data();
     void displayPageGrab();
+    void displayTabsGrab_data();
+    void displayTabsGrab();
 
 private:
     QImage m_Form[2];
@@ -150,6 +172,41 @@ void MainWindowLookTest::styleSheetLoadsWithoutParseWarning()
     QCOMPARE(parseWarnings(sheet, true), QStringList());
     // The probe sees a broken sheet.
     QCOMPARE(parseWarnings(sheet + QStringLiteral("\n#main_widget { background: red;"), false).size(), 1);
+}
+
+void MainWindowLookTest::styleRulesNameFormObjects_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::newRow("window") << QStringLiteral("MainWindow.qss");
+    QTest::newRow("pen-display page") << QStringLiteral("DisplayPage.qss");
+}
+
+void MainWindowLookTest::styleRulesNameFormObjects()
+{
+    // A rule whose object name the form does not build (a misspelt name) styles nothing; every
+    // name the window's rules select is an object of the form, the tab bar as the window names it.
+    QFETCH(QString, part);
+    const QSet<QString> names =
+        SelectedNames(QString::fromLatin1(ReadAll(QStringLiteral(STYLORA_SOURCE_DIR "/app/style/") + part)));
+    QVERIFY(names.size() > 20);
+    // The probe sees a name in a rule and none in a colour or a comment.
+    QCOMPARE(SelectedNames(QStringLiteral("/* #Gone { } */ #A, QLabel#B:hover { color: #FFCB05; }")),
+             QSet<QString>({QStringLiteral("A"), QStringLiteral("B")}));
+
+    QMainWindow window;
+    Ui::MainWindow ui;
+    ui.setupUi(&window);
+    ui.tabWidget->tabBar()->setObjectName(QStringLiteral("MidtabWidgetTabBar"));
+    QSet<QString> built;
+    for (const QObject* object : window.findChildren<QObject*>())
+        built.insert(object->objectName());
+    QStringList unknown;
+    for (const QString& name : names) {
+        if (!built.contains(name))
+            unknown << name;
+    }
+    unknown.sort();
+    QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("no such object: ") + unknown.join(u' ')));
 }
 
 void MainWindowLookTest::fontsRegisterNotoSans()
@@ -282,6 +339,52 @@ void MainWindowLookTest::displayPageGrab()
     }
     const QRgb pixel = m_DisplayPage.pixel(at);
     QVERIFY2((pixel == colour.rgba()) == equal, qPrintable(Describe(pixel)));
+}
+
+void MainWindowLookTest::displayTabsGrab_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("colour");
+
+    const QColor panel(0xF2, 0xF2, 0xF2);
+    const QColor dark(59, 59, 60);
+    const QColor yellow(0xFF, 0xCB, 0x05);
+    const QColor rule(0xD8, 0xD8, 0xD9);
+    const QColor white(255, 255, 255);
+    // Points in the named widget, clear of its children and its rounded corners.
+    QTest::newRow("quick actions: white body") << 0 << "tab1" << QPoint(400, 300) << white;
+    QTest::newRow("colours: detail panel") << 1 << "PreferDisColRGBWidget1" << QPoint(5, 70) << panel;
+    QTest::newRow("colours: APPLIED button face") << 1 << "RgbAppliedBtnDis1" << QPoint(8, 8) << dark;
+    QTest::newRow("colours: APPLIED button border") << 1 << "RgbAppliedBtnDis1" << QPoint(1, 20) << yellow;
+    QTest::newRow("colours: list's right rule") << 1 << "PreferColorListView" << QPoint(258, 150) << rule;
+    QTest::newRow("colours: list is transparent") << 1 << "PreferColorListView" << QPoint(100, 150) << white;
+    QTest::newRow("controls: grey panel") << 2 << "DisplayCtrolsWidget" << QPoint(272, 290) << panel;
+    QTest::newRow("controls: beside the panel") << 2 << "tab3" << QPoint(548, 200) << white;
+}
+
+void MainWindowLookTest::displayTabsGrab()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, widget);
+    QFETCH(QPoint, at);
+    QFETCH(QColor, colour);
+
+    QMainWindow window;
+    Ui::MainWindow ui;
+    ui.setupUi(&window);
+    ui.stackedWidget->setCurrentWidget(ui.DisplayPage);
+    ui.PreferDisplayTabWidget->setCurrentIndex(tab);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = ui.DisplayPage->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const auto* target = ui.DisplayPage->findChild<QWidget*>(widget);
+    QVERIFY(target);
+    QVERIFY(target->isVisible());
+    const QPoint point = target->mapTo(ui.DisplayPage, at);
+    const QRgb pixel = image.pixel(point);
+    QVERIFY2(pixel == colour.rgba(), qPrintable(Describe(pixel)));
 }
 
 QTEST_MAIN(MainWindowLookTest)
