@@ -3,12 +3,14 @@
 // the form connects by name.
 
 #include "app/MainWindow.h"
+#include "app/form/FormBuilder.h"
 #include "app/form/Ui_MainWindow.h"
 #include "app/widgets/NoKeyFunTabWidget.h"
 #include "ui/functions/KeyCombox.h"
 #include "ui/remote/NumberCombox.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -355,6 +357,9 @@ private slots:
     void stacking_data();
     void stacking();
     void pensAndRadialCombosOwnFlags();
+    void pictures_data();
+    void pictures();
+    void pictureNotDrawnLeavesLabelEmpty();
     void slotsConnectedByName_data();
     void slotsConnectedByName();
     void mouseClickOnMinimiseReachesWindow();
@@ -790,6 +795,44 @@ void MainWindowFormTest::pensAndRadialCombosOwnFlags()
     QCOMPARE(ui.LPenhorizontalLayout->contentsMargins(), QMargins());
     QCOMPARE(ui.TPenhorizontalLayout->contentsMargins(), QMargins());
     QCOMPARE(ui.LPenhorizontalLayout->parentWidget(), ui.horizontalLayoutWidget);
+}
+
+void MainWindowFormTest::pictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("resource");
+    QTest::newRow("label_brushLargePen") << "label_brushLargePen" << "widget_large_pen" << ":/image/Res/Brush_3.png";
+    QTest::newRow("label_brushThinPen") << "label_brushThinPen" << "widget_thin_pen" << ":/image/Res/Brush_3.png";
+    QTest::newRow("RadialPiclabel") << "RadialPiclabel" << "tab_RadialMenu" << ":/image/Res/RadialPies.png";
+    QTest::newRow("label") << "label" << "tab_RadialMenu" << ":/image/Res/RadialPies2.png";
+}
+
+void MainWindowFormTest::pictures()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QString, resource);
+    auto* label = qobject_cast<QLabel*>(FindUnder(&m_Window, name, parent));
+    QVERIFY(label);
+    const QImage expected(resource);
+    QVERIFY2(!expected.isNull(), qPrintable(resource));
+    const QPixmap shown = label->pixmap();
+    QCOMPARE(shown.size(), expected.size());
+    // The same picture: compare a few pixels across its diagonal.
+    const QImage image = shown.toImage().convertToFormat(expected.format());
+    for (int i = 0; i < 8; ++i) {
+        const QPoint at(expected.width() * (2 * i + 1) / 16, expected.height() * (2 * i + 1) / 16);
+        QCOMPARE(image.pixel(at), expected.pixel(at));
+    }
+}
+
+void MainWindowFormTest::pictureNotDrawnLeavesLabelEmpty()
+{
+    QLabel label;
+    label.setText(QStringLiteral("before"));
+    FormBuilder::SetPicture(&label, ":/image/Res/not-drawn-yet.png");
+    QVERIFY(label.pixmap().isNull());
 }
 
 void MainWindowFormTest::slotsConnectedByName_data()
