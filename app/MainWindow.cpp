@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/MyLrc.h"
+#include "app/form/Ui_MainWindow.h"
 #include "app/language/LanguageText.h"
 #include "app/startup/SystemLanguageName.h"
 #include "engine/action/ActionLabel.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
+#include <QTabBar>
 
 namespace {
 
@@ -27,8 +29,11 @@ constexpr int kWindowHeight = 755;
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
+    ui->setupUi(this);
+    // The style sheet sizes this bar's tabs to nothing: the left list chooses the page.
+    ui->tabWidget->tabBar()->setObjectName(QStringLiteral("MidtabWidgetTabBar"));
     setWindowTitle(kWindowTitle);
     setFixedSize(kWindowWidth, kWindowHeight);
 
@@ -44,6 +49,7 @@ MainWindow::~MainWindow()
     g_pLrc = nullptr;
     delete g_pXmlConfig;
     g_pXmlConfig = nullptr;
+    delete ui;
 }
 
 void MainWindow::InitConfig()
@@ -127,6 +133,17 @@ void MainWindow::OnShowLabel(QString smg)
 void MainWindow::openImage(QString)
 {
     OnShowDriver(false);
+}
+
+void MainWindow::on_MinipushButton_clicked()
+{
+    showMinimized();
+}
+
+void MainWindow::on_ClosedpushButton_clicked()
+{
+    CreateTrayIcon();
+    hide();
 }
 
 void MainWindow::onActivated(QSystemTrayIcon::ActivationReason reason)

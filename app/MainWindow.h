@@ -2,14 +2,19 @@
 
 // The settings window of the main program: one instance for the whole run, made by main.
 //
-// For now it is the frame that start-up needs: the window, the tray icon with a Show and an
-// Exit entry, showing on request (a later start's message, the tray), the configuration
-// start-up (InitConfig) with the on-screen action label and its connection from the engine's
-// threads. The form, the pages and the engine's set-up come with the window's own parts.
+// For now it is the frame that start-up needs: the window with its form (Ui::MainWindow), the
+// tray icon with a Show and an Exit entry, showing on request (a later start's message, the
+// tray), the title bar's minimise and close-to-tray buttons, the configuration start-up
+// (InitConfig) with the on-screen action label and its connection from the engine's threads.
+// The pages' behaviour and the engine's set-up come with the window's own parts.
 
 #include <QMainWindow>
 #include <QString>
 #include <QSystemTrayIcon>
+
+namespace Ui {
+class MainWindow;
+}
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -50,7 +55,13 @@ public slots:
     void openImage(QString);
     void onActivated(QSystemTrayIcon::ActivationReason reason);
 
+private slots:
+    // The title bar's buttons (connected by name): minimise; close to the tray.
+    void on_MinipushButton_clicked();
+    void on_ClosedpushButton_clicked();
+
 private:
+    Ui::MainWindow* ui;
     QSystemTrayIcon* m_pTrayIcon = nullptr;
     bool m_bTrayCreated = false;
 

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
           libhidapi-dev googletest libbenchmark-dev valgrind
+          fonts-noto-core  # the program's fonts (Noto Sans), compiled into its resources
           xvfb xauth)  # xvfb-run: the main program on a virtual display
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(g++-mingw-w64-x86-64-posix wine wine64)

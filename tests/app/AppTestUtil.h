@@ -2,7 +2,7 @@
 
 // Helpers of the application shell's tests: a language file for a scope, a recorder of the
 // addresses handed to the desktop, a recorder of log lines, modal runs answered from a timer
-// and the application style sheet of the common widgets.
+// and the application style sheet.
 
 #include "app/language/LanguageText.h"
 #include "settings/LanguageSnapshot.h"
@@ -129,10 +129,11 @@ inline int RunModal(QDialog& dialog, const std::function<void()>& answer)
     return dialog.exec();
 }
 
-// The rules of the common widgets and dialogs, as the application style sheet holds them.
+// The application style sheet the program ships, which holds the rules of the common widgets
+// and dialogs.
 inline void LoadCommonWidgetsStyle()
 {
-    QFile file(QStringLiteral(STYLORA_COMMON_WIDGETS_QSS));
+    QFile file(QStringLiteral(":/qss/qss/stylesheet.qss"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     qApp->setStyleSheet(QString::fromLatin1(file.readAll()));
 }

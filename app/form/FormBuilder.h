@@ -1,0 +1,36 @@
+#pragma once
+
+// Small helpers of the settings window's form: a widget made with its object name, and placed
+// at its rectangle in its parent.
+
+#include <QLatin1String>
+#include <QRect>
+#include <QWidget>
+
+class QLabel;
+
+namespace FormBuilder {
+
+template <typename T>
+T* Create(QWidget* parent, const char* objectName)
+{
+    T* widget = new T(parent);
+    widget->setObjectName(QLatin1String(objectName));
+    return widget;
+}
+
+template <typename T>
+T* Place(QWidget* parent, const char* objectName, const QRect& geometry)
+{
+    T* widget = Create<T>(parent, objectName);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+// The object name of the numbered one of a family, as "RadialCMB" and 3 give "RadialCMB3".
+QByteArray NumberedName(const char* family, int number);
+
+// Shows the resource picture in the label; a picture that cannot be read leaves it empty.
+void SetPicture(QLabel* label, const char* resource);
+
+} // namespace FormBuilder

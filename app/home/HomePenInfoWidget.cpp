@@ -1,0 +1,6 @@
+#include "app/home/HomePenInfoWidget.h"
+
+HomePenInfoWidget::HomePenInfoWidget(QWidget* parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "app/home/ImagePlay.h"
+
+ImagePlay::ImagePlay(QWidget* parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,391 @@
+// The look of the settings window's form: the shipped style sheet (plain ASCII, the common
+// widgets' rules included, no parse warning), the shipped fonts, and offscreen grabs of the
+// form and of the pen-display page at given points.
+//
+// With STYLORA_GRAB_DIR set, the grabs are also saved there as PNG files to look at.
+
+#include "app/form/Ui_MainWindow.h"
+#include "app/startup/ProgramStart.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+QStringList g_Messages;
+
+void Collect(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_Messages << message;
+}
+
+// The messages Qt writes while f runs.
+QStringList MessagesOf(const std::function<void()>& f)
+{
+    g_Messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(Collect);
+    f();
+    qInstallMessageHandler(previous);
+    return g_Messages;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Save(const QImage& image, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("STYLORA_GRAB_DIR");
+    if (!folder.isEmpty())
+        image.save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+// The window's tab bar as the window names it: its tabs are then sized to nothing.
+enum Variant { BareForm, NamedTabBar };
+
+QImage GrabForm(Variant variant)
+{
+    QMainWindow window;
+    Ui::MainWindow ui;
+    ui.setupUi(&window);
+    if (variant == NamedTabBar)
+        ui.tabWidget->tabBar()->setObjectName(QStringLiteral("MidtabWidgetTabBar"));
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return {};
+    QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    Save(image, variant == BareForm ? QStringLiteral("form") : QStringLiteral("form-named-tabbar"));
+    return image;
+}
+
+// The object names that the rules of a style sheet select ("#name"), comments left out.
+QSet<QString> SelectedNames(QString sheet)
+{
+    static const QRegularExpression comment(QStringLiteral("/\\*.*?\\*/"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression block(QStringLiteral("([^{}]*)\\{[^{}]*\\}"));
+    static const QRegularExpression name(QStringLiteral("#([A-Za-z_][A-Za-z0-9_]*)"));
+    sheet.remove(comment);
+    QSet<QString> names;
+    for (const QRegularExpressionMatch& rule : block.globalMatch(sheet)) {
+        for (const QRegularExpressionMatch& selected : name.globalMatch(rule.captured(1)))
+            names.insert(selected.captured(1));
+    }
+    return names;
+}
+
+QString Describe(QRgb pixel)
+{
+    return QStringLiteral("(%1, %2, %3, %4)").arg(qRed(pixel)).arg(qGreen(pixel)).arg(qBlue(pixel)).arg(qAlpha(pixel));
+}
+
+} // namespace
+
+class MainWindowLookTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void styleSheetIsAsciiWithEveryPart();
+    void styleSheetLoadsWithoutParseWarning();
+    void styleRulesNameFormObjects_data();
+    void styleRulesNameFormObjects();
+    void fontsRegisterNotoSans();
+    void formGrab_data();
+    void formGrab();
+    void displayPageGrab_data();
+    void displayPageGrab();
+    void displayTabsGrab_data();
+    void displayTabsGrab();
+
+private:
+    QImage m_Form[2];
+    QImage m_DisplayPage;
+    QRect m_DisplayTabs[3];
+};
+
+void MainWindowLookTest::initTestCase()
+{
+    QVERIFY(ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath));
+    ProgramStart::LoadFonts(*qApp, ProgramStart::BoldFontPath, ProgramStart::RegularFontPath);
+}
+
+void MainWindowLookTest::styleSheetIsAsciiWithEveryPart()
+{
+    const QByteArray sheet = ReadAll(ProgramStart::StyleSheetPath);
+    QVERIFY(!sheet.isEmpty());
+    for (qsizetype i = 0; i < sheet.size(); ++i) {
+        const auto c = static_cast<unsigned char>(sheet.at(i));
+        const bool plain = c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7F);
+        QVERIFY2(plain, qPrintable(QStringLiteral("byte 0x%1 at offset %2").arg(c, 2, 16, QChar(u'0')).arg(i)));
+    }
+    // The rules of the window, its pen-display page and the common widgets and dialogs, each
+    // whole, from their one source.
+    for (const char* part : {"MainWindow.qss", "DisplayPage.qss", "CommonWidgets.qss"}) {
+        const QByteArray text = ReadAll(QStringLiteral(STYLORA_SOURCE_DIR "/app/style/") + QLatin1String(part));
+        QVERIFY2(!text.isEmpty(), part);
+        QVERIFY2(sheet.contains(text), part);
+    }
+}
+
+void MainWindowLookTest::styleSheetLoadsWithoutParseWarning()
+{
+    const auto parseWarnings = [](const QString& sheet, bool save) {
+        const QString before = qApp->styleSheet();
+        const QStringList messages = MessagesOf([&] {
+            qApp->setStyleSheet(sheet);
+            QMainWindow window;
+            Ui::MainWindow ui;
+            ui.setupUi(&window);
+            // Every page once, so that every widget is polished with the sheet.
+            ui.tabWidget->tabBar()->setObjectName(QStringLiteral("MidtabWidgetTabBar"));
+            window.show();
+            for (int i = 0; i < ui.tabWidget->count(); ++i) {
+                ui.tabWidget->setCurrentIndex(i);
+                const QImage image = window.grab().toImage();
+                if (save)
+                    Save(image, QStringLiteral("page-") + ui.tabWidget->currentWidget()->objectName());
+            }
+            ui.tabWidget->setCurrentWidget(ui.tab_preferences);
+            ui.stackedWidget->setCurrentWidget(ui.DisplayPage);
+            for (int i = 0; i < ui.PreferDisplayTabWidget->count(); ++i) {
+                ui.PreferDisplayTabWidget->setCurrentIndex(i);
+                const QImage image = window.grab().toImage();
+                if (save)
+                    Save(image, QStringLiteral("display-") + ui.PreferDisplayTabWidget->currentWidget()->objectName());
+            }
+        });
+        qApp->setStyleSheet(before);
+        return messages.filter(QStringLiteral("Could not parse"));
+    };
+
+    const QString sheet = QString::fromLatin1(ReadAll(ProgramStart::StyleSheetPath));
+    QCOMPARE(parseWarnings(sheet, true), QStringList());
+    // The probe sees a broken sheet.
+    QCOMPARE(parseWarnings(sheet + QStringLiteral("\n#main_widget { background: red;"), false).size(), 1);
+}
+
+void MainWindowLookTest::styleRulesNameFormObjects_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::newRow("window") << QStringLiteral("MainWindow.qss");
+    QTest::newRow("pen-display page") << QStringLiteral("DisplayPage.qss");
+}
+
+void MainWindowLookTest::styleRulesNameFormObjects()
+{
+    // A rule whose object name the form does not build (a misspelt name) styles nothing; every
+    // name the window's rules select is an object of the form, the tab bar as the window names it.
+    QFETCH(QString, part);
+    const QSet<QString> names =
+        SelectedNames(QString::fromLatin1(ReadAll(QStringLiteral(STYLORA_SOURCE_DIR "/app/style/") + part)));
+    QVERIFY(names.size() > 20);
+    // The probe sees a name in a rule and none in a colour or a comment.
+    QCOMPARE(SelectedNames(QStringLiteral("/* #Gone { } */ #A, QLabel#B:hover { color: #FFCB05; }")),
+             QSet<QString>({QStringLiteral("A"), QStringLiteral("B")}));
+
+    QMainWindow window;
+    Ui::MainWindow ui;
+    ui.setupUi(&window);
+    ui.tabWidget->tabBar()->setObjectName(QStringLiteral("MidtabWidgetTabBar"));
+    QSet<QString> built;
+    for (const QObject* object : window.findChildren<QObject*>())
+        built.insert(object->objectName());
+    QStringList unknown;
+    for (const QString& name : names) {
+        if (!built.contains(name))
+            unknown << name;
+    }
+    unknown.sort();
+    QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("no such object: ") + unknown.join(u' ')));
+}
+
+void MainWindowLookTest::fontsRegisterNotoSans()
+{
+    QCOMPARE(QApplication::font().family(), QStringLiteral("Noto Sans"));
+    for (const QString& path : {ProgramStart::BoldFontPath, ProgramStart::RegularFontPath}) {
+        const int id = QFontDatabase::addApplicationFont(path);
+        QVERIFY2(id >= 0, qPrintable(path));
+        QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{QStringLiteral("Noto Sans")});
+        QFontDatabase::removeApplicationFont(id);
+    }
+    const QStringList styles = QFontDatabase::styles(QStringLiteral("Noto Sans"));
+    QVERIFY2(styles.contains(QStringLiteral("Bold")), qPrintable(styles.join(u',')));
+    QVERIFY2(styles.contains(QStringLiteral("Regular")), qPrintable(styles.join(u',')));
+
+    // The fonts' licence ships beside them, in the resources and beside the program.
+    QVERIFY(ReadAll(QStringLiteral(":/Font/Font/NotoSans-LICENSE.txt")).contains("SIL Open Font License"));
+    QVERIFY(ReadAll(QStringLiteral(STYLORA_PROGRAM_DIR "/NotoSans-LICENSE.txt")).contains("SIL Open Font License"));
+}
+
+void MainWindowLookTest::formGrab_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("colour");
+
+    const QColor dark(51, 51, 51);
+    const QColor white(255, 255, 255);
+    const QColor pane(0xEA, 0xEA, 0xEA);
+    for (int variant : {BareForm, NamedTabBar}) {
+        const char* tag = variant == BareForm ? "bare" : "named tab bar";
+        // The title band, left of its buttons and between them.
+        QTest::addRow("%s: title band left", tag) << variant << QPoint(15, 15) << dark;
+        QTest::addRow("%s: title band middle", tag) << variant << QPoint(500, 30) << dark;
+        QTest::addRow("%s: title band between buttons", tag) << variant << QPoint(920, 20) << dark;
+        // The left column above the logo, beside the list and at its foot.
+        QTest::addRow("%s: left column top", tag) << variant << QPoint(15, 55) << dark;
+        QTest::addRow("%s: left column list", tag) << variant << QPoint(100, 400) << dark;
+        QTest::addRow("%s: left column foot", tag) << variant << QPoint(185, 730) << dark;
+        // The top bar.
+        QTest::addRow("%s: top bar left", tag) << variant << QPoint(200, 50) << white;
+        QTest::addRow("%s: top bar middle", tag) << variant << QPoint(600, 110) << white;
+        QTest::addRow("%s: top bar right", tag) << variant << QPoint(1000, 115) << white;
+        // The middle pane.
+        QTest::addRow("%s: pane middle", tag) << variant << QPoint(700, 700) << pane;
+        QTest::addRow("%s: pane right", tag) << variant << QPoint(1000, 300) << pane;
+        QTest::addRow("%s: pane foot", tag) << variant << QPoint(250, 730) << pane;
+    }
+    // Without tab titles the pane reaches up to the top bar.
+    QTest::newRow("named tab bar: pane top") << int(NamedTabBar) << QPoint(600, 125) << pane;
+    // The margin that holds the window's shadow is outside main_widget.
+    QTest::newRow("bare: main_widget's right edge") << int(BareForm) << QPoint(1005, 300) << pane;
+}
+
+void MainWindowLookTest::formGrab()
+{
+    QFETCH(int, variant);
+    QFETCH(QPoint, at);
+    QFETCH(QColor, colour);
+
+    QImage& image = m_Form[variant];
+    if (image.isNull())
+        image = GrabForm(Variant(variant));
+    QCOMPARE(image.size(), QSize(1016, 755));
+    const QRgb pixel = image.pixel(at);
+    QVERIFY2(pixel == colour.rgba(), qPrintable(Describe(pixel)));
+}
+
+void MainWindowLookTest::displayPageGrab_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("equal");
+
+    const QColor line(0xFE, 0xBF, 0x00);
+    const QColor white(255, 255, 255);
+    const QColor rule(0xD8, 0xD8, 0xD9);
+    // The tab row: (32, 103) in the page, three tabs of 250 with 36 px for the title. The
+    // selected tab (tab 0) has a 4 px line under its whole width; the others a transparent
+    // border. The pane's rule runs under the row.
+    constexpr int kLineTop = 103 + 36;
+    constexpr int kRuleY = kLineTop + 4;
+    QTest::newRow("line under tab 0, left") << QPoint(32, kLineTop) << line << true;
+    QTest::newRow("line under tab 0, middle") << QPoint(32 + 125, kLineTop + 2) << line << true;
+    QTest::newRow("line under tab 0, right") << QPoint(32 + 249, kLineTop + 3) << line << true;
+    QTest::newRow("line ends with tab 0") << QPoint(32 + 250, kLineTop) << white << true;
+    QTest::newRow("no line under tab 1") << QPoint(32 + 375, kLineTop + 2) << white << true;
+    QTest::newRow("no line under tab 2") << QPoint(32 + 625, kLineTop + 2) << white << true;
+    QTest::newRow("above the line") << QPoint(32 + 125, kLineTop - 1) << white << true;
+    QTest::newRow("pane rule under tab 0") << QPoint(32 + 125, kRuleY) << rule << true;
+    QTest::newRow("pane rule under tab 2") << QPoint(32 + 625, kRuleY) << rule << true;
+    // The white body under the tabs.
+    QTest::newRow("body") << QPoint(700, 590) << white << true;
+    QTest::newRow("body is not the line") << QPoint(700, 590) << line << false;
+}
+
+void MainWindowLookTest::displayPageGrab()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QColor, colour);
+    QFETCH(bool, equal);
+
+    if (m_DisplayPage.isNull()) {
+        QMainWindow window;
+        Ui::MainWindow ui;
+        ui.setupUi(&window);
+        ui.stackedWidget->setCurrentWidget(ui.DisplayPage);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        m_DisplayPage = ui.DisplayPage->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        Save(m_DisplayPage, QStringLiteral("display-page"));
+        QTabBar* tabs = ui.PreferDisplayTabWidget->tabBar();
+        QCOMPARE(tabs->count(), 3);
+        for (int i = 0; i < 3; ++i)
+            m_DisplayTabs[i] = tabs->tabRect(i).translated(tabs->mapTo(ui.DisplayPage, QPoint(0, 0)));
+    }
+    QCOMPARE(m_DisplayPage.size(), QSize(814, 614));
+    // Three tabs side by side, 250 wide and 36 high, each with its title drawn.
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(m_DisplayTabs[i].topLeft(), QPoint(32 + 250 * i, 103));
+        QCOMPARE(m_DisplayTabs[i].width(), 250);
+        QVERIFY(m_DisplayTabs[i].height() >= 36);
+        const QRect title(m_DisplayTabs[i].topLeft(), QSize(250, 36));
+        int dark = 0;
+        for (int y = title.top(); y <= title.bottom(); ++y) {
+            for (int x = title.left(); x <= title.right(); ++x)
+                dark += qGray(m_DisplayPage.pixel(x, y)) < 160;
+        }
+        QVERIFY2(dark > 20, qPrintable(QStringLiteral("tab %1 shows no title").arg(i)));
+    }
+    const QRgb pixel = m_DisplayPage.pixel(at);
+    QVERIFY2((pixel == colour.rgba()) == equal, qPrintable(Describe(pixel)));
+}
+
+void MainWindowLookTest::displayTabsGrab_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("colour");
+
+    const QColor panel(0xF2, 0xF2, 0xF2);
+    const QColor dark(59, 59, 60);
+    const QColor yellow(0xFF, 0xCB, 0x05);
+    const QColor rule(0xD8, 0xD8, 0xD9);
+    const QColor white(255, 255, 255);
+    // Points in the named widget, clear of its children and its rounded corners.
+    QTest::newRow("quick actions: white body") << 0 << "tab1" << QPoint(400, 300) << white;
+    QTest::newRow("colours: detail panel") << 1 << "PreferDisColRGBWidget1" << QPoint(5, 70) << panel;
+    QTest::newRow("colours: APPLIED button face") << 1 << "RgbAppliedBtnDis1" << QPoint(8, 8) << dark;
+    QTest::newRow("colours: APPLIED button border") << 1 << "RgbAppliedBtnDis1" << QPoint(1, 20) << yellow;
+    QTest::newRow("colours: list's right rule") << 1 << "PreferColorListView" << QPoint(258, 150) << rule;
+    QTest::newRow("colours: list is transparent") << 1 << "PreferColorListView" << QPoint(100, 150) << white;
+    QTest::newRow("controls: grey panel") << 2 << "DisplayCtrolsWidget" << QPoint(272, 290) << panel;
+    QTest::newRow("controls: beside the panel") << 2 << "tab3" << QPoint(548, 200) << white;
+}
+
+void MainWindowLookTest::displayTabsGrab()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, widget);
+    QFETCH(QPoint, at);
+    QFETCH(QColor, colour);
+
+    QMainWindow window;
+    Ui::MainWindow ui;
+    ui.setupUi(&window);
+    ui.stackedWidget->setCurrentWidget(ui.DisplayPage);
+    ui.PreferDisplayTabWidget->setCurrentIndex(tab);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = ui.DisplayPage->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const auto* target = ui.DisplayPage->findChild<QWidget*>(widget);
+    QVERIFY(target);
+    QVERIFY(target->isVisible());
+    const QPoint point = target->mapTo(ui.DisplayPage, at);
+    const QRgb pixel = image.pixel(point);
+    QVERIFY2(pixel == colour.rgba(), qPrintable(Describe(pixel)));
+}
+
+QTEST_MAIN(MainWindowLookTest)
+#include "MainWindowLookTest.moc"

@@ -1,0 +1,6 @@
+#include "ui/mapping/PreferencesMapping.h"
+
+PreferencesMapping::PreferencesMapping(QWidget* parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "ui/mapping/VegaUISelectAreaWidget.h"
+
+VegaUISelectAreaWidget::VegaUISelectAreaWidget(QWidget* parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "ui/pen/QPrefenceItemWidget.h"
+
+QPrefenceItemWidget::QPrefenceItemWidget(QWidget* parent)
+    : QWidget(parent)
+{
+}
