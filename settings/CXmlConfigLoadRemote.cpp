@@ -20,7 +20,6 @@ using Reader = XmlRecordReader;
 
 constexpr int kLastRotation = 3;
 constexpr int kLastKeySet = 4;   // curID: the key set 0..4 in force
-constexpr int16_t kFirstDialMode = 1;   // wid of a file that names no dial mode
 
 QString DefaultRemoteName(const DeviceConfigLoad::PassedCounts& passed)
 {
@@ -101,10 +100,6 @@ void CXmlConfig::AddMissingRemoteApps(DeviceConfigLoad& load)
             *config = remote.CurrentConfig;
         SetRecordText(config->path, path);
         config->next = nullptr;
-        // The record is saved into an App element cloned from the template, which has a dial
-        // mode element: a set without one (wid 0) would read back as the first dial mode.
-        if (!IsRingNumber(config->wid))
-            config->wid = kFirstDialMode;
         AddAppConfig(remote, std::move(config));
         load.marks.remoteRecordsAdded = true;
     }

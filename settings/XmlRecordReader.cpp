@@ -2,7 +2,6 @@
 
 #include "records/RingColors.h"
 
-#include <cstring>
 
 namespace {
 
@@ -170,12 +169,8 @@ void XmlRecordReader::ReadRingModes(const QDomElement& element, REMOTERINGDATA (
         ring.speed = NumberAttribute(entry, QStringLiteral("speed"));
         ring.enable = FlagAttribute(entry, QStringLiteral("enable"));
         SetRecordText(ring.name, entry.attribute(QStringLiteral("name")));
-        // Only a keystroke ring has a function string (the writer writes no other), so a ring
-        // that is no longer one keeps none: an import must not leave an earlier keystroke's.
-        if (ring.id == 4)
+        if (ring.id == 4)   // only a keystroke ring has a function string
             ReadText(entry, ring.text, emptyText);
-        else
-            std::memset(ring.text, 0, sizeof ring.text);
     });
 }
 

@@ -106,8 +106,7 @@ public:
     // are passed over); enable, name and its keys by position.
     static void ReadRemoteSets(const QDomElement& element, REMOTESETDATA (&sets)[5],
                                EmptyText emptyText);
-    // An R element: wid and the four ring modes by position; a mode's text only for id 4,
-    // any other mode's text emptied.
+    // An R element: wid and the four ring modes by position; a mode's text only for id 4.
     // A wid outside 1..4 reads as 1; a ring colour outside 0..7 or a level outside 0..3 as 0.
     static void ReadRingModes(const QDomElement& element, REMOTERINGDATA (&rings)[4],
                               int16_t& wid, EmptyText emptyText);
