@@ -2,11 +2,25 @@
 //
 //   MapAndPressure        CAction::MapPenCoordinates for one record (mapping, tilt, pressure)
 //   PrepareRecord         CAction::PrepareActionData (settings choice, mapping, hold-back)
-//   DecodeMapBuild        decode + prepare + building and writing the pen report
+//   DecodeMapBuild        decode + prepare + building and writing the pen report (skips the
+//                         dispatcher, the records lock and the Wintab look-up)
 //   DecodeToReport        decode + prepare + DoPenState down to the written output report
-//   ThreadedRoadLatency   a simulated device's report to the inner report the virtual HID
-//                         device delivers, one report at a time (p50 and p99 counters)
-//   ThreadedRoadStream    the same road with reports streaming in (time per report)
+//   WholePath             the path a report takes on one core: decode, then
+//                         DataAction::HandleRecord (records lock, slot and sub-device look-up,
+//                         settings of the foreground application, mapping, DoDataAction,
+//                         DoPenState, SendPenData) down to the report the virtual HID device
+//                         delivers. The realistic fixture: a tablet opened as the road opens
+//                         it, its settings from a config.xml with "apps" registered
+//                         applications, one of them in the foreground, and a Wintab context
+//                         of the foreground application open ("wintab":1) or none (0)
+//   ThreadedRoad          the whole threaded road: a simulated device's report to the inner
+//                         report the virtual HID device delivers, reports back to back (the
+//                         next sent when the last came out) or paced 1 ms apart as a tablet
+//                         sends them; interleaved with it, in rounds, the floor the machine
+//                         sets: our own minimal hand-off of a producer, a semaphore and a
+//                         consumer thread, timed the same way. Counters: p50, p99 and max of
+//                         both in microseconds, and p99 of the road over p99 of the floor
+//   ThreadedRoadStream    the road with reports streaming in (time per report)
 //
 // "allocs/report" counts heap allocations on the road per report: for the threaded road all
 // allocations in the process minus those of the benchmark's own thread (which queues the
@@ -16,6 +30,9 @@
 #include "engine/output/CPentabletDriver.h"
 #include "engine/action/CAction.h"
 #include "engine/action/DataAction.h"
+#include "engine/action/ForegroundApp.h"
+#include "engine/devices/CTablet.h"
+#include "engine/output/WintabLayout.h"
 #include "engine/output/DebugPrint.h"
 #include "engine/devices/DeviceAttributes.h"
 #include "engine/hid/ReportParser.h"
@@ -31,7 +48,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMutexLocker>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -40,6 +59,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <semaphore>
+#include <thread>
 #include <vector>
 
 // --- allocation counting -----------------------------------------------------------------
@@ -307,7 +328,7 @@ void DecodeToReport(benchmark::State& state)
 }
 BENCHMARK(DecodeToReport);
 
-// --- the whole threaded road ---------------------------------------------------------------
+// --- the road's fixtures ------------------------------------------------------------------
 
 QByteArray hoverReport(std::uint32_t i)
 {
@@ -335,48 +356,257 @@ PenRoadOptions roadOptions()
     return options;
 }
 
-void ThreadedRoadLatency(benchmark::State& state)
+// The realistic fixture.
+
+constexpr int kRegisteredApps = 50;
+constexpr int kForegroundApp = 17;
+
+QString appPath(int i)
 {
-    PenRoad road(roadOptions());
-    if (!startRoad(road, state))
-        return;
-    std::atomic<std::uint64_t> delivered{0};
-    std::atomic<std::int64_t> deliveredAt{0};
-    road.output().setReportObserver([&](const std::uint8_t*, std::size_t) {
-        deliveredAt.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-        delivered.fetch_add(1, std::memory_order_release);
-    });
-    std::vector<double> latencies;
-    latencies.reserve(std::size_t(state.max_iterations));
-    std::vector<std::vector<std::uint8_t>> reports;
-    for (std::uint32_t i = 0; i < 4096; ++i) {
-        const QByteArray r = hoverReport(i);
-        reports.emplace_back(r.begin(), r.end());
+    return QStringLiteral("C:\\Program Files\\Drawing Vendor %1\\Studio %1\\bin\\studio%1.exe").arg(i);
+}
+
+// The road's tablet fixture (Tablet PC output, so that pen reports go out) with count
+// applications in its AppList. The store gives each its own settings record (a copy of the
+// current set) when the device loads.
+bool writeConfigWithApps(const QString& path, int count)
+{
+    QFile source(QStringLiteral(STYLORA_SOURCE_DIR "/tests/fixtures/penroad/tabletpc-config.xml"));
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray text = source.readAll();
+    QByteArray list = "<AppList>";
+    for (int i = 0; i < count; ++i)
+        list += "<path>" + appPath(i).toUtf8() + "</path>";
+    list += "</AppList>";
+    text.replace("<AppList/>", list);
+    QFile target(path);
+    return target.open(QIODevice::WriteOnly) && target.write(text) == text.size();
+}
+
+// The pen road opened on the realistic fixture: apps registered applications, one of them
+// (when there are any) in the foreground as the session agent reports it, and the
+// application's window in the foreground with a Wintab context open or without one.
+class RealisticRoad {
+public:
+    RealisticRoad(int apps, bool wintabContext)
+        : m_Apps(apps)
+        , m_bWintab(wintabContext)
+    {
     }
-    const RoadAllocations allocations(RoadAllocations::OtherThreads);
-    std::uint64_t expected = delivered.load();
-    std::uint32_t i = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        road.device().queueInputReport(reports[i++ % reports.size()]);
-        ++expected;
-        while (delivered.load(std::memory_order_acquire) < expected) {
+    ~RealisticRoad()
+    {
+        if (m_pRoad)
+            m_pRoad->stop();
+        ForegroundApp::set(QString());
+    }
+
+    bool start(benchmark::State& state)
+    {
+        const QString config = m_Dir.filePath(QStringLiteral("config.xml"));
+        if (!m_Dir.isValid() || !writeConfigWithApps(config, m_Apps)) {
+            state.SkipWithError("the fixture's config.xml could not be written");
+            return false;
         }
-        const double seconds = double(deliveredAt.load(std::memory_order_relaxed) - start.time_since_epoch().count())
-            * std::chrono::steady_clock::period::num / std::chrono::steady_clock::period::den;
-        state.SetIterationTime(seconds);
-        latencies.push_back(seconds * 1e6);
+        PenRoadOptions options = roadOptions();
+        options.configFile = config;
+        options.wintabContextOptions = m_bWintab ? (CXO_SYSTEM | CXO_MESSAGES) : 0;
+        m_pRoad = std::make_unique<PenRoad>(options);
+        if (!startRoad(*m_pRoad, state))
+            return false;
+        if (!m_bWintab)
+            m_pRoad->output().setForegroundWindow(PenRoad::kAppWindow, PenRoad::kAppProcess, "PaintWindow");
+        ForegroundApp::set(appPath(kForegroundApp));
+        return true;
+    }
+
+    PenRoad& road() { return *m_pRoad; }
+    qint32 slot() const { return m_pRoad->tablet()->m_TabletIndex; }
+
+private:
+    QTemporaryDir m_Dir;
+    const int m_Apps;
+    const bool m_bWintab;
+    std::unique_ptr<PenRoad> m_pRoad;
+};
+
+// The path a report takes, on one core: decoded as the device thread decodes it, then handed
+// to DataAction::HandleRecord as the action thread hands it, down to the report the virtual
+// HID device delivers. The road's own threads stay idle (no report reaches its device); the
+// records go to a DataAction of the benchmark's own.
+void WholePath(benchmark::State& state)
+{
+    RealisticRoad fixture(int(state.range(0)), state.range(1) != 0);
+    if (!fixture.start(state))
+        return;
+    DataAction action;
+    ReportStream stream;
+    const qint32 slot = fixture.slot();
+    auto once = [&] {
+        EVENTDATA& e = stream.next();
+        e.TabletIndex = slot;
+        action.HandleRecord(e);
+    };
+    once();
+    VirtualOutput& output = fixture.road().output();
+    const RoadAllocations allocations(RoadAllocations::AllThreads);
+    const std::uint64_t before = output.reportCount();
+    for (auto _ : state)
+        once();
+    state.counters["allocs/report"] = benchmark::Counter(double(allocations.count()) / double(state.iterations()));
+    state.counters["reports/iter"] = benchmark::Counter(double(output.reportCount() - before) / double(state.iterations()));
+}
+BENCHMARK(WholePath)->ArgNames({"apps", "wintab"})->Args({0, 0})->Args({kRegisteredApps, 0})->Args({kRegisteredApps, 1});
+
+// --- the whole threaded road -----------------------------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+double microseconds(Clock::duration d)
+{
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// Waits for the next millisecond of the pace (paced), or not at all.
+class Pacer {
+public:
+    explicit Pacer(bool paced) : m_bPaced(paced), m_Next(Clock::now()) {}
+    void wait()
+    {
+        if (!m_bPaced)
+            return;
+        m_Next += std::chrono::milliseconds(1);
+        std::this_thread::sleep_until(m_Next);
+    }
+
+private:
+    const bool m_bPaced;
+    Clock::time_point m_Next;
+};
+
+// Our own minimal two-thread hand-off, the floor the machine sets for waking a thread: the
+// producer releases a semaphore, the consumer thread takes it and stamps the time.
+class HandOffFloor {
+public:
+    HandOffFloor() : m_Thread([this] { run(); }) {}
+    ~HandOffFloor()
+    {
+        m_bStop = true;
+        m_Semaphore.release();
+        m_Thread.join();
+    }
+
+    // One hand-off, waited for; the time from the release to the consumer's stamp.
+    double handOff()
+    {
+        const std::uint64_t expected = m_Count.load(std::memory_order_relaxed) + 1;
+        const Clock::time_point start = Clock::now();
+        m_Semaphore.release();
+        while (m_Count.load(std::memory_order_acquire) < expected) {
+        }
+        return microseconds(Clock::time_point(Clock::duration(m_Stamp.load(std::memory_order_relaxed))) - start);
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            m_Semaphore.acquire();
+            if (m_bStop)
+                return;
+            m_Stamp.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+            m_Count.fetch_add(1, std::memory_order_release);
+        }
+    }
+
+    std::counting_semaphore<> m_Semaphore{0};
+    std::atomic<bool> m_bStop{false};
+    std::atomic<Clock::rep> m_Stamp{0};
+    std::atomic<std::uint64_t> m_Count{0};
+    std::thread m_Thread; // last: it starts with every member above in place
+};
+
+// The running road timed per report: from queueing the report at the simulated device to the
+// inner report the virtual HID device delivers.
+class RoadTimer {
+public:
+    explicit RoadTimer(PenRoad& road) : m_Road(road)
+    {
+        for (std::uint32_t i = 0; i < 4096; ++i) {
+            const QByteArray r = hoverReport(i);
+            m_Reports.emplace_back(r.begin(), r.end());
+        }
+        road.output().setReportObserver([this](const std::uint8_t*, std::size_t) {
+            m_DeliveredAt.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+            m_Delivered.fetch_add(1, std::memory_order_release);
+        });
+    }
+    ~RoadTimer() { m_Road.output().setReportObserver(nullptr); }
+
+    double handOff()
+    {
+        const std::uint64_t expected = m_Delivered.load(std::memory_order_relaxed) + 1;
+        const Clock::time_point start = Clock::now();
+        m_Road.device().queueInputReport(m_Reports[m_Next++ % m_Reports.size()]);
+        while (m_Delivered.load(std::memory_order_acquire) < expected) {
+        }
+        return microseconds(Clock::time_point(Clock::duration(m_DeliveredAt.load(std::memory_order_relaxed))) - start);
+    }
+
+private:
+    PenRoad& m_Road;
+    std::vector<std::vector<std::uint8_t>> m_Reports;
+    std::size_t m_Next = 0;
+    std::atomic<Clock::rep> m_DeliveredAt{0};
+    std::atomic<std::uint64_t> m_Delivered{0};
+};
+
+double percentile(std::vector<double>& values, double p)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
+}
+
+// Rounds of hand-offs of the floor and reports through the road, one round after the other,
+// so that both see the same machine; each iteration is one round of each.
+void ThreadedRoad(benchmark::State& state)
+{
+    constexpr int kRound = 100;
+    const bool paced = state.range(0) != 0;
+    RealisticRoad fixture(kRegisteredApps, false);
+    if (!fixture.start(state))
+        return;
+    RoadTimer road(fixture.road());
+    HandOffFloor floor;
+    std::vector<double> roadUs;
+    std::vector<double> floorUs;
+    roadUs.reserve(std::size_t(state.max_iterations) * kRound);
+    floorUs.reserve(std::size_t(state.max_iterations) * kRound);
+    road.handOff(); // the road's first report makes what it keeps
+    Pacer pacer(paced);
+    const RoadAllocations allocations(RoadAllocations::OtherThreads);
+    for (auto _ : state) {
+        for (int i = 0; i < kRound; ++i) {
+            pacer.wait();
+            floorUs.push_back(floor.handOff());
+        }
+        for (int i = 0; i < kRound; ++i) {
+            pacer.wait();
+            roadUs.push_back(road.handOff());
+        }
     }
     const double allocs = double(allocations.count());
-    road.stop();
-    std::sort(latencies.begin(), latencies.end());
-    auto percentile = [&](double p) { return latencies[std::min(latencies.size() - 1, std::size_t(p * latencies.size()))]; };
-    state.counters["p50_us"] = percentile(0.50);
-    state.counters["p99_us"] = percentile(0.99);
-    state.counters["max_us"] = latencies.back();
-    state.counters["allocs/report"] = allocs / double(latencies.size());
+    state.counters["road_p50_us"] = percentile(roadUs, 0.50);
+    state.counters["road_p99_us"] = percentile(roadUs, 0.99);
+    state.counters["road_max_us"] = roadUs.back();
+    state.counters["floor_p50_us"] = percentile(floorUs, 0.50);
+    state.counters["floor_p99_us"] = percentile(floorUs, 0.99);
+    state.counters["floor_max_us"] = floorUs.back();
+    state.counters["p99_road/floor"] = percentile(roadUs, 0.99) / percentile(floorUs, 0.99);
+    state.counters["allocs/report"] = allocs / double(roadUs.size());
 }
-BENCHMARK(ThreadedRoadLatency)->Iterations(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ThreadedRoad)->ArgName("paced")->Arg(0)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThreadedRoad)->ArgName("paced")->Arg(1)->Iterations(25)->Unit(benchmark::kMillisecond);
 
 void ThreadedRoadStream(benchmark::State& state)
 {

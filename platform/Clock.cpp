@@ -3,6 +3,7 @@
 #include "platform/SystemClock.h"
 
 #include <memory>
+#include <atomic>
 #include <mutex>
 
 namespace platform {
@@ -11,6 +12,9 @@ namespace {
 struct RecordingState {
     std::mutex mutex;
     bool recording = false;
+    // recording, written under the mutex and read without it: a clock that records no
+    // pauses reads the system's without taking the lock (the pen's road asks it per report).
+    std::atomic<bool> recordingFlag{false};
     std::uint64_t virtualTicks = 0;
     std::vector<std::uint32_t> pauses;
     std::shared_ptr<const std::function<void(std::uint32_t)>> pauseHook;
@@ -27,7 +31,7 @@ RecordingState& state()
 std::uint64_t Clock::tickCount64()
 {
     RecordingState& s = state();
-    {
+    if (s.recordingFlag.load(std::memory_order_acquire)) {
         std::lock_guard lock(s.mutex);
         if (s.recording)
             return s.virtualTicks;
@@ -65,6 +69,7 @@ void Clock::setRecordingPauses(bool on)
     if (on && !s.recording)
         s.virtualTicks = now;
     s.recording = on;
+    s.recordingFlag.store(on, std::memory_order_release);
 }
 
 bool Clock::isRecordingPauses()

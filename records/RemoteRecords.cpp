@@ -27,9 +27,9 @@ void InitRemoteSetData(REMOTESETDATA& data)
 
 void InitRemoteAppConfig(REMOTEAPPCONFIG& config)
 {
+    // Zeroed whole, every set's keys are as InitRemoteSetData leaves them (id, Actid and text
+    // zero); the record is too large (about 280 KB) to be cleared twice per application.
     ZeroRecord(config);
-    for (REMOTESETDATA& set : config.Set)
-        InitRemoteSetData(set);
     config.next = nullptr;
 }
 

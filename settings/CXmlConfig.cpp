@@ -1,5 +1,8 @@
 #include "settings/CXmlConfig.h"
 
+#include "settings/XmlCharacters.h"
+
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
@@ -23,11 +26,14 @@ constexpr int kIndent = 2;   // config.xml is written indented by two spaces
 
 const QString kUtf8 = QStringLiteral("UTF-8");
 
-// The name of a settings file for log lines.
+// The name of a settings file for log lines: a file's name, or the object name of another
+// device that holds a file's bytes.
 QString SourceName(const QIODevice& device)
 {
-    const auto* file = qobject_cast<const QFileDevice*>(&device);
-    return file ? file->fileName() : QStringLiteral("settings document");
+    if (const auto* file = qobject_cast<const QFileDevice*>(&device))
+        return file->fileName();
+    return device.objectName().isEmpty() ? QStringLiteral("settings document")
+                                         : device.objectName();
 }
 
 // Whether an element of the document nests deeper than limit levels (the document element
@@ -63,10 +69,24 @@ const QRegularExpression& EncodingDeclaration()
     return encoding;
 }
 
+// Leaves out of text the characters XML cannot hold, with a log line: a file that holds one
+// does not parse, and every setting in it would be lost at the next read. True when text
+// held none.
+bool KeepXmlCharacters(QString& text, const QString& fileName)
+{
+    if (XmlCharacters::AllAllowed(text))
+        return true;
+    text = XmlCharacters::Allowed(text);
+    qWarning().noquote() << "characters that XML cannot hold left out of" << fileName;
+    return false;
+}
+
 // The document's text, indented by 2, and its bytes in the encoding its XML declaration
 // names. When that encoding cannot hold every character of the text (or is unknown), the
-// bytes are UTF-8 and the declaration says so: no character is ever lost.
-QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName)
+// bytes are UTF-8 and the declaration says so: no character is ever lost, but those XML
+// cannot hold at all (KeepXmlCharacters). *wholeDocument: none of those was left out.
+QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName,
+                           bool* wholeDocument)
 {
     QDomNode first = document.firstChild();
     QDomProcessingInstruction declaration;
@@ -75,16 +95,20 @@ QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName
     const QString data = declaration.data();
     const QRegularExpressionMatch match = EncodingDeclaration().match(data);
     const QString encoding = match.captured(2);
-    if (!match.hasMatch() || encoding.compare(kUtf8, Qt::CaseInsensitive) == 0)
-        return document.toString(kIndent).toUtf8();
+    if (!match.hasMatch() || encoding.compare(kUtf8, Qt::CaseInsensitive) == 0) {
+        QString text = document.toString(kIndent);
+        *wholeDocument = KeepXmlCharacters(text, fileName);
+        return text.toUtf8();
+    }
 
     // The DOM writer would look the declared encoding up itself and warn about every name
     // it does not know; the text is encoded here, so it writes a UTF-8 declaration.
     QString utf8Data = data;
     utf8Data.replace(match.capturedStart(2), match.capturedLength(2), kUtf8);
     declaration.setData(utf8Data);
-    const QString text = document.toString(kIndent);
+    QString text = document.toString(kIndent);
     declaration.setData(data);
+    *wholeDocument = KeepXmlCharacters(text, fileName);
 
     const QString utf8Declaration = QStringLiteral("<?xml ") + utf8Data + QStringLiteral("?>");
     QStringEncoder encoder(encoding.toLatin1().constData());
@@ -98,6 +122,28 @@ QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName
     qDebug().noquote() << "encoding" << encoding << "cannot hold every character of" << fileName
                        << "- written in UTF-8";
     return text.toUtf8();
+}
+
+// Writes bytes over the file at path: one write into a temporary file beside it, one sync,
+// then the rename over path. QSaveFile renames only when every byte was written and synced;
+// until then, and on any failure, the old file stays as it was.
+bool WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -126,52 +172,73 @@ bool CXmlConfig::ParseDocument(QIODevice& device, QDomDocument& document,
     return true;
 }
 
+bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
+                                    DocumentUse use, QDomDocument& document,
+                                    const char* nullDocumentLog, quint64* parses)
+{
+    const QByteArray bytes = file.readAll();
+    const bool readWhole = file.error() == QFileDevice::NoError;
+    if (readWhole && cache.Take(bytes, document, use))
+        return true;
+    cache.Clear();
+
+    // Parsed as the file itself would be: the bytes in text mode, read by the one parser.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.setObjectName(file.fileName());
+    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+    if (parses)
+        ++*parses;
+    if (!ParseDocument(buffer, document, nullDocumentLog))
+        return false;
+    if (readWhole)
+        cache.Keep(document, bytes, use);
+    return true;
+}
+
 bool CXmlConfig::ReadConfigDocument(QDomDocument& document) const
+{
+    return ReadConfigDocument(document, DocumentUse::Change);
+}
+
+bool CXmlConfig::ReadConfigDocument(QDomDocument& document, DocumentUse use) const
 {
     if (m_strConfigFile.isEmpty()) {
         qDebug() << "Filename is Null";
         return false;
     }
     QFile file(m_strConfigFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         qDebug().noquote() << "open file" << m_strConfigFile << "failed, error:"
                            << file.errorString();
+        m_ConfigCache.Clear();
         return false;
     }
-    return ParseDocument(file, document, "document is null!");
+    return ReadCachedDocument(file, m_ConfigCache, use, document, "document is null!",
+                              &m_nConfigParses);
+}
+
+void CXmlConfig::ConfigDocumentUnchanged(const QDomDocument& document) const
+{
+    m_ConfigCache.Unchanged(document);
 }
 
 bool CXmlConfig::WriteConfigDocument(const QDomDocument& document) const
 {
-    return WriteDocumentFile(m_strConfigFile, document);
+    bool wholeDocument = true;
+    const QByteArray bytes = EncodedDocument(document, m_strConfigFile, &wholeDocument);
+    if (!WriteFileBytes(m_strConfigFile, bytes)) {
+        m_ConfigCache.Clear();
+        return false;
+    }
+    m_ConfigCache.Written(document, bytes, wholeDocument);
+    return true;
 }
 
 bool CXmlConfig::WriteDocumentFile(const QString& path, const QDomDocument& document)
 {
-    // Encoded here rather than by a text stream, which would silently turn what the encoding
-    // cannot hold into "?".
-    const QByteArray bytes = EncodedDocument(document, path);
-
-    // QSaveFile writes a temporary file beside the target and renames it over the old one
-    // only when every byte was written; until then, and on any failure, the old file stays.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "save file" << path << "failed, error:"
-                             << file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        qWarning().noquote() << "save file" << path << "failed, error:"
-                             << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qWarning().noquote() << "save file" << path << "failed, error:"
-                             << file.errorString();
-        return false;
-    }
-    return true;
+    bool wholeDocument = true;
+    return WriteFileBytes(path, EncodedDocument(document, path, &wholeDocument));
 }
 
 QDomElement CXmlConfig::FindDeviceElement(const QDomDocument& document, const QString& key)
@@ -189,13 +256,17 @@ bool CXmlConfig::GetTemplateNode(const QString& sectionName, const QString& chil
                                  QDomDocument& document, QDomNode& node) const
 {
     QFile file(m_strTemplateFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         qDebug() << "templatefileName open failed.";
+        m_TemplateCache.Clear();
         return false;
     }
+    // The template document is only read: its nodes are imported into the caller's document.
     QDomDocument templateDocument;
-    if (!ParseDocument(file, templateDocument, "tmpdomDocument is null!"))
+    if (!ReadCachedDocument(file, m_TemplateCache, DocumentUse::ReadOnly, templateDocument,
+                            "tmpdomDocument is null!", nullptr)) {
         return false;
+    }
 
     QDomElement section;
     for (QDomNode child = templateDocument.documentElement().firstChild(); !child.isNull();

@@ -3,11 +3,15 @@
 // The settings store: config.xml in the user folder, the section templates of Template.xml
 // and the ready-made application profiles of the "apps" folder.
 //
-// No document is kept in memory. Every operation reads config.xml into a DOM
-// (ReadConfigDocument), reads or patches the part it owns and, when it changed something,
-// writes the whole document back (WriteConfigDocument). The write is atomic: the document
-// goes to a temporary file beside config.xml which then replaces it, so a crash, a full disk
-// or a failed write leaves the previous file as it was.
+// Every operation reads config.xml into a DOM (ReadConfigDocument), reads or patches the part
+// it owns and, when it changed something, writes the whole document back
+// (WriteConfigDocument). The parsed document is kept between operations (see
+// SettingsDocumentCache): an operation reads the file's bytes and parses them only when they
+// are not the bytes the kept document stands for, so a file edited from outside is always
+// read again. Template.xml is kept the same way. The write is atomic: the document is
+// encoded into one buffer and goes to a temporary file beside config.xml in one write, synced
+// once, which then replaces config.xml, so a crash, a full disk or a failed write leaves the
+// previous file as it was.
 //
 // Every operation runs on the GUI thread, one after another; the store takes no lock of its
 // own. Loading a device hands its records over under the engine's records lock
@@ -33,6 +37,7 @@
 #include "records/SettingsRecords.h"
 #include "records/SubDevice.h"
 #include "settings/DisplaySwitchTable.h"
+#include "settings/SettingsDocumentCache.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -45,6 +50,7 @@
 #include <utility>
 
 class DeviceConfigLoad;
+class QFile;
 
 class CXmlConfig {
 public:
@@ -71,13 +77,17 @@ public:
     // kMaxNestingDepth; the document is then left empty.
     static bool ParseDocument(QIODevice& device, QDomDocument& document,
                               const char* nullDocumentLog);
-    // Writes the whole document to path, indented by 2, in the encoding its XML declaration
-    // names (UTF-8 when none). When that encoding cannot hold every character of the document
-    // (or is unknown), the file is written in UTF-8 and its declaration says so, with a log
-    // line: no character is ever lost. Atomic: the document goes to a temporary file beside
-    // path which then replaces it, so on any failure a previous file stays byte for byte as
-    // it was and the result is false. Every writer of a settings file goes through it.
+    // Writes document over the file at path, indented by 2, in the encoding its XML
+    // declaration names (UTF-8 when none). When that encoding cannot hold every character of
+    // the document (or is unknown), the file is written in UTF-8 and its declaration says so,
+    // with a log line: no character is ever lost. The document is encoded into one buffer,
+    // written to a temporary file beside path in one piece and synced once, and the
+    // temporary file then replaces path. Atomic: on any failure the previous file stays
+    // byte for byte as it was and the result is false.
     static bool WriteDocumentFile(const QString& path, const QDomDocument& document);
+
+    // How many times this store has parsed config.xml (a measure of the kept document's use).
+    quint64 ConfigParses() const { return m_nConfigParses; }
 
     // --- Template.xml ---
     // Deep-copies the child named childName of the Template.xml section named sectionName
@@ -232,10 +242,22 @@ public:
     bool ImportRemoteAppFile(REMOTEAPPCONFIG& config, const QString& fileName);
 
 protected:
-    // Reads and parses config.xml (no namespace processing). False, with its log line, when
-    // the path is empty, the file cannot be opened or parsed, or the document is null.
+    using DocumentUse = SettingsDocumentCache::Use;
+
+    // Reads config.xml (no namespace processing) for an operation that may change it: the
+    // kept document when the file still holds the bytes it stands for, else the file parsed
+    // afresh. False, with its log line, when the path is empty, the file cannot be opened or
+    // parsed, or the document is null. A caller that changes the document writes it
+    // (WriteConfigDocument) as its last step, or changes it no more once it has failed.
     bool ReadConfigDocument(QDomDocument& document) const;
-    // Writes the whole document over config.xml (WriteDocumentFile).
+    // As above; an operation that only reads passes DocumentUse::ReadOnly and changes
+    // nothing in the document.
+    bool ReadConfigDocument(QDomDocument& document, DocumentUse use) const;
+    // The operation that read document for change changed nothing in it: the next operation
+    // may take it again without parsing.
+    void ConfigDocumentUnchanged(const QDomDocument& document) const;
+    // Writes the whole document over config.xml (WriteDocumentFile); the written document is
+    // kept for the next operation.
     bool WriteConfigDocument(const QDomDocument& document) const;
     // The device element whose tag is key among the children of Config (the first child
     // element of the document element); a null element when there is none.
@@ -311,7 +333,19 @@ private:
                                 const QString& partTag, QDomDocument& document,
                                 QDomElement& currentSet);
 
+    // Reads the opened file through cache (see SettingsDocumentCache), counting a parse in
+    // *parses (when given). False when it does not parse (ParseDocument's log lines).
+    static bool ReadCachedDocument(QFile& file, SettingsDocumentCache& cache, DocumentUse use,
+                                   QDomDocument& document, const char* nullDocumentLog,
+                                   quint64* parses);
+
     DisplaySwitchTable* m_pDisplaySwitchTable = nullptr;
+
+    // The parsed config.xml and Template.xml kept between operations; the store's operations
+    // run one after another on one thread.
+    mutable SettingsDocumentCache m_ConfigCache;
+    mutable SettingsDocumentCache m_TemplateCache;
+    mutable quint64 m_nConfigParses = 0;
 };
 
 // The settings store of the running program; null until the start-up configuration has made

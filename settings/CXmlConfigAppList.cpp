@@ -69,7 +69,7 @@ int CXmlConfig::LoadAppList()
 {
     CGlobalData::g_Applist.clear();
     QDomDocument document;
-    if (!ReadConfigDocument(document))
+    if (!ReadConfigDocument(document, DocumentUse::ReadOnly))
         return 0;
     const QDomElement list = AppListElement(document.documentElement());
     for (const QDomElement& path : ChildElements(list, kPath))
@@ -80,7 +80,7 @@ int CXmlConfig::LoadAppList()
 int CXmlConfig::LoadAppListNotes()
 {
     QDomDocument document;
-    if (!ReadConfigDocument(document))
+    if (!ReadConfigDocument(document, DocumentUse::ReadOnly))
         return 0;
     for (const QDomElement& notes : ChildElements(document.documentElement(), kAppListNotes)) {
         for (const QDomElement& entry : ChildElements(notes, kPath)) {

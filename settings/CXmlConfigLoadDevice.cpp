@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -74,6 +75,12 @@ int CXmlConfig::LoadDeviceConfig(DEVICEXMLDATA* root, SUBDEVICE device)
     QDomDocument document;
     if (!ReadConfigDocument(document))
         return 0;
+    DeviceConfigLoad load(device);
+    // A load that added nothing to the document hands it back unchanged on every way out.
+    auto handBack = qScopeGuard([&] {
+        if (!load.marks.documentChanged)
+            ConfigDocumentUnchanged(document);
+    });
     QDomElement config = document.documentElement().firstChildElement();
     if (config.isNull()) {
         qDebug() << "config.xml holds no Config element";
@@ -84,7 +91,6 @@ int CXmlConfig::LoadDeviceConfig(DEVICEXMLDATA* root, SUBDEVICE device)
     else
         qDebug().noquote() << config.tagName();
 
-    DeviceConfigLoad load(device);
     qDebug().noquote() << "DevName:MacAddr" << load.Key();
     SetTemplateNameForType(load.Type());
 
@@ -105,6 +111,10 @@ int CXmlConfig::LoadDeviceConfig(DEVICEXMLDATA* root, SUBDEVICE device)
         return 0;   // no Radial in config.xml nor in Template.xml: nothing is written
     if (load.marks.documentChanged && !WriteConfigDocument(document))
         return 0;
+    // Written or handed back before the savers below take it again.
+    if (!load.marks.documentChanged)
+        ConfigDocumentUnchanged(document);
+    handBack.dismiss();
     SaveAddedRecords(*root, load);
     return load.marks.sectionRead ? 1 : 0;
 }

@@ -76,7 +76,8 @@ void CXmlConfig::ReadRemoteApps(const QDomNode& appSet, REMOTEXMLDATA& remote)
 {
     qDebug() << "APPS Num:" << appSet.childNodes().count();
     for (const auto& [app, path] : RegisteredApps(appSet)) {
-        auto config = std::make_unique<REMOTEAPPCONFIG>();
+        // Left uninitialised here: InitRemoteAppConfig zeroes the whole record.
+        auto config = std::make_unique_for_overwrite<REMOTEAPPCONFIG>();
         InitRemoteAppConfig(*config);
         config->id = Reader::NumberAttribute(app, QStringLiteral("id"));
         SetRecordText(config->path, path);

@@ -249,7 +249,8 @@ void CXmlConfig::ReadTabletApps(const QDomNode& appSet, TABLETXMLDATA& tablet)
     qDebug() << "confAppSize :" << appSet.childNodes().count() << "globalAppSize:"
              << CGlobalData::g_Applist.size();
     for (const auto& [app, path] : RegisteredApps(appSet)) {
-        auto config = std::make_unique<TABLETAPPCONFIG>();
+        // Left uninitialised here: InitTabletAppConfig zeroes the whole record.
+        auto config = std::make_unique_for_overwrite<TABLETAPPCONFIG>();
         InitTabletAppConfig(*config);
         SetRecordText(config->path, path);
         Reader::ReadTabletSet(app, *config, kAppRules);

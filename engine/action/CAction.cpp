@@ -86,6 +86,9 @@ void CAction::ForgetSettingsRecords()
 
 void CAction::ForgetSettingsRecordsLocked()
 {
+    static_assert(kAppConfigChoices == kTabletSlotCount, "one kept choice per tablet slot");
+    for (AppConfigChoice& choice : m_AppConfigChoices)
+        choice = AppConfigChoice{};
     m_pCurTabletAppConfig = nullptr;
     m_pCurTabletKeyAppConfig = nullptr;
     m_pCurRemoteAppConfig = nullptr;
@@ -110,6 +113,7 @@ void CAction::SetScreenRatioMargins(float x, float y)
 void CAction::SetCurrentAppName(const QString& name)
 {
     m_strCurrentAppName = name;
+    ++m_nCurrentAppNameSerial;   // the kept choices are made afresh
 }
 
 void CAction::ResetState()
@@ -127,12 +131,20 @@ void CAction::SelectTabletAppConfig(TABLETXMLDATA* t)
 {
     if (!t)
         return;
-    QString name = ForegroundApp::current();
-    // The settings window itself in the foreground: use the application chosen in it.
-    if (!m_strOwnExeName.isEmpty() && name.contains(m_strOwnExeName))
-        name = m_strCurrentAppName;
-    TABLETAPPCONFIG* config = FindAppConfig(*t, name);
-    m_pCurTabletAppConfig = config ? config : &t->CurrentConfig;
+    const bool slotKnown = m_TabletIndex >= 0 && m_TabletIndex < kAppConfigChoices;
+    AppConfigChoice& choice = m_AppConfigChoices[slotKnown ? m_TabletIndex : 0];
+    if (choice.tablet != t || choice.foregroundGeneration != ForegroundApp::generation()
+        || choice.appNameSerial != m_nCurrentAppNameSerial) {
+        quint64 generation = 0;
+        QString name = ForegroundApp::current(&generation);
+        // The settings window itself in the foreground: use the application chosen in it.
+        if (!m_strOwnExeName.isEmpty() && name.contains(m_strOwnExeName))
+            name = m_strCurrentAppName;
+        TABLETAPPCONFIG* config = FindAppConfig(*t, name);
+        choice = AppConfigChoice{ t, config ? config : &t->CurrentConfig, generation,
+                                  m_nCurrentAppNameSerial };
+    }
+    m_pCurTabletAppConfig = choice.config;
 }
 
 MULTIDRDATA* CAction::PrepareActionData(MULTIDRDATA* out, EVENTDATA* event,

@@ -19,11 +19,11 @@
 //                         the session agent's hand-off
 //   CActionRemote.cpp     the remote's keys, key sets, dial modes and dial steps
 //
-// Settings pointers: m_pCurTabletAppConfig, m_pCurTabletKeyAppConfig and the remote
-// configurations point into a device's settings records. They are read and written only
-// while g_TabletsMutex is held, and whoever frees or replaces settings records calls
-// CAction::ForgetSettingsRecords() in the same hold, so that no CAction keeps a pointer to a
-// freed record.
+// Settings pointers: m_pCurTabletAppConfig, m_pCurTabletKeyAppConfig, the remote
+// configurations and the kept settings choices point into a device's settings records. They
+// are read and written only while g_TabletsMutex is held, and whoever adds, frees or replaces
+// settings records calls CAction::ForgetSettingsRecords() in the same hold, so that no CAction
+// keeps a pointer to a freed record or a choice made from records that changed.
 
 #include "engine/hid/EventData.h"
 #include "engine/action/FunctionString.h"
@@ -69,7 +69,11 @@ public:
                                    const DEVICEATTRIBUTES* attributes, DEVICEXMLDATA* settings,
                                    const SUBDEVICE* sub, bool* skip);
     // Chooses m_pCurTabletAppConfig: the foreground application's record, else the current
-    // configuration. Nothing when t is null.
+    // configuration. Nothing when t is null. The choice is kept per tablet record and made
+    // afresh only when the foreground application (ForegroundApp's generation), the
+    // application chosen in the settings window (SetCurrentAppName) or the records
+    // (ForgetSettingsRecords) changed: per report it costs two comparisons, however many
+    // applications are registered.
     void SelectTabletAppConfig(TABLETXMLDATA* t);
     // Coordinates, tilt, relative mode, pressure and output status into m_Data. False when
     // the position cannot be mapped.
@@ -261,6 +265,18 @@ private:
     void DoRemoteEvent(EVENTDATA* event, DEVICEXMLDATA* settings, const SUBDEVICE* sub);
     // The name a remote's display shows for a configuration's application.
     static QString AppDisplayName(const REMOTEAPPCONFIG* config);
+    // The settings choice made for one tablet record, with what it was made from.
+    struct AppConfigChoice {
+        const TABLETXMLDATA* tablet = nullptr;
+        TABLETAPPCONFIG* config = nullptr;
+        quint64 foregroundGeneration = 0;
+        quint64 appNameSerial = 0;
+    };
+    // One kept choice per tablet slot (kTabletSlotCount).
+    static constexpr int kAppConfigChoices = 5;
+    AppConfigChoice m_AppConfigChoices[kAppConfigChoices];
+    // Counts the calls of SetCurrentAppName (on this CAction's own thread).
+    quint64 m_nCurrentAppNameSerial = 1;
 
     PenMapping m_Mapping;
     PressureCurve m_PressureCurves[2][2]; // [pen][0 tip, 1 eraser]

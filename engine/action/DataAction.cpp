@@ -64,17 +64,18 @@ void DataAction::HandleRecord(EVENTDATA& record)
         CTablet* tablet = TabletSlots::at(record.TabletIndex);
         SUBDEVICE sub{};
         if (tablet) {
-            m_Attributes = tablet->m_DeviceAttributes;
-            if (FindSubDevice(*tablet, record, sub)) {
+            // The identity is read in place: it changes only under g_TabletsMutex, held here.
+            const DEVICEATTRIBUTES& attributes = tablet->m_DeviceAttributes;
+            if (FindSubDevice(*tablet, attributes, record, sub)) {
                 m_pAction->m_TabletIndex = record.TabletIndex;
                 if (tablet->m_bSetAreaMode) {
                     // Set-area mode: the pen's taps are the corners of a new work area and
                     // move nothing. They go to the device's set-area handling.
                 } else {
                     bool skip = false;
-                    m_pAction->PrepareActionData(&m_Prepared, &record, &m_Attributes, tablet->m_pXmlData,
+                    m_pAction->PrepareActionData(&m_Prepared, &record, &attributes, tablet->m_pXmlData,
                                                  &sub, &skip);
-                    if (isSignalConnected(QMetaMethod::fromSignal(&DataAction::SentMultiData)))
+                    if (m_bMultiDataWanted.load(std::memory_order_relaxed))
                         emit SentMultiData(tablet, m_Prepared, m_pAction->isEraserData != 0,
                                            m_pAction->curPenID, MacText(sub));
                     m_pAction->SetScreenRatioMargins(tablet->m_fMarginX, tablet->m_fMarginY);
@@ -86,18 +87,19 @@ void DataAction::HandleRecord(EVENTDATA& record)
     m_nHandled.fetch_add(1, std::memory_order_release);
 }
 
-bool DataAction::FindSubDevice(CTablet& tablet, EVENTDATA& record, SUBDEVICE& sub) const
+bool DataAction::FindSubDevice(CTablet& tablet, const DEVICEATTRIBUTES& attributes,
+                               EVENTDATA& record, SUBDEVICE& sub) const
 {
-    const int type = m_Attributes.TabletType;
+    const int type = attributes.TabletType;
     if (DeviceType::isPenTablet(type) || DeviceType::isPenDisplay(type) || DeviceType::isRemote(type)) {
-        if (!tablet.FindSubDevice(&sub, m_Attributes.Mac)) {
+        if (!tablet.FindSubDevice(&sub, attributes.Mac)) {
             qCDebug(lcAction) << (DeviceType::isRemote(type) ? "Can not Find USB Remote Device"
                                                              : "Can not Find USB Tablet Device");
             return false;
         }
-        static_assert(sizeof(record.Mac) >= sizeof(m_Attributes.Mac));
+        static_assert(sizeof(record.Mac) >= sizeof(attributes.Mac));
         std::memset(record.Mac, 0, sizeof(record.Mac));
-        std::memcpy(record.Mac, m_Attributes.Mac, sizeof(m_Attributes.Mac));
+        std::memcpy(record.Mac, attributes.Mac, sizeof(attributes.Mac));
         record.Mac[sizeof(record.Mac) - 1] = '\0';
         if (DeviceType::isRemote(type))
             record.Flags |= EventFlag::ActionThread;
@@ -122,6 +124,20 @@ const QString& DataAction::MacText(const SUBDEVICE& sub)
         m_MacText = QString::fromLatin1(sub.Mac, qstrnlen(sub.Mac, sizeof(sub.Mac)));
     }
     return m_MacText;
+}
+
+void DataAction::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&DataAction::SentMultiData))
+        m_bMultiDataWanted.store(true, std::memory_order_relaxed);
+}
+
+void DataAction::disconnectNotify(const QMetaMethod& signal)
+{
+    // An invalid signal: everything was disconnected at once.
+    const QMetaMethod multiData = QMetaMethod::fromSignal(&DataAction::SentMultiData);
+    if (!signal.isValid() || signal == multiData)
+        m_bMultiDataWanted.store(isSignalConnected(multiData), std::memory_order_relaxed);
 }
 
 void DataAction::ReceivActionMsg(int tabletId, int msgId, int msgData)

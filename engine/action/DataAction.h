@@ -60,15 +60,24 @@ signals:
     void PostActionMsg(int tabletId, int msgId, int msgData);
     void PostRemoteOtherData(REMOTEXMLDATA* remote, short type, int value, int charging);
 
+protected:
+    // Keep m_bMultiDataWanted in line with the connections of SentMultiData.
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
 private:
-    bool FindSubDevice(CTablet& tablet, EVENTDATA& record, SUBDEVICE& sub) const;
+    bool FindSubDevice(CTablet& tablet, const DEVICEATTRIBUTES& attributes, EVENTDATA& record,
+                       SUBDEVICE& sub) const;
     const QString& MacText(const SUBDEVICE& sub);
 
     EventRing* const m_pRing;
     EVENTDATA m_Event{};           // the record being handled
-    DEVICEATTRIBUTES m_Attributes{}; // copy of the device's identity for this record
     MULTIDRDATA m_Prepared{};
     QString m_MacText;             // sub-device key as text, kept while it stays the same
     char m_MacSource[14] = {};
     std::atomic<quint64> m_nHandled{0};
+    // Whether SentMultiData has a receiver: the prepared record is copied into the signal
+    // only then. Kept by connectNotify and disconnectNotify, so that a report reads a flag
+    // rather than looking the signal up.
+    std::atomic<bool> m_bMultiDataWanted{false};
 };

@@ -2,9 +2,12 @@
 
 // The full path of the application in the foreground, as the session agent last reported
 // it. Written on the GUI thread; every reader takes a copy under the mutex and works on the
-// copy.
+// copy. Every change counts up a generation, so that a reader that keeps what it derived
+// from the path sees a change by comparing one number.
 
 #include <QString>
+
+#include <QtGlobal>
 
 #include <mutex>
 
@@ -16,6 +19,10 @@ public:
     // A copy of g_strForegroundApp taken under g_ForegroundAppMutex (implicitly shared,
     // no allocation).
     static QString current();
-    // Replaces g_strForegroundApp under g_ForegroundAppMutex.
+    // As current(), with the generation of that path.
+    static QString current(quint64* generation);
+    // The generation of the path now in force (a lock-free read).
+    static quint64 generation();
+    // Replaces g_strForegroundApp under g_ForegroundAppMutex and counts up the generation.
     static void set(const QString& path);
 };

@@ -33,6 +33,13 @@ struct CPentabletDriver::OutputState {
     bool previousMatched = false;
     bool entryPending = true;
     WINTABPACKET previousPacket{};
+    // The foreground window of the last report with its process and whether it is a browser
+    // window: a window's process and class never change, so they are asked for only when
+    // another window comes to the foreground.
+    bool foregroundKnown = false;
+    platform::WindowHandle foregroundWindow = 0;
+    std::uint32_t foregroundProcess = 0;
+    bool foregroundBrowser = false;
 };
 
 namespace {
@@ -317,10 +324,15 @@ bool CPentabletDriver::SendWintabPacketLocked(OutputState& state, const PENOUTDA
         return false;
 
     const platform::WindowHandle foreground = platform::WindowSystem::foregroundWindow();
-    const std::uint32_t foregroundProcess = platform::WindowSystem::windowProcessId(foreground);
-    char className[kClassNameSize];
-    platform::WindowSystem::windowClassName(foreground, className, sizeof className);
-    const int slot = wintab.FindContext(foregroundProcess, std::string_view(className) == kBrowserWindowClass);
+    if (!state.foregroundKnown || foreground != state.foregroundWindow) {
+        char className[kClassNameSize];
+        platform::WindowSystem::windowClassName(foreground, className, sizeof className);
+        state.foregroundKnown = true;
+        state.foregroundWindow = foreground;
+        state.foregroundProcess = platform::WindowSystem::windowProcessId(foreground);
+        state.foregroundBrowser = std::string_view(className) == kBrowserWindowClass;
+    }
+    const int slot = wintab.FindContext(state.foregroundProcess, state.foregroundBrowser);
 
     if (slot > 0 && !state.previousMatched)
         state.entryPending = true;

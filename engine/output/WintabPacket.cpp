@@ -41,19 +41,62 @@ double azimuthByQuadrant(int tiltX, int tiltY, double az)
     return az + 270.0;
 }
 
+// The angle inside the quadrant and the altitude of the tilts' sizes.
+struct QuadrantAngles {
+    double az;
+    std::uint32_t altitude; // tenths of a degree
+};
+
+QuadrantAngles anglesOfTilt(int sizeX, int sizeY)
+{
+    const double a = toRadians(sizeX);
+    const double b = toRadians(sizeY);
+    const double tanA = std::tan(a);
+    const double tanB = std::tan(b);
+    const double altitude = toDegrees(std::asin(1.0 / std::sqrt(tanA * tanA + tanB * tanB + 1.0)));
+    const double az = a == 0.0 ? 90.0 : toDegrees(std::atan(tanB / tanA));
+    return {az, tenths(altitude)};
+}
+
+// The angles of every tilt the pen reports (0 to 60 degrees each way), worked out once: a
+// report then looks them up instead of four trigonometric functions.
+constexpr int kTabledTilt = 60;
+
+class TiltTable {
+public:
+    TiltTable()
+    {
+        for (int x = 0; x <= kTabledTilt; ++x) {
+            for (int y = 0; y <= kTabledTilt; ++y)
+                m_Angles[x][y] = anglesOfTilt(x, y);
+        }
+    }
+    QuadrantAngles angles(int sizeX, int sizeY) const
+    {
+        if (sizeX <= kTabledTilt && sizeY <= kTabledTilt)
+            return m_Angles[sizeX][sizeY];
+        return anglesOfTilt(sizeX, sizeY);
+    }
+
+private:
+    QuadrantAngles m_Angles[kTabledTilt + 1][kTabledTilt + 1];
+};
+
+const TiltTable& tiltTable()
+{
+    static const TiltTable table;
+    return table;
+}
+
 } // namespace
 
 WintabPacket::Orientation WintabPacket::OrientationFromTilt(std::int8_t tiltX, std::int8_t tiltY)
 {
     if (tiltX == 0 && tiltY == 0)
         return {0, 900};
-    const double a = toRadians(std::abs(static_cast<int>(tiltX)));
-    const double b = toRadians(std::abs(static_cast<int>(tiltY)));
-    const double tanA = std::tan(a);
-    const double tanB = std::tan(b);
-    const double altitude = toDegrees(std::asin(1.0 / std::sqrt(tanA * tanA + tanB * tanB + 1.0)));
-    const double az = a == 0.0 ? 90.0 : toDegrees(std::atan(tanB / tanA));
-    return {tenths(azimuthByQuadrant(tiltX, tiltY, az)), tenths(altitude)};
+    const QuadrantAngles angles =
+        tiltTable().angles(std::abs(static_cast<int>(tiltX)), std::abs(static_cast<int>(tiltY)));
+    return {tenths(azimuthByQuadrant(tiltX, tiltY, angles.az)), angles.altitude};
 }
 
 WINTABPACKET WintabPacket::Build(const PENOUTDATA& data, std::uint32_t extentY, std::uint32_t time)

@@ -8,6 +8,7 @@
 #include "engine/action/PenMapping.h"
 #include "engine/action/PressureCurve.h"
 #include "engine/devices/ScreenTables.h"
+#include "engine/devices/TabletSlots.h"
 #include "records/SettingsRecords.h"
 #include "records/SubDevice.h"
 #include "platform/Clock.h"
@@ -220,6 +221,7 @@ private slots:
     void dragScrollTurnsMovementIntoWheel();
 
     void foregroundApplicationChoosesSettings();
+    void keptChoiceFollowsChanges();
     void forgetSettingsRecords();
 
 private:
@@ -869,6 +871,67 @@ void TestPenPipeline::foregroundApplicationChoosesSettings()
 
     road.action.SelectTabletAppConfig(nullptr); // keeps the choice
     QCOMPARE(road.action.m_pCurTabletAppConfig, kritaConfig);
+}
+
+namespace {
+
+// A per-application record of path, a copy of the current set.
+TABLETAPPCONFIG* addApp(TABLETXMLDATA& tablet, const char* path)
+{
+    auto config = std::make_unique<TABLETAPPCONFIG>();
+    *config = tablet.CurrentConfig;
+    SetRecordText(config->path, path);
+    TABLETAPPCONFIG* added = config.get();
+    AddAppConfig(tablet, std::move(config));
+    return added;
+}
+
+} // namespace
+
+// The choice is kept from report to report and made afresh when the records are replaced,
+// when another application is chosen in the settings window, and for another tablet.
+void TestPenPipeline::keptChoiceFollowsChanges()
+{
+    Road road;
+    const char* kKrita = "C:/Apps/Krita.exe";
+    TABLETAPPCONFIG* krita = addApp(road.tablet(), kKrita);
+    ForegroundApp::set(QString::fromLatin1(kKrita));
+    road.action.m_TabletIndex = 0;
+    road.action.SelectTabletAppConfig(&road.tablet());
+    QCOMPARE(road.action.m_pCurTabletAppConfig, krita);
+
+    // The loader replaces the record (the old one still alive while the new one is made).
+    std::unique_ptr<TABLETAPPCONFIG> replaced;
+    {
+        QMutexLocker lock(&g_TabletsMutex);
+        CAction::ForgetSettingsRecords();
+        replaced = TakeAppConfig(road.tablet(), QString::fromLatin1(kKrita));
+        krita = addApp(road.tablet(), kKrita);
+    }
+    road.run(penEvent(1000, 1000, 0, 0xA0));
+    QCOMPARE(road.action.m_pCurTabletAppConfig, krita);
+
+    // Another tablet in the same slot, then in a slot of its own, then the first again.
+    auto other = tabletSettings(road.attributes);
+    TABLETAPPCONFIG* otherKrita = addApp(*other, kKrita);
+    road.action.SelectTabletAppConfig(other.get());
+    QCOMPARE(road.action.m_pCurTabletAppConfig, otherKrita);
+    road.action.m_TabletIndex = 1;
+    road.action.SelectTabletAppConfig(other.get());
+    QCOMPARE(road.action.m_pCurTabletAppConfig, otherKrita);
+    road.action.m_TabletIndex = 0;
+    road.action.SelectTabletAppConfig(&road.tablet());
+    QCOMPARE(road.action.m_pCurTabletAppConfig, krita);
+
+    // The settings window in front: each application chosen in its bar counts at once.
+    ForegroundApp::set(QCoreApplication::applicationFilePath());
+    road.action.SetCurrentAppName(QString::fromLatin1(kKrita));
+    road.action.SelectTabletAppConfig(&road.tablet());
+    QCOMPARE(road.action.m_pCurTabletAppConfig, krita);
+    road.action.SetCurrentAppName(QStringLiteral("C:/Apps/Other.exe"));
+    road.action.SelectTabletAppConfig(&road.tablet());
+    QCOMPARE(road.action.m_pCurTabletAppConfig, &road.tablet().CurrentConfig);
+    ForegroundApp::set(QString());
 }
 
 void TestPenPipeline::forgetSettingsRecords()

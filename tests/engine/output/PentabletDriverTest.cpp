@@ -672,6 +672,10 @@ void TestPentabletDriver::orientation_data()
     QTest::newRow("-30, 45 (2099.99 truncated)") << -30 << 45 << 2099u << 408u;
     QTest::newRow("60, 60") << 60 << 60 << 1350u << 222u;
     QTest::newRow("-60, -60") << -60 << -60 << 3150u << 222u;
+    // Tilts beyond the pen's 60 degrees, worked out rather than looked up.
+    QTest::newRow("61, 0") << 61 << 0 << 900u << 290u;
+    QTest::newRow("-100, 30") << -100 << 30 << 2758u << 99u;
+    QTest::newRow("127, -128") << 127 << -128 << 460u << 284u;
 }
 
 void TestPentabletDriver::orientation()

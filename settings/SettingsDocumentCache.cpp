@@ -1,0 +1,120 @@
+#include "settings/SettingsDocumentCache.h"
+
+#include <QDomNode>
+
+namespace {
+
+bool IsXmlWhiteSpaceOnly(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            return false;
+    }
+    return true;
+}
+
+// One node of the walk; previousIsText: its previous sibling is text or CDATA. Carriage
+// returns are written as they are in CDATA, comments and processing instructions, and text
+// mode reads them away.
+bool NodeSurvives(const QDomNode& node, bool previousIsText)
+{
+    switch (node.nodeType()) {
+    case QDomNode::ElementNode:
+        return true;
+    case QDomNode::TextNode: {
+        const QString text = node.nodeValue();
+        return !previousIsText && !IsXmlWhiteSpaceOnly(text)
+            && !text.contains(QLatin1String("]]>"));
+    }
+    case QDomNode::CDATASectionNode: {
+        const QString text = node.nodeValue();
+        return !previousIsText && !text.contains(QLatin1String("]]>")) && !text.contains(u'\r');
+    }
+    case QDomNode::CommentNode: {
+        const QString text = node.nodeValue();
+        return !text.contains(QLatin1String("--")) && !text.endsWith(u'-')
+            && !text.contains(u'\r');
+    }
+    case QDomNode::ProcessingInstructionNode: {
+        const QString data = node.nodeValue();
+        return !data.contains(QLatin1String("?>")) && !data.contains(u'\r');
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool SettingsDocumentCache::IsKept(const QDomDocument& document) const
+{
+    return !m_Document.isNull() && document == m_Document;
+}
+
+bool SettingsDocumentCache::Take(const QByteArray& fileBytes, QDomDocument& document, Use use)
+{
+    if (m_Document.isNull() || m_bHeldForChange || fileBytes != m_Bytes)
+        return false;
+    document = m_Document;
+    m_bHeldForChange = use == Use::Change;
+    return true;
+}
+
+void SettingsDocumentCache::Keep(const QDomDocument& document, const QByteArray& fileBytes,
+                                 Use use)
+{
+    m_Document = document;
+    m_Bytes = fileBytes;
+    m_bHeldForChange = use == Use::Change;
+}
+
+void SettingsDocumentCache::Written(const QDomDocument& document, const QByteArray& bytes,
+                                    bool wholeDocument)
+{
+    if (!wholeDocument || !IsKept(document) || !SurvivesRoundTrip(document)) {
+        Clear();
+        return;
+    }
+    m_Bytes = bytes;
+    m_bHeldForChange = false;
+}
+
+void SettingsDocumentCache::Unchanged(const QDomDocument& document)
+{
+    if (IsKept(document))
+        m_bHeldForChange = false;
+}
+
+void SettingsDocumentCache::Clear()
+{
+    m_Document = QDomDocument();
+    m_Bytes = QByteArray();
+    m_bHeldForChange = false;
+}
+
+bool SettingsDocumentCache::SurvivesRoundTrip(const QDomDocument& document)
+{
+    // Down and up the tree without recursion, as deep as the document goes.
+    QDomNode node = document.firstChild();
+    bool previousIsText = false;
+    while (!node.isNull()) {
+        if (!NodeSurvives(node, previousIsText))
+            return false;
+        if (node.hasChildNodes()) {
+            node = node.firstChild();
+            previousIsText = false;
+            continue;
+        }
+        previousIsText = node.isText();
+        QDomNode next = node.nextSibling();
+        while (next.isNull()) {
+            node = node.parentNode();
+            if (node.isNull() || node == document)
+                return true;
+            previousIsText = node.isText();
+            next = node.nextSibling();
+        }
+        node = next;
+    }
+    return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// A settings file's parsed document, kept between the store's operations for as long as the
+// file holds the bytes the document stands for.
+//
+// Parsing is the dearest step of the store (tens of milliseconds for a config.xml with many
+// applications), and every operation reads the file. So every operation still reads the
+// file's bytes, but parses them only when they differ from the bytes the kept document was
+// parsed from or last written as: an edit from outside, of any byte at any time, makes the
+// next operation parse the file again, and the edit is what that operation works on.
+//
+// The document an operation receives for change is the kept one itself (a QDomDocument is a
+// shared handle). From then on the cache does not trust it: it is kept again only when it is
+// written (Written, with the bytes written) or its holder says it changed nothing
+// (Unchanged); an operation that changed it and then failed leaves it untrusted, and the next
+// operation parses the file. A written document is kept only when parsing the written bytes
+// would give the same document: the bytes hold the whole document (no character was left
+// out) and SurvivesRoundTrip; else the next operation parses them.
+//
+// Nodes handed out belong to the document handed out, whose handle the operation holds: a
+// document the cache lets go stays alive while anyone still holds it.
+
+#include <QByteArray>
+#include <QDomDocument>
+
+class SettingsDocumentCache {
+public:
+    // What the receiver of a document may do with it.
+    enum class Use { ReadOnly, Change };
+
+    // The kept document for the file's bytes: true, with document set, when a document is
+    // kept for exactly these bytes and no one holds it for change; a Change use then holds it.
+    bool Take(const QByteArray& fileBytes, QDomDocument& document, Use use);
+    // Keeps document, just parsed from fileBytes, in place of what was kept.
+    void Keep(const QDomDocument& document, const QByteArray& fileBytes, Use use);
+    // document was written to the file as bytes; wholeDocument: no character of it was left
+    // out. The kept document is kept with them (when it survives the round trip); any other
+    // document was made elsewhere and the cache lets go of what it kept.
+    void Written(const QDomDocument& document, const QByteArray& bytes, bool wholeDocument);
+    // The holder of the kept document (for change) changed nothing in it.
+    void Unchanged(const QDomDocument& document);
+    // Lets go of the kept document.
+    void Clear();
+
+    // Whether parsing the document's own serialisation gives the same tree again, characters
+    // XML cannot hold aside (the writer leaves them out): false when it holds a text node
+    // that is empty or only white space (the parser drops it), text next to text (read back
+    // as one node), a CDATA section or text with the CDATA end marker, a comment with "--",
+    // a carriage return where it is written as it is, or any node other than elements,
+    // attributes, text, CDATA, comments and processing instructions. Attributes are not
+    // looked at: every value is written escaped and reads back as it was.
+    static bool SurvivesRoundTrip(const QDomDocument& document);
+
+private:
+    bool IsKept(const QDomDocument& document) const;
+
+    QDomDocument m_Document;
+    QByteArray m_Bytes;
+    bool m_bHeldForChange = false;
+};

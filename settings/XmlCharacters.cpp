@@ -1,0 +1,52 @@
+#include "settings/XmlCharacters.h"
+
+namespace {
+
+// The length of the allowed character (1, or 2 for a surrogate pair) at i, 0 when the
+// character there cannot be held.
+qsizetype AllowedLength(const QString& text, qsizetype i)
+{
+    const char16_t c = text.at(i).unicode();
+    if ((c >= 0x20 && c < 0xD800) || c == 0x9 || c == 0xA || c == 0xD
+        || (c >= 0xE000 && c <= 0xFFFD)) {
+        return 1;
+    }
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size()
+        && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+namespace XmlCharacters {
+
+bool AllAllowed(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = AllowedLength(text, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+QString Allowed(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = AllowedLength(text, i);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        kept.append(text.constData() + i, length);
+        i += length;
+    }
+    return kept;
+}
+
+} // namespace XmlCharacters

@@ -1,0 +1,267 @@
+// The parsed config.xml and Template.xml the store keeps between operations: parsed once,
+// read again whenever the file changed under it, never handed on with changes of an operation
+// that failed, and never different from what a fresh parse of the written file gives.
+
+#include "LoadTestUtil.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace LoadTest;
+using namespace SettingsTest;
+
+namespace {
+
+const QString kPaintEdited = QStringLiteral("C:\\Apps\\pAint.exe");   // same size as kPaint
+
+// Replaces the file's bytes as another program would: in place keeping the modification
+// time, through a new file renamed over it, or in place with CRLF line ends.
+bool EditFromOutside(const QString& path, const QString& how)
+{
+    QByteArray bytes = ReadBytes(path);
+    if (!bytes.contains(kPaint.toUtf8()))
+        return false;
+    bytes.replace(kPaint.toUtf8(), kPaintEdited.toUtf8());
+    if (how == QLatin1String("in place, same size and time")) {
+        const QDateTime modified = QFileInfo(path).lastModified();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size())
+            return false;
+        return file.setFileTime(modified, QFileDevice::FileModificationTime);
+    }
+    if (how == QLatin1String("renamed over")) {
+        const QString other = path + QStringLiteral(".new");
+        return WriteBytes(other, bytes) && QFile::remove(path) && QFile::rename(other, path);
+    }
+    bytes.replace("\n", "\r\n");
+    return WriteBytes(path, bytes);
+}
+
+QMap<QString, AppListNote> NotesReadBy(CXmlConfig& store)
+{
+    g_mapAppListNotes.clear();
+    store.LoadAppListNotes();
+    return g_mapAppListNotes;
+}
+
+} // namespace
+
+class TestKeptDocument : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void oneParseForLoadsAndSaves();
+    void editFromOutsideIsReadAgain_data();
+    void editFromOutsideIsReadAgain();
+    void vanishedFileIsNotServedFromMemory();
+    void failedSaveLeavesNothingBehind();
+    void writtenDocumentReadsAsParsed_data();
+    void writtenDocumentReadsAsParsed();
+    void templateEditedFromOutside();
+};
+
+void TestKeptDocument::init()
+{
+    CGlobalData::g_Applist = { kPaint, kSketch };
+    g_mapAppListNotes.clear();
+}
+
+void TestKeptDocument::cleanup()
+{
+    CGlobalData::g_Applist.clear();
+    g_mapAppListNotes.clear();
+}
+
+// Start-up with three new devices (each gets its element and its App elements written) and a
+// save: config.xml is parsed once; an outside edit costs one more parse, and only one.
+void TestKeptDocument::oneParseForLoadsAndSaves()
+{
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    const auto store = folder.MakeStore();
+    QCOMPARE(store->SaveAppList(), 1);
+    QCOMPARE(store->LoadAppList(), 1);
+    QCOMPARE(store->LoadAppListNotes(), 1);
+    const auto tablet = NewRoot();
+    const auto display = NewRoot();
+    const auto remote = NewRoot(false);
+    QCOMPARE(store->LoadDeviceConfig(tablet.get(), Device(16, "M0123456789ab")), 1);
+    QCOMPARE(store->LoadDeviceConfig(display.get(), Device(DeviceType::Display24, "M0a0b0c0d0e0f")), 1);
+    QCOMPARE(store->LoadDeviceConfig(remote.get(), Device(32, "M111111111111")), 1);
+    tablet->TabletData->CurrentConfig.LargePen.Tilt = 1.75f;
+    QVERIFY(store->SaveLargePenConfig(*tablet, 16));
+    QCOMPARE(store->ConfigParses(), quint64(1));
+
+    // What the store wrote is what a fresh store reads.
+    const auto fresh = NewRoot();
+    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(fresh.get(), Device(16, "M0123456789ab")), 1);
+    QCOMPARE(fresh->TabletData->CurrentConfig.LargePen.Tilt, 1.75f);
+    QCOMPARE(fresh->TabletData->appConfigs.size(), 2);
+
+    QVERIFY(EditFromOutside(folder.config, QStringLiteral("renamed over")));
+    QCOMPARE(store->LoadDeviceConfig(tablet.get(), Device(16, "M0123456789ab")), 1);
+    QVERIFY(store->SaveThinPenConfig(*tablet, 16));
+    QCOMPARE(store->LoadAppList(), 1);
+    QCOMPARE(store->ConfigParses(), quint64(2));
+}
+
+void TestKeptDocument::editFromOutsideIsReadAgain_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("in place, same size and time") << QStringLiteral("in place, same size and time");
+    QTest::newRow("renamed over") << QStringLiteral("renamed over");
+    QTest::newRow("CRLF line ends") << QStringLiteral("CRLF line ends");
+}
+
+// An edit between two operations is what the next operation reads, and the next save keeps
+// it: the kept document is never written over a file that changed.
+void TestKeptDocument::editFromOutsideIsReadAgain()
+{
+    QFETCH(QString, how);
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    const auto store = folder.MakeStore();
+    QCOMPARE(store->SaveAppList(), 1);
+    QCOMPARE(store->LoadAppList(), 1);
+    QCOMPARE(CGlobalData::g_Applist, (QStringList{ kPaint, kSketch }));
+
+    QVERIFY(EditFromOutside(folder.config, how));
+    QCOMPARE(store->LoadAppList(), 1);
+    QCOMPARE(CGlobalData::g_Applist, (QStringList{ kPaintEdited, kSketch }));
+
+    g_mapAppListNotes.insert(kSketch, AppListNote{ QStringLiteral("Sketch"), QString(), false });
+    QCOMPARE(store->SaveAppListNotes(), 1);
+    const QDomDocument saved = folder.ConfigDocument();
+    QCOMPARE(ChildTexts(saved.documentElement().firstChildElement(QStringLiteral("AppList"))),
+             (QStringList{ kPaintEdited, kSketch }));
+    QVERIFY(!folder.ConfigBytes().contains('\r'));
+}
+
+// A file removed between two operations fails the next one, as it always did.
+void TestKeptDocument::vanishedFileIsNotServedFromMemory()
+{
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    const auto store = folder.MakeStore();
+    QCOMPARE(store->SaveAppList(), 1);
+    QVERIFY(QFile::remove(folder.config));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("open file .* failed")));
+    QCOMPARE(store->LoadAppList(), 0);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("open file .* failed")));
+    QCOMPARE(store->SaveAppListNotes(), 0);
+    QVERIFY(!QFileInfo::exists(folder.config));
+}
+
+// A save that changed the document and then failed (a needed template App is missing) writes
+// nothing, and the operation after it works on the file, not on the failed save's changes.
+void TestKeptDocument::failedSaveLeavesNothingBehind()
+{
+    UserFolder folder(LoadFixture(QStringLiteral("devices.xml")));
+    QVERIFY(folder.isValid());
+    const auto store = folder.MakeStore();
+    const auto root = NewRoot();
+    QCOMPARE(store->LoadDeviceConfig(root.get(), Device(16, "M111111111111")), 1);
+    const QStringList appsBefore =
+        AppPaths(DeviceElement(folder.ConfigDocument(), QStringLiteral("M111111111111"))
+                     .firstChildElement()
+                     .firstChildElement(QStringLiteral("AppSet")));
+    QVERIFY(appsBefore.contains(kPaint));
+
+    QVERIFY(QFile::remove(folder.templateFile));
+    QVERIFY(QFile::copy(LoadFixture(QStringLiteral("template_without_radial.xml")),
+                        folder.templateFile));
+    // Without paint's record its App elements are dropped first; the new application then
+    // finds no template App and the save fails.
+    TakeAppConfig(*root->TabletData, kPaint);
+    auto added = std::make_unique<TABLETAPPCONFIG>();
+    SetRecordText(added->path, "C:\\Apps\\new.exe");
+    AddAppConfig(*root->TabletData, std::move(added));
+    const QByteArray before = folder.ConfigBytes();
+    QVERIFY(!store->SaveTabletKeyConfig(*root, 16));
+    QCOMPARE(folder.ConfigBytes(), before);
+
+    CGlobalData::g_Applist << QStringLiteral("C:\\Apps\\third.exe");
+    QCOMPARE(store->SaveAppList(), 1);
+    const QDomDocument saved = folder.ConfigDocument();
+    QCOMPARE(AppPaths(DeviceElement(saved, QStringLiteral("M111111111111"))
+                          .firstChildElement()
+                          .firstChildElement(QStringLiteral("AppSet"))),
+             appsBefore);
+    QCOMPARE(ChildTexts(saved.documentElement().firstChildElement(QStringLiteral("AppList"))).size(),
+             3);
+}
+
+void TestKeptDocument::writtenDocumentReadsAsParsed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("readBack");
+    QTest::addColumn<bool>("charactersLeftOut");
+    QTest::newRow("plain name") << QStringLiteral(" Paint ") << QStringLiteral(" Paint ") << false;
+    // A text of white space alone is written, and a parse drops it.
+    QTest::newRow("spaces only") << QStringLiteral("   ") << QString() << false;
+    QTest::newRow("tab and line feed") << QStringLiteral("\t\n") << QString() << false;
+    // Characters XML cannot hold would make the file unreadable: they are left out.
+    QTest::newRow("control characters")
+        << QStringLiteral("a\x01" "b\x1f" "c") << QStringLiteral("abc") << true;
+    QTest::newRow("lone surrogate")
+        << (QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y")) << QStringLiteral("xy")
+        << true;
+}
+
+// After a save the store reads exactly what a fresh store reads from the written file.
+void TestKeptDocument::writtenDocumentReadsAsParsed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, readBack);
+    QFETCH(bool, charactersLeftOut);
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    const auto store = folder.MakeStore();
+    QCOMPARE(store->LoadAppListNotes(), 1);
+    g_mapAppListNotes.insert(kPaint, AppListNote{ name, QStringLiteral("notes"), false });
+    if (charactersLeftOut) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("characters that XML cannot hold "
+                                                               "left out of .*config.xml")));
+    }
+    QCOMPARE(store->SaveAppListNotes(), 1);
+    QVERIFY(!folder.ConfigDocument().isNull());
+
+    const QMap<QString, AppListNote> kept = NotesReadBy(*store);
+    const QMap<QString, AppListNote> fresh = NotesReadBy(*folder.MakeStore());
+    QCOMPARE(kept.value(kPaint).name, readBack);
+    QCOMPARE(fresh.value(kPaint).name, readBack);
+    QCOMPARE(kept.value(kPaint).notes, QStringLiteral("notes"));
+}
+
+void TestKeptDocument::templateEditedFromOutside()
+{
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    auto store = folder.MakeStore();
+    QDomDocument document;
+    QDomNode node;
+    QVERIFY(store->GetTemplateNode(QStringLiteral("TabletTemplate"), QStringLiteral("App"),
+                                   document, node));
+
+    QByteArray bytes = ReadBytes(folder.templateFile);
+    bytes.replace("<TabletTemplate>", "<TabletTemplatX>");
+    bytes.replace("</TabletTemplate>", "</TabletTemplatX>");
+    QVERIFY(WriteBytes(folder.templateFile, bytes));
+    QDomNode none;
+    QVERIFY(!store->GetTemplateNode(QStringLiteral("TabletTemplate"), QStringLiteral("App"),
+                                    document, none));
+    QVERIFY(store->GetTemplateNode(QStringLiteral("TabletTemplatX"), QStringLiteral("App"),
+                                   document, node));
+    // The node belongs to the caller's document and outlives the store and its kept template.
+    store.reset();
+    QCOMPARE(node.ownerDocument(), document);
+    QVERIFY(!node.firstChildElement(QStringLiteral("path")).isNull());
+}
+
+QTEST_GUILESS_MAIN(TestKeptDocument)
+#include "KeptDocumentTest.moc"
