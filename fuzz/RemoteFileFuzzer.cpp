@@ -5,7 +5,8 @@
 // What must hold: nothing crashes (AddressSanitizer); a file that cannot be read leaves the
 // configuration as it was, byte for byte; an import never changes path, id or curID; what an
 // import gave survives a save and a reload of the remote; the export of the saved configuration
-// imports back into the same configuration.
+// imports back into the same configuration. Compared as config.xml keeps a configuration
+// (SettingsFuzz::NormaliseStored).
 //
 // config.xml is the shipped one, so the remote's section is made from the template and has
 // every key set and dial mode element: the store writes a configuration into the elements a
@@ -73,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FUZZ_CHECK(t.store.SaveRemoteConfig(remote), "the imported configuration is saved");
     const auto reloaded = loadRemote(t.store);
+    SettingsFuzz::NormaliseStored(*root);
+    SettingsFuzz::NormaliseStored(*reloaded);
     FUZZ_CHECK(LoadTest::SameRemoteRecords(remote, *reloaded->RemoteList.first()),
                "an import survives a save and a reload");
 
@@ -80,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto again = std::make_unique<REMOTEAPPCONFIG>();
     *again = *before;
     FUZZ_CHECK(t.store.ImportRemoteAppFile(*again, t.exported), "the export imports");
+    SettingsFuzz::NormaliseStored(*again);
     FUZZ_CHECK(LoadTest::SameConfig(*again, current), "the export imports as what was saved");
     return 0;
 }

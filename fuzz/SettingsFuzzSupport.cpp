@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
+
 namespace SettingsFuzz {
 
 namespace {
@@ -141,8 +143,31 @@ void SaveDevices(CXmlConfig& store, LoadedDevices& devices)
     store.SaveAllConfig(*devices.display, DeviceType::Display16);
 }
 
-QString DifferingRecords(const LoadedDevices& a, const LoadedDevices& b)
+void NormaliseStored(REMOTEAPPCONFIG& config)
 {
+    constexpr int kKeystrokeMode = 4;
+    config.wid = static_cast<int16_t>(CurrentRingIndex(config) + 1);
+    for (REMOTERINGDATA& ring : config.R) {
+        if (ring.id != kKeystrokeMode)
+            std::memset(ring.text, 0, sizeof ring.text);
+    }
+}
+
+void NormaliseStored(DEVICEXMLDATA& root)
+{
+    for (REMOTEXMLDATA* remote : std::as_const(root.RemoteList)) {
+        NormaliseStored(remote->CurrentConfig);
+        for (REMOTEAPPCONFIG* config : std::as_const(remote->appConfigs))
+            NormaliseStored(*config);
+    }
+}
+
+QString DifferingRecords(LoadedDevices& a, LoadedDevices& b)
+{
+    for (LoadedDevices* devices : {&a, &b}) {
+        NormaliseStored(*devices->receiver);
+        NormaliseStored(*devices->display);
+    }
     if (a.appList != b.appList)
         return QStringLiteral("application list");
     if (const char* part = differingPart(*a.receiver, *b.receiver))
@@ -165,7 +190,7 @@ void CheckLoadSaveLoad(CXmlConfig& store, const UserFolder& folder)
                    "a file that does not load stays byte for byte");
         return;
     }
-    const LoadedDevices second = LoadDevices(store);
+    LoadedDevices second = LoadDevices(store);
     if (first.loaded)
         FUZZ_CHECK(second.loaded, "a file that loaded loads again after a save");
     if (first.loaded && second.loaded) {

@@ -56,14 +56,22 @@ struct LoadedDevices {
 LoadedDevices LoadDevices(CXmlConfig& store);
 // Every saver: the application list's notes and SaveAllConfig of both connections.
 void SaveDevices(CXmlConfig& store, LoadedDevices& devices);
+// A remote configuration as config.xml keeps it, for comparing: a dial mode number outside
+// 1..4 as the first mode (what the reader and CurrentRingIndex make of it), and no function
+// string on a dial mode other than a keystroke (the writer writes none, an import leaves an
+// earlier one in place).
+void NormaliseStored(REMOTEAPPCONFIG& config);
+// The same for every remote configuration of a settings root.
+void NormaliseStored(DEVICEXMLDATA& root);
+
 // The first part in which two loads differ (settings, per-application sets, radial menus), or
-// an empty text when they hold the same records.
-QString DifferingRecords(const LoadedDevices& a, const LoadedDevices& b);
+// an empty text when they hold the same records. Both are normalised first (NormaliseStored).
+QString DifferingRecords(LoadedDevices& a, LoadedDevices& b);
 
 // The rule every settings target checks after it has put its bytes in place: when config.xml
 // does not parse, nothing a load or save does changes it by a byte; when it does, a load, a
-// save of everything and a second load give the same records, and a file that loaded still
-// loads after the save.
+// save of everything and a second load give the same records (NormaliseStored), and a file
+// that loaded still loads after the save.
 void CheckLoadSaveLoad(CXmlConfig& store, const UserFolder& folder);
 
 // Sets up the process for a settings target (quiet log, no language lookup).
