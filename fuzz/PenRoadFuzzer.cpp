@@ -18,6 +18,7 @@
 // (AddressSanitizer, UndefinedBehaviorSanitizer), whatever the device says it is; every report
 // the road takes in is delivered through it (no hang, no lost record); the road stops.
 
+#include "engine/output/DebugPrint.h"
 #include "fuzz/FuzzCheck.h"
 #include "tests/penroad/PenRoad.h"
 
@@ -26,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -69,6 +71,9 @@ QString configFile(int choice)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     QuietQtLog();
+    // The road's start-up traces too, unless the log is asked for.
+    if (!qEnvironmentVariableIsSet("STYLORA_FUZZ_LOG"))
+        SetDebugPrintStream(std::fopen("/dev/null", "w"));
     new QCoreApplication(*argc, *argv);
     return 0;
 }
