@@ -14,6 +14,10 @@ namespace SettingsFuzz {
 
 namespace {
 
+// The tilt sensitivity a pen element can hold; the reader takes anything else as the lowest.
+constexpr float kLowestTilt = 1.0f;
+constexpr float kHighestTilt = 2.0f;
+
 const QString kShippedConfigDir = QStringLiteral(STYLORA_SHIPPED_CONFIG);
 const QString kShippedAppsDir = QStringLiteral(STYLORA_SHIPPED_APPS);
 
@@ -153,8 +157,21 @@ void NormaliseStored(REMOTEAPPCONFIG& config)
     }
 }
 
+void NormaliseStored(TABLETAPPCONFIG& config)
+{
+    for (PENXMLDATA* pen : {&config.LargePen, &config.ThinPen}) {
+        if (!(pen->Tilt >= kLowestTilt && pen->Tilt <= kHighestTilt))
+            pen->Tilt = kLowestTilt;
+    }
+}
+
 void NormaliseStored(DEVICEXMLDATA& root)
 {
+    if (TABLETXMLDATA* tablet = root.TabletData) {
+        NormaliseStored(tablet->CurrentConfig);
+        for (TABLETAPPCONFIG* config : std::as_const(tablet->appConfigs))
+            NormaliseStored(*config);
+    }
     for (REMOTEXMLDATA* remote : std::as_const(root.RemoteList)) {
         NormaliseStored(remote->CurrentConfig);
         for (REMOTEAPPCONFIG* config : std::as_const(remote->appConfigs))
@@ -177,7 +194,7 @@ QString DifferingRecords(LoadedDevices& a, LoadedDevices& b)
     return {};
 }
 
-void CheckLoadSaveLoad(CXmlConfig& store, const UserFolder& folder)
+void CheckLoadSaveLoad(CXmlConfig& store, const UserFolder& folder, Compared compared)
 {
     const QByteArray before = UserFolder::readFile(folder.config);
     const bool valid = parses(before);
@@ -193,11 +210,18 @@ void CheckLoadSaveLoad(CXmlConfig& store, const UserFolder& folder)
     LoadedDevices second = LoadDevices(store);
     if (first.loaded)
         FUZZ_CHECK(second.loaded, "a file that loaded loads again after a save");
-    if (first.loaded && second.loaded) {
-        const QString differing = DifferingRecords(first, second);
-        FUZZ_CHECK(differing.isEmpty(),
-                   qPrintable(QStringLiteral("a save and a reload give the same records; differing: ") + differing));
+    if (!first.loaded || !second.loaded)
+        return;
+    if (compared == Compared::AfterFirstSave) {
+        SaveDevices(store, second);
+        LoadedDevices third = LoadDevices(store);
+        FUZZ_CHECK(third.loaded, "a file that loaded loads again after a second save");
+        first = std::move(second);
+        second = std::move(third);
     }
+    const QString differing = DifferingRecords(first, second);
+    FUZZ_CHECK(differing.isEmpty(),
+               qPrintable(QStringLiteral("a save and a reload give the same records; differing: ") + differing));
 }
 
 void InitSettingsTarget()

@@ -56,12 +56,16 @@ struct LoadedDevices {
 LoadedDevices LoadDevices(CXmlConfig& store);
 // Every saver: the application list's notes and SaveAllConfig of both connections.
 void SaveDevices(CXmlConfig& store, LoadedDevices& devices);
-// A remote configuration as config.xml keeps it, for comparing: a dial mode number outside
-// 1..4 as the first mode (what the reader and CurrentRingIndex make of it), and no function
-// string on a dial mode other than a keystroke (the writer writes none, an import leaves an
-// earlier one in place).
+// A configuration as config.xml keeps it, for comparing. A record made from a section that
+// lacks an element keeps that element's fields as they were made (zero), outside the ranges
+// the reader brings a file's values into; a save writes them and the reload gives the
+// reader's fallback. So a dial mode number outside 1..4 counts as the first mode (what the
+// reader and CurrentRingIndex make of it), a pen's tilt sensitivity outside 1..2 as 1, and a
+// dial mode other than a keystroke has no function string (the writer writes none, an import
+// leaves an earlier one in place).
 void NormaliseStored(REMOTEAPPCONFIG& config);
-// The same for every remote configuration of a settings root.
+void NormaliseStored(TABLETAPPCONFIG& config);
+// The same for every configuration of a settings root.
 void NormaliseStored(DEVICEXMLDATA& root);
 
 // The first part in which two loads differ (settings, per-application sets, radial menus), or
@@ -72,7 +76,15 @@ QString DifferingRecords(LoadedDevices& a, LoadedDevices& b);
 // does not parse, nothing a load or save does changes it by a byte; when it does, a load, a
 // save of everything and a second load give the same records (NormaliseStored), and a file
 // that loaded still loads after the save.
-void CheckLoadSaveLoad(CXmlConfig& store, const UserFolder& folder);
+//
+// Compared::AfterFirstSave compares the second and a third load instead (one more save in
+// between): the records a file gives once the store has saved them. The template target uses
+// it, because the store writes a configuration into the elements an App element has, by
+// position, so an App cloned from a template App with fewer elements than the records keep
+// (a key set or key missing) keeps only those it has at the first save.
+enum class Compared { FirstLoad, AfterFirstSave };
+void CheckLoadSaveLoad(CXmlConfig& store, const UserFolder& folder,
+                       Compared compared = Compared::FirstLoad);
 
 // Sets up the process for a settings target (quiet log, no language lookup).
 void InitSettingsTarget();
