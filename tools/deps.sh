@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
-# Usage: tools/deps.sh [--windows]   (--windows adds the mingw-w64 and Wine tool chain)
+# Usage: tools/deps.sh [--windows] [--fuzz]
+#   --windows adds the mingw-w64 and Wine tool chain, --fuzz clang and libFuzzer (fuzz/)
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
@@ -8,9 +9,13 @@ packages=(build-essential cmake ninja-build pkg-config
           libhidapi-dev googletest libbenchmark-dev valgrind
           fonts-noto-core  # the program's fonts (Noto Sans), compiled into its resources
           xvfb xauth)  # xvfb-run: the main program on a virtual display
-if [[ "${1:-}" == "--windows" ]]; then
-  packages+=(g++-mingw-w64-x86-64-posix wine wine64)
-fi
+for option in "$@"; do
+  case "$option" in
+    --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
+    --fuzz) packages+=(clang libclang-rt-dev) ;;
+    *) echo "tools/deps.sh: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

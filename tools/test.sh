@@ -4,10 +4,11 @@
 #   2. the release build (optimised, no sanitizer, as tools/run.sh builds the programs), all
 #      tests, then the tests labelled "memcheck" again under valgrind's memcheck;
 #   3. the ThreadSanitizer build, the tests labelled "threaded";
-#   4. the Windows cross build (mingw-w64), its tests under Wine.
+#   4. the Windows cross build (mingw-w64), its tests under Wine;
+#   5. the fuzz build (clang, libFuzzer, ASan, UBSan): every fuzz target's regression pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh --windows
+tools/deps.sh --windows --fuzz
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -36,3 +37,8 @@ ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threaded
 
 echo "== Windows cross build, tests under Wine"
 bash tools/test-windows.sh
+
+echo "== fuzz targets, regression pass"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_FUZZ=ON
+cmake --build build-fuzz -j "$jobs" --target fuzzers
+ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz

@@ -6,6 +6,7 @@
 #include "engine/action/DataAction.h"
 #include "engine/devices/DeviceDiscovery.h"
 #include "engine/action/EngineReloadGuard.h"
+#include "engine/hid/DeviceThread.h"
 #include "engine/hid/EventRing.h"
 #include "engine/hid/ReportKind.h"
 #include "engine/action/PenMapping.h"
@@ -165,8 +166,17 @@ bool PenRoad::start(QString* error)
         QMutexLocker lock(&g_TabletsMutex);
         m_pTablet = TabletSlots::at(m_Slot);
     }
-    // Emitted on the reader thread once per key and dial report it handles.
-    QObject::connect(m_pTablet, &CTablet::SentMultiData, m_pTablet, [this] { ++m_HandledKeyReports; },
+    // The reader thread hands every key and dial report it decoded to its CTablet, which runs
+    // it or drops it (a device it cannot place); connected after the CTablet's own slot, this
+    // one counts the report once the CTablet is done with it.
+    DeviceThread* reader = m_pTablet ? m_pTablet->m_pDeviceThread : nullptr;
+    if (!reader)
+        return fail(QStringLiteral("the device has no reader thread"));
+    QObject::connect(reader, &DeviceThread::MySentTabletPackets, reader,
+                     [this](quint8* packet, int length) {
+                         if (ReportKind::of(packet, length) == ReportKind::KeysAndDial)
+                             ++m_HandledKeyReports;
+                     },
                      Qt::DirectConnection);
     return true;
 }
@@ -213,9 +223,6 @@ bool PenRoad::waitUntilDelivered(int timeoutMs)
             return false;
         QThread::usleep(200);
     }
-    // The reader thread holds g_TabletsMutex from preparing a key report (the count) until
-    // its functions and commands are done.
-    QMutexLocker lock(&g_TabletsMutex);
     return true;
 }
 

@@ -64,7 +64,8 @@ public:
     void feed(const QByteArray& report);
     // Waits until every report fed so far has gone through the road and its output has been
     // delivered: the records of the event ring through the action thread, the key and dial
-    // reports through the device's own CAction on its reader thread. False on time-out.
+    // reports through the device's own CAction on its reader thread (which may drop one it
+    // cannot place). False on time-out.
     bool waitUntilDelivered(int timeoutMs = 60000);
     // Stops the device and the action thread (also done by the destructor).
     void stop();
@@ -101,7 +102,7 @@ private:
     PACKETSTATE m_Decoder{};
     quint64 m_ExpectedRecords = 0;
     quint64 m_ExpectedKeyReports = 0;            // key and dial reports for the reader thread
-    std::atomic<quint64> m_HandledKeyReports{0}; // ... that its CTablet has prepared
+    std::atomic<quint64> m_HandledKeyReports{0}; // ... that its CTablet has run or dropped
     std::size_t m_WrittenTaken = 0;
     bool m_bStarted = false;
 };

@@ -100,6 +100,7 @@ private slots:
     void queuedCallsRunOnTheActionThread();
 
     void recordsOfUnknownDevicesAreDropped();
+    void keyReportOfAnUnplacedDeviceIsDelivered();
     void preparedDataGoesToTheWindow();
 };
 
@@ -251,6 +252,24 @@ void TestPenRoad::recordsOfUnknownDevicesAreDropped()
     TabletSlots::store(3, nullptr);
     QCOMPARE(action.HandledCount(), quint64(4));
     QCOMPARE(prepared.count(), 0);
+}
+
+// A device whose type record names no known type: its CTablet finds no sub-device for a key
+// report and drops it. The report still counts as delivered (the wait once never ended), and
+// nothing comes out.
+void TestPenRoad::keyReportOfAnUnplacedDeviceIsDelivered()
+{
+    PenRoadOptions options = roadOptions(kShippedConfig);
+    options.string110 = QByteArray::fromHex("00c4");   // type 196
+    PenRoad road(options);
+    QString error;
+    QVERIFY2(road.start(&error), qPrintable(error));
+    QByteArray keyReport = QByteArray::fromHex("02f001");   // key 1 down
+    keyReport.resize(12, '\0');
+    road.feed(keyReport);
+    road.feed(QByteArray::fromHex("02f0"));                 // released
+    QVERIFY(road.waitUntilDelivered(10000));
+    QCOMPARE(road.takeLines(), QStringList());
 }
 
 void TestPenRoad::preparedDataGoesToTheWindow()
