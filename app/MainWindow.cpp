@@ -191,6 +191,8 @@ void MainWindow::InitConfig()
     IniSettingsFiles::InstallLanguageSettings(StartupConfig::OpenLanguageSettings(languageFile));
     InstallLanguageLookup();
     g_pXmlConfig = StartupConfig::CreateXmlConfig();
+    if (g_pXmlConfig)
+        g_pXmlConfig->SetDisplaySwitchTable(&m_DisplaySwitchView);
 
     // Automatic connection: a text sent from an engine thread is shown on the GUI thread.
     connect(g_pLrc, &MyLrc::EmitAction, this, &MainWindow::OnShowLabel);

@@ -15,6 +15,7 @@
 // Methods whose roles belong to the pages are still empty here.
 
 #include "engine/action/MultiDrData.h"
+#include "engine/devices/DisplayTableSwitchView.h"
 #include "records/KeyRecords.h"
 
 #include <QList>
@@ -218,6 +219,8 @@ private:
     QVBoxLayout* m_pDisplaySwitchLayout = nullptr;
     bool m_bPenDeviceAdded = false;
     int m_curColorTab = 0;
+    // The settings store's view of the display table's switching flags.
+    DisplayTableSwitchView m_DisplaySwitchView;
 
     // Drag by the title band.
     bool m_bDragging = false;
