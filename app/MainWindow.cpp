@@ -106,6 +106,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // 17. The application list and its notes: the application bar's role.
     // 18.
     EnumDisplayDevice(true);
+    WatchDisplayChanges();
     // 19.
     if (Init() == 0)
         qInfo("Init Failed");

@@ -59,6 +59,8 @@ public:
     static constexpr const char* ScreenAreaMappingName = "Local\\SUI_QT_SHAREDMEMERYDATA";
     static constexpr int ScreenAreaMappingSize = 16;
     static constexpr int SavedPositionCount = 10;
+    // The screen tables are refilled this long after the displays changed.
+    static constexpr int DisplayChangeDelayMs = 1500;
 
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -136,6 +138,11 @@ public slots:
     void openImage(QString);
     void onActivated(QSystemTrayIcon::ActivationReason reason);
     void onClickListItem(QListWidgetItem* item);
+    // The displays changed: the logical table is emptied and On_DisplayChange runs after
+    // DisplayChangeDelayMs (each notification starts its own timer).
+    void OnDisplayChangeNotified();
+    // Refills both screen tables and hands the desktop to the Wintab output again.
+    void On_DisplayChange();
 
     // Later roles (still empty).
     void OnCheckShowChangeDriver();
@@ -173,6 +180,7 @@ protected:
 
 private:
     void FillLogicScreens();
+    void WatchDisplayChanges();
     void CreateScreenAreaMapping();
     void StartActionThread();
     void OnTabletCreated(CTablet* tablet);

@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMutexLocker>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstring>
@@ -209,5 +210,34 @@ void MainWindow::EnumDisplayDevice(bool)
     CPentabletDriver::SetWintabScreenRect(desktop.left(), desktop.top(), desktop.right(), desktop.bottom());
     WindowPositions::Load(m_SavedWindowPos, count);
     // The logical table is sorted the same way.
-    FillLogicScreens();
+    ScreenTables::SetLogicalScreens(DisplayList::LogicalScreens());
+}
+
+void MainWindow::OnDisplayChangeNotified()
+{
+    qInfo("Function nativeEvent WM_DISPLAYCHANGE");
+    ScreenTables::SetLogicalScreens({});
+    QTimer::singleShot(DisplayChangeDelayMs, this, &MainWindow::On_DisplayChange);
+}
+
+void MainWindow::On_DisplayChange()
+{
+    ScreenTables::SetLogicalScreens(DisplayList::LogicalScreens());
+    EnumDisplayDevice(false);
+}
+
+void MainWindow::WatchDisplayChanges()
+{
+    auto watchScreen = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &MainWindow::OnDisplayChangeNotified);
+    };
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (QScreen* screen : screens)
+        watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
+        watchScreen(screen);
+        OnDisplayChangeNotified();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &MainWindow::OnDisplayChangeNotified);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &MainWindow::OnDisplayChangeNotified);
 }

@@ -118,6 +118,7 @@ private slots:
     void dragSavesPositionPerScreenAndSkipsJumps();
     void showPlacesWindowAtSavedPositionOrCentre_data();
     void showPlacesWindowAtSavedPositionOrCentre();
+    void displayChangeRefillsTheScreenTables();
     void registrationFailureSkipsTheEngine();
     void hidInitFailureKeepsCompanionMemoryAndListsNoDevice();
     void serviceEventsAndOtherDriver_data();
@@ -302,6 +303,29 @@ void MainWindowFrameTest::showPlacesWindowAtSavedPositionOrCentre()
     window.move(3000, 50);
     window.OnShowDriver(true); // the first show: the primary monitor
     QCOMPARE(window.pos(), expected);
+}
+
+void MainWindowFrameTest::displayChangeRefillsTheScreenTables()
+{
+    TwoScreens screens;
+    MainWindow window;
+    {
+        QMutexLocker lock(&g_MappingMutex);
+        QCOMPARE(g_ScreenCount, 2);
+        QCOMPARE(g_NativeScreenRects[0], QRect(0, 0, 4480, 1440));
+    }
+    DisplayList::SetScriptedForTesting({QRect(0, 0, 1280, 1024)});
+    window.OnDisplayChangeNotified();
+    {
+        QMutexLocker lock(&g_MappingMutex);
+        QVERIFY(g_LogicalScreenRects[1].isNull()); // emptied until the refill
+        QCOMPARE(g_ScreenCount, 2);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(g_LogicalScreenRects[1] == QRect(0, 0, 1280, 1024), 5000);
+    QMutexLocker lock(&g_MappingMutex);
+    QCOMPARE(g_ScreenCount, 1);
+    QCOMPARE(g_NativeScreenRects[0], QRect(0, 0, 1280, 1024));
+    QVERIFY(LogHas(QStringLiteral("Function nativeEvent WM_DISPLAYCHANGE")));
 }
 
 void MainWindowFrameTest::registrationFailureSkipsTheEngine()
