@@ -59,7 +59,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     const QSize formSize = size();
     setMaximumSize(formSize);
     setFixedSize(formSize);
-    qApp->installEventFilter(this);
     // 4. Drop shadow around the form.
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setOffset(0, 0);
@@ -111,6 +110,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     if (Init() == 0)
         qInfo("Init Failed");
     // 20. The application bar: its own role. 21. The update download: its own role.
+    // The window's event filter sees the application's events from here on.
+    qApp->installEventFilter(this);
     // 22. Logo.
     const QPixmap logo(kLogoPath);
     if (!logo.isNull()) {
