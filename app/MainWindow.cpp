@@ -5,51 +5,179 @@
 #include "app/language/LanguageText.h"
 #include "app/startup/SystemLanguageName.h"
 #include "engine/action/ActionLabel.h"
+#include "engine/action/ActionThread.h"
+#include "engine/action/DataAction.h"
+#include "engine/action/DriverInstallType.h"
+#include "engine/action/EngineReloadGuard.h"
+#include "engine/devices/CTablet.h"
+#include "engine/devices/DeviceDiscovery.h"
 #include "engine/devices/IniSettingsFiles.h"
+#include "engine/devices/ServiceEvents.h"
+#include "engine/devices/TabletSlots.h"
+#include "engine/output/CPentabletDriver.h"
+#include "platform/SharedMemory.h"
 #include "settings/CXmlConfig.h"
 #include "settings/StartupConfig.h"
+#include "ui/remote/NumberCombox.h"
 
 #include <QApplication>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QMenu>
-#include <QScreen>
-#include <QStyle>
-#include <QTabBar>
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QListWidgetItem>
+#include <QPixmap>
+#include <QSignalMapper>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+MainWindow* g_pMainWindow = nullptr;
 
 namespace {
 
 const QString kWindowTitle = QStringLiteral("Stylora");
-const QString kTrayToolTip = QStringLiteral("Stylora");
-const QString kTrayIconPath = QStringLiteral(":/image/Res/tray.png");
-// The form's fixed size.
-constexpr int kWindowWidth = 1016;
-constexpr int kWindowHeight = 755;
+const QString kLogoPath = QStringLiteral(":/image/Res/logi.png");
+constexpr int kShadowBlurRadius = 14;
+constexpr int kRadialComboCount = 8;
+// NumberCombox menu type of the radial menu's slots.
+constexpr int kRadialMenuType = 6;
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
+    // 1. Members: see their initialisers.
+    std::memset(static_cast<void*>(m_CopyKeyBuffer), 0, sizeof(m_CopyKeyBuffer));
+    // 2. The form.
+    ui = new Ui::MainWindow;
     ui->setupUi(this);
-    // The style sheet sizes this bar's tabs to nothing: the left list chooses the page.
-    ui->tabWidget->tabBar()->setObjectName(QStringLiteral("MidtabWidgetTabBar"));
+    // 3. The frame.
     setWindowTitle(kWindowTitle);
-    setFixedSize(kWindowWidth, kWindowHeight);
-
+    m_pDisplaySwitchLayout = new QVBoxLayout;
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    const QSize formSize = size();
+    setMaximumSize(formSize);
+    setFixedSize(formSize);
+    // 4. Drop shadow around the form.
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setOffset(0, 0);
+    shadow->setColor(Qt::black);
+    shadow->setBlurRadius(kShadowBlurRadius);
+    ui->main_widget->setGraphicsEffect(shadow);
+    // 5.
+    m_bRemoteOnlyInstall = IsRemoteOnlyInstall();
+    m_DriverVerionID = int(GetDriverInstallType());
+    // 6.
+    m_pPenTabMapper = new QSignalMapper(this);
+    connect(m_pPenTabMapper, &QSignalMapper::mappedInt, this, &MainWindow::onSelectLPenTabWidget);
+    // 7.
+    qRegisterMetaType<MULTIDRDATA>("MULTIDRDATA");
+    // 8.
+    m_pDisplaySwitchGroup = new QButtonGroup;
+    m_pDisplaySwitchGroup->setExclusive(false);
+    // 9.
     InitConfig();
+    // 10. Home page, preference pages, pen function combo boxes: their own roles.
+    // 11.
+    ui->RMCustomTabButtonB->hide();
+    ui->RMCustomTabButtonC->hide();
+    ui->CustomTabButtonOption->hide();
+    // 12. Radial combo boxes.
+    NumberCombox* radial[kRadialComboCount] = {ui->RadialCMB1, ui->RadialCMB2, ui->RadialCMB3, ui->RadialCMB4,
+                                               ui->RadialCMB5, ui->RadialCMB6, ui->RadialCMB7, ui->RadialCMB8};
+    for (int i = 0; i < kRadialComboCount; ++i) {
+        m_RadialCombos[i] = radial[i];
+        radial[i]->SetNumber(i + 1);
+        radial[i]->SetMenuType(kRadialMenuType);
+        connect(radial[i], &NumberCombox::NumberComboxChange, this, &MainWindow::OnRadialNumberComboxChange);
+        connect(this, &MainWindow::PenTabletChange, radial[i], &NumberCombox::OnHideDialog);
+    }
+    // 13.
+    connect(ui->pushButton_editApp_LargePen, &QPushButton::clicked, this, &MainWindow::onEditApplicationButtonClicked);
+    connect(ui->pushButton_editApp_ThinPen, &QPushButton::clicked, this, &MainWindow::onEditApplicationButtonClicked);
+    // 14.
+    InitLeftList();
+    // 15. Wintab shared memory and the virtual HID device.
+    m_bVisualHidOpen = CPentabletDriver::Init();
+    // 16.
+    FillLogicScreens();
+    // 17. The application list and its notes: the application bar's role.
+    // 18.
+    EnumDisplayDevice(true);
+    WatchDisplayChanges();
+    // 19.
+    if (Init() == 0)
+        qInfo("Init Failed");
+    // 20. The application bar: its own role. 21. The update download: its own role.
+    // The window's event filter sees the application's events from here on.
+    qApp->installEventFilter(this);
+    // 22. Logo.
+    const QPixmap logo(kLogoPath);
+    if (!logo.isNull()) {
+        ui->lab_logo->setPixmap(logo.scaled(ui->lab_logo->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
+        ui->lab_logo->setScaledContents(true);
+    }
+    // 23.
+    m_strExeName = QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1);
+    // 24.
+    ui->pushButton_editApp_LargePen->hide();
+    ui->pushButton_editApp_ThinPen->hide();
+    // 25.
+    connect(this, &MainWindow::CheckShowChangeDriver, this, &MainWindow::OnCheckShowChangeDriver, Qt::QueuedConnection);
+    emit CheckShowChangeDriver();
+    // 26.
+    connect(m_pDisplaySwitchGroup, &QButtonGroup::idToggled, this, &MainWindow::onDisplaySwitchCheckBoxLayoutslot);
 }
 
 MainWindow::~MainWindow()
 {
+    qApp->removeEventFilter(this);
+    // 1. The UI companion's memory.
+    m_pScreenAreaView = nullptr;
+    m_hScreenAreaMapping.reset();
+    // 2.
     if (m_pTrayIcon)
         m_pTrayIcon->hide();
+    // 3. Every device: stop command, reader thread joined, handle closed.
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+        CTablet* tablet = nullptr;
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+            tablet = TabletSlots::at(slot);
+        }
+        if (!tablet)
+            continue;
+        tablet->CloseDevice();
+        TabletSlots::store(slot, nullptr);
+        TabletSlots::takeName(tablet);
+        delete tablet;
+    }
+    // 4. The action thread: every slot is empty now, so a record the woken loop takes is
+    // dropped.
+    if (m_pDataActionThread) {
+        m_pDataActionThread->stop();
+        delete m_pDataActionThread;
+        m_pDataActionThread = nullptr;
+        m_pDataAction = nullptr;
+        EngineReloadGuard::Uninstall();
+    }
+    // 5.
     ActionLabel::SetSink(nullptr); // before the label goes
     delete g_pLrc;
     g_pLrc = nullptr;
     delete g_pXmlConfig;
     g_pXmlConfig = nullptr;
+    // 7. The pen items belong to the list only once a pen page was added.
+    for (QListWidgetItem* item : {m_pLargePenItem, m_pThinPenItem}) {
+        if (item && !item->listWidget())
+            delete item;
+    }
     delete ui;
+    delete m_pDisplaySwitchGroup;
+    delete m_pDisplaySwitchLayout;
+    if (g_pMainWindow == this)
+        g_pMainWindow = nullptr;
 }
 
 void MainWindow::InitConfig()
@@ -65,6 +193,8 @@ void MainWindow::InitConfig()
     IniSettingsFiles::InstallLanguageSettings(StartupConfig::OpenLanguageSettings(languageFile));
     InstallLanguageLookup();
     g_pXmlConfig = StartupConfig::CreateXmlConfig();
+    if (g_pXmlConfig)
+        g_pXmlConfig->SetDisplaySwitchTable(&m_DisplaySwitchView);
 
     // Automatic connection: a text sent from an engine thread is shown on the GUI thread.
     connect(g_pLrc, &MyLrc::EmitAction, this, &MainWindow::OnShowLabel);
@@ -87,67 +217,30 @@ bool MainWindow::CopyDirectory(QString fromFolder, QString toFolder, bool overwr
     return StartupConfig::CopyDirectory(fromFolder, toFolder, overwrite);
 }
 
-void MainWindow::CreateTrayIcon()
+bool MainWindow::IsActionThreadRunning() const
 {
-    if (m_bTrayCreated)
-        return;
-    m_pTrayIcon = new QSystemTrayIcon(this);
-    QIcon icon(kTrayIconPath);
-    if (icon.availableSizes().isEmpty()) {
-        qInfo("Tray icon %s missing, the standard computer icon stands in", qPrintable(kTrayIconPath));
-        icon = style()->standardIcon(QStyle::SP_ComputerIcon);
-    }
-    m_pTrayIcon->setIcon(icon);
-    m_pTrayIcon->setToolTip(kTrayToolTip);
-
-    auto* menu = new QMenu(this);
-    connect(menu->addAction(QStringLiteral("Show")), &QAction::triggered, this, [this] { OnShowDriver(); });
-    connect(menu->addAction(QStringLiteral("Exit")), &QAction::triggered, qApp, &QApplication::quit);
-    m_pTrayIcon->setContextMenu(menu);
-
-    connect(m_pTrayIcon, &QSystemTrayIcon::activated, this, &MainWindow::onActivated);
-    m_pTrayIcon->show();
-    m_bTrayCreated = true;
+    return m_pDataActionThread && m_pDataActionThread->isRunning();
 }
 
-void MainWindow::OnShowDriver(bool bFirstOpenDriver)
+bool MainWindow::HasScreenAreaMapping() const
 {
-    QScreen* screen = bFirstOpenDriver ? nullptr : QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->geometry();
-        move(area.center().x() - width() / 2, area.center().y() - height() / 2);
-    }
-    showNormal();
-    raise();
-    activateWindow();
+    return m_hScreenAreaMapping != nullptr;
 }
 
-void MainWindow::OnShowLabel(QString smg)
-{
-    if (g_pLrc)
-        g_pLrc->ShowText(smg, true);
-}
-
-void MainWindow::openImage(QString)
-{
-    OnShowDriver(false);
-}
-
-void MainWindow::on_MinipushButton_clicked()
-{
-    showMinimized();
-}
-
-void MainWindow::on_ClosedpushButton_clicked()
-{
-    CreateTrayIcon();
-    hide();
-}
-
-void MainWindow::onActivated(QSystemTrayIcon::ActivationReason reason)
-{
-    if (reason == QSystemTrayIcon::Trigger)
-        OnShowDriver(false);
-}
+// The roles of later pages; empty until they come.
+void MainWindow::OnCheckShowChangeDriver() {}
+void MainWindow::onSelectLPenTabWidget(int) {}
+void MainWindow::OnRadialNumberComboxChange(int, short, short, QString) {}
+void MainWindow::onEditApplicationButtonClicked() {}
+void MainWindow::onDisplaySwitchCheckBoxLayoutslot(int, bool) {}
+void MainWindow::onSelectpreferenceItem(int, int) {}
+void MainWindow::on_VegaBrightQSliderValueChanged(int) {}
+void MainWindow::on_VegaContrastQSliderValueChanged(int) {}
+void MainWindow::onCurAppChange() {}
+void MainWindow::RgbAppliedBtnMessage(int) {}
+void MainWindow::ReceivMultiData(CTablet*, MULTIDRDATA, bool, int, QString) {}
+void MainWindow::ReceivActionMsg(int, int, int) {}
+void MainWindow::ReceiveRemoteOtherData(tagRemote_XMLData*, short, int, int) {}
+void MainWindow::onSelectAppItem(QString, int) {}
+void MainWindow::OnAddApplication() {}
+void MainWindow::SettingMenuSelectedAction(QString, int) {}

@@ -1,30 +1,77 @@
 #pragma once
 
-// The settings window of the main program: one instance for the whole run, made by main.
+// The settings window of the main program: one instance for the whole run, made by main, and
+// the root of the program's GUI side (g_pMainWindow).
 //
-// For now it is the frame that start-up needs: the window with its form (Ui::MainWindow), the
-// tray icon with a Show and an Exit entry, showing on request (a later start's message, the
-// tray), the title bar's minimise and close-to-tray buttons, the configuration start-up
-// (InitConfig) with the on-screen action label and its connection from the engine's threads.
-// The pages' behaviour and the engine's set-up come with the window's own parts.
+// The constructor builds the form and the frame (frameless, translucent, drop shadow, the left
+// list), runs the configuration start-up (InitConfig), opens the pen output
+// (CPentabletDriver::Init), fills the screen tables and runs Init: the service events, the
+// device-notification registration, the UI companion's memory, hid_init, the action thread
+// and the first device enumeration. The destructor closes every device, then stops the
+// action thread, then frees the settings store.
+//
+// The frame: drag by the title band with the position remembered per screen in dialogpos.ini,
+// placement when shown, close and minimise to the tray, the tray icon with its TrayMenu.
+// Methods whose roles belong to the pages are still empty here.
 
+#include "engine/action/MultiDrData.h"
+#include "engine/devices/DisplayTableSwitchView.h"
+#include "records/KeyRecords.h"
+
+#include <QList>
 #include <QMainWindow>
+#include <QMap>
+#include <QPoint>
 #include <QString>
 #include <QSystemTrayIcon>
+
+#include <memory>
 
 namespace Ui {
 class MainWindow;
 }
 
+class ActionThread;
+class CTablet;
+class DataAction;
+class DeviceDiscovery;
+class NumberCombox;
+class QButtonGroup;
+class QListWidgetItem;
+class QSignalMapper;
+class QVBoxLayout;
+class ServiceEvents;
+struct tagRemote_XMLData;
+
+namespace platform {
+class SharedMemory;
+}
+
+class MainWindow;
+// The one settings window; set by Init.
+extern MainWindow* g_pMainWindow;
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    // The UI companion's memory: "Local\SUI_QT_SHAREDMEMERYDATA", 16 bytes.
+    static constexpr const char* ScreenAreaMappingName = "Local\\SUI_QT_SHAREDMEMERYDATA";
+    static constexpr int ScreenAreaMappingSize = 16;
+    static constexpr int SavedPositionCount = 10;
+    // The screen tables are refilled this long after the displays changed.
+    static constexpr int DisplayChangeDelayMs = 1500;
+
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The second stage of construction: 1 when it ran to its end, 0 when the
+    // device-notification registration or hid_init failed.
+    int Init();
+
     // Makes the tray icon once per run and shows it; later calls do nothing.
     void CreateTrayIcon();
+    QSystemTrayIcon* trayIcon() const { return m_pTrayIcon; }
 
     // The configuration start-up, run once by the constructor before any page is filled and
     // before any device is opened: the language name, the user folder brought up to date
@@ -41,31 +88,149 @@ public:
     // Copies a folder's content into another (StartupConfig::CopyDirectory).
     bool CopyDirectory(QString fromFolder, QString toFolder, bool overwrite);
 
+    // Opens the service's events, sets "Global\DravikDriver_Open" and returns whether the
+    // other vendor's driver is installed.
+    bool OpenWintabSwitchEvents();
+    // The key pod alone was installed (HKLM "SOFTWARE\Stylora\DriverInfo" "InstallType").
+    bool IsRemoteOnlyInstall();
+    // Builds the left navigation list.
+    void InitLeftList();
+    // Places a help button after its label.
+    void PlaceTipsButton(QWidget* label, QWidget* tipsButton, int maxWidth);
+    // Opens every connected device once (DeviceDiscovery). Always 0.
+    int EnmuTabeltDevice();
+    // Fills the screen tables from the display list and hands the desktop to the Wintab
+    // output; the remembered window positions are read again. flag: the display-switch
+    // settings are taken afresh.
+    void EnumDisplayDevice(bool flag);
+
     const QString& LanguageName() const { return m_strLanguageName; }
     const QString& AppsPath() const { return m_strAppsPath; }
     const QString& ConfigVersion() const { return m_strConfigVersion; }
+    bool WacomDriverInstalled() const { return m_bWacomDriverInstalled; }
+    bool VisualHidOpen() const { return m_bVisualHidOpen; }
+    bool MenuDropAlignment() const { return m_bMenuDropAlignment; }
+    DataAction* dataAction() const { return m_pDataAction; }
+    bool IsActionThreadRunning() const;
+    bool HasScreenAreaMapping() const;
+    const QPoint& SavedWindowPos(int screen) const { return m_SavedWindowPos[screen]; }
+    QListWidgetItem* homeItem() const { return m_pHomeItem; }
+    QListWidgetItem* separatorItem() const { return m_pSeparatorItem; }
+    QListWidgetItem* preferencesItem() const { return m_pPreferencesItem; }
+    Ui::MainWindow* form() const { return ui; }
+
+signals:
+    void HideDialog();
+    void VegaDisConnect();
+    void PenTabletChange();
+    void CheckShowChangeDriver();
+    void DongleConnect(bool bConnect, int TabletID);
+    void PenMovePos();
+    void CurAppChange();
 
 public slots:
-    // Places the window on its screen (the primary one for the first show, else the one
-    // under the cursor), shows it normal, raises and activates it.
+    // Places the window (the remembered position on the screen, else centred) and shows it
+    // normal, raised and active.
     void OnShowDriver(bool bFirstOpenDriver = false);
     // Shows a text in the on-screen action label, hidden again after 1200 ms.
     void OnShowLabel(QString smg);
     // A later start's message: show the window (the text is not looked at).
     void openImage(QString);
     void onActivated(QSystemTrayIcon::ActivationReason reason);
+    void onClickListItem(QListWidgetItem* item);
+    // The displays changed: the logical table is emptied and On_DisplayChange runs after
+    // DisplayChangeDelayMs (each notification starts its own timer).
+    void OnDisplayChangeNotified();
+    // Refills both screen tables and hands the desktop to the Wintab output again.
+    void On_DisplayChange();
+
+    // Later roles (still empty).
+    void OnCheckShowChangeDriver();
+    void onSelectLPenTabWidget(int index);
+    void OnRadialNumberComboxChange(int number, short functionId, short actionId, QString functionText);
+    void onEditApplicationButtonClicked();
+    void onDisplaySwitchCheckBoxLayoutslot(int id, bool checked);
+    void onSelectpreferenceItem(int index, int tabletId);
+    void on_VegaBrightQSliderValueChanged(int value);
+    void on_VegaContrastQSliderValueChanged(int value);
+    void onCurAppChange();
+    void RgbAppliedBtnMessage(int id);
+    void ReceivMultiData(CTablet* tablet, MULTIDRDATA data, bool isEraserData, int curPenID, QString mac);
+    void ReceivActionMsg(int tabletId, int msgId, int msgData);
+    void ReceiveRemoteOtherData(tagRemote_XMLData* remote, short type, int value, int charging);
+    void onSelectAppItem(QString path, int index);
+    void OnAddApplication();
+    void SettingMenuSelectedAction(QString text, int id);
+    // A device could not be opened: the notice box with "Common.tips1".
+    void OnOpenDeviceFailed();
 
 private slots:
-    // The title bar's buttons (connected by name): minimise; close to the tray.
+    // Connected by name to the form's widgets.
     void on_MinipushButton_clicked();
     void on_ClosedpushButton_clicked();
+    void on_btn_setting_clicked();
+    void on_listWidget_left_currentItemChanged(QListWidgetItem* current, QListWidgetItem* previous);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Ui::MainWindow* ui;
+    void FillLogicScreens();
+    void WatchDisplayChanges();
+    void CreateScreenAreaMapping();
+    void StartActionThread();
+    void OnTabletCreated(CTablet* tablet);
+
+    Ui::MainWindow* ui = nullptr;
+
+    CTablet* m_pCurTablet = nullptr;
+    KEYFUNDATA m_CopyKeyBuffer[20];
+    QMap<QListWidgetItem*, QWidget*> m_ListItemPageMap;
+    QString m_strExeName;
     QSystemTrayIcon* m_pTrayIcon = nullptr;
     bool m_bTrayCreated = false;
-
+    DataAction* m_pDataAction = nullptr;
+    ActionThread* m_pDataActionThread = nullptr;
+    DeviceDiscovery* m_pDeviceDiscovery = nullptr;
+    std::unique_ptr<ServiceEvents> m_pServiceEvents;
+    int m_curAppIndex = 1;
+    QString m_curAppPath;
+    QString m_strCurAppName;
+    NumberCombox* m_RadialCombos[8] = {};
+    QListWidgetItem* m_pHomeItem = nullptr;
+    QListWidgetItem* m_pLargePenItem = nullptr;
+    QListWidgetItem* m_pThinPenItem = nullptr;
+    QListWidgetItem* m_pSeparatorItem = nullptr;
+    QListWidgetItem* m_pPreferencesItem = nullptr;
+    bool m_bPenDataPage = false;
+    QPoint m_SavedWindowPos[SavedPositionCount];
+    bool m_bRemoteOnlyInstall = false;
+    int m_DriverVerionID = 0;
+    bool m_bVisualHidOpen = false;
+    bool m_bWacomDriverInstalled = false;
+    bool m_bMenuDropAlignment = false;
+    std::unique_ptr<platform::SharedMemory> m_hScreenAreaMapping;
+    void* m_pScreenAreaView = nullptr;
+    bool m_bNotCheckUpdate = false;
+    bool m_bNotShowWiredConMessage = false;
     QString m_strLanguageName;    // user-interface language file base name ("English")
     QString m_strAppsPath;        // the user's profile folder, ending in "/apps/"
     QString m_strConfigVersion;   // the shipped config.xml's configuration version
+    QString m_strDriverVersion;
+    QButtonGroup* m_pDisplaySwitchGroup = nullptr;
+    QButtonGroup* m_pColorModeGroup = nullptr;
+    QSignalMapper* m_pPenTabMapper = nullptr;
+    QVBoxLayout* m_pDisplaySwitchLayout = nullptr;
+    bool m_bPenDeviceAdded = false;
+    int m_curColorTab = 0;
+    // The settings store's view of the display table's switching flags.
+    DisplayTableSwitchView m_DisplaySwitchView;
+
+    // Drag by the title band.
+    bool m_bDragging = false;
+    QPoint m_DragPos;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/devices/DeviceAttributes.h"
 #include "engine/action/SaturatingCast.h"
+#include "engine/devices/DisplayTable.h"
 #include "engine/devices/ScreenTables.h"
 #include "records/SettingsRecords.h"
 
@@ -10,8 +11,6 @@
 #include <cmath>
 #include <cstring>
 
-int g_PenDisplayMonitorIndex = 0;
-
 static_assert(PenMapping::kScreenEntries == kScreenTableSize, "the copies hold the whole screen tables");
 
 namespace {
@@ -19,6 +18,15 @@ namespace {
 QRect nativeRectAt(int index)
 {
     return index >= 0 && index < kScreenTableSize ? g_NativeScreenRects[index] : QRect();
+}
+
+// The rectangle a screen mapping id stands for: a monitor's (or the desktop's, id 0) entry,
+// or for a portion (the id after the last monitor) the record's own screen area.
+QRect mappedRectFor(int id, int screenCount, const QRect& screenArea)
+{
+    if (screenCount > 0 && id == screenCount + 1)
+        return screenArea;
+    return nativeRectAt(id);
 }
 
 bool isTurned(int orientation)
@@ -96,10 +104,10 @@ void PenMapping::copyInput(const TABLETXMLDATA& t, const DEVICEATTRIBUTES& a, fl
 
     in.screenCount = g_ScreenCount;
     in.primaryIndex = g_PrimaryScreenIndex;
-    in.penDisplayMonitor = g_PenDisplayMonitorIndex;
+    in.penDisplayMonitor = g_DisplayTable[0].PenDisplayIndex;
     in.desktop = g_NativeScreenRects[0];
-    in.mapped = nativeRectAt(t.ScreenMappingId);
-    in.penMonitor = nativeRectAt(g_PenDisplayMonitorIndex);
+    in.mapped = mappedRectFor(t.ScreenMappingId, g_ScreenCount, QRect(t.SX, t.SY, t.SW, t.SH));
+    in.penMonitor = nativeRectAt(g_DisplayTable[0].PenDisplayIndex);
     in.primary = nativeRectAt(g_PrimaryScreenIndex);
 }
 

@@ -18,10 +18,6 @@
 struct DEVICEATTRIBUTES;
 struct TABLETXMLDATA;
 
-// The pen display's monitor (record 0 of the display table; 0 = none). Written by the
-// display enumeration under g_MappingMutex.
-extern int g_PenDisplayMonitorIndex;
-
 struct DeviceRect {
     std::int64_t left = 0;
     std::int64_t top = 0;

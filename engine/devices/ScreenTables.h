@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMutex>
 #include <QRect>
 
@@ -23,4 +24,21 @@ public:
     // The native rectangle a screen mapping id stands for; an id that names no entry in
     // use stands for the whole desktop (entry 0). Call with g_MappingMutex held.
     static QRect nativeRectForMappingId(int id);
+
+    // The monitors as the display list gives them (desktop pixels): at most nine are taken,
+    // sorted by x and, for equal x, by y (equal positions keep their order); entry 0 is
+    // their union with the origin; g_PrimaryScreenIndex is the monitor starting at (0, 0)
+    // (0 when none does); records 1..count of g_DisplayTable are made afresh for them
+    // (size, switching on); record 0's PenDisplayIndex is kept when it still names a
+    // monitor. Entries above the count are cleared. Takes g_MappingMutex.
+    static void SetNativeScreens(const QList<QRect>& monitors);
+    // The toolkit's screens (logical coordinates) into g_LogicalScreenRects, sorted and
+    // with their union in entry 0 as above. Takes g_MappingMutex.
+    static void SetLogicalScreens(const QList<QRect>& screens);
+
+    // The union of entries 1..count with the origin.
+    static QRect unionWithOrigin(const QRect* rects, int count);
+    // Exchange sort of entries 1..count by x, then y. order[i] gets the index entry i had
+    // before the sort (order must hold kScreenTableSize entries).
+    static void sortByPosition(QRect* rects, int count, int* order);
 };

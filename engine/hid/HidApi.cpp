@@ -4,6 +4,7 @@
 #include "platform/HidDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -69,9 +70,18 @@ int writeWhole(hid_device* dev, const unsigned char* report, std::size_t reportL
 } // namespace
 
 // Nothing to load: the back ends (simulated bus, hidapi) prepare themselves on first use.
+namespace {
+std::atomic<bool> s_InitFails{false};
+} // namespace
+
 int hid_init()
 {
-    return 0;
+    return s_InitFails.load() ? -1 : 0;
+}
+
+void setInitFailureForTesting(bool fail)
+{
+    s_InitFails.store(fail);
 }
 
 int hid_exit()

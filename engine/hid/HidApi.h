@@ -33,8 +33,10 @@ inline constexpr std::size_t DefaultOutputReportLength = 32;
 inline constexpr int ReadTimeoutMs = 100;
 inline constexpr int WriteTimeoutMs = 500;
 
+// 0; -1 while a test has made it fail (setInitFailureForTesting).
 int hid_init();
 int hid_exit();
+void setInitFailureForTesting(bool fail);
 
 // Opens path for reading and writing; a failed open is tried exactly once more.
 hid_device* hid_open_path(const char* path);

@@ -11,6 +11,17 @@ const LanguageKeyText kRows[] = {
     { "Common.Remove", "Remove" },
     { "Common.Reset", "RESET" },
 
+    // The main window's frame: the left list, the tray menu, a device that cannot be opened.
+    { "MainWindow.Home", "Home" },
+    { "MainWindow.LargePen", "3-Button Pen" },
+    { "MainWindow.ThinPen", "Thin Pen" },
+    { "MainWindow.Preferences", "Preferences" },
+    { "Tray.show", "Show" },
+    { "Tray.exit", "Exit" },
+    { "Common.tips1",
+      "Fail to connect device.You need to use root permissions to run the driver or reconnect "
+      "your device." },
+
     // Message boxes (ApplyToAllAPP, TitleMessageBox).
     { "Common.APPAreadyAddTip", "This application has already been added to your app bar." },
     { "Common.APPAreadyAddTitle", "App Already Added" },

@@ -182,12 +182,14 @@ void InitConfigTest::firstStartCopiesShippedFilesAndLogsMismatch()
                  StartupConfig::GetXMLFileVersion(m_Program.filePath("config/config.xml")));
         QVERIFY(!window.ConfigVersion().isEmpty());
 
-        // No device is loaded here: nothing was written into the copied config.xml, and the
-        // engine's reload guard is not needed yet.
+        // No device is loaded here: nothing was written into the copied config.xml. The
+        // engine's reload guard is in place before the first enumeration.
         QCOMPARE(readAll(user("config.xml")), readAll(m_Program.filePath("config/config.xml")));
-        QCOMPARE(SettingsReloadGuard::Installed(), nullptr);
+        QVERIFY(SettingsReloadGuard::Installed() != nullptr);
     }
-    // The window's destructor deleted the label and the store.
+    // The window's destructor removed the guard after the action thread, and deleted the
+    // label and the store.
+    QCOMPARE(SettingsReloadGuard::Installed(), nullptr);
     QCOMPARE(g_pLrc, nullptr);
     QCOMPARE(g_pXmlConfig, nullptr);
 }

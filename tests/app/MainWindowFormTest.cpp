@@ -899,7 +899,7 @@ void MainWindowFormTest::mouseClickOnMinimiseReachesWindow()
 }
 
 // The program's window builds the form first; its title bar minimises the window and
-// closes it to the tray.
+// closes it to the tray, both making the one tray icon.
 void MainWindowFormTest::programWindowHasTheFormAndItsTitleButtons()
 {
     MainWindow window;
@@ -915,7 +915,7 @@ void MainWindowFormTest::programWindowHasTheFormAndItsTitleButtons()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("MinipushButton")), Qt::LeftButton);
     QVERIFY(window.isMinimized());
-    QVERIFY(window.findChildren<QSystemTrayIcon*>().isEmpty());
+    QCOMPARE(window.findChildren<QSystemTrayIcon*>().size(), 1);
 
     window.showNormal();
     QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("ClosedpushButton")), Qt::LeftButton);

@@ -11,6 +11,7 @@
 #include "engine/hid/ReportKind.h"
 #include "engine/action/PenMapping.h"
 #include "engine/hid/ReportParser.h"
+#include "engine/devices/DisplayTable.h"
 #include "engine/devices/ScreenTables.h"
 #include "engine/devices/TabletSlots.h"
 #include "platform/HidDevice.h"
@@ -97,7 +98,7 @@ void PenRoad::layOutScreens()
     g_LogicalScreenRects[0] = desktop;
     g_ScreenCount = count;
     g_PrimaryScreenIndex = 1;
-    g_PenDisplayMonitorIndex = 0;
+    g_DisplayTable[0].PenDisplayIndex = qint16(0);
 }
 
 bool PenRoad::start(QString* error)

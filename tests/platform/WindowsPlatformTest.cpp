@@ -1,6 +1,7 @@
 // Windows only: the security of named objects, registry data written by other programs,
 // command lines, and the OS facts. Built and run in the cross build (under Wine).
 
+#include "platform/DeviceNotification.h"
 #include "platform/Launcher.h"
 #include "platform/NamedEvent.h"
 #include "platform/NamedMutex.h"
@@ -545,4 +546,22 @@ TEST(LauncherShell, DocumentThatDoesNotExistIsNotOpened)
     const LaunchResult result = Launcher::openWithDefaultHandler("C:\\stylora-no-such-folder\\no-such-file.txt");
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("no-such-file.txt"), std::string::npos) << result.error;
+}
+
+// A hidden (message-only) window registers for both interface classes; a window that does not
+// exist is refused with the system's error code.
+TEST(DeviceNotificationWin, HiddenWindowRegistersBothClasses)
+{
+    HWND window = CreateWindowExW(0, L"STATIC", L"StyloraNotificationTest", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    const WindowHandle handle = static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window));
+    std::uint32_t error = 99;
+    EXPECT_TRUE(DeviceNotification::registerWindow(handle, DeviceInterfaceClass::Monitor, &error));
+    EXPECT_EQ(error, 0u);
+    EXPECT_TRUE(DeviceNotification::registerWindow(handle, DeviceInterfaceClass::Hid, &error));
+    DestroyWindow(window);
+    error = 0;
+    EXPECT_FALSE(DeviceNotification::registerWindow(handle, DeviceInterfaceClass::Hid, &error));
+    EXPECT_NE(error, 0u);
 }

@@ -7,6 +7,7 @@
 #include "engine/action/ForegroundApp.h"
 #include "engine/action/PenMapping.h"
 #include "engine/action/PressureCurve.h"
+#include "engine/devices/DisplayTable.h"
 #include "engine/devices/ScreenTables.h"
 #include "engine/devices/TabletSlots.h"
 #include "records/SettingsRecords.h"
@@ -58,7 +59,7 @@ void setScreens(const std::vector<Screen>& screens, int primary = 1, int penMoni
     g_LogicalScreenRects[0] = logicalDesktop;
     g_ScreenCount = int(screens.size());
     g_PrimaryScreenIndex = primary;
-    g_PenDisplayMonitorIndex = penMonitor;
+    g_DisplayTable[0].PenDisplayIndex = qint16(penMonitor);
 }
 
 void setOneMonitor()

@@ -1,0 +1,80 @@
+#include "app/DisplayList.h"
+
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+
+namespace {
+
+QList<QRect> s_Scripted;
+
+// The scripted list, when there is one; a malformed variable is logged and ignored.
+bool Scripted(QList<QRect>* monitors)
+{
+    if (!s_Scripted.isEmpty()) {
+        *monitors = s_Scripted;
+        return true;
+    }
+    const QString text = qEnvironmentVariable("STYLORA_SCREENS");
+    if (text.isEmpty())
+        return false;
+    if (DisplayList::Parse(text, monitors))
+        return true;
+    qInfo("STYLORA_SCREENS \"%s\" is not a list of WxH+X+Y: the system's screens are used", qPrintable(text));
+    return false;
+}
+
+} // namespace
+
+bool DisplayList::Parse(const QString& text, QList<QRect>* monitors)
+{
+    static const QRegularExpression entry(QStringLiteral("^\\s*(\\d+)x(\\d+)([+-]\\d+)([+-]\\d+)\\s*$"));
+    QList<QRect> result;
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        const QRegularExpressionMatch match = entry.match(part);
+        if (!match.hasMatch()) {
+            monitors->clear();
+            return false;
+        }
+        const QRect rect(match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(),
+                         match.captured(2).toInt());
+        if (rect.isEmpty()) {
+            monitors->clear();
+            return false;
+        }
+        result.append(rect);
+    }
+    *monitors = result;
+    return true;
+}
+
+void DisplayList::SetScriptedForTesting(const QList<QRect>& monitors)
+{
+    s_Scripted = monitors;
+}
+
+QList<QRect> DisplayList::NativeMonitors()
+{
+    QList<QRect> monitors;
+    if (Scripted(&monitors))
+        return monitors;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (QScreen* screen : screens) {
+        const QRect logical = screen->geometry();
+        const qreal ratio = screen->devicePixelRatio();
+        monitors.append(QRect(logical.topLeft(),
+                              QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio))));
+    }
+    return monitors;
+}
+
+QList<QRect> DisplayList::LogicalScreens()
+{
+    QList<QRect> monitors;
+    if (Scripted(&monitors))
+        return monitors;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (QScreen* screen : screens)
+        monitors.append(screen->geometry());
+    return monitors;
+}

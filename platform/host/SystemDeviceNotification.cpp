@@ -1,0 +1,15 @@
+#include "platform/DeviceNotification.h"
+
+namespace platform {
+
+// The host sends no device-interface messages: hot plug is noticed by other means, and the
+// registration always succeeds.
+bool SystemDeviceNotification::registerWindow(WindowHandle /*window*/, DeviceInterfaceClass /*interfaceClass*/,
+                                              std::uint32_t* errorCode)
+{
+    if (errorCode)
+        *errorCode = 0;
+    return true;
+}
+
+} // namespace platform
