@@ -32,7 +32,22 @@ ctest --test-dir build-release --output-on-failure -j "$jobs" -L memcheck
 
 echo "== host build (TSan), threaded tests"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_TSAN=ON
-cmake --build build-tsan -j "$jobs"
+# Only the programs the threaded tests run: a test's own target, or for a script test such as
+# penroad_stroke the program its name begins with; any other test builds everything.
+declare -A tsan_known=()
+while read -r target; do tsan_known[$target]=1; done \
+  < <(ninja -C build-tsan -t targets all | sed -n 's/^\([^:/]*\): phony$/\1/p')
+tsan_targets=()
+while read -r test; do
+  if [[ -n "${tsan_known[$test]:-}" ]]; then
+    tsan_targets+=("$test")
+  elif [[ -n "${tsan_known[${test%%_*}]:-}" ]]; then
+    tsan_targets+=("${test%%_*}")
+  else
+    tsan_targets=(all); break
+  fi
+done < <(ctest --test-dir build-tsan -N -L threaded | sed -n 's/^ *Test *#[0-9]*: //p')
+cmake --build build-tsan -j "$jobs" --target "${tsan_targets[@]}"
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threaded
 
 echo "== Windows cross build, tests under Wine"
