@@ -27,5 +27,24 @@ if(STYLORA_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# A test run makes five builds, and each of their programs links the window's libraries with
+# full debug information: written compressed, they take less than half the disk. lld, where it
+# is installed, links them several times faster than the default linker. gdb, valgrind and the
+# sanitizers' symbolizers read compressed debug information as it is.
+if(NOT WIN32)
+  include(CheckCXXCompilerFlag)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld STYLORA_LINKER_LLD)
+  if(STYLORA_LINKER_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+  check_cxx_compiler_flag(-gz=zlib STYLORA_COMPILER_GZ)
+  check_linker_flag(CXX -gz=zlib STYLORA_LINKER_GZ)
+  if(STYLORA_COMPILER_GZ AND STYLORA_LINKER_GZ)
+    add_compile_options(-gz=zlib)
+    add_link_options(-gz=zlib)
+  endif()
+endif()
+
 # Sources and headers are included from the top of the tree: "platform/Registry.h".
 include_directories(${PROJECT_SOURCE_DIR})

@@ -16,21 +16,24 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
-echo "== host build (ASan, UBSan)"
+# Each stage names itself with the disk space left: five builds need several gigabytes.
+stage() { echo "== $* ($(df -h --output=avail . | tail -1 | tr -d ' ') free)"; }
+
+stage "host build (ASan, UBSan)"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_SANITIZE=ON -DSTYLORA_BENCHMARKS=ON
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
-echo "== release build, every test"
+stage "release build, every test"
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTYLORA_TESTS=ON \
   -DSTYLORA_MEMCHECK=ON
 cmake --build build-release -j "$jobs"
 ctest --test-dir build-release --output-on-failure -j "$jobs" -LE memcheck
 
-echo "== release build, tests under valgrind memcheck"
+stage "release build, tests under valgrind memcheck"
 ctest --test-dir build-release --output-on-failure -j "$jobs" -L memcheck
 
-echo "== host build (TSan), threaded tests"
+stage "host build (TSan), threaded tests"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_TSAN=ON
 # Only the programs the threaded tests run: a test's own target, or for a script test such as
 # penroad_stroke the program its name begins with; any other test builds everything.
@@ -50,10 +53,10 @@ done < <(ctest --test-dir build-tsan -N -L threaded | sed -n 's/^ *Test *#[0-9]*
 cmake --build build-tsan -j "$jobs" --target "${tsan_targets[@]}"
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threaded
 
-echo "== Windows cross build, tests under Wine"
+stage "Windows cross build, tests under Wine"
 bash tools/test-windows.sh
 
-echo "== fuzz targets, regression pass"
+stage "fuzz targets, regression pass"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_FUZZ=ON
 cmake --build build-fuzz -j "$jobs" --target fuzzers
 ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
