@@ -46,5 +46,18 @@ if(NOT WIN32)
   endif()
 endif()
 
+# The project's libraries are static: the programs carry what they use. Test builds may make them
+# shared, where some hundred test programs would otherwise each hold a copy of the window's
+# libraries. All of them or none: a static library linked into two shared ones would give its
+# globals twice.
+if(STYLORA_SHARED_LIBRARIES)
+  if(WIN32)
+    message(FATAL_ERROR "STYLORA_SHARED_LIBRARIES is for host builds")
+  endif()
+  set(STYLORA_LIBRARY_KIND SHARED)
+else()
+  set(STYLORA_LIBRARY_KIND STATIC)
+endif()
+
 # Sources and headers are included from the top of the tree: "platform/Registry.h".
 include_directories(${PROJECT_SOURCE_DIR})

@@ -17,7 +17,13 @@
 # valgrind). Qt Test's crash handler is left out (-nocrashhandler): a crash then ends the test
 # at once instead of waiting in the handler, which can hang after a corrupted heap.
 
-set(STYLORA_TEST_TIMEOUT 60 CACHE STRING "Time-out of one test in seconds")
+# The sanitizers slow a test down several times: their builds wait longer before calling it hung.
+if(STYLORA_SANITIZE OR STYLORA_TSAN OR STYLORA_FUZZ)
+  set(_stylora_default_timeout 180)
+else()
+  set(_stylora_default_timeout 60)
+endif()
+set(STYLORA_TEST_TIMEOUT ${_stylora_default_timeout} CACHE STRING "Time-out of one test in seconds")
 set(STYLORA_MEMCHECK_TIMEOUT 300 CACHE STRING "Time-out of one test under valgrind in seconds")
 
 if(STYLORA_TESTS AND NOT TARGET GTest::gtest_main)

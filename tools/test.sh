@@ -6,6 +6,9 @@
 #   3. the ThreadSanitizer build, the tests labelled "threaded";
 #   4. the Windows cross build (mingw-w64), its tests under Wine;
 #   5. the fuzz build (clang, libFuzzer, ASan, UBSan): every fuzz target's regression pass.
+# The sanitizer builds link the project's libraries as shared libraries: a few hundred
+# megabytes instead of some gigabytes of test programs. The release build is the program's own:
+# static, as users run it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh --windows --fuzz
@@ -20,7 +23,8 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 stage() { echo "== $* ($(df -h --output=avail . | tail -1 | tr -d ' ') free)"; }
 
 stage "host build (ASan, UBSan)"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_SANITIZE=ON -DSTYLORA_BENCHMARKS=ON
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_SANITIZE=ON -DSTYLORA_BENCHMARKS=ON \
+  -DSTYLORA_SHARED_LIBRARIES=ON
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
@@ -34,7 +38,7 @@ stage "release build, tests under valgrind memcheck"
 ctest --test-dir build-release --output-on-failure -j "$jobs" -L memcheck
 
 stage "host build (TSan), threaded tests"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_TSAN=ON
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_TSAN=ON -DSTYLORA_SHARED_LIBRARIES=ON
 # Only the programs the threaded tests run: a test's own target, or for a script test such as
 # penroad_stroke the program its name begins with; any other test builds everything.
 declare -A tsan_known=()
