@@ -1,5 +1,6 @@
 #include "app/dialogs/ApplyToAllAPP.h"
 
+#include "app/form/FormBuilder.h"
 #include "app/language/LanguageText.h"
 #include "app/widgets/TextLayout.h"
 
@@ -48,22 +49,6 @@ const ModeTexts kModes[] = {
 const QString kCancelKey = QStringLiteral("Common.cancel");
 const QString kNameMarker = QStringLiteral("###");
 
-QWidget* MakeWidget(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* widget = new QWidget(parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& geometry, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    return button;
-}
-
 } // namespace
 
 ApplyToAllAPP::ApplyToAllAPP(QWidget* parent)
@@ -75,7 +60,7 @@ ApplyToAllAPP::ApplyToAllAPP(QWidget* parent)
     setWindowTitle(QStringLiteral("Dialog"));
 
     // The form's children lie in its outer frame, at the frame's coordinates.
-    f.ApplyToAllAPPwidget = MakeWidget(this, "ApplyToAllAPPwidget", { 10, 10, 412, 255 });
+    f.ApplyToAllAPPwidget = FormBuilder::Place<QWidget>(this, "ApplyToAllAPPwidget", { 10, 10, 412, 255 });
     QWidget* frame = f.ApplyToAllAPPwidget;
 
     f.ApplyTextEdit = new QTextEdit(frame);
@@ -84,10 +69,12 @@ ApplyToAllAPP::ApplyToAllAPP(QWidget* parent)
     f.ApplyTextEdit->setReadOnly(true);
     f.ApplyTextEdit->setLayoutDirection(Qt::LeftToRight);
 
-    f.ApplyAPPwidget_2 = MakeWidget(frame, "ApplyAPPwidget_2", { 90, 161, 231, 1 });
-    f.ApplyAPP_ok = MakeButton(frame, "ApplyAPP_ok", { 217, 185, 152, 40 }, QStringLiteral("Overwrite"));
-    f.ApplyAPP_cancel = MakeButton(frame, "ApplyAPP_cancel", { 50, 186, 152, 40 }, QStringLiteral("Cancel"));
-    f.ApplyToAllAppTitle = MakeWidget(frame, "ApplyToAllAppTitle", { 0, 0, 412, 40 });
+    f.ApplyAPPwidget_2 = FormBuilder::Place<QWidget>(frame, "ApplyAPPwidget_2", { 90, 161, 231, 1 });
+    f.ApplyAPP_ok = FormBuilder::PlaceButton(frame, "ApplyAPP_ok", { 217, 185, 152, 40 },
+                                             QStringLiteral("Overwrite"));
+    f.ApplyAPP_cancel = FormBuilder::PlaceButton(frame, "ApplyAPP_cancel", { 50, 186, 152, 40 },
+                                                 QStringLiteral("Cancel"));
+    f.ApplyToAllAppTitle = FormBuilder::Place<QWidget>(frame, "ApplyToAllAppTitle", { 0, 0, 412, 40 });
 
     f.ApplyToAllAppLogo = new QLabel(f.ApplyToAllAppTitle);
     f.ApplyToAllAppLogo->setObjectName(QStringLiteral("ApplyToAllAppLogo"));

@@ -1,5 +1,6 @@
 #include "app/dialogs/TitleMessageBox.h"
 
+#include "app/form/FormBuilder.h"
 #include "app/language/LanguageText.h"
 
 #include <QLabel>
@@ -38,14 +39,6 @@ QString Text(const char* key, const char* fallback)
     return LanguageText(QLatin1String(key), QString::fromUtf8(fallback));
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    return button;
-}
-
 } // namespace
 
 TitleMessageBox::TitleMessageBox(QWidget* parent)
@@ -66,10 +59,10 @@ TitleMessageBox::TitleMessageBox(QWidget* parent)
     f.ApplyAPPwidget_2->setObjectName(QStringLiteral("ApplyAPPwidget_2"));
     f.ApplyAPPwidget_2->setGeometry(90, 161, 231, 1);
 
-    f.TitleMessageBox_ok = MakeButton(frame, "TitleMessageBox_ok", { 205, 180, 152, 40 });
-    f.TitleMessageBox_ok->setText(QStringLiteral("Overwrite"));
-    f.TitleMessageBox_cancel = MakeButton(frame, "TitleMessageBox_cancel", { 43, 180, 152, 40 });
-    f.TitleMessageBox_cancel->setText(QStringLiteral("Cancel"));
+    f.TitleMessageBox_ok = FormBuilder::PlaceButton(frame, "TitleMessageBox_ok", { 205, 180, 152, 40 },
+                                                    QStringLiteral("Overwrite"));
+    f.TitleMessageBox_cancel = FormBuilder::PlaceButton(frame, "TitleMessageBox_cancel", { 43, 180, 152, 40 },
+                                                        QStringLiteral("Cancel"));
 
     f.TitleMessageBoxTitle = new QLabel(frame);
     f.TitleMessageBoxTitle->setObjectName(QStringLiteral("TitleMessageBoxTitle"));

@@ -1,5 +1,6 @@
 #include "app/dialogs/WireHPMessage.h"
 
+#include "app/form/FormBuilder.h"
 #include "app/language/LanguageText.h"
 #include "app/language/SupportArticles.h"
 #include "app/widgets/ExternalLink.h"
@@ -14,14 +15,6 @@ const QSize kSize(590, 357);
 const QString kNotice = QStringLiteral(
     "<font>Remove wireless dongle and switch to wired connection via the USB cable that came with "
     "your device. This is necessary for certain remote working environments.[Learn more]</font>");
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    return label;
-}
 
 } // namespace
 
@@ -39,16 +32,16 @@ WireHPMessage::WireHPMessage(QWidget* parent)
     f.MissAppMainWidget->setGeometry(10, 10, 570, 337);
     QWidget* frame = f.MissAppMainWidget;
 
-    f.WiredConnectionTitle = MakeLabel(frame, "WiredConnectionTitle", { 25, 25, 500, 27 },
-                                       QStringLiteral("Action Needed"));
-    f.WiredConnectionTips3 = MakeLabel(frame, "WiredConnectionTips3", { 40, 90, 490, 90 });
+    f.WiredConnectionTitle = FormBuilder::PlaceLabel(frame, "WiredConnectionTitle", { 25, 25, 500, 27 },
+                                                      QStringLiteral("Action Needed"));
+    f.WiredConnectionTips3 = FormBuilder::Place<QLabel>(frame, "WiredConnectionTips3", { 40, 90, 490, 90 });
     f.WiredConnectionTips3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     f.WiredConnectionTips3->setWordWrap(true);
-    f.WiredConnectionTips2 = MakeLabel(frame, "WiredConnectionTips2", { 63, 189, 481, 45 },
-                                       QStringLiteral("Change to wired connection."));
+    f.WiredConnectionTips2 = FormBuilder::PlaceLabel(frame, "WiredConnectionTips2", { 63, 189, 481, 45 },
+                                                      QStringLiteral("Change to wired connection."));
     f.WiredConnectionTips2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     f.WiredConnectionTips2->setWordWrap(true);
-    f.MissAppLogoLabel = MakeLabel(frame, "MissAppLogoLabel", { 25, 186, 24, 24 });
+    f.MissAppLogoLabel = FormBuilder::Place<QLabel>(frame, "MissAppLogoLabel", { 25, 186, 24, 24 });
 
     f.SeparatorLine = new QWidget(frame);
     f.SeparatorLine->setObjectName(QStringLiteral("SeparatorLine"));

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
+class QString;
 
 namespace FormBuilder {
 
@@ -26,6 +28,12 @@ T* Place(QWidget* parent, const char* objectName, const QRect& geometry)
     widget->setGeometry(geometry);
     return widget;
 }
+
+// A label or button made with its text and placed, as Place() does.
+QLabel* PlaceLabel(QWidget* parent, const char* objectName, const QRect& geometry, const QString& text,
+                   Qt::Alignment alignment = {});
+QPushButton* PlaceButton(QWidget* parent, const char* objectName, const QRect& geometry,
+                         const QString& text);
 
 // The object name of the numbered one of a family, as "RadialCMB" and 3 give "RadialCMB3".
 QByteArray NumberedName(const char* family, int number);

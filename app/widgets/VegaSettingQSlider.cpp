@@ -1,5 +1,6 @@
 #include "app/widgets/VegaSettingQSlider.h"
 
+#include "app/form/FormBuilder.h"
 #include "app/widgets/TipsToolButton.h"
 
 #include <QIntValidator>
@@ -10,30 +11,14 @@
 
 namespace {
 
+using FormBuilder::Place;
+using FormBuilder::PlaceLabel;
+
 const QSize kSize(215, 75);
 constexpr int kDefaultMaximum = 100;
 constexpr int kDefaultValue = 50;
 constexpr int kTitleMaxWidth = 160;
 constexpr int kTipsButtonGap = 10;
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
-                  Qt::Alignment alignment = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    if (alignment)
-        label->setAlignment(alignment);
-    return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    return button;
-}
 
 } // namespace
 
@@ -45,7 +30,7 @@ VegaSettingQSlider::VegaSettingQSlider(QWidget* parent)
     resize(kSize);
     setWindowTitle(QStringLiteral("Form"));
 
-    f.PreferLabel1 = MakeLabel(this, "PreferLabel1", { 0, 0, 161, 19 }, QStringLiteral("Brightness"));
+    f.PreferLabel1 = PlaceLabel(this, "PreferLabel1", { 0, 0, 161, 19 }, QStringLiteral("Brightness"));
 
     f.PreferBrightValue = new QLineEdit(QString::number(kDefaultValue), this);
     f.PreferBrightValue->setObjectName(QStringLiteral("PreferBrightValue"));
@@ -66,16 +51,16 @@ VegaSettingQSlider::VegaSettingQSlider(QWidget* parent)
     f.PreferBrightSlider->setPageStep(1);
     f.PreferBrightSlider->setValue(kDefaultValue);
 
-    f.PreferBrightValue1 = MakeLabel(this, "PreferBrightValue1", { 4, 49, 21, 17 }, QStringLiteral("0"));
-    f.PreferBrightValue2 = MakeLabel(this, "PreferBrightValue2", { 48, 49, 21, 17 }, QStringLiteral("25"));
-    f.PreferBrightValue3 = MakeLabel(this, "PreferBrightValue3", { 138, 49, 20, 17 }, QStringLiteral("75"),
-                                     Qt::AlignCenter);
-    f.PreferBrightValue4 = MakeLabel(this, "PreferBrightValue4", { 178, 49, 22, 17 },
-                                     QString::number(kDefaultMaximum), Qt::AlignCenter);
+    f.PreferBrightValue1 = PlaceLabel(this, "PreferBrightValue1", { 4, 49, 21, 17 }, QStringLiteral("0"));
+    f.PreferBrightValue2 = PlaceLabel(this, "PreferBrightValue2", { 48, 49, 21, 17 }, QStringLiteral("25"));
+    f.PreferBrightValue3 = PlaceLabel(this, "PreferBrightValue3", { 138, 49, 20, 17 }, QStringLiteral("75"),
+                                      Qt::AlignCenter);
+    f.PreferBrightValue4 = PlaceLabel(this, "PreferBrightValue4", { 178, 49, 22, 17 },
+                                      QString::number(kDefaultMaximum), Qt::AlignCenter);
 
-    f.PreferBrightSub = MakeButton(this, "PreferBrightSub", { 84, 57, 19, 16 });
+    f.PreferBrightSub = Place<QPushButton>(this, "PreferBrightSub", { 84, 57, 19, 16 });
     f.PreferBrightSub->setLayoutDirection(Qt::RightToLeft);
-    f.PreferBrightAdd = MakeButton(this, "PreferBrightAdd", { 105, 57, 19, 16 });
+    f.PreferBrightAdd = Place<QPushButton>(this, "PreferBrightAdd", { 105, 57, 19, 16 });
 
     QMetaObject::connectSlotsByName(this);
     f.PreferTipsButton1->hide();

@@ -7,6 +7,7 @@
 #include "app/language/LanguageText.h"
 #include "settings/LanguageSnapshot.h"
 #include "settings/SettingsLanguage.h"
+#include "tests/support/LogCapture.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -84,35 +85,6 @@ private:
                  QStringLiteral("javascript"), QStringLiteral("ftp"), QStringLiteral("c"),
                  QString() };
     }
-};
-
-// Collects the warnings and the messages above them while it lives.
-class LogLines {
-public:
-    LogLines()
-    {
-        s_pCurrent = this;
-        m_Previous = qInstallMessageHandler(&LogLines::Handle);
-    }
-    ~LogLines()
-    {
-        qInstallMessageHandler(m_Previous);
-        s_pCurrent = nullptr;
-    }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    QStringList lines;
-
-private:
-    static void Handle(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type != QtDebugMsg && s_pCurrent)
-            s_pCurrent->lines.append(message);
-    }
-
-    static inline LogLines* s_pCurrent = nullptr;
-    QtMessageHandler m_Previous = nullptr;
 };
 
 // Runs dialog modally; answer runs from a timer once the dialog's loop runs. A dialog that the

@@ -81,14 +81,14 @@ void ExternalLinkTest::onlyWebAddressesOpen()
     QFETCH(QString, address);
     QFETCH(bool, opens);
     OpenedUrls opened;
-    LogLines log;
+    LogCapture log;
     QCOMPARE(ExternalLink::Open(address), opens);
     QCOMPARE(opened.urls.size(), opens ? 1 : 0);
     if (opens)
         QCOMPARE(opened.urls.first(), QUrl(address, QUrl::StrictMode));
-    QCOMPARE(log.lines.size(), opens ? 0 : 1);
+    QCOMPARE(log.lines().size(), opens ? 0 : 1);
     if (!opens)
-        QVERIFY(!log.lines.first().contains('\n'));
+        QVERIFY(!log.lines().first().contains('\n'));
 }
 
 void ExternalLinkTest::languageLinkInHelpNote_data()
@@ -119,10 +119,10 @@ void ExternalLinkTest::languageLinkInHelpNote()
     label->show();
 
     OpenedUrls opened;
-    LogLines log;
+    LogCapture log;
     ClickLinkAfterOneLetter(label);
     QCOMPARE(opened.urls.size(), opens ? 1 : 0);
-    QCOMPARE(log.lines.size(), opens ? 0 : 1);
+    QCOMPARE(log.lines().size(), opens ? 0 : 1);
 }
 
 void ExternalLinkTest::iconLabelLink_data()
@@ -140,12 +140,12 @@ void ExternalLinkTest::iconLabelLink()
     label.SetLinkUrl(address);
 
     OpenedUrls opened;
-    LogLines log;
+    LogCapture log;
     QTest::mouseClick(label.GetIconLabel(), Qt::LeftButton);
     // An empty link leaves the icon inert: nothing opened, nothing logged.
     const bool inert = address.isEmpty();
     QCOMPARE(opened.urls.size(), opens ? 1 : 0);
-    QCOMPARE(log.lines.size(), opens || inert ? 0 : 1);
+    QCOMPARE(log.lines().size(), opens || inert ? 0 : 1);
 }
 
 void ExternalLinkTest::wiredConnectionNoticeLink_data()
@@ -175,10 +175,10 @@ void ExternalLinkTest::wiredConnectionNoticeLink()
     QVERIFY(!notice->openExternalLinks());
 
     OpenedUrls opened;
-    LogLines log;
+    LogCapture log;
     emit notice->linkActivated(Href(notice->text()));
     QCOMPARE(opened.urls.size(), opens ? 1 : 0);
-    QCOMPARE(log.lines.size(), opens ? 0 : 1);
+    QCOMPARE(log.lines().size(), opens ? 0 : 1);
 }
 
 QTEST_MAIN(ExternalLinkTest)

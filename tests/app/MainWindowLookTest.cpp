@@ -6,6 +6,7 @@
 
 #include "app/form/Ui_MainWindow.h"
 #include "app/startup/ProgramStart.h"
+#include "tests/support/LogCapture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -19,21 +20,12 @@
 
 namespace {
 
-QStringList g_Messages;
-
-void Collect(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    g_Messages << message;
-}
-
 // The messages Qt writes while f runs.
 QStringList MessagesOf(const std::function<void()>& f)
 {
-    g_Messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(Collect);
+    const LogCapture log;
     f();
-    qInstallMessageHandler(previous);
-    return g_Messages;
+    return log.all();
 }
 
 QByteArray ReadAll(const QString& path)

@@ -223,15 +223,15 @@ void MenuComboxTest::customTextsStayOutOfTheMenu()
 void MenuComboxTest::listEntriesBeyondTwentyIgnored()
 {
     MenuComboBoxList list;
-    LogLines log;
+    LogCapture log;
     list.CreateActionToMenu(7, QString());
     QCOMPARE(list.GetMenu()->actions().size(), 0);
     for (short i = 0; i < 22; ++i)
         list.CreateActionToMenu(i, QStringLiteral("Entry %1").arg(i));
     QCOMPARE(list.GetMenu()->actions().size(), MenuComboBoxList::kMaxEntries);
     QCOMPARE(list.GetMenu()->actions().last()->text(), QString("Entry 19"));
-    QCOMPARE(log.lines.size(), 2);
-    QVERIFY(log.lines.first().contains("Entry 20"));
+    QCOMPARE(log.lines().size(), 2);
+    QVERIFY(log.lines().first().contains("Entry 20"));
 }
 
 void MenuComboxTest::listSelectionReportsFirstEntryOfText()

@@ -11,6 +11,7 @@
 #include "app/startup/SingleApplication.h"
 #include "tests/app/AppTestEnvironment.h"
 #include "tests/app/ProgramProcess.h"
+#include "tests/support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,22 +164,13 @@ void StartupTest::crashedProgramsLockIsTakenOver()
 
 namespace {
 
-QStringList g_Messages;
-
-void collectMessages(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    g_Messages << message;
-}
-
 // The messages logged while function runs.
 template <typename Function>
 QStringList messagesOf(Function function)
 {
-    g_Messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collectMessages);
+    const LogCapture log;
     function();
-    qInstallMessageHandler(previous);
-    return g_Messages;
+    return log.all();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "SettingsTestUtil.h"
 #include "settings/LanguageSnapshot.h"
 #include "settings/StartupConfig.h"
+#include "tests/support/LogCapture.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -61,40 +62,6 @@ QStringList KeptCopies(const QString& folder)
     }
     return kept;
 }
-
-// Collects the messages at info level and above while it lives.
-class LogLines {
-public:
-    LogLines()
-    {
-        s_pCurrent = this;
-        m_Previous = qInstallMessageHandler(&LogLines::Handle);
-    }
-    ~LogLines()
-    {
-        qInstallMessageHandler(m_Previous);
-        s_pCurrent = nullptr;
-    }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    QStringList info;       // info lines
-    QStringList warnings;   // warnings and above
-
-private:
-    static void Handle(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (!s_pCurrent)
-            return;
-        if (type == QtInfoMsg)
-            s_pCurrent->info << message;
-        else if (type != QtDebugMsg)
-            s_pCurrent->warnings << message;
-    }
-
-    static inline LogLines* s_pCurrent = nullptr;
-    QtMessageHandler m_Previous = nullptr;
-};
 
 // Lowers the largest file this process may write to limit bytes while it lives: a write
 // beyond it fails (EFBIG) part-way, as on a full disk.
@@ -366,7 +333,7 @@ void StartupConfigTest::copyFailingPartWayLeavesTargetsWhole()
 
     bool copied = true;
     {
-        LogLines log;
+        LogCapture log;
         FileSizeLimit limit(kSmallFileLimit);
         QVERIFY(limit.isSet());
         copied = StartupConfig::CopyDirectory(from, to, true);
@@ -389,7 +356,7 @@ void StartupConfigTest::documentWriteFailingPartWayLeavesOldFile()
 
     bool written = true;
     {
-        LogLines log;
+        LogCapture log;
         FileSizeLimit limit(kSmallFileLimit);
         QVERIFY(limit.isSet());
         written = CXmlConfig::WriteDocumentFile(path, document);
@@ -404,11 +371,11 @@ void StartupConfigTest::firstStartCopiesEverything()
     MakeShippedFolders("1.3.4.2");
     QVERIFY(!QFileInfo::exists(m_User));
 
-    LogLines log;
+    LogCapture log;
     QString version;
     QVERIFY(!StartupConfig::RefreshUserFolder(version));
     QCOMPARE(version, QStringLiteral("1.3.4"));
-    QCOMPARE(log.info, QStringList{ "GetConfigXMLFileVersion Error" });
+    QCOMPARE(log.info(), QStringList{ "GetConfigXMLFileVersion Error" });
 
     QMap<QString, QByteArray> expected = FilesBelow(m_Program + "/config");
     const QMap<QString, QByteArray> apps = FilesBelow(m_Program + "/apps");
@@ -441,10 +408,10 @@ void StartupConfigTest::sameVersionKeepsUserConfig()
     QVERIFY(WriteFile(User("apps/mine.xml"), "<Profile version=\"mine\"/>\n"));
     QVERIFY(WriteFile(User("name_config.ini"), "[Common]\nPID_5201=Mine\n"));
 
-    LogLines log;
+    LogCapture log;
     QString version;
     QVERIFY(StartupConfig::RefreshUserFolder(version));
-    QVERIFY(log.info.isEmpty());
+    QVERIFY(log.info().isEmpty());
 
     const QMap<QString, QByteArray> expected{
         { "config.xml", userConfig },
@@ -491,10 +458,10 @@ void StartupConfigTest::mismatchKeepsOldConfigBeforeReplacing()
     QVERIFY(WriteFile(User("language/Mine.ini"), "[language]\nCommon.ok=mine\n"));
     QVERIFY(WriteFile(User("apps/mine.xml"), "<Profile/>\n"));
 
-    LogLines log;
+    LogCapture log;
     QString version;
     QVERIFY(!StartupConfig::RefreshUserFolder(version));
-    QVERIFY(log.info.contains("GetConfigXMLFileVersion Error"));
+    QVERIFY(log.info().contains("GetConfigXMLFileVersion Error"));
 
     QCOMPARE(ReadBytes(User("config.xml")), shipped);
     const QStringList copies = KeptCopies(m_User);
@@ -536,11 +503,11 @@ void StartupConfigTest::configNotReplacedWhenItCannotBeKept()
 
     QString version;
     {
-        LogLines log;
+        LogCapture log;
         FileSizeLimit limit(kSmallFileLimit);
         QVERIFY(limit.isSet());
         QVERIFY(!StartupConfig::RefreshUserFolder(version));
-        QVERIFY(!log.warnings.isEmpty());
+        QVERIFY(!log.warnings().isEmpty());
     }
     QCOMPARE(ReadBytes(User("config.xml")), user);
     QVERIFY(KeptCopies(m_User).isEmpty());
@@ -560,7 +527,7 @@ void StartupConfigTest::refreshGoesOnAfterFailedCopy()
 
     QString version;
     {
-        LogLines log;
+        LogCapture log;
         FileSizeLimit limit(kSmallFileLimit);
         QVERIFY(limit.isSet());
         StartupConfig::RefreshUserFolder(version);
@@ -589,11 +556,11 @@ void StartupConfigTest::programFolderWithoutConfig()
         QVERIFY(!CopyFixture("applist_config.xml", m_User).isEmpty());
     const QMap<QString, QByteArray> before = FilesBelow(m_User);
 
-    LogLines log;
+    LogCapture log;
     QString version = QStringLiteral("stale");
     QVERIFY(!StartupConfig::RefreshUserFolder(version));
     QVERIFY(version.isEmpty());
-    QVERIFY(!log.warnings.filter(m_Program + "/config/").isEmpty());
+    QVERIFY(!log.warnings().filter(m_Program + "/config/").isEmpty());
     QCOMPARE(FilesBelow(m_User), before);
 
     // The store works on what there is.
