@@ -98,6 +98,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(ui->pushButton_editApp_ThinPen, &QPushButton::clicked, this, &MainWindow::onEditApplicationButtonClicked);
     // 14.
     InitLeftList();
+    SetLanguageTexts();
     // 15. Wintab shared memory and the virtual HID device.
     m_bVisualHidOpen = CPentabletDriver::Init();
     // 16.
@@ -244,3 +245,4 @@ void MainWindow::ReceiveRemoteOtherData(tagRemote_XMLData*, short, int, int) {}
 void MainWindow::onSelectAppItem(QString, int) {}
 void MainWindow::OnAddApplication() {}
 void MainWindow::SettingMenuSelectedAction(QString, int) {}
+void MainWindow::on_DisplaySwitchIndexChanged(int) {}

@@ -97,6 +97,13 @@ public:
     void InitLeftList();
     // Places a help button after its label.
     void PlaceTipsButton(QWidget* label, QWidget* tipsButton, int maxWidth);
+    // Puts the language texts onto the form, once, while the window is built
+    // (MainWindowLanguageTexts.cpp): the texts with a built-in English text whatever the file
+    // holds, the form's own texts only where the file holds one; then the orientation entries,
+    // the colour list, the help buttons after their labels and the widgets hidden until used.
+    void SetLanguageTexts();
+    // A display orientation was chosen in comboBox_DisplaySwitch.
+    void on_DisplaySwitchIndexChanged(int index);
     // Opens every connected device once (DeviceDiscovery). Always 0.
     int EnmuTabeltDevice();
     // Fills the screen tables from the display list and hands the desktop to the Wintab

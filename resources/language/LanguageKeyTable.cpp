@@ -22,6 +22,173 @@ const LanguageKeyText kRows[] = {
       "Fail to connect device.You need to use root permissions to run the driver or reconnect "
       "your device." },
 
+    // The main window's texts (MainWindow::SetLanguageTexts). Texts with a built-in English
+    // text: the display orientations, the colour modes, the help notes and their link
+    // addresses, the colour modes' descriptions.
+    { "Preference.DisplaySwitch1", "Landscape" },
+    { "Preference.DisplaySwitch2", "Portrait" },
+    { "Preference.DisplaySwitch3", "Landscape flipped" },
+    { "Preference.DisplaySwitch4", "Portrait flipped" },
+    { "Preference.ColorListView1", "Adobe RGB" },
+    { "Preference.ColorListView2", "sRGB" },
+    { "Preference.ColorListView3", "REC 709" },
+    { "Preference.ColorListView4", "DCI P3" },
+    { "Preference.ColorListView5", "REC 2020" },
+    { "Preference.ColorListView6", "ACES" },
+    { "Preference.ColorListView9", "Pantone" },
+    { "Preference.ColorListView7", "Calibration 1" },
+    { "Preference.ColorListView8", "Calibration 2" },
+    { "Preference.ColorListView11", "User Mode" },
+    { "Preference.VegaTips1",
+      "Disabling the capacitive buttons on the display prevents accidental activation." },
+    { "Preference.VegaTips2",
+      "Wake with pen keeps your display only half asleep and uses significant power. This is "
+      "because the display still needs to sense the pen. When toggled off this allows your "
+      "display to go into a deep sleep and save power. In practical terms, this means waking up "
+      "your display by a keyboard, trackpad, or other system input. This setting meets Energy "
+      "Smart standards." },
+    { "Preference.VegaTips3",
+      "This feature helps to make brightness more consistent across the entire display. This may "
+      "have an effect on the contrast ratio." },
+    { "Preference.DispRgbTips1",
+      "This is the most commonly used color space for pen displays. Therefore it is also the "
+      "Stylora default." },
+    { "Preference.DispRgbTips9",
+      "The Stylora Pen Display can store two calibrations at a time (Cal 1 & Cal 2). Subsequent "
+      "calibrations will overwrite older calibrations. When a calibration is overwritten any "
+      "custom notes you may have input will also be overwritten. This is to avoid old notes being "
+      "associated with new calibrations. In the rare event your colorimeter can\u2019t "
+      "automatically set a calibration, you can input color settings data manually using the User "
+      "Mode." },
+    { "Preference.DisBtnTips", "Disabling the buttons on the tablet prevents accidental activation." },
+    { "Preference.DisplaySwitchTips2",
+      "You can control other displays such as external monitors and laptop screens using your "
+      "Stylora Pen Display. By default, the right capacitive button on the pen display is set to "
+      "Display Switch. When pressed, this button will cycle through your displays. Here you can "
+      "choose which displays to include in your Display Switch Cycle." },
+    { "Preference.DisplaySwitchTips1",
+      "The Virtual Control works in tandem with the Display Switch button. This is the area "
+      "on-screen used to control other displays with the pen. In the multi-display mode you can "
+      "drag windows and items from one screen on to another, including on to your pen display. "
+      "If you are a pen tablet user, it is like having a virtual tablet mapped to your external "
+      "displays." },
+    { "Preference.DisplaySwitchTips3",
+      "Select whether you are right or left-handed. This setting ensures that dialogs pop up on "
+      "the correct side of your cursor." },
+    { "Preference.DisplaySwitchTips4", "Here you can purposefully offset your cursor from the pen tip." },
+    { "Preference.DisplaySwitchTips5",
+      "If your cursor doesn\u2019t appear directly under your pen tip, then it\u2019s time to "
+      "recalibrate." },
+    { "Preference.DisplaySwitchTips6_2",
+      "<font>This feature will allow you to change your pen display\u2019s screen orientation "
+      "when drawing with your device physically rotated away from landscape. For now, please "
+      "change the orientation/rotation of your display within your OS display settings.</font>" },
+    { "Preference.DisplaySwitchTips6_lnk",
+      "https://support.example.com/articles/mirrored-display-cursor" },
+    { "Preference.DisplaySwitchTips7",
+      "<font>Select the display you want your cursor to show up on when mirroring.<br><br>"
+      "Depending on your system setup, there can be issues with cursor placement when multiple "
+      "external displays are attached and set to mirror/duplicate.<br><br>[Learn more] about "
+      "using this feature.</font>" },
+    { "Preference.DisplaySwitchTips7_lnk",
+      "https://support.example.com/articles/mirrored-display-cursor" },
+    { "Preference.RgbLabelContext1",
+      "Adobe RGB is a computer-imaging color space that encompasses most of the colors achievable "
+      "on CMYK printers. Creatives often choose this color space for image and graphic content "
+      "that will be sent to a high-end printer." },
+    { "Preference.RgbLabelContext2",
+      "sRGB is the computer-imaging color space used on the internet and by most consumer displays "
+      "and digital devices. Creatives often choose this color space for image and graphic content "
+      "destined for the web." },
+    { "Preference.RgbLabelContext3",
+      "REC 709 is a video color space that is most commonly used for media destined for broadcast "
+      "or the web. This is because it is both the standard for HDTV, and has a color gamut "
+      "identical to sRGB." },
+    { "Preference.RgbLabelContext4",
+      "DCI P3 is a wide gamut video color space mostly used for professional video destined for "
+      "theatrical projection." },
+    { "Preference.RgbLabelContext5",
+      "REC 2020 is also a broadcast video color space, however it is an updated standard for "
+      "content destined to be displayed on ultra-high definition 4K and 8K displays." },
+    { "Preference.RgbLabelContext6",
+      "ACES is an ultra-wide color space meant to standardize workflows encompassing different "
+      "input sources such as cameras and VFX. A hallmark of this color space is the color vibrancy "
+      "and highlight retention of detail it provides creating a photorealistic look." },
+    { "Preference.RgbLabelContext7",
+      "A proprietary color space used across creative industries to manage color from design to "
+      "production. The Stylora Pen Display accurately simulates the full range of Pantone "
+      "Colors." },
+    { "Preference.RgbLabelContext8",
+      "If you calibrate your Stylora Pen Display using a colorimeter device, the calibration "
+      "should appear here automatically. Once a new calibration is set, you can add a custom note "
+      "below for future reference." },
+    { "Preference.RgbLabelContext11",
+      "This mode allows for complete user control over all color management settings. In most "
+      "cases it is best to use the standard gamma of 2.2." },
+    { "PenTablet.PenDisplayBassoTips3",
+      "<font>Some settings are currently disabled due to the use of PCoIP software in local "
+      "termination mode. For more information on this, [click here].</font>" },
+    { "PenTablet.PenDisplayBassoTips3_lnk",
+      "https://support.example.com/articles/pcoip-disabled-settings" },
+
+    // The main window's texts that its form holds in English (the form's texts here).
+    { "MainWindow.Title2", "My products" },
+    { "Common.Updatebtn", "Update Available" },
+    { "Common.clearbtn", "CLEAR CHANGES" },
+    { "Common.Savebtn", "SAVE CHANGES" },
+    { "Update.UpdateFirmware", "Update Firmware" },
+    { "LargePen.Label1", "Large Pen Settings" },
+    { "LargePen.Pressure", "Pen Pressure" },
+    { "LargePen.Advanced", "Advanced Settings" },
+    { "LargePen.Soft", "Soft" },
+    { "LargePen.Firm", "Firm" },
+    { "LargePen.Eraser", "Eraser" },
+    { "LargePen.TopButton", "Top Button" },
+    { "LargePen.MidButton", "Middle Button" },
+    { "LargePen.BottomButton", "Bottom Button" },
+    { "LargePen.CustomMenu", "CUSTOMIZE LARGE PEN" },
+    { "LargePen.Resetbtn", "RESET PEN" },
+    { "ThinPen.Label1", "Thin Pen Settings" },
+    { "ThinPen.CustomMenu", "CUSTOMIZE THIN PEN" },
+    { "Radial.Resetbtn", "RESET TO DEFAULT" },
+    { "Preferences.tips", "Tablet to Screen Area Mapping" },
+    { "PenTablet.DisableTabletBtn", "Disable Buttons" },
+    { "RemoteCustomizeAction.301", "30mins" },
+    { "RemoteCustomizeAction.303", "90mins" },
+    { "PenDisplayRestoreBtn", "RESET DISPLAY" },
+    { "Preference.Resetbtn", "RESTORE" },
+    { "Preference.label1", "Sleep Time For" },
+    { "Preference.Never", "Never" },
+    { "Preference.VegaTab1", "Quick Actions" },
+    { "Preference.VegaTab2", "Color Settings" },
+    { "Preference.VegaTab3", "Display Controls" },
+    { "Preference.Compensation", "Uniformity Compensation" },
+    { "Preference.DisableBtns", "Disable Buttons" },
+    { "Preference.Brightness", "Brightness" },
+    // Without a text the brightness slider shows no help button.
+    { "Preference.BrightnessTips", "", true },
+    { "Preference.Contrast", "Contrast" },
+    { "Preference.WakeWithPen", "Wake With Pen" },
+    { "Preference.VegaApply", "APPLY" },
+    { "Preference.VegaApplied", "APPLIED" },
+    { "Preference.DisplaySwitchLabel1", "Display Switch Cycle" },
+    { "Preference.DisplaySwitchLabel2", "Virtual Control" },
+    { "Preference.DisplaySwitchBtn", "Edit Virtual Control" },
+    { "Vega.CursorOffset", "Cursor Offset" },
+    { "Vega.PenCalibration", "Pen Calibration" },
+    { "Vega.Recalibrate", "Recalibrate" },
+    { "Preference.DisplaySwitchLabel3", "Handedness" },
+    { "ModePreference.Title", "Set User Mode Preferences" },
+    { "Preference.DisplayControlLabel3", "Edit" },
+    { "ModePreference.RgbLabelCustom", "My Saved Calibration Notes:" },
+    { "Preference.L", "L" },
+    { "Preference.R", "R" },
+    { "Preference.DisplaySwitchLabel5", "Control other displays with the pen" },
+    { "Preference.DisplaySwitchLabel4", "Choose displays to control" },
+    { "Preference.DisplaySwitchLabel8", "Display Orientation" },
+    { "Preference.DisplaySwitchLabel9_2", "Disable Device Control Buttons when not in Landscape (0\u00b0)\n" },
+    { "Preference.DisplaySwitchLabel10", "Cursor Placement" },
+
     // Message boxes (ApplyToAllAPP, TitleMessageBox).
     { "Common.APPAreadyAddTip", "This application has already been added to your app bar." },
     { "Common.APPAreadyAddTitle", "App Already Added" },

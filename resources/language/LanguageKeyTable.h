@@ -13,6 +13,10 @@
 struct LanguageKeyText {
     const char* key;
     const char* english;
+    // The key has no built-in English text: the program shows nothing (or keeps what it
+    // shows) without a text, and the file holds the key with an empty value, ready for a
+    // translation. english is then "".
+    bool noBuiltInText = false;
 };
 
 // The rows, in no particular order (the ini file is sorted by key).

@@ -6,8 +6,9 @@
 // an ini-format settings object, so that the program reads back exactly the table's texts.
 // The tool checks the table first and the written file afterwards; it ends with status 1,
 // and a message naming the row, on a key that is empty, repeated or holds a character the
-// ini key cannot keep ("/", "\", white space), on an empty text, or when a text does not
-// read back as written.
+// ini key cannot keep ("/", "\", white space), on an empty text (unless the row says the key
+// has no built-in text, whose text must then be empty), or when a text does not read back as
+// written.
 
 #include "resources/language/LanguageKeyTable.h"
 
@@ -50,8 +51,12 @@ bool checkTable()
         if (seen.contains(key))
             return fail(QStringLiteral("key \"%1\" is in the table twice").arg(key));
         seen.insert(key);
-        if (row.english == nullptr || *row.english == '\0')
+        if (row.english == nullptr)
+            return fail(QStringLiteral("key \"%1\" has no text").arg(key));
+        if (!row.noBuiltInText && *row.english == '\0')
             return fail(QStringLiteral("key \"%1\" has no English text").arg(key));
+        if (row.noBuiltInText && *row.english != '\0')
+            return fail(QStringLiteral("key \"%1\" has no built-in text but an English text").arg(key));
     }
     return true;
 }

@@ -130,10 +130,14 @@ void LanguageKeysTest::tableRowsAreWhole()
 {
     const QHash<QString, QString> table = tableTexts();
     QCOMPARE(table.size(), qsizetype(LanguageKeyTable().size()));   // no key twice
-    for (auto it = table.begin(); it != table.end(); ++it)
-        QVERIFY2(!it.value().isEmpty(), qPrintable(it.key()));
+    // Every row has its English text, except the rows of keys that have none by design.
+    for (const LanguageKeyText& row : LanguageKeyTable())
+        QVERIFY2(QString::fromUtf8(row.english).isEmpty() == row.noBuiltInText, row.key);
     // A help note's link address in the file is the built-in one.
     QCOMPARE(table.value("WiredConnection.Tips3_lnk"), SupportArticles::kWiredConnection);
+    QCOMPARE(table.value("Preference.DisplaySwitchTips6_lnk"), SupportArticles::kMirroredDisplayCursor);
+    QCOMPARE(table.value("Preference.DisplaySwitchTips7_lnk"), SupportArticles::kMirroredDisplayCursor);
+    QCOMPARE(table.value("PenTablet.PenDisplayBassoTips3_lnk"), SupportArticles::kPcoipDisabledSettings);
 }
 
 void LanguageKeysTest::englishIniHoldsTheTable()
