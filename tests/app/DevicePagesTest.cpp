@@ -165,6 +165,7 @@ private slots:
     void remoteValueOfDroppedRecordIsNotTouched();
     void penDataRouteFollowsWindowAndDiagnostics();
     void grabShowsDeviceItemsAndHomeCells();
+    void pagesRestoreTheirDefaults();
 
 private:
     const AppTestEnvironment& m_Env;
@@ -598,6 +599,52 @@ void DevicePagesTest::grabShowsDeviceItemsAndHomeCells()
     const QPoint corner = ui->widget_home_1->mapTo(&window, QPoint(2, 2));
     QCOMPARE(QColor(image.pixel(corner)), QColor(224, 224, 224));
     QVERIFY(QColor(image.pixel(ui->widget_home_5->mapTo(&window, QPoint(2, 2)))) != QColor(224, 224, 224));
+}
+
+void DevicePagesTest::pagesRestoreTheirDefaults()
+{
+    MainWindow window;
+    CTablet* tablet = PutTablet(window, 0, 16);
+    Arrive(tablet, 16, 0x41);
+    CTablet* pod = PutTablet(window, 1, 32);
+    Arrive(pod, 32, 0x42);
+    TABLETXMLDATA* data = tablet->GetTabletXmlData();
+    data->DefaultConfig.K[0].func.Actid = 7;
+    data->DefaultConfig.K[3].func.Actid = 8;
+    data->DefaultConfig.color = 2;
+    data->DefaultConfig.colorbright = 1;
+    data->DefaultConfig.TablePC = 0;
+    data->CurrentConfig.K[0].func.Actid = 99;
+    data->CurrentConfig.K[3].func.Actid = 98;
+    data->CurrentConfig.color = 5;
+    data->CurrentConfig.TablePC = 1;
+    m_Store.calls.clear();
+    window.pentabletWidgets().first()->RestoreDefaults();
+    QCOMPARE(data->CurrentConfig.K[0].func.Actid, qint16(7));
+    QCOMPARE(data->CurrentConfig.K[3].func.Actid, qint16(98)); // only the first three keys
+    QCOMPARE(data->CurrentConfig.color, qint16(2));
+    QCOMPARE(data->CurrentConfig.colorbright, qint16(1));
+    QCOMPARE(data->CurrentConfig.TablePC, quint8(0));
+    QCOMPARE(m_Store.calls.filter(QStringLiteral("tabletkey")).size(), 1); // saved once
+    QCOMPARE(tablet->m_bSaveLock, quint8(0));
+
+    // A remote without a profile takes its built-in defaults: set A alone enabled.
+    REMOTEXMLDATA* remote = FirstRemote(pod);
+    remote->DefaultK[0].func.Actid = 31;
+    remote->DefaultWid = 2;
+    remote->CurrentConfig.Set[1].enable = 1;
+    remote->CurrentConfig.Set[2].Key[0].Actid = 77;
+    remote->CurrentConfig.curID = 3;
+    m_Store.calls.clear();
+    RemoteWidget* page = window.remoteWidgets().first();
+    page->RestoreAppDefault();
+    QCOMPARE(remote->CurrentConfig.Set[0].enable, quint8(1));
+    QCOMPARE(remote->CurrentConfig.Set[1].enable, quint8(0));
+    QCOMPARE(remote->CurrentConfig.Set[2].Key[0].Actid, qint16(31));
+    QCOMPARE(remote->CurrentConfig.wid, qint16(2));
+    QCOMPARE(remote->CurrentConfig.curID, qint16(0));
+    QCOMPARE(pod->m_pCurRemoteAppConfig.load(), &remote->CurrentConfig);
+    QCOMPARE(m_Store.calls.filter(QStringLiteral("remoteapp")).size(), 1);
 }
 
 int main(int argc, char** argv)

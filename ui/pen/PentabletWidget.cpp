@@ -3,10 +3,13 @@
 #include "engine/devices/CTablet.h"
 #include "engine/devices/TabletSlots.h"
 #include "records/RecordText.h"
+#include "settings/CGlobalData.h"
+#include "settings/CXmlConfig.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -14,6 +17,8 @@ namespace {
 const QRect kNameRect(20, 20, PentabletWidget::kNameWidth, 30);
 const QString kOtherApp = QStringLiteral("Other.app");
 constexpr int kOwnConfigIndex = 1;
+// The express keys the page restores.
+constexpr int kRestoredKeys = 3;
 
 } // namespace
 
@@ -59,7 +64,61 @@ void PentabletWidget::SetCurrentApp(QString appPath, int index, bool applyToDevi
 // The corner light and its colours come with the page.
 void PentabletWidget::SendCornerLightColor() {}
 void PentabletWidget::UpdateDisableInkCheckBox() {}
-void PentabletWidget::RestoreDefaults() {}
+
+bool PentabletWidget::GetDefaultAppConfig(TABLETAPPCONFIG& out) const
+{
+    if (!m_pTablet || !m_pCurConfig)
+        return false;
+    const QString key = CXmlConfig::AppProfileKey(RecordText(m_pCurConfig->path));
+    const auto profile = g_mapAppProfiles.constFind(key);
+    if (profile != g_mapAppProfiles.constEnd()) {
+        const bool display = DeviceType::isPenDisplay(m_DeviceType);
+        const std::shared_ptr<TABLETAPPCONFIG>& part = display ? profile->display : profile->tablet;
+        if (part) {
+            out = *part;
+            return true;
+        }
+    }
+    if (TABLETXMLDATA* data = m_pTablet->GetTabletXmlData()) {
+        out = data->DefaultConfig;
+        return true;
+    }
+    return false;
+}
+
+void PentabletWidget::RestoreDefaults()
+{
+    if (!m_pTablet)
+        return;
+    int type = 0;
+    bool restored = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        for (const SUBDEVICE& sub : std::as_const(m_pTablet->m_SubDevices)) {
+            if (DeviceType::isPenTablet(sub.Type) || DeviceType::isPenDisplay(sub.Type)) {
+                type = sub.Type;
+                break;
+            }
+        }
+        if (type == 0 || !m_pCurConfig)
+            return;
+        m_pTablet->SetSaveLock(true);
+        auto def = std::make_unique<TABLETAPPCONFIG>();
+        if (GetDefaultAppConfig(*def)) {
+            if (type != DeviceType::Display16) {
+                for (int k = 0; k < kRestoredKeys; ++k)
+                    m_pCurConfig->K[k].func = def->K[k].func;
+            }
+            m_pCurConfig->color = def->color;
+            m_pCurConfig->colorbright = def->colorbright;
+            m_pCurConfig->TablePC = def->TablePC;
+            restored = true;
+        }
+        m_pTablet->SetSaveLock(false);
+    }
+    if (restored)
+        m_pTablet->SaveTabletKeyConfig();
+}
 
 void PentabletWidget::SetBatteryValue(int percent, int charging)
 {

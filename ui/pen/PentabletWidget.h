@@ -39,7 +39,12 @@ public:
     bool BatteryCharging() const { return m_bCharging; }
     void SetDeviceDisplayName(QString name);
     QString DeviceDisplayName() const;
+    // Puts the first three express keys (not on a 16-inch pen display), the corner-light colour
+    // and level and Disable Ink of the current application back to the defaults and saves once.
     void RestoreDefaults();
+    // The current application's ready-made profile part (pen-display part for pen displays),
+    // else the device's default set; false when neither exists.
+    bool GetDefaultAppConfig(TABLETAPPCONFIG& out) const;
 
 signals:
     void RenameApp();

@@ -49,7 +49,13 @@ public:
     // Reads a remote application file into the current configuration; on success puts it in
     // force on the device and saves it. False when the file was refused.
     bool ImportRemoteAppConfig(const QString& fileName);
+    // Puts the configuration on view back to the application's default profile (or the
+    // remote's built-in defaults), sets the remote never to sleep, upright and bright, puts the
+    // configuration in force and saves it.
     void RestoreAppDefault();
+    // The default remote configuration of the current application: its ready-made profile's
+    // Remote part, else for default group 2 the "otherrz" profile's; false when neither.
+    bool GetDefaultAppConfig(REMOTEAPPCONFIG& out) const;
 
 signals:
     void QStringAndIntSignals(QString text, int code, REMOTEXMLDATA* remote);
