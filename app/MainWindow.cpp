@@ -16,6 +16,7 @@
 #include "engine/devices/TabletSlots.h"
 #include "engine/output/CPentabletDriver.h"
 #include "platform/SharedMemory.h"
+#include "records/RemoteRecords.h"
 #include "settings/CXmlConfig.h"
 #include "settings/StartupConfig.h"
 #include "ui/remote/NumberCombox.h"
@@ -73,6 +74,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(m_pPenTabMapper, &QSignalMapper::mappedInt, this, &MainWindow::onSelectLPenTabWidget);
     // 7.
     qRegisterMetaType<MULTIDRDATA>("MULTIDRDATA");
+    // The remote records that the engine's queued signals carry.
+    qRegisterMetaType<REMOTEXMLDATA*>("REMOTEXMLDATA*");
     // 8.
     m_pDisplaySwitchGroup = new QButtonGroup;
     m_pDisplaySwitchGroup->setExclusive(false);
@@ -99,6 +102,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // 14.
     InitLeftList();
     SetLanguageTexts();
+    InitHomeCells();
     // 15. Wintab shared memory and the virtual HID device.
     m_bVisualHidOpen = CPentabletDriver::Init();
     // 16.
@@ -239,9 +243,6 @@ void MainWindow::on_VegaBrightQSliderValueChanged(int) {}
 void MainWindow::on_VegaContrastQSliderValueChanged(int) {}
 void MainWindow::onCurAppChange() {}
 void MainWindow::RgbAppliedBtnMessage(int) {}
-void MainWindow::ReceivMultiData(CTablet*, MULTIDRDATA, bool, int, QString) {}
-void MainWindow::ReceivActionMsg(int, int, int) {}
-void MainWindow::ReceiveRemoteOtherData(tagRemote_XMLData*, short, int, int) {}
 void MainWindow::onSelectAppItem(QString, int) {}
 void MainWindow::OnAddApplication() {}
 void MainWindow::SettingMenuSelectedAction(QString, int) {}

@@ -14,6 +14,7 @@
 // placement when shown, close and minimise to the tray, the tray icon with its TrayMenu.
 // Methods whose roles belong to the pages are still empty here.
 
+#include "app/home/HomeCellList.h"
 #include "engine/action/MultiDrData.h"
 #include "engine/devices/DisplayTableSwitchView.h"
 #include "records/KeyRecords.h"
@@ -36,6 +37,10 @@ class CTablet;
 class DataAction;
 class DeviceDiscovery;
 class NumberCombox;
+class PenDataRoute;
+class PentabletWidget;
+class RemoteWidget;
+class WireHPMessage;
 class QButtonGroup;
 class QListWidgetItem;
 class QSignalMapper;
@@ -126,6 +131,43 @@ public:
     QListWidgetItem* preferencesItem() const { return m_pPreferencesItem; }
     Ui::MainWindow* form() const { return ui; }
 
+    // --- device pages (MainWindowDevices.cpp) ---
+    // Connects a new CTablet's connect signals (queued) and its pen data route.
+    void WatchTablet(CTablet* tablet);
+    // Adds the page, left-list item, tab and home cell of a pen device.
+    void InsertTabletWidgetUI(int slot, short deviceType);
+    // Adds the page, left-list item, tab and home cell of a remote.
+    void InsertRemoteWidgetUI(tagRemote_XMLData* remote, bool select, int slot);
+    // Shows (connected) or hides the pen items, their cells and the spacer.
+    void UpdateDeviceListItems(bool connected, short deviceType);
+    // A pen device's battery reading: its page and cell, and the low-battery balloon.
+    void UpdateTabletBatteryDisplay(int percent, int charging, int slot);
+    // The low-battery balloon, when the tray icon exists and the window is hidden.
+    void ShowLowBatteryMessage(QString title, int percent);
+    HOMECELLDATA MakeHomeCellData(int deviceType, QListWidgetItem* owner, QString name, int penKind, QString model);
+    void UpdateHomeCells();
+    int RemoveCellByItem(QListWidgetItem* owner);
+    void UpdateHomeCellBattery(QListWidgetItem* owner, bool charging, int percent);
+    void UpdateHomeCellName(QListWidgetItem* owner, QString name);
+    // Later roles (still empty).
+    void UpdatePenTabletTabs();
+    void UpdatePreferencePage();
+    void ApplyAppConfig(QString appPath);
+    void CheckFirmwareUpdate(QString projectSign, QString currentVersion);
+    // Shows the current application on the pen pages (false) or the remote pages (true).
+    void UpdateUIForCurrentApp(bool forKeyPods);
+    // The diagnostics dialog opened or closed: it wants the pen data while open.
+    void SetDiagnosticsOpen(bool open);
+
+    CTablet* currentTablet() const { return m_pCurTablet; }
+    const QList<PentabletWidget*>& pentabletWidgets() const { return m_PentabletWidgetList; }
+    const QList<RemoteWidget*>& remoteWidgets() const { return m_RemoteWidgetList; }
+    const QList<HOMECELLDATA>& homeCellList() const { return m_HomeCellList.list(); }
+    QListWidgetItem* largePenItem() const { return m_pLargePenItem; }
+    QListWidgetItem* thinPenItem() const { return m_pThinPenItem; }
+    QWidget* pageOfItem(QListWidgetItem* item) const { return m_ListItemPageMap.value(item); }
+    const PenDataRoute* penDataRoute() const { return m_pPenDataRoute; }
+
 signals:
     void HideDialog();
     void VegaDisConnect();
@@ -170,6 +212,11 @@ public slots:
     void SettingMenuSelectedAction(QString text, int id);
     // A device could not be opened: the notice box with "Common.tips1".
     void OnOpenDeviceFailed();
+    void onPenTabletDeviceConnect(int slot, short deviceType);
+    void onRemoteDeviceConnect(int slot, short deviceType, tagRemote_XMLData* remote);
+    void onTurnHomeClickedWidget(QListWidgetItem* item);
+    void onPushButtonEditDisplayNameClicked(int slot);
+    void onRemoteQStringAndIntSignal(QString text, int code, tagRemote_XMLData* remote);
 
 private slots:
     // Connected by name to the form's widgets.
@@ -236,6 +283,21 @@ private:
     int m_curColorTab = 0;
     // The settings store's view of the display table's switching flags.
     DisplayTableSwitchView m_DisplaySwitchView;
+
+    // Device pages (MainWindowDevices.cpp).
+    void InitHomeCells();
+    // The remote page showing the record of this device key, or null.
+    RemoteWidget* RemotePageOfKey(const QByteArray& key) const;
+    QList<PentabletWidget*> m_PentabletWidgetList;
+    QList<RemoteWidget*> m_RemoteWidgetList;
+    RemoteWidget* m_pCurRemoteWidget = nullptr;
+    HomeCellList m_HomeCellList;
+    WireHPMessage* m_pWireHPMessage = nullptr;
+    PenDataRoute* m_pPenDataRoute = nullptr;
+    bool m_bFollowPenDevice = false;
+    bool m_bLowBatteryShown = false;
+    bool m_bStartupUpdateNotice = true;
+    int m_curPenTabIndex = -1;
 
     // Drag by the title band.
     bool m_bDragging = false;

@@ -232,6 +232,7 @@ void MainWindow::onClickListItem(QListWidgetItem* item)
     if (QWidget* page = m_ListItemPageMap.value(item))
         ui->tabWidget->setCurrentWidget(page);
     m_bPenDataPage = false;
+    m_bFollowPenDevice = false;
     if (item == m_pHomeItem) {
         ui->stacked_top->setCurrentIndex(kTopPageHome);
         return;
@@ -244,8 +245,10 @@ void MainWindow::onClickListItem(QListWidgetItem* item)
     ui->stacked_top->setCurrentIndex(kTopPageOther);
     const int row = ui->listWidget_left->row(item);
     const int largePenRow = ui->listWidget_left->row(m_pLargePenItem);
-    if (largePenRow >= 0 && (row == largePenRow || row == largePenRow + 1))
+    if (largePenRow >= 0 && (row == largePenRow || row == largePenRow + 1)) {
         m_bPenDataPage = true;
+        m_bFollowPenDevice = true; // pen data of another device makes it current
+    }
 }
 
 void MainWindow::on_btn_setting_clicked()

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 
 #include "app/DisplayList.h"
+#include "app/PenDataRoute.h"
 #include "app/WindowPositions.h"
 #include "app/dialogs/ApplyToAllAPP.h"
 #include "app/form/Ui_MainWindow.h"
@@ -157,7 +158,10 @@ void MainWindow::StartActionThread()
     EngineReloadGuard::Install();
     m_pDataActionThread = new ActionThread;
     m_pDataAction = m_pDataActionThread->create();
-    connect(m_pDataAction, &DataAction::SentMultiData, this, &MainWindow::ReceivMultiData, Qt::QueuedConnection);
+    // The pen data reaches the window only while it is looked at (PenDataRoute).
+    if (!m_pPenDataRoute)
+        m_pPenDataRoute = new PenDataRoute(this);
+    m_pPenDataRoute->SetDataAction(m_pDataAction);
     connect(m_pDataAction, &DataAction::PostActionMsg, this, &MainWindow::ReceivActionMsg, Qt::QueuedConnection);
     connect(m_pDataAction, &DataAction::PostRemoteOtherData, this, &MainWindow::ReceiveRemoteOtherData,
             Qt::QueuedConnection);
@@ -177,6 +181,7 @@ void MainWindow::OnTabletCreated(CTablet* tablet)
 {
     // Queued: the notice runs after the enumeration, whatever became of the device.
     connect(tablet, &CTablet::OpenDeviceFailed, this, &MainWindow::OnOpenDeviceFailed, Qt::QueuedConnection);
+    WatchTablet(tablet);
 }
 
 void MainWindow::OnOpenDeviceFailed()

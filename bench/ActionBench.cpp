@@ -12,7 +12,9 @@
 //                         delivers. The realistic fixture: a tablet opened as the road opens
 //                         it, its settings from a config.xml with "apps" registered
 //                         applications, one of them in the foreground, and a Wintab context
-//                         of the foreground application open ("wintab":1) or none (0)
+//                         of the foreground application open ("wintab":1) or none (0); the
+//                         pen data with a queued receiver ("watched":1, the settings window
+//                         looked at) or none (0)
 //   ThreadedRoad          the whole threaded road: a simulated device's report to the inner
 //                         report the virtual HID device delivers, reports back to back (the
 //                         next sent when the last came out) or paced 1 ms apart as a tablet
@@ -433,19 +435,30 @@ private:
 // The path a report takes, on one core: decoded as the device thread decodes it, then handed
 // to DataAction::HandleRecord as the action thread hands it, down to the report the virtual
 // HID device delivers. The road's own threads stay idle (no report reaches its device); the
-// records go to a DataAction of the benchmark's own.
+// records go to a DataAction of the benchmark's own. "watched" 1: the pen data has a queued
+// receiver, as while the settings window is shown and active or the diagnostics are open
+// (the queued copy is delivered on the same thread after each report); 0: none, as otherwise.
 void WholePath(benchmark::State& state)
 {
     RealisticRoad fixture(int(state.range(0)), state.range(1) != 0);
     if (!fixture.start(state))
         return;
     DataAction action;
+    QObject window;
+    const bool watched = state.range(2) != 0;
+    if (watched) {
+        qRegisterMetaType<MULTIDRDATA>("MULTIDRDATA");
+        QObject::connect(&action, &DataAction::SentMultiData, &window,
+                         [](CTablet*, MULTIDRDATA, bool, int, QString) {}, Qt::QueuedConnection);
+    }
     ReportStream stream;
     const qint32 slot = fixture.slot();
     auto once = [&] {
         EVENTDATA& e = stream.next();
         e.TabletIndex = slot;
         action.HandleRecord(e);
+        if (watched)
+            QCoreApplication::sendPostedEvents(&window);
     };
     once();
     VirtualOutput& output = fixture.road().output();
@@ -456,7 +469,12 @@ void WholePath(benchmark::State& state)
     state.counters["allocs/report"] = benchmark::Counter(double(allocations.count()) / double(state.iterations()));
     state.counters["reports/iter"] = benchmark::Counter(double(output.reportCount() - before) / double(state.iterations()));
 }
-BENCHMARK(WholePath)->ArgNames({"apps", "wintab"})->Args({0, 0})->Args({kRegisteredApps, 0})->Args({kRegisteredApps, 1});
+BENCHMARK(WholePath)
+    ->ArgNames({"apps", "wintab", "watched"})
+    ->Args({0, 0, 0})
+    ->Args({kRegisteredApps, 0, 0})
+    ->Args({kRegisteredApps, 1, 0})
+    ->Args({kRegisteredApps, 0, 1});
 
 // --- the whole threaded road -----------------------------------------------------------------
 

@@ -129,16 +129,25 @@ const QString& DataAction::MacText(const SUBDEVICE& sub)
 
 void DataAction::connectNotify(const QMetaMethod& signal)
 {
-    if (signal == QMetaMethod::fromSignal(&DataAction::SentMultiData))
+    if (signal == QMetaMethod::fromSignal(&DataAction::SentMultiData)) {
+        m_nMultiDataReceivers.fetch_add(1, std::memory_order_relaxed);
         m_bMultiDataWanted.store(true, std::memory_order_relaxed);
+    }
 }
 
+// Qt may call this with its connection lock held, so it counts rather than asking
+// isSignalConnected (which takes that lock again). An invalid signal (everything of one
+// receiver disconnected at once) says nothing of which connections went: the flag stays as it
+// is, which at worst copies a record nobody reads.
 void DataAction::disconnectNotify(const QMetaMethod& signal)
 {
-    // An invalid signal: everything was disconnected at once.
-    const QMetaMethod multiData = QMetaMethod::fromSignal(&DataAction::SentMultiData);
-    if (!signal.isValid() || signal == multiData)
-        m_bMultiDataWanted.store(isSignalConnected(multiData), std::memory_order_relaxed);
+    if (signal != QMetaMethod::fromSignal(&DataAction::SentMultiData))
+        return;
+    const int left = m_nMultiDataReceivers.fetch_sub(1, std::memory_order_relaxed) - 1;
+    if (left <= 0) {
+        m_nMultiDataReceivers.store(0, std::memory_order_relaxed);
+        m_bMultiDataWanted.store(false, std::memory_order_relaxed);
+    }
 }
 
 void DataAction::ReceivActionMsg(int tabletId, int msgId, int msgData)

@@ -44,6 +44,8 @@ public:
 
     // Records taken from the ring and handled (dropped ones included).
     quint64 HandledCount() const { return m_nHandled.load(std::memory_order_acquire); }
+    // Whether SentMultiData has a receiver (the pen data is copied into it only then).
+    bool MultiDataWanted() const { return m_bMultiDataWanted.load(std::memory_order_relaxed); }
 
     CAction* m_pAction;
     std::atomic<quint8> m_bStop{0};
@@ -80,4 +82,5 @@ private:
     // only then. Kept by connectNotify and disconnectNotify, so that a report reads a flag
     // rather than looking the signal up.
     std::atomic<bool> m_bMultiDataWanted{false};
+    std::atomic<int> m_nMultiDataReceivers{0};
 };

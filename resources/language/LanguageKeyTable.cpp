@@ -16,6 +16,9 @@ const LanguageKeyText kRows[] = {
     { "MainWindow.LargePen", "3-Button Pen" },
     { "MainWindow.ThinPen", "Thin Pen" },
     { "MainWindow.Preferences", "Preferences" },
+    // The low-battery tray balloon.
+    { "MainWindow.PenTablet", "Pen Tablet" },
+    { "MainWindow.LowBattery", "Low Battery" },
     { "Tray.show", "Show" },
     { "Tray.exit", "Exit" },
     { "Common.tips1",

@@ -4,3 +4,33 @@ QPrefenceItemWidget::QPrefenceItemWidget(QWidget* parent)
     : QWidget(parent)
 {
 }
+
+void QPrefenceItemWidget::AddItem(short deviceType)
+{
+    if (m_Types.size() >= kMaxItems)
+        return;
+    m_Types.append(deviceType);
+}
+
+void QPrefenceItemWidget::RemoveItem(int index)
+{
+    if (index < 0 || index >= m_Types.size())
+        return;
+    m_Types.removeAt(index);
+    m_iCurrent = m_Types.isEmpty() ? -1 : qMax(0, index - 1);
+}
+
+void QPrefenceItemWidget::ClearItems()
+{
+    m_Types.clear();
+    m_iCurrent = -1;
+}
+
+void QPrefenceItemWidget::SetCurrentItem(int index, bool emitSignal)
+{
+    if (index > kMaxItems)
+        index = 0;
+    m_iCurrent = index;
+    if (emitSignal)
+        emit SelectItem(index, m_Types.value(index));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// Connects the pen data of the engine (DataAction::SentMultiData and each CTablet's
+// SentMultiData) to MainWindow::ReceivMultiData only while someone looks at it: the window is
+// shown, not minimised and active, or the diagnostics are open. Otherwise the signals have no
+// receiver, so the action thread copies nothing per pen report.
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+class CTablet;
+class DataAction;
+class MainWindow;
+
+class PenDataRoute : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PenDataRoute(MainWindow* window);
+
+    void SetDataAction(DataAction* action);
+    void AddTablet(CTablet* tablet);
+    void SetDiagnosticsOpen(bool open);
+    bool IsConnected() const { return m_bConnected; }
+    // Connects or disconnects as the window's state asks.
+    void Update();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Connect(QObject* source);
+
+    MainWindow* m_pWindow;
+    QPointer<DataAction> m_pAction;
+    QList<QPointer<CTablet>> m_Tablets;
+    QList<QMetaObject::Connection> m_Connections;
+    bool m_bDiagnosticsOpen = false;
+    bool m_bConnected = false;
+};
