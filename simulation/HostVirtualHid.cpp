@@ -20,9 +20,10 @@ const char kDigits[] = "0123456789abcdef";
 
 HostVirtualHid::HostVirtualHid() : m_pLoopback(std::make_shared<vhid::VirtualHidLoopback>())
 {
-    platform::HidDeviceFile::attach(VendorPath, [loopback = m_pLoopback](const std::uint8_t* data,
-                                                                                   std::size_t size) {
-        return loopback->writeOutputReport(data, size);
+    std::weak_ptr<vhid::VirtualHidLoopback> device = m_pLoopback;
+    platform::HidDeviceFile::attach(VendorPath, [device](const std::uint8_t* data, std::size_t size) {
+        const std::shared_ptr<vhid::VirtualHidLoopback> loopback = device.lock();
+        return loopback && loopback->writeOutputReport(data, size);
     });
     platform::SimulatedHidBus::instance().add(VendorPath, std::make_shared<platform::SimulatedHidDevice>(),
                                               kVendorHardwareId);

@@ -7,8 +7,8 @@
 // writes into the loopback. Make it before CPentabletDriver::Init runs.
 //
 // Every inner input report the device delivers goes to the report handler, on the writer's
-// thread, valid during the call only. The device file keeps the loopback alive, so a late
-// write after this object is gone still finds a device (with no handler).
+// thread, valid during the call only. Once this object is gone, a device file still open on
+// the path fails its writes, as a removed device's would.
 
 #include <QString>
 
