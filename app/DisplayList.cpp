@@ -1,5 +1,7 @@
 #include "app/DisplayList.h"
 
+#include "platform/DisplayDevices.h"
+
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
@@ -58,13 +60,24 @@ QList<QRect> DisplayList::NativeMonitors()
     QList<QRect> monitors;
     if (Scripted(&monitors))
         return monitors;
+    // The toolkit's screens are the host's display list; Windows lists its own adapters.
+    std::vector<platform::DisplayAdapter> toolkitScreens;
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (QScreen* screen : screens) {
         const QRect logical = screen->geometry();
         const qreal ratio = screen->devicePixelRatio();
-        monitors.append(QRect(logical.topLeft(),
-                              QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio))));
+        platform::DisplayAdapter adapter;
+        adapter.x = logical.x();
+        adapter.y = logical.y();
+        adapter.width = qRound(logical.width() * ratio);
+        adapter.height = qRound(logical.height() * ratio);
+        adapter.primary = screen == QGuiApplication::primaryScreen();
+        adapter.adapterName = screen->name().toStdString();
+        toolkitScreens.push_back(std::move(adapter));
     }
+    platform::DisplayDevices::setHostList(std::move(toolkitScreens));
+    for (const platform::DisplayAdapter& adapter : platform::DisplayDevices::list())
+        monitors.append(QRect(adapter.x, adapter.y, adapter.width, adapter.height));
     return monitors;
 }
 

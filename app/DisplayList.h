@@ -6,7 +6,8 @@
 
 // The monitors the screen tables are filled from: a scripted list when one is given (the
 // environment variable STYLORA_SCREENS, e.g. "1920x1080+0+0,2560x1440+1920+0", or a test's
-// list), else the toolkit's screens in desktop pixels.
+// list), else the system's display list (platform::DisplayDevices; on the host the toolkit's
+// screens, handed in here) in desktop pixels.
 class DisplayList {
 public:
     // Native (desktop pixel) rectangles, at most as many as the system reports.

@@ -49,13 +49,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     // 1. Members: see their initialisers.
     std::memset(static_cast<void*>(m_CopyKeyBuffer), 0, sizeof(m_CopyKeyBuffer));
+    // The frame's window flags (step 3) go first: set on the built form they would have
+    // every widget of it styled again.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     // 2. The form.
     ui = new Ui::MainWindow;
     ui->setupUi(this);
     // 3. The frame.
     setWindowTitle(kWindowTitle);
     m_pDisplaySwitchLayout = new QVBoxLayout;
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
     const QSize formSize = size();
     setMaximumSize(formSize);

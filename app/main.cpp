@@ -1,5 +1,6 @@
 // The main program: the driver engine and its settings window with the tray icon.
 
+#include "app/HostDevices.h"
 #include "app/MainWindow.h"
 #include "app/startup/ProgramStart.h"
 #include "app/startup/SingleApplication.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     }
     ProgramStart::PrepareProcess(app);
 
+    // Before the window: its constructor opens the pen output and enumerates the devices.
+    HostDevices hostDevices(HostDevices::Options::FromEnvironment());
     MainWindow window;
     ProgramStart::ShowMainWindow(app, window, app.arguments());
     return app.exec();

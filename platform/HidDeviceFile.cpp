@@ -129,6 +129,20 @@ void HidDeviceFile::attachForTesting(std::string_view path, Sink sink, std::uint
     s.devices[std::string(path)] = SimulatedDevice{std::move(sink), openError};
 }
 
+void HidDeviceFile::attach(std::string_view path, Sink sink)
+{
+    attachForTesting(path, std::move(sink));
+}
+
+void HidDeviceFile::detach(std::string_view path)
+{
+    Simulation& s = simulation();
+    std::lock_guard lock(s.mutex);
+    const auto it = s.devices.find(path);
+    if (it != s.devices.end())
+        s.devices.erase(it);
+}
+
 void HidDeviceFile::detachAllForTesting()
 {
     Simulation& s = simulation();

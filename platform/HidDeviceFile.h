@@ -38,6 +38,12 @@ public:
     bool write(const void* data, std::size_t size);
     void close();
 
+    // A device file of the host's own at path (the virtual HID device's loopback): opening
+    // the path while files are simulated gives a file that writes into sink. detach removes it;
+    // files already open keep their sink.
+    static void attach(std::string_view path, Sink sink);
+    static void detach(std::string_view path);
+
     static void setSimulatedForTesting(bool on);
     static bool isSimulated();
     // Puts a simulated device at path; a non-zero openError makes opening it fail with

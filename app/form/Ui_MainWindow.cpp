@@ -122,23 +122,25 @@ void Ui_MainWindow::setupMiddlePages()
     tabWidget = Place<NoKeyFunTabWidget>(group_middle, "tabWidget", {0, 0, 814, 614});
     tabWidget->setFocusPolicy(Qt::NoFocus);
 
+    // Each page joins the tab widget while it is empty, then gets its widgets: a page moved
+    // into the tab widget with its widgets would have every one of them styled again.
     tab_home = Create<QWidget>(nullptr, "tab_home");
-    setupHomePage();
     tabWidget->addTab(tab_home, QString());
+    setupHomePage();
     tab_largepen = Create<QWidget>(nullptr, "tab_largepen");
     tabWidget->addTab(tab_largepen, QString());
     tab_thinpen = Create<QWidget>(nullptr, "tab_thinpen");
     tabWidget->addTab(tab_thinpen, QString());
     setupPenPages();
     tab_RadialMenu = Create<QWidget>(nullptr, "tab_RadialMenu");
-    setupRadialPage();
     tabWidget->addTab(tab_RadialMenu, QString());
+    setupRadialPage();
     tab = Create<QWidget>(nullptr, "tab");
     tabWidget->addTab(tab, QString());
     tab_preferences = Create<QWidget>(nullptr, "tab_preferences");
+    tabWidget->addTab(tab_preferences, QString());
     setupTabletPage();
     setupDisplayPage();
-    tabWidget->addTab(tab_preferences, QString());
     tab_devicesetting = Create<QWidget>(nullptr, "tab_devicesetting");
     tabWidget->addTab(tab_devicesetting, QString());
 }

@@ -64,11 +64,13 @@ void Ui_MainWindow::setupDisplayPage()
     ResetDisplay->setLayoutDirection(Qt::LeftToRight);
     ResetDisplay->setIconSize(QSize(24, 24));
 
+    // The tabs join their tab widget empty (see setupMiddlePages).
     tab1 = Create<QWidget>(nullptr, "tab1");
-    setupQuickActionsTab();
     PreferDisplayTabWidget->addTab(tab1, QString());
+    setupQuickActionsTab();
 
     tab2 = Create<QWidget>(nullptr, "tab2");
+    PreferDisplayTabWidget->addTab(tab2, QString());
     Tab2MainWidget = Place<QWidget>(tab2, "Tab2MainWidget", {0, 0, 756, 415});
     PreferColorListView = Place<QListWidget>(Tab2MainWidget, "PreferColorListView", {0, 40, 259, 305});
     RgbLabel7_2 = Place<QLabel>(Tab2MainWidget, "RgbLabel7_2", {10, 195, 241, 21});
@@ -80,11 +82,10 @@ void Ui_MainWindow::setupDisplayPage()
     PreferDisplayTabWidget2->setStyleSheet(QLatin1String(kColourTabsStyle));
     setupColourTabs();
     PreferTipsButton5 = PlaceTips(tab2, "PreferTipsButton5", {268, 40});
-    PreferDisplayTabWidget->addTab(tab2, QString());
 
     tab3 = Create<QWidget>(nullptr, "tab3");
-    setupDisplayControlsTab();
     PreferDisplayTabWidget->addTab(tab3, QString());
+    setupDisplayControlsTab();
 
     stackedWidget->addWidget(DisplayPage);
 }
@@ -143,6 +144,7 @@ void Ui_MainWindow::setupColourTabs()
 
     for (const auto& t : tabs) {
         *t.tab = Create<QWidget>(nullptr, name("RGBtab", t.number).constData());
+        PreferDisplayTabWidget2->addTab(*t.tab, QString());
         if (t.panel) {
             *t.panel = Place<QWidget>(*t.tab, name("PreferDisColRGBWidget", t.number).constData(), {67, 0, 392, 143});
             *t.name = Place<QLabel>(*t.panel, name("RgbLabel", t.number).constData(), {10, 9, 350, 19});
@@ -153,7 +155,6 @@ void Ui_MainWindow::setupColourTabs()
         *t.apply = Place<QPushButton>(*t.tab, name("RgbAppliedBtn", t.number).constData(), {buttonsAt, kApplyButtonSize});
         if (t.applied)
             *t.applied = Place<QPushButton>(*t.tab, name("RgbAppliedBtnDis", t.number).constData(), {buttonsAt, kApplyButtonSize});
-        PreferDisplayTabWidget2->addTab(*t.tab, QString());
     }
 
     PreferDispRgbTips1 = Place<TipsToolButton>(PreferDisColRGBWidget1, "PreferDispRgbTips1", {{80, 3}, kTipsSize});

@@ -15,7 +15,6 @@
 #include "engine/devices/ScreenTables.h"
 #include "engine/devices/TabletSlots.h"
 #include "platform/HidDevice.h"
-#include "platform/SimulatedHidBus.h"
 #include "platform/SimulatedHidDevice.h"
 #include "settings/CGlobalData.h"
 
@@ -23,40 +22,6 @@
 #include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QThread>
-
-namespace {
-
-std::vector<std::uint8_t> toBytes(const QByteArray& bytes)
-{
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-}
-
-} // namespace
-
-QByteArray PenRoadOptions::defaultDescriptor()
-{
-    QByteArray d(64, '\0');
-    const quint32 maxX = 52324, maxY = 29600;
-    const quint16 pressure = 8191, lpi = 5080;
-    d[0] = char(maxX & 0xFF);
-    d[1] = char((maxX >> 8) & 0xFF);
-    d[2] = char(maxY & 0xFF);
-    d[3] = char((maxY >> 8) & 0xFF);
-    d[6] = char(pressure & 0xFF);
-    d[7] = char(pressure >> 8);
-    d[8] = char(lpi & 0xFF);
-    d[9] = char(lpi >> 8);
-    d[10] = char(maxX >> 16);
-    d[11] = char(maxY >> 16);
-    return d;
-}
-
-QByteArray PenRoadOptions::defaultTypeRecord()
-{
-    QByteArray d(56, '\0');
-    d[1] = char(16);
-    return d;
-}
 
 PenRoad::PenRoad(PenRoadOptions options)
     : m_Options(std::move(options))
@@ -142,20 +107,15 @@ bool PenRoad::start(QString* error)
     m_pActionThread->create(&EventRing::instance());
     m_pActionThread->start();
 
-    m_pDevice = std::make_shared<platform::SimulatedHidDevice>(32);
-    m_pDevice->setIdleRead(platform::SimulatedHidDevice::IdleRead::RealWait);
-    m_pDevice->setString(platform::HidDevice::StringKind::Manufacturer, L"Stylora");
-    m_pDevice->setString(platform::HidDevice::StringKind::Product, L"Stylora Tablet");
-    m_pDevice->setIndexedStringBytes(100, toBytes(m_Options.string100));
-    m_pDevice->setIndexedStringBytes(103, toBytes(m_Options.string103));
-    m_pDevice->setIndexedStringBytes(110, toBytes(m_Options.string110));
-    m_DevicePath = QString::asprintf("\\\\?\\hid#vid_3b9e&pid_%04x&mi_02#7&1f2e3d4c&0&0000#"
-                                     "{4d1e55b2-f16f-11cf-88cb-001111000030}",
-                                     m_Options.productId)
-                       .toStdString();
-    platform::SimulatedHidBus::instance().add(m_DevicePath, m_pDevice);
+    SimulatedTabletOptions tablet;
+    tablet.productId = m_Options.productId;
+    tablet.string100 = m_Options.string100;
+    tablet.string103 = m_Options.string103;
+    tablet.string110 = m_Options.string110;
+    m_pTabletDevice = std::make_unique<SimulatedTablet>(tablet);
+    m_pTabletDevice->plug();
 
-    const QString path = QString::fromStdString(m_DevicePath);
+    const QString path = m_pTabletDevice->path();
     const int row = DeviceDiscovery::MatchDeviceModel(path);
     if (row < 0)
         return fail(QStringLiteral("product %1 is not a supported device").arg(m_Options.productId, 4, 16, QLatin1Char('0')));
@@ -206,10 +166,10 @@ void PenRoad::countRecord(const QByteArray& report)
 
 void PenRoad::feed(const QByteArray& report)
 {
-    if (!m_pDevice)
+    if (!m_pTabletDevice)
         return;
     countRecord(report);
-    m_pDevice->queueInputReport(toBytes(report));
+    m_pTabletDevice->feed(report);
 }
 
 bool PenRoad::waitUntilDelivered(int timeoutMs)
@@ -230,9 +190,9 @@ bool PenRoad::waitUntilDelivered(int timeoutMs)
 QStringList PenRoad::takeWrittenLines()
 {
     QStringList lines;
-    if (!m_pDevice)
+    if (!m_pTabletDevice)
         return lines;
-    const std::vector<platform::SimulatedHidDevice::WrittenReport> written = m_pDevice->writtenReports();
+    const std::vector<platform::SimulatedHidDevice::WrittenReport> written = m_pTabletDevice->device().writtenReports();
     for (std::size_t i = m_WrittenTaken; i < written.size(); ++i)
         lines.append(VirtualOutput::hexLine("out", written[i].bytes.data(), written[i].bytes.size()));
     m_WrittenTaken = written.size();
@@ -252,11 +212,7 @@ void PenRoad::stop()
         m_pActionThread->stop();
         m_pActionThread.reset();
     }
-    if (!m_DevicePath.empty()) {
-        platform::SimulatedHidBus::instance().remove(m_DevicePath);
-        m_DevicePath.clear();
-    }
-    m_pDevice.reset();
+    m_pTabletDevice.reset();
     m_pDiscovery.reset();
     if (m_pStore) {
         SettingsStoreCalls::setForTesting(nullptr);

@@ -8,6 +8,7 @@
 #include "engine/hid/PacketState.h"
 #include "tests/penroad/ConfigFileStore.h"
 #include "tests/penroad/VirtualOutput.h"
+#include "simulation/SimulatedTablet.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,9 +22,6 @@
 #include <memory>
 #include <vector>
 
-namespace platform {
-class SimulatedHidDevice;
-}
 class ActionThread;
 class CTablet;
 class DataAction;
@@ -32,9 +30,9 @@ class DeviceDiscovery;
 struct PenRoadOptions {
     quint16 productId = 0x5201;
     // Indexed strings 100 (descriptor record), 103 (device key) and 110 (type record).
-    QByteArray string100 = defaultDescriptor();
-    QByteArray string103 = QByteArray::fromHex("0123456789ab00000000000000000000");
-    QByteArray string110 = defaultTypeRecord();
+    QByteArray string100 = SimulatedTabletOptions::defaultDescriptor();
+    QByteArray string103 = SimulatedTabletOptions().string103;
+    QByteArray string110 = SimulatedTabletOptions::defaultTypeRecord();
     QList<QSize> screens;            // monitors left to right; empty: one 1920 x 1080
     QString configFile;              // config.xml
     QString templateFile;            // Template.xml; empty: the one beside configFile
@@ -43,11 +41,6 @@ struct PenRoadOptions {
     // A drawing application in the foreground with an open Wintab context (lcOptions);
     // 0: none.
     quint32 wintabContextOptions = 0;
-
-    // A medium pen tablet: 52324 x 29600, pressure 8191, 5080 lpi.
-    static QByteArray defaultDescriptor();
-    // Type 16 (medium pen tablet).
-    static QByteArray defaultTypeRecord();
 };
 
 class PenRoad {
@@ -76,7 +69,7 @@ public:
     VirtualOutput& output() { return *m_pOutput; }
     DataAction* dataAction() const;
     CTablet* tablet() const { return m_pTablet; }
-    platform::SimulatedHidDevice& device() { return *m_pDevice; }
+    platform::SimulatedHidDevice& device() { return m_pTabletDevice->device(); }
     // Records the action thread will take for the reports fed so far.
     quint64 expectedRecords() const { return m_ExpectedRecords; }
 
@@ -95,8 +88,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_pUserFolder;
     std::unique_ptr<ActionThread> m_pActionThread;
     std::unique_ptr<DeviceDiscovery> m_pDiscovery;
-    std::shared_ptr<platform::SimulatedHidDevice> m_pDevice;
-    std::string m_DevicePath;
+    std::unique_ptr<SimulatedTablet> m_pTabletDevice;
     CTablet* m_pTablet = nullptr;
     int m_Slot = -1;
     PACKETSTATE m_Decoder{};

@@ -1,6 +1,5 @@
 #include "tests/penroad/VirtualOutput.h"
 
-#include "driver/loopback/VirtualHidLoopback.h"
 #include "engine/output/CPentabletDriver.h"
 #include "engine/output/WintabLayout.h"
 #include "engine/output/WintabSharedMemory.h"
@@ -9,24 +8,17 @@
 #include "platform/InputInjector.h"
 #include "platform/Launcher.h"
 #include "platform/SharedMemory.h"
-#include "platform/SimulatedHidBus.h"
 #include "platform/WindowSystem.h"
+#include "simulation/HostVirtualHid.h"
 
 #include <cstring>
-
-namespace {
-
-constexpr char kVendorPath[] = "\\\\?\\hid#hid&col05#1&5a0b1c2d&0&0004#{4d1e55b2-f16f-11cf-88cb-001111000030}";
-
-} // namespace
 
 struct VirtualOutput::MapView {
     platform::SharedMemory memory;
 };
 
 VirtualOutput::VirtualOutput(bool keepLines)
-    : m_Loopback(std::make_unique<vhid::VirtualHidLoopback>())
-    , m_bKeepLines(keepLines)
+    : m_bKeepLines(keepLines)
     , m_pMapView(std::make_unique<MapView>())
 {
     CPentabletDriver::ResetForTesting();
@@ -41,13 +33,8 @@ VirtualOutput::VirtualOutput(bool keepLines)
     platform::HidDeviceFile::setSimulatedForTesting(true);
     platform::HidDeviceFile::detachAllForTesting();
 
-    vhid::VirtualHidLoopback* loopback = m_Loopback.get();
-    platform::HidDeviceFile::attachForTesting(kVendorPath, [loopback](const std::uint8_t* data, std::size_t size) {
-        return loopback->writeOutputReport(data, size);
-    });
-    platform::SimulatedHidBus::instance().add(kVendorPath, std::make_shared<platform::SimulatedHidDevice>(),
-                                              "HID\\HID&COL05");
-    m_Loopback->setReportHandler([this](const std::uint8_t* report, std::size_t length) { onReport(report, length); });
+    m_pDevice = std::make_unique<HostVirtualHid>();
+    m_pDevice->setReportHandler([this](const std::uint8_t* report, std::size_t length) { onReport(report, length); });
 
     // A map of this process's own: test processes of other build trees may run beside it.
     WintabSharedMemory::UseProcessMapForTesting();
@@ -61,18 +48,17 @@ VirtualOutput::VirtualOutput(bool keepLines)
 
 VirtualOutput::~VirtualOutput()
 {
-    m_Loopback->setReportHandler(nullptr);
+    m_pDevice->setReportHandler(nullptr);
     m_pMap = nullptr;
     m_pMapView.reset();
     CPentabletDriver::ResetForTesting();
+    m_pDevice.reset();
     platform::HidDeviceFile::detachAllForTesting();
-    platform::SimulatedHidBus::instance().remove(kVendorPath);
-    m_Loopback.reset();
 }
 
 bool VirtualOutput::isOpen() const
 {
-    return CPentabletDriver::IsVisualHidOpen() && m_Loopback->isOpen();
+    return CPentabletDriver::IsVisualHidOpen() && m_pDevice->isOpen();
 }
 
 void VirtualOutput::setForegroundWindow(std::uint64_t window, std::uint32_t processId, const char* className)
@@ -104,15 +90,7 @@ void VirtualOutput::setReportObserver(ReportObserver observer)
 
 QString VirtualOutput::hexLine(const char* kind, const std::uint8_t* bytes, std::size_t length)
 {
-    static const char digits[] = "0123456789abcdef";
-    QString line = QString::fromLatin1(kind);
-    line.reserve(line.size() + int(length) * 3);
-    for (std::size_t i = 0; i < length; ++i) {
-        line += QLatin1Char(' ');
-        line += QLatin1Char(digits[bytes[i] >> 4]);
-        line += QLatin1Char(digits[bytes[i] & 0x0F]);
-    }
-    return line;
+    return HostVirtualHid::HexLine(kind, bytes, length);
 }
 
 void VirtualOutput::onReport(const std::uint8_t* report, std::size_t length)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The output end of the pen road on the host: CPentabletDriver writes into the virtual HID
-// driver's loopback (the vendor collection of a simulated HID interface list), the Wintab map
+// device the program has on the host (HostVirtualHid: the driver's loopback), the Wintab map
 // is read back as another process would, and injected input is recorded.
 //
 // lines() gives what came out in the order it came out, one text line per item:
@@ -25,9 +25,7 @@
 #include <mutex>
 #include <vector>
 
-namespace vhid {
-class VirtualHidLoopback;
-}
+class HostVirtualHid;
 struct WINTABMAP;
 
 class VirtualOutput {
@@ -58,13 +56,14 @@ public:
     std::uint64_t reportCount() const { return m_ReportCount.load(std::memory_order_acquire); }
     void setReportObserver(ReportObserver observer);
 
+    // HostVirtualHid::HexLine.
     static QString hexLine(const char* kind, const std::uint8_t* bytes, std::size_t length);
 
 private:
     void onReport(const std::uint8_t* report, std::size_t length);
     void collectSideChannelsLocked();
 
-    std::unique_ptr<vhid::VirtualHidLoopback> m_Loopback;
+    std::unique_ptr<HostVirtualHid> m_pDevice;
     const bool m_bKeepLines;
     std::mutex m_Mutex;
     QStringList m_Lines;

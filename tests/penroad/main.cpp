@@ -15,6 +15,7 @@
 //           [--config FILE] [--wintab-context OPTIONS]
 
 #include "engine/output/DebugPrint.h"
+#include "simulation/ReportScript.h"
 #include "tests/penroad/PenRoad.h"
 
 #include <QCommandLineParser>
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -37,13 +37,9 @@ bool parseNumber(const QString& text, quint32& value)
     return ok;
 }
 
-bool parseHex(QString text, QByteArray& bytes)
+bool parseHex(const QString& text, QByteArray& bytes)
 {
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    if (text.size() % 2 != 0 || text.contains(QRegularExpression(QStringLiteral("[^0-9a-fA-F]"))))
-        return false;
-    bytes = QByteArray::fromHex(text.toLatin1());
-    return true;
+    return ReportScript::ParseLine(text, &bytes) == ReportScript::LineKind::Report;
 }
 
 int fail(const QString& text)
@@ -111,17 +107,14 @@ int main(int argc, char* argv[])
 
     // Read the whole input first: a bad line stops before anything runs.
     std::vector<QByteArray> reports;
-    QTextStream in(stdin);
-    int lineNumber = 0;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        ++lineNumber;
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        QByteArray report;
-        if (!parseHex(line, report) || report.isEmpty())
-            return fail(QStringLiteral("line %1 is not a report in hex").arg(lineNumber));
-        reports.push_back(report);
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read standard input"));
+    for (const ReportScript::Line& line : ReportScript::Read(input)) {
+        if (line.kind == ReportScript::LineKind::NotHex)
+            return fail(QStringLiteral("line %1 is not a report in hex").arg(line.number));
+        if (line.kind == ReportScript::LineKind::Report)
+            reports.push_back(line.report);
     }
 
     PenRoad road(options);

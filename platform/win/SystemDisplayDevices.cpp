@@ -1,0 +1,50 @@
+#include "platform/DisplayDevices.h"
+
+#include "platform/win/WinText.h"
+
+#include <windows.h>
+
+namespace platform {
+
+namespace {
+
+std::string textOf(const WCHAR* text, std::size_t capacity)
+{
+    std::size_t length = 0;
+    while (length < capacity && text[length] != L'\0')
+        ++length;
+    return WinText::toUtf8(std::wstring_view(text, length));
+}
+
+} // namespace
+
+std::vector<DisplayAdapter> SystemDisplayDevices::list(const std::vector<DisplayAdapter>& /*handedIn*/)
+{
+    std::vector<DisplayAdapter> adapters;
+    DISPLAY_DEVICEW adapter{};
+    adapter.cb = sizeof adapter;
+    for (DWORD index = 0; EnumDisplayDevicesW(nullptr, index, &adapter, 0); ++index, adapter.cb = sizeof adapter) {
+        if ((adapter.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) == 0)
+            continue;
+        DEVMODEW mode{};
+        mode.dmSize = sizeof mode;
+        if (!EnumDisplaySettingsW(adapter.DeviceName, ENUM_CURRENT_SETTINGS, &mode))
+            continue;
+        DisplayAdapter entry;
+        entry.x = mode.dmPosition.x;
+        entry.y = mode.dmPosition.y;
+        entry.width = static_cast<std::int32_t>(mode.dmPelsWidth);
+        entry.height = static_cast<std::int32_t>(mode.dmPelsHeight);
+        entry.primary = (adapter.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) != 0;
+        entry.adapterName = textOf(adapter.DeviceName, std::size(adapter.DeviceName));
+        DISPLAY_DEVICEW monitor{};
+        monitor.cb = sizeof monitor;
+        if (EnumDisplayDevicesW(adapter.DeviceName, 0, &monitor, 0))
+            entry.monitorId = textOf(monitor.DeviceID, std::size(monitor.DeviceID));
+        if (entry.width > 0 && entry.height > 0)
+            adapters.push_back(std::move(entry));
+    }
+    return adapters;
+}
+
+} // namespace platform

@@ -1,0 +1,54 @@
+// The display list: on Windows (under Wine) the system's adapters with a sane current mode and
+// one primary at the desktop's origin; on the host the list the program handed in.
+
+#include "platform/DisplayDevices.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+#ifdef _WIN32
+TEST(DisplayDevices, SystemListsAttachedAdaptersWithTheirModes)
+{
+    const std::vector<DisplayAdapter> adapters = DisplayDevices::list();
+    ASSERT_FALSE(adapters.empty());
+    int primaries = 0;
+    for (const DisplayAdapter& adapter : adapters) {
+        EXPECT_GE(adapter.width, 320) << adapter.adapterName;
+        EXPECT_LE(adapter.width, 32767) << adapter.adapterName;
+        EXPECT_GE(adapter.height, 200) << adapter.adapterName;
+        EXPECT_LE(adapter.height, 32767) << adapter.adapterName;
+        EXPECT_EQ(adapter.adapterName.rfind("\\\\.\\DISPLAY", 0), 0u) << adapter.adapterName;
+        if (adapter.primary) {
+            ++primaries;
+            EXPECT_EQ(adapter.x, 0);
+            EXPECT_EQ(adapter.y, 0);
+        }
+    }
+    EXPECT_EQ(primaries, 1);
+    // The list handed in is the host's alone.
+    DisplayDevices::setHostList({DisplayAdapter{}});
+    EXPECT_EQ(DisplayDevices::list().size(), adapters.size());
+    DisplayDevices::setHostList({});
+}
+#else
+TEST(DisplayDevices, HostGivesTheListHandedIn)
+{
+    EXPECT_TRUE(DisplayDevices::list().empty());
+    DisplayAdapter left;
+    left.x = -1280;
+    left.width = 1280;
+    left.height = 1024;
+    DisplayAdapter primary;
+    primary.width = 1920;
+    primary.height = 1080;
+    primary.primary = true;
+    DisplayDevices::setHostList({left, primary});
+    const std::vector<DisplayAdapter> adapters = DisplayDevices::list();
+    ASSERT_EQ(adapters.size(), 2u);
+    EXPECT_EQ(adapters[0].x, -1280);
+    EXPECT_TRUE(adapters[1].primary);
+    DisplayDevices::setHostList({});
+    EXPECT_TRUE(DisplayDevices::list().empty());
+}
+#endif
