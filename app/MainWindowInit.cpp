@@ -24,6 +24,7 @@
 #include "platform/DeviceNotification.h"
 #include "platform/Registry.h"
 #include "platform/SharedMemory.h"
+#include "ui/pen/QPrefenceItemWidget.h"
 
 #include <QButtonGroup>
 #include <QDebug>
@@ -103,6 +104,7 @@ int MainWindow::Init()
     // 7.
     CreateScreenAreaMapping();
     // 8. Page connections.
+    connect(ui->preference_items, &QPrefenceItemWidget::onSelectItem, this, &MainWindow::onSelectpreferenceItem);
     connect(ui->VegaBrightSlider, &VegaSettingQSlider::QSliderValueChanged, this,
             &MainWindow::on_VegaBrightQSliderValueChanged);
     connect(ui->VegaContrastSlider, &VegaSettingQSlider::QSliderValueChanged, this,

@@ -248,6 +248,16 @@ void DevicePagesTest::penTabletGetsPageItemTabAndCells()
     QVERIFY(!window.form()->widget_home_4->isVisibleTo(window.form()->tab_home));
     QCOMPARE(window.form()->preference_items->count(), 1);
 
+    // The preferences row names the chosen device by its type and 1-based number; a number
+    // beyond its entries chooses nothing.
+    QPrefenceItemWidget* row = window.form()->preference_items;
+    QSignalSpy chosen(row, &QPrefenceItemWidget::onSelectItem);
+    row->SetCurrentItem(0, true);
+    row->SetCurrentItem(4, true);
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.at(0), (QVariantList{ int(row->typeAt(0)), 1 }));
+    QCOMPARE(row->currentIndex(), 0);
+
     // A second connect message for the same device adds nothing.
     const int rows = list->count();
     emit tablet->PenTabletDeviceConnect(0, 16);

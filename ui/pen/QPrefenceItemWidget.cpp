@@ -28,9 +28,11 @@ void QPrefenceItemWidget::ClearItems()
 
 void QPrefenceItemWidget::SetCurrentItem(int index, bool emitSignal)
 {
-    if (index > kMaxItems)
+    if (index < 0 || index > kMaxItems)
         index = 0;
+    if (index >= m_Types.size())
+        return;
     m_iCurrent = index;
     if (emitSignal)
-        emit SelectItem(index, m_Types.value(index));
+        emit onSelectItem(m_Types.at(index), index + 1);
 }

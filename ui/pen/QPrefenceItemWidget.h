@@ -20,7 +20,8 @@ public:
     // Removes an entry and selects the previous one.
     void RemoveItem(int index);
     void ClearItems();
-    // Selects an entry (an index above kMaxItems counts as 0), emitting SelectItem when asked.
+    // Selects an entry (an index outside 0..kMaxItems counts as 0; one beyond the entries
+    // selects nothing), emitting onSelectItem when asked.
     void SetCurrentItem(int index, bool emitSignal);
 
     int count() const { return int(m_Types.size()); }
@@ -28,7 +29,8 @@ public:
     short typeAt(int index) const { return m_Types.value(index); }
 
 signals:
-    void SelectItem(int index, int deviceType);
+    // The chosen entry: its device type and its 1-based number.
+    void onSelectItem(int classValue, int index);
 
 private:
     QList<short> m_Types;
