@@ -3,6 +3,9 @@
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 
 AppTestEnvironment::AppTestEnvironment()
 {
@@ -55,4 +58,16 @@ QProcessEnvironment AppTestEnvironment::programEnvironment(const QString& home)
     environment.insert(QStringLiteral("STYLORA_REGISTRY_DIR"), home + QStringLiteral("/registry"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return environment;
+}
+
+bool AppTestEnvironment::copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + '/' + QDir(from).relativeFilePath(path);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(path, target))
+            return false;
+    }
+    return true;
 }

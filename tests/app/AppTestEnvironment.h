@@ -25,6 +25,9 @@ public:
     // The environment of a program started with the given home folder.
     static QProcessEnvironment programEnvironment(const QString& home);
 
+    // Copies every file below from into to, keeping the folders; false when one fails.
+    static bool copyFolder(const QString& from, const QString& to);
+
 private:
     QTemporaryDir m_Dir;
     QByteArray m_OldHome;

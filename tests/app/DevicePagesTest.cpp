@@ -47,18 +47,6 @@ namespace {
 
 const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + '/' + QDir(from).relativeFilePath(path);
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(path, target))
-            return false;
-    }
-    return true;
-}
-
 // The fake store, with names and keys in the records it loads.
 class NamingStore : public SimulatedTablets::FakeStore {
 public:
@@ -179,8 +167,8 @@ void DevicePagesTest::initTestCase()
 {
     QVERIFY(m_Env.isValid());
     QVERIFY(m_Program.isValid());
-    QVERIFY(copyFolder(kBuiltProgram + "/config", m_Program.filePath("config")));
-    QVERIFY(copyFolder(kBuiltProgram + "/apps", m_Program.filePath("apps")));
+    QVERIFY(AppTestEnvironment::copyFolder(kBuiltProgram + "/config", m_Program.filePath("config")));
+    QVERIFY(AppTestEnvironment::copyFolder(kBuiltProgram + "/apps", m_Program.filePath("apps")));
     StartupConfig::SetProgramFolder(m_Program.path());
     QVERIFY(platform::UserProfile::ensureRoamingFolder(m_Env.home().toStdString()));
     ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);

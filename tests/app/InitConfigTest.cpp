@@ -56,18 +56,6 @@ QMap<QString, QByteArray> filesBelow(const QString& folder)
     return files;
 }
 
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + '/' + QDir(from).relativeFilePath(path);
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(path, target))
-            return false;
-    }
-    return true;
-}
-
 // The user-interface language (a Windows language identifier) while it lives.
 class UiLanguage {
 public:
@@ -115,8 +103,8 @@ void InitConfigTest::initTestCase()
 {
     QVERIFY(m_Env.isValid());
     QVERIFY(m_Program.isValid());
-    QVERIFY(copyFolder(kBuiltProgram + "/config", m_Program.filePath("config")));
-    QVERIFY(copyFolder(kBuiltProgram + "/apps", m_Program.filePath("apps")));
+    QVERIFY(AppTestEnvironment::copyFolder(kBuiltProgram + "/config", m_Program.filePath("config")));
+    QVERIFY(AppTestEnvironment::copyFolder(kBuiltProgram + "/apps", m_Program.filePath("apps")));
     QVERIFY(QFileInfo::exists(m_Program.filePath("config/language/English.ini")));
     StartupConfig::SetProgramFolder(m_Program.path());
     // As the program's start-up does: the roaming folder exists, and the log goes to the user
