@@ -1,11 +1,30 @@
 #include "tests/app/AppTestEnvironment.h"
 
 #include "platform/Registry.h"
+#include "platform/UserProfile.h"
+#include "settings/StartupConfig.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+// Copies every file below from into to, keeping the folders; false when one fails.
+bool CopyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + '/' + QDir(from).relativeFilePath(path);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 AppTestEnvironment::AppTestEnvironment()
 {
@@ -60,14 +79,12 @@ QProcessEnvironment AppTestEnvironment::programEnvironment(const QString& home)
     return environment;
 }
 
-bool AppTestEnvironment::copyFolder(const QString& from, const QString& to)
+bool AppTestEnvironment::installProgram(const QString& builtProgram, const QString& folder) const
 {
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + '/' + QDir(from).relativeFilePath(path);
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(path, target))
+    for (const char* part : { "config", "apps" }) {
+        if (!CopyFolder(builtProgram + '/' + part, folder + '/' + part))
             return false;
     }
-    return true;
+    StartupConfig::SetProgramFolder(folder);
+    return platform::UserProfile::ensureRoamingFolder(home().toStdString());
 }

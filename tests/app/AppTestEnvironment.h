@@ -25,8 +25,10 @@ public:
     // The environment of a program started with the given home folder.
     static QProcessEnvironment programEnvironment(const QString& home);
 
-    // Copies every file below from into to, keeping the folders; false when one fails.
-    static bool copyFolder(const QString& from, const QString& to);
+    // Makes folder the program's folder, holding the built program's shipped settings (its
+    // config/ and apps/ copied), and makes the home's roaming folder, as the program's start-up
+    // does. False when a step fails.
+    bool installProgram(const QString& builtProgram, const QString& folder) const;
 
 private:
     QTemporaryDir m_Dir;

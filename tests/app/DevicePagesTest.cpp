@@ -23,9 +23,7 @@
 #include "engine/devices/DeviceCommand.h"
 #include "engine/devices/LastScreenMapping.h"
 #include "engine/devices/TabletSlots.h"
-#include "platform/UserProfile.h"
 #include "records/RecordText.h"
-#include "settings/StartupConfig.h"
 #include "tests/app/AppTestEnvironment.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "ui/pen/PentabletWidget.h"
@@ -34,7 +32,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDirIterator>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -167,10 +164,7 @@ void DevicePagesTest::initTestCase()
 {
     QVERIFY(m_Env.isValid());
     QVERIFY(m_Program.isValid());
-    QVERIFY(AppTestEnvironment::copyFolder(kBuiltProgram + "/config", m_Program.filePath("config")));
-    QVERIFY(AppTestEnvironment::copyFolder(kBuiltProgram + "/apps", m_Program.filePath("apps")));
-    StartupConfig::SetProgramFolder(m_Program.path());
-    QVERIFY(platform::UserProfile::ensureRoamingFolder(m_Env.home().toStdString()));
+    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
     ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
 }
 

@@ -15,7 +15,6 @@
 #include "engine/devices/DeviceModelTable.h"
 #include "engine/devices/IniSettingsFiles.h"
 #include "platform/OsInfo.h"
-#include "platform/UserProfile.h"
 #include "records/RecordText.h"
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
@@ -103,13 +102,10 @@ void InitConfigTest::initTestCase()
 {
     QVERIFY(m_Env.isValid());
     QVERIFY(m_Program.isValid());
-    QVERIFY(AppTestEnvironment::copyFolder(kBuiltProgram + "/config", m_Program.filePath("config")));
-    QVERIFY(AppTestEnvironment::copyFolder(kBuiltProgram + "/apps", m_Program.filePath("apps")));
+    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
     QVERIFY(QFileInfo::exists(m_Program.filePath("config/language/English.ini")));
-    StartupConfig::SetProgramFolder(m_Program.path());
-    // As the program's start-up does: the roaming folder exists, and the log goes to the user
-    // folder (fixed at the first line for the whole run).
-    QVERIFY(platform::UserProfile::ensureRoamingFolder(m_Env.home().toStdString()));
+    // As the program's start-up does: the log goes to the user folder (fixed at the first line
+    // for the whole run).
     qInstallMessageHandler(LogMessageHandler);
 }
 

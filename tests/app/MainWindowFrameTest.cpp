@@ -23,14 +23,11 @@
 #include "platform/NamedEvent.h"
 #include "platform/Registry.h"
 #include "platform/SharedMemory.h"
-#include "platform/UserProfile.h"
 #include "settings/CGlobalData.h"
-#include "settings/StartupConfig.h"
 #include "tests/app/AppTestEnvironment.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QListWidget>
 #include <QMenu>
 #include <QMutexLocker>
@@ -124,10 +121,7 @@ void MainWindowFrameTest::initTestCase()
 {
     QVERIFY(m_Env.isValid());
     QVERIFY(m_Program.isValid());
-    QVERIFY(AppTestEnvironment::copyFolder(kBuiltProgram + "/config", m_Program.filePath("config")));
-    QVERIFY(AppTestEnvironment::copyFolder(kBuiltProgram + "/apps", m_Program.filePath("apps")));
-    StartupConfig::SetProgramFolder(m_Program.path());
-    QVERIFY(platform::UserProfile::ensureRoamingFolder(m_Env.home().toStdString()));
+    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
     ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
     g_PreviousHandler = qInstallMessageHandler(Collect);
 }
