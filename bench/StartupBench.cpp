@@ -61,6 +61,9 @@ struct Folders {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), root.path() + QStringLiteral("/home"));
         env.insert(QStringLiteral("STYLORA_REGISTRY_DIR"), root.path() + QStringLiteral("/registry"));
+        // The lock file and socket of a killed start stay in the folder, not in /tmp.
+        QDir().mkpath(root.path() + QStringLiteral("/tmp"));
+        env.insert(QStringLiteral("TMPDIR"), root.path() + QStringLiteral("/tmp"));
         if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         if (tablet)

@@ -32,8 +32,11 @@ AppTestEnvironment::AppTestEnvironment()
     m_OldHome = qgetenv("HOME");
     m_HadRegistry = qEnvironmentVariableIsSet("STYLORA_REGISTRY_DIR");
     m_OldRegistry = qgetenv("STYLORA_REGISTRY_DIR");
+    m_HadTemp = qEnvironmentVariableIsSet("TMPDIR");
+    m_OldTemp = qgetenv("TMPDIR");
     qputenv("HOME", QFile::encodeName(home()));
     qputenv("STYLORA_REGISTRY_DIR", QFile::encodeName(registryFolder()));
+    qputenv("TMPDIR", QFile::encodeName(TempFolder(home())));
     platform::Registry::setStorageDirectory({});
 }
 
@@ -47,6 +50,10 @@ AppTestEnvironment::~AppTestEnvironment()
         qputenv("STYLORA_REGISTRY_DIR", m_OldRegistry);
     else
         qunsetenv("STYLORA_REGISTRY_DIR");
+    if (m_HadTemp)
+        qputenv("TMPDIR", m_OldTemp);
+    else
+        qunsetenv("TMPDIR");
     platform::Registry::setStorageDirectory({});
 }
 
@@ -76,7 +83,15 @@ QProcessEnvironment AppTestEnvironment::programEnvironment(const QString& home)
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("STYLORA_REGISTRY_DIR"), home + QStringLiteral("/registry"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TMPDIR"), TempFolder(home));
     return environment;
+}
+
+QString AppTestEnvironment::TempFolder(const QString& home)
+{
+    const QString folder = home + QStringLiteral("/tmp");
+    QDir().mkpath(folder);
+    return folder;
 }
 
 bool AppTestEnvironment::installProgram(const QString& builtProgram, const QString& folder) const

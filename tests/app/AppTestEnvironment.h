@@ -1,7 +1,8 @@
 #pragma once
 
-// A temporary home folder for one test process: HOME and STYLORA_REGISTRY_DIR point into it
-// while the object lives, so that nothing a test runs writes the user's files. Programs the
+// A temporary home folder for one test process: HOME, STYLORA_REGISTRY_DIR and TMPDIR point
+// into it while the object lives, so that nothing a test runs writes the user's files, and the
+// lock file and socket that a killed program leaves go with the folder. Programs the
 // test starts get the same folders and the offscreen platform.
 
 #include <QByteArray>
@@ -24,6 +25,8 @@ public:
 
     // The environment of a program started with the given home folder.
     static QProcessEnvironment programEnvironment(const QString& home);
+    // home + "/tmp", made if missing: the temporary folder of the programs started with home.
+    static QString TempFolder(const QString& home);
 
     // Makes folder the program's folder, holding the built program's shipped settings (its
     // config/ and apps/ copied), and makes the home's roaming folder, as the program's start-up
@@ -35,5 +38,7 @@ private:
     QByteArray m_OldHome;
     QByteArray m_OldRegistry;
     bool m_HadHome = false;
+    QByteArray m_OldTemp;
     bool m_HadRegistry = false;
+    bool m_HadTemp = false;
 };

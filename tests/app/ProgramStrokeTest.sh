@@ -34,8 +34,8 @@ pointerAfter() {
 runCase() {
   local name=$1 input=$2 wantFile=$3
   run=$tmp/$name
-  mkdir -p "$run/home" "$run/registry"
-  HOME=$run/home STYLORA_REGISTRY_DIR=$run/registry QT_QPA_PLATFORM=offscreen STYLORA_SCREENS=$screens \
+  mkdir -p "$run/home" "$run/registry" "$run/tmp"
+  HOME=$run/home STYLORA_REGISTRY_DIR=$run/registry TMPDIR=$run/tmp QT_QPA_PLATFORM=offscreen STYLORA_SCREENS=$screens \
   STYLORA_SIMULATED_TABLET=$input STYLORA_TRACE_OUTPUT=1 \
     "$program" >/dev/null 2>"$run/err" &
   pid=$!
