@@ -19,8 +19,15 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
-# Each stage names itself with the disk space left: five builds need several gigabytes.
-stage() { echo "== $* ($(df -h --output=avail . | tail -1 | tr -d ' ') free)"; }
+# Each stage names itself with the disk space left (five builds need several gigabytes) and the
+# processor time used so far (user and system, of this script's children), so that the log
+# shows what each stage costs.
+# `times` must run in this shell, not in a pipe's subshell, which would count nothing: its
+# second line is the children's user and system time.
+cpu_file=$(mktemp)
+trap 'rm -f "$cpu_file"' EXIT
+cpu() { times >"$cpu_file"; echo "   processor time so far, children's user and system: $(tail -1 "$cpu_file")"; }
+stage() { echo "== $* ($(df -h --output=avail . | tail -1 | tr -d ' ') free)"; cpu; }
 
 stage "host build (ASan, UBSan)"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_SANITIZE=ON -DSTYLORA_BENCHMARKS=ON \
@@ -64,3 +71,4 @@ stage "fuzz targets, regression pass"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_FUZZ=ON
 cmake --build build-fuzz -j "$jobs" --target fuzzers
 ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
+echo "== done"; cpu
