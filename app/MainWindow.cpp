@@ -247,5 +247,4 @@ void MainWindow::onCurAppChange() {}
 void MainWindow::RgbAppliedBtnMessage(int) {}
 void MainWindow::onSelectAppItem(QString, int) {}
 void MainWindow::OnAddApplication() {}
-void MainWindow::SettingMenuSelectedAction(QString, int) {}
 void MainWindow::on_DisplaySwitchIndexChanged(int) {}

@@ -218,6 +218,18 @@ public slots:
     void onPushButtonEditDisplayNameClicked(int slot);
     void onRemoteQStringAndIntSignal(QString text, int code, tagRemote_XMLData* remote);
 
+    // --- settings menu and the export of settings (MainWindowSettingsMenu.cpp) ---
+public slots:
+    // Settings-menu entry 1: the "Export User Settings" dialog, with the one-application
+    // export offered for the Key Pod whose page is selected.
+    void onExportConfiguration();
+    // Settings-menu entry 3, "Reset All to Default".
+    void SettingMenuResetAllToDefault();
+
+public:
+    // The Key Pod page shown for the left list's current item; null for any other page.
+    RemoteWidget* SelectedRemotePage() const;
+
 private slots:
     // Connected by name to the form's widgets.
     void on_MinipushButton_clicked();

@@ -251,11 +251,6 @@ void MainWindow::onClickListItem(QListWidgetItem* item)
     }
 }
 
-void MainWindow::on_btn_setting_clicked()
-{
-    // The settings menu is the home page's.
-}
-
 void MainWindow::PlaceTipsButton(QWidget* label, QWidget* tipsButton, int maxWidth)
 {
     if (!label || !tipsButton)

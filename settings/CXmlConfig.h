@@ -236,6 +236,14 @@ public:
     // cannot be written (an earlier file then stays as it was).
     bool ExportRemoteAppFile(const REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config,
                              const QString& fileName) const;
+    // The element of one configuration of remote in config.xml as it is on disk, deep-copied
+    // into target (not inserted anywhere): CurrentSet when appPath is the address of
+    // remote.CurrentConfig.path, else the first App of the remote's AppSet whose path child
+    // holds appPath's text (read within a path field's size); copy is null when no App
+    // matches. False when config.xml cannot be read or holds no element of the remote. Every
+    // export of a remote's configuration (.rmxml, .rmcfg) takes its element here.
+    bool CopyRemoteConfigElement(const REMOTEXMLDATA& remote, const char* appPath,
+                                 QDomDocument& target, QDomElement& copy) const;
     // Reads the key sets and dial modes of the first entry of fileName's document element (an
     // .rmxml, or an .rmcfg whose FileNotes is not read) into config: sets by their id (0..4),
     // keys and dial modes by position; an empty key text clears the key; a dial mode's text

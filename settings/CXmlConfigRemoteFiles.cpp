@@ -18,25 +18,42 @@ const QString kRemoteExportApp = QStringLiteral("RemoteExportApp");
 
 } // namespace
 
-bool CXmlConfig::ExportRemoteAppFile(const REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config,
-                                     const QString& fileName) const
+bool CXmlConfig::CopyRemoteConfigElement(const REMOTEXMLDATA& remote, const char* appPath,
+                                         QDomDocument& target, QDomElement& copy) const
 {
+    copy = QDomElement();
     QDomDocument document;
     QDomElement device;
     if (LookUpRemote(document, remote, device) != RemoteLookup::Found)
         return false;   // config.xml is never written by an export
     const RemoteSectionParts parts = ConfigSections::Remote(device);
-    const QDomElement source = &config == &remote.CurrentConfig
-        ? parts.currentSet
-        : FindRemoteApp(parts.appSet, RecordText(config.path));
+    QDomElement source;
+    if (appPath == remote.CurrentConfig.path) {
+        source = parts.currentSet;
+    } else {
+        const char* path = appPath ? appPath : "";
+        source = FindRemoteApp(parts.appSet,
+                               QString::fromUtf8(path, qstrnlen(path, sizeof remote.CurrentConfig.path)));
+    }
+    if (!source.isNull())
+        copy = target.importNode(source, true).toElement();
+    ConfigDocumentUnchanged(document);
+    return true;
+}
 
+bool CXmlConfig::ExportRemoteAppFile(const REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config,
+                                     const QString& fileName) const
+{
     QDomDocument exported;
+    QDomElement copy;
+    if (!CopyRemoteConfigElement(remote, config.path, exported, copy))
+        return false;
     exported.appendChild(exported.createProcessingInstruction(
         QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     QDomElement top = exported.appendChild(exported.createElement(kRemoteExportApp)).toElement();
     // An application without App element gives an empty RemoteExportApp.
-    if (!source.isNull())
-        top.appendChild(exported.importNode(source, true));
+    if (!copy.isNull())
+        top.appendChild(copy);
     // Written whole or not at all: a failed export leaves an earlier file as it was.
     return WriteDocumentFile(fileName, exported);
 }

@@ -3,7 +3,10 @@
 #include <QFontMetrics>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QTextFrameFormat>
 
 namespace TextLayout {
 
@@ -24,6 +27,22 @@ void AlignAllParagraphs(QTextEdit* edit, Qt::Alignment alignment)
     QTextBlockFormat format;
     format.setAlignment(alignment);
     all.mergeBlockFormat(format);
+}
+
+void CenterInBox(QTextEdit* edit)
+{
+    AlignAllParagraphs(edit, Qt::AlignHCenter);
+    QTextDocument* document = edit->document();
+    QTextFrame* root = document->rootFrame();
+    QTextFrameFormat format = root->frameFormat();
+    format.setTopMargin(0);
+    root->setFrameFormat(format);
+    // The box's inside, before it was ever shown as well as after.
+    const QSize inside = edit->contentsRect().size();
+    document->setTextWidth(inside.width());
+    const qreal spare = inside.height() - document->size().height();
+    format.setTopMargin(spare > 0 ? spare / 2 : 0);
+    root->setFrameFormat(format);
 }
 
 } // namespace TextLayout

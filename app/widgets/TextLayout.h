@@ -17,5 +17,8 @@ int Advance(const QFont& font, const QString& text);
 QString ElideRight(const QFont& font, const QString& text, int width);
 // Aligns every paragraph of the text box's text.
 void AlignAllParagraphs(QTextEdit* edit, Qt::Alignment alignment);
+// Centres the text box's whole text horizontally, and vertically in the box's present size
+// (a text taller than the box starts at its top).
+void CenterInBox(QTextEdit* edit);
 
 } // namespace TextLayout

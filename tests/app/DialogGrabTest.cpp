@@ -5,17 +5,21 @@
 #include "AppTestUtil.h"
 
 #include "app/dialogs/ApplyToAllAPP.h"
+#include "app/dialogs/ExportSuccessMessageBox.h"
+#include "app/dialogs/ExportUserSettings.h"
 #include "app/dialogs/TitleMessageBox.h"
 #include "app/widgets/TipsToolButton.h"
 #include "app/widgets/TipsWidget.h"
 
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace AppTest;
 
 namespace {
 
-enum Kind { Apply3, Apply4, Title2, Note };
+enum Kind { Apply3, Apply4, Title2, Note, ExportChoice, ExportNaming, Success };
 
 // What a probed pixel must be.
 enum Expect { Transparent, Shadow, White, Band, Separator, Yellow, Grey, NoteBorder };
@@ -29,6 +33,21 @@ QImage Grab(Kind kind)
         box.SetTipsType(kind == Apply3 ? ApplyToAllAPP::ResetApplication : ApplyToAllAPP::Notice, QString());
         if (kind == Apply4)
             box.SetTipsText("Saved.");
+        box.show();
+        return box.grab().toImage();
+    }
+    if (kind == ExportChoice || kind == ExportNaming) {
+        ExportUserSettings dialog(nullptr);
+        dialog.SetRemoteData(true, nullptr);
+        dialog.GetForm().ExportAllSettingRadioButton->setChecked(true);
+        if (kind == ExportNaming)
+            dialog.GetForm().RemoteKeystoreDiaOKBtn->click();
+        dialog.show();
+        return dialog.grab().toImage();
+    }
+    if (kind == Success) {
+        ExportSuccessMessageBox box(nullptr);
+        box.SetMessageText("All of your settings were successfully exported.");
         box.show();
         return box.grab().toImage();
     }
@@ -137,6 +156,48 @@ void DialogGrabTest::pixels_data()
     QTest::newRow("title 2: cancel right edge") << int(Title2) << title << QPoint(194, 200) << int(Grey);
     QTest::newRow("title 2: right of cancel") << int(Title2) << title << QPoint(195, 200) << int(White);
     QTest::newRow("title 2: cancel left edge") << int(Title2) << title << QPoint(43, 200) << int(Grey);
+
+    // The export dialog's choice: its frame 570 x 332, CANCEL at (117, 262) and OK at
+    // (301, 262), both 152 x 40; the all-settings choice selected.
+    const QSize choice(590, 352);
+    QTest::newRow("export choice: margin corner") << int(ExportChoice) << choice << QPoint(-10, -10) << int(Transparent);
+    QTest::newRow("export choice: soft shadow left") << int(ExportChoice) << choice << QPoint(-5, 160) << int(Shadow);
+    QTest::newRow("export choice: frame") << int(ExportChoice) << choice << QPoint(15, 300) << int(White);
+    QTest::newRow("export choice: frame's right edge") << int(ExportChoice) << choice << QPoint(569, 160) << int(White);
+    QTest::newRow("export choice: below the frame") << int(ExportChoice) << choice << QPoint(285, 336) << int(Shadow);
+    QTest::newRow("export choice: ok left edge") << int(ExportChoice) << choice << QPoint(301, 282) << int(Yellow);
+    QTest::newRow("export choice: left of ok") << int(ExportChoice) << choice << QPoint(300, 282) << int(White);
+    QTest::newRow("export choice: ok right edge") << int(ExportChoice) << choice << QPoint(452, 282) << int(Yellow);
+    QTest::newRow("export choice: right of ok") << int(ExportChoice) << choice << QPoint(453, 282) << int(White);
+    QTest::newRow("export choice: cancel left edge") << int(ExportChoice) << choice << QPoint(117, 282) << int(Grey);
+    QTest::newRow("export choice: left of cancel") << int(ExportChoice) << choice << QPoint(116, 282) << int(White);
+    QTest::newRow("export choice: chosen") << int(ExportChoice) << choice << QPoint(48, 135) << int(Yellow);
+    QTest::newRow("export choice: not chosen") << int(ExportChoice) << choice << QPoint(48, 169) << int(White);
+    // The naming page: its frame 520 x 477, BACK at (92, 414) and EXPORT at (276, 414), the
+    // name box's border at (45, 200).
+    const QSize naming(590, 497);
+    QTest::newRow("export naming: frame") << int(ExportNaming) << naming << QPoint(15, 460) << int(White);
+    QTest::newRow("export naming: frame's right edge") << int(ExportNaming) << naming << QPoint(519, 240) << int(White);
+    QTest::newRow("export naming: right of the frame") << int(ExportNaming) << naming << QPoint(525, 240) << int(Shadow);
+    QTest::newRow("export naming: export left edge") << int(ExportNaming) << naming << QPoint(276, 434) << int(Yellow);
+    QTest::newRow("export naming: left of export") << int(ExportNaming) << naming << QPoint(275, 434) << int(White);
+    QTest::newRow("export naming: export bottom edge") << int(ExportNaming) << naming << QPoint(350, 453) << int(Yellow);
+    QTest::newRow("export naming: below export") << int(ExportNaming) << naming << QPoint(350, 454) << int(White);
+    QTest::newRow("export naming: back right edge") << int(ExportNaming) << naming << QPoint(243, 434) << int(Grey);
+    QTest::newRow("export naming: right of back") << int(ExportNaming) << naming << QPoint(244, 434) << int(White);
+    QTest::newRow("export naming: name box border") << int(ExportNaming) << naming << QPoint(45, 220) << int(Separator);
+    QTest::newRow("export naming: inside the name box") << int(ExportNaming) << naming << QPoint(300, 220) << int(White);
+    // The success notice: its frame 400 x 250, the band, the rule and OK at (124, 184).
+    const QSize success(420, 270);
+    QTest::newRow("success: margin corner") << int(Success) << success << QPoint(-10, -10) << int(Transparent);
+    QTest::newRow("success: soft shadow right") << int(Success) << success << QPoint(405, 125) << int(Shadow);
+    QTest::newRow("success: frame") << int(Success) << success << QPoint(20, 230) << int(White);
+    QTest::newRow("success: title band") << int(Success) << success << QPoint(300, 20) << int(Band);
+    QTest::newRow("success: rule") << int(Success) << success << QPoint(200, 166) << int(Separator);
+    QTest::newRow("success: ok left edge") << int(Success) << success << QPoint(124, 204) << int(Yellow);
+    QTest::newRow("success: left of ok") << int(Success) << success << QPoint(123, 204) << int(White);
+    QTest::newRow("success: ok right edge") << int(Success) << success << QPoint(275, 204) << int(Yellow);
+    QTest::newRow("success: right of ok") << int(Success) << success << QPoint(276, 204) << int(White);
 
     // A note of 220 x 88: its frame at (10, 10) in a window of 240 x 108, a 1 px border.
     const QSize note(240, 108);

@@ -1,0 +1,77 @@
+// MainWindow: the settings button's menu and the export of settings.
+
+#include "app/MainWindow.h"
+
+#include "app/dialogs/ExportUserSettings.h"
+#include "app/form/Ui_MainWindow.h"
+#include "app/widgets/SettingMenuList.h"
+#include "ui/remote/RemoteWidget.h"
+
+#include <QDebug>
+#include <QListWidget>
+#include <QMenu>
+
+namespace {
+
+// Where the menu opens, from the window's top-left corner.
+const QPoint kSettingMenuOffset(765, 102);
+
+} // namespace
+
+void MainWindow::on_btn_setting_clicked()
+{
+    SettingMenuList menu;
+    connect(&menu, &SettingMenuList::MenuSelected, this, &MainWindow::SettingMenuSelectedAction,
+            Qt::DirectConnection);
+    menu.GetMenu()->exec(mapToGlobal(QPoint(0, 0)) + kSettingMenuOffset);
+}
+
+void MainWindow::SettingMenuSelectedAction(QString text, int id)
+{
+    qDebug().noquote() << "SettingMenuList:" << text << "--" << id;
+    switch (id) {
+    case SettingMenuList::ExportSettings:
+        onExportConfiguration();
+        break;
+    case SettingMenuList::ResetAll:
+        SettingMenuResetAllToDefault();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::SettingMenuResetAllToDefault()
+{
+    // The reset of every setting, with its question, is the start-up configuration's
+    // (MainWindow::ResetAllToDefault); it is called from here once it is built.
+}
+
+RemoteWidget* MainWindow::SelectedRemotePage() const
+{
+    QListWidgetItem* item = ui->listWidget_left->currentItem();
+    if (!item)
+        return nullptr;
+    QWidget* page = m_ListItemPageMap.value(item);
+    for (RemoteWidget* remote : m_RemoteWidgetList) {
+        if (remote == page)
+            return remote;
+    }
+    return nullptr;
+}
+
+void MainWindow::onExportConfiguration()
+{
+    ExportUserSettings dialog(nullptr);
+    dialog.SetDriverVersion(m_strDriverVersion);
+    dialog.SetLanguage(m_strLanguageName);
+    if (RemoteWidget* remote = SelectedRemotePage()) {
+        dialog.SetRemoteData(true, remote->GetRemoteXmlData());
+        // The application bar counts from 1, its catch-all entry being the dialog's "Other".
+        dialog.MenuSelectedAction(QString(), m_curAppIndex - 1);
+    } else {
+        dialog.SetRemoteData(false, nullptr);
+    }
+    connect(this, &MainWindow::HideDialog, &dialog, &QWidget::close);
+    dialog.exec();
+}

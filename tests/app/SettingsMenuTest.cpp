@@ -1,0 +1,235 @@
+// The settings window's settings menu: its entries, the export dialog it opens (the
+// one-application export offered for a selected Key Pod only, closed with the window's
+// dialogs) and the reset entry's dispatch.
+//
+// The window runs with its action thread; devices are CTablets put in their slots by hand,
+// whose settings come from a fake store. HOME and STYLORA_REGISTRY_DIR point into a temporary
+// folder. The menu and the dialogs are answered from timers.
+
+#include "app/MainWindow.h"
+#include "app/dialogs/ExportUserSettings.h"
+#include "app/form/Ui_MainWindow.h"
+#include "app/startup/ProgramStart.h"
+#include "app/widgets/SettingMenuList.h"
+#include "engine/devices/CTablet.h"
+#include "engine/devices/TabletSlots.h"
+#include "records/RecordText.h"
+#include "tests/app/AppTestEnvironment.h"
+#include "tests/engine/devices/SimulatedTablets.h"
+#include "tests/support/LogCapture.h"
+#include "ui/remote/RemoteWidget.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
+
+// Runs answer on the first modal widget of type T that comes up while it lives.
+template <typename T>
+class WhenUp : public QObject {
+public:
+    explicit WhenUp(std::function<void(T*)> answer)
+        : m_Answer(std::move(answer))
+    {
+        connect(&m_Timer, &QTimer::timeout, this, [this] {
+            if (auto* widget = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                m_Timer.stop();
+                ++seen;
+                m_Answer(widget);
+            }
+        });
+        m_Timer.start(5);
+    }
+    int seen = 0;
+
+private:
+    std::function<void(T*)> m_Answer;
+    QTimer m_Timer;
+};
+
+// A Key Pod behind a CTablet in slot 0, with its page, item and record.
+RemoteWidget* AddKeyPod(MainWindow& window)
+{
+    auto* tablet = new CTablet;
+    tablet->m_TabletIndex = 0;
+    tablet->m_DeviceAttributes.TabletType = 32;
+    TabletSlots::store(0, tablet);
+    window.WatchTablet(tablet);
+    SUBDEVICE sub{};
+    sub.bLinked = 1;
+    sub.Type = 32;
+    const quint8 address[6] = { 0, 0, 0, 0, 0, 0xd1 };
+    std::memcpy(sub.Address, address, sizeof address);
+    FormatDeviceKey(sub.Address, sub.Mac);
+    tablet->AddSubDevice(sub);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return window.remoteWidgets().value(0);
+}
+
+} // namespace
+
+class SettingsMenuTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SettingsMenuTest(const AppTestEnvironment& env) : m_Env(env) {}
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuShowsItsEntriesAndOpensTheExport();
+    void exportOffersTheSelectedKeyPod();
+    void windowClosesTheExportDialog();
+    void resetEntryIsDispatched();
+
+private:
+    const AppTestEnvironment& m_Env;
+    QTemporaryDir m_Program;
+    SimulatedTablets::FakeStore m_Store;
+};
+
+void SettingsMenuTest::initTestCase()
+{
+    QVERIFY(m_Env.isValid());
+    QVERIFY(m_Program.isValid());
+    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
+    ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
+    m_Store.makeRemoteRecords = true;
+}
+
+void SettingsMenuTest::init()
+{
+    SettingsStoreCalls::setForTesting(&m_Store);
+}
+
+void SettingsMenuTest::cleanup()
+{
+    SettingsStoreCalls::setForTesting(nullptr);
+}
+
+void SettingsMenuTest::menuShowsItsEntriesAndOpensTheExport()
+{
+    MainWindow window;
+    QStringList entries;
+    int separators = 0;
+    QTimer::singleShot(0, &window, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QCOMPARE(menu->objectName(), QStringLiteral("SettingMenu"));
+        QCOMPARE(menu->minimumWidth(), 211);
+        QAction* exportEntry = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) {
+                ++separators;
+                continue;
+            }
+            entries << action->text();
+            if (!exportEntry)
+                exportEntry = action;
+        }
+        menu->close();
+        exportEntry->trigger();
+    });
+    QTimer::singleShot(5000, &window, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    bool remoteOffered = true;
+    WhenUp<ExportUserSettings> exportDialog([&](ExportUserSettings* dialog) {
+        remoteOffered = dialog->GetForm().ExportRemoteSettingRadio->isEnabled();
+        dialog->reject();
+    });
+    window.form()->btn_setting->click();
+
+    QCOMPARE(entries, (QStringList{ "Export User Settings", "Reset All to Default" }));
+    QCOMPARE(separators, 1);
+    QCOMPARE(exportDialog.seen, 1);
+    QVERIFY(!remoteOffered);   // the home page is selected
+}
+
+void SettingsMenuTest::exportOffersTheSelectedKeyPod()
+{
+    MainWindow window;
+    RemoteWidget* page = AddKeyPod(window);
+    QVERIFY(page);
+    QListWidget* list = window.form()->listWidget_left;
+    QListWidgetItem* item = nullptr;
+    for (int row = 0; row < list->count(); ++row) {
+        if (window.pageOfItem(list->item(row)) == page)
+            item = list->item(row);
+    }
+    QVERIFY(item);
+    QCOMPARE(window.SelectedRemotePage(), nullptr);
+
+    list->setCurrentItem(item);
+    QCOMPARE(window.SelectedRemotePage(), page);
+    bool remoteOffered = false;
+    int choice = -1;
+    WhenUp<ExportUserSettings> exportDialog([&](ExportUserSettings* dialog) {
+        remoteOffered = dialog->GetForm().ExportRemoteSettingRadio->isEnabled();
+        choice = dialog->GetForm().ExportSettingAPPCombox->currentIndex();
+        dialog->reject();
+    });
+    window.SettingMenuSelectedAction(QStringLiteral("Export User Settings"), SettingMenuList::ExportSettings);
+    QCOMPARE(exportDialog.seen, 1);
+    QVERIFY(remoteOffered);
+    QCOMPARE(choice, 0);   // the application bar's catch-all entry is "Other"
+
+    list->setCurrentItem(window.preferencesItem());
+    WhenUp<ExportUserSettings> again([&](ExportUserSettings* dialog) {
+        remoteOffered = dialog->GetForm().ExportRemoteSettingRadio->isEnabled();
+        dialog->reject();
+    });
+    window.SettingMenuSelectedAction(QStringLiteral("Export User Settings"), SettingMenuList::ExportSettings);
+    QCOMPARE(again.seen, 1);
+    QVERIFY(!remoteOffered);
+}
+
+void SettingsMenuTest::windowClosesTheExportDialog()
+{
+    MainWindow window;
+    WhenUp<ExportUserSettings> exportDialog([&](ExportUserSettings*) { emit window.HideDialog(); });
+    QTimer::singleShot(5000, &window, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    window.SettingMenuSelectedAction(QStringLiteral("Export User Settings"), SettingMenuList::ExportSettings);
+    QCOMPARE(exportDialog.seen, 1);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void SettingsMenuTest::resetEntryIsDispatched()
+{
+    MainWindow window;
+    LogCapture log;
+    window.SettingMenuSelectedAction(QStringLiteral("Reset All to Default"), SettingMenuList::ResetAll);
+    window.SettingMenuSelectedAction(QStringLiteral("nothing"), 9);
+    const QStringList all = log.all();
+    QVERIFY2(all.contains(QStringLiteral("SettingMenuList: Reset All to Default -- 3")), qPrintable(all.join('\n')));
+    QVERIFY(all.contains(QStringLiteral("SettingMenuList: nothing -- 9")));
+}
+
+int main(int argc, char** argv)
+{
+    AppTestEnvironment env;
+    QApplication app(argc, argv);
+    SettingsMenuTest test(env);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "SettingsMenuTest.moc"
