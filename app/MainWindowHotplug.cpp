@@ -85,8 +85,10 @@ void MainWindow::OnDeviceArrival(const QString& interfaceClass, const QString& p
         qInfo() << "Function nativeEvent: no free slot, refused" << path;
         return;
     }
-    if (!m_pDeviceDiscovery)
-        EnmuTabeltDevice(); // makes the discovery (and finds this device, if present)
+    if (!m_pDeviceDiscovery) {
+        qInfo() << "Function nativeEvent: devices are not enumerated (Init failed), ignored" << path;
+        return;
+    }
     // 4.
     const int slot = m_pDeviceDiscovery->OpenTablet(path, row);
     if (slot >= 0 && TypeOfSlot(slot) == DeviceType::Receiver)

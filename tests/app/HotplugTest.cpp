@@ -117,6 +117,8 @@ private slots:
     void foregroundCopyDataIsReadWithinItsSize_data();
     void foregroundCopyDataIsReadWithinItsSize();
     void settingsWindowInFrontReportsTheSelectedApplication();
+    void remoteDefaultGroup_data();
+    void remoteDefaultGroup();
     void freedRecordsLeaveNoPointerInThePages_data();
     void freedRecordsLeaveNoPointerInThePages();
 
@@ -502,6 +504,37 @@ void HotplugTest::settingsWindowInFrontReportsTheSelectedApplication()
     platform::WindowSystem::setForegroundWindowForTesting(handle + 1);
     Report(window, "C:\\Windows\\notepad.exe");
     QCOMPARE(ForegroundApp::current(), QStringLiteral("C:\\Windows\\notepad.exe"));
+}
+
+void HotplugTest::remoteDefaultGroup_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("displayType"); // a pen display in another slot, 0: none
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("given");       // the remote's default group afterwards
+    QTest::newRow("group 1") << 1 << 0 << 0 << 1;
+    QTest::newRow("group 2 with a 16-inch pen display") << 2 << DeviceType::Display16 << 1 << 2;
+    QTest::newRow("group 2 with a 24-inch pen display") << 2 << DeviceType::Display24 << 0 << 0;
+    QTest::newRow("group 2 without a pen display") << 2 << 0 << 0 << 0;
+    QTest::newRow("group 3") << 3 << DeviceType::Display16 << 0 << 0;
+}
+
+void HotplugTest::remoteDefaultGroup()
+{
+    QFETCH(int, group);
+    QFETCH(int, displayType);
+    QFETCH(int, result);
+    QFETCH(int, given);
+    MainWindow window;
+    CTablet* pod = PutTablet(window, 0, 32);
+    Arrive(pod, 32, 0x71);
+    REMOTEXMLDATA* remote = FirstRemote(pod);
+    QVERIFY(remote);
+    QCOMPARE(remote->defaultgroup, quint16(0));
+    if (displayType != 0)
+        PutTablet(window, 1, displayType);
+    QCOMPARE(window.ChangeRemoteDefaultGroup(group), result);
+    QCOMPARE(remote->defaultgroup, quint16(given));
 }
 
 void HotplugTest::freedRecordsLeaveNoPointerInThePages_data()
