@@ -140,6 +140,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    UnwatchHotplug();
     // 1. The UI companion's memory.
     m_pScreenAreaView = nullptr;
     m_hScreenAreaMapping.reset();

@@ -50,7 +50,9 @@ struct tagRemote_XMLData;
 
 namespace platform {
 class SharedMemory;
+struct NativeEvent;
 }
+class QTimer;
 
 class MainWindow;
 // The one settings window; set by Init.
@@ -188,7 +190,7 @@ public slots:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
     void onClickListItem(QListWidgetItem* item);
     // The displays changed: the logical table is emptied and On_DisplayChange runs after
-    // DisplayChangeDelayMs (each notification starts its own timer).
+    // DisplayChangeDelayMs (displayChangeTimer, restarted by each notification).
     void OnDisplayChangeNotified();
     // Refills both screen tables and hands the desktop to the Wintab output again.
     void On_DisplayChange();
@@ -314,4 +316,49 @@ private:
     // Drag by the title band.
     bool m_bDragging = false;
     QPoint m_DragPos;
+
+    // --- hot plug, resume, service events and the foreground application
+    // (MainWindowNativeEvent.cpp, MainWindowHotplug.cpp) ---
+public:
+    // Translates the system's messages (platform::NativeEventTranslation) and hands them to
+    // HandleNativeEvent. Always false: the message also goes its default way.
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+    // One notification: device arrival and removal, display change, power, copy data (the
+    // session agent's foreground application).
+    void HandleNativeEvent(const platform::NativeEvent& event);
+    // A device interface arrived: the service events, and one of this system's devices opened
+    // in the first free slot.
+    void OnDeviceArrival(const QString& interfaceClass, const QString& path);
+    // A device interface went: every slot opened at that path is emptied.
+    void OnDeviceRemoval(const QString& interfaceClass, const QString& path);
+    // The foreground application's path as the session agent sends it (8-bit text in the
+    // local code page, already cut at its first zero byte).
+    void OnForegroundAppReport(const QByteArray& text);
+    // Closes every device and enumerates again (resume from sleep).
+    void ReloadDevices();
+    // The CustomName under which the device is listed in g_mapTabletNames (empty when none);
+    // the entry is taken out.
+    QString DeviceNameOfTablet(CTablet* tablet);
+    // Group 1: every device's remotes without a group get group 1 (result 0). Group 2: only
+    // with a 16-inch pen display in a slot, group 2 (result 1 when any remote got it). Other
+    // groups: 0.
+    int ChangeRemoteDefaultGroup(int group);
+    // Runs On_DisplayChange DisplayChangeDelayMs after the last display change.
+    QTimer* displayChangeTimer() const { return m_pDisplayChangeTimer; }
+
+public slots:
+    // A device, or a device behind a receiver, went away: its page goes, or is handed over to
+    // another connection that still reaches the device.
+    void onDeviceDisconnect(int TabletIndex, int type, QString mac);
+
+private:
+    // Empties a slot: the devices behind it are disconnected and their records freed under
+    // g_TabletsMutex, then the CTablet is deleted outside it.
+    void RemoveTabletObject(int slot);
+    void DisconnectPenDevice(int slot, CTablet* lost, int type, const QString& mac);
+    void DisconnectRemote(int slot, CTablet* lost, const QString& mac);
+    // The simulated bus's arrivals and removals, and the device pages' record pointers.
+    void WatchHotplug();
+    void UnwatchHotplug();
+    QTimer* m_pDisplayChangeTimer = nullptr;
 };

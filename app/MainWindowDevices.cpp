@@ -115,6 +115,8 @@ void MainWindow::WatchTablet(CTablet* tablet)
     connect(tablet, &CTablet::PenTabletDeviceConnect, this, &MainWindow::onPenTabletDeviceConnect,
             Qt::QueuedConnection);
     connect(tablet, &CTablet::RemoteDeviceConnect, this, &MainWindow::onRemoteDeviceConnect, Qt::QueuedConnection);
+    // Emitted on the GUI thread when a device behind the connection goes.
+    connect(tablet, &CTablet::DeviceDisconnect, this, &MainWindow::onDeviceDisconnect);
     if (!m_pPenDataRoute)
         m_pPenDataRoute = new PenDataRoute(this);
     m_pPenDataRoute->AddTablet(tablet);

@@ -89,6 +89,7 @@ int MainWindow::Init()
         && alignment.compare(QLatin1String("1"), Qt::CaseInsensitive) == 0;
     // 3.
     g_pMainWindow = this;
+    WatchHotplug();
     // 4, 5. Device-interface notifications.
     const platform::WindowHandle window = platform::WindowHandle(winId());
     for (platform::DeviceInterfaceClass interfaceClass :
@@ -224,7 +225,14 @@ void MainWindow::OnDisplayChangeNotified()
 {
     qInfo("Function nativeEvent WM_DISPLAYCHANGE");
     ScreenTables::SetLogicalScreens({});
-    QTimer::singleShot(DisplayChangeDelayMs, this, &MainWindow::On_DisplayChange);
+    // One timer, restarted by each notification: the screens are read once things settled.
+    if (!m_pDisplayChangeTimer) {
+        m_pDisplayChangeTimer = new QTimer(this);
+        m_pDisplayChangeTimer->setSingleShot(true);
+        m_pDisplayChangeTimer->setInterval(DisplayChangeDelayMs);
+        connect(m_pDisplayChangeTimer, &QTimer::timeout, this, &MainWindow::On_DisplayChange);
+    }
+    m_pDisplayChangeTimer->start();
 }
 
 void MainWindow::On_DisplayChange()

@@ -10,24 +10,49 @@ SimulatedHidBus& SimulatedHidBus::instance()
     return bus;
 }
 
+void SimulatedHidBus::setListener(Listener listener)
+{
+    std::lock_guard lock(m_ListenerMutex);
+    m_Listener = std::move(listener);
+}
+
+void SimulatedHidBus::tell(const NativeEvent& event)
+{
+    Listener listener;
+    {
+        std::lock_guard lock(m_ListenerMutex);
+        listener = m_Listener;
+    }
+    if (listener)
+        listener(event);
+}
+
 void SimulatedHidBus::add(const std::string& path, std::shared_ptr<SimulatedHidDevice> device,
                           const std::string& hardwareId)
 {
-    std::lock_guard lock(m_Mutex);
-    for (Entry& entry : m_Entries) {
-        if (entry.path == path) {
-            entry.device = std::move(device);
-            entry.hardwareId = hardwareId;
-            return;
+    {
+        std::lock_guard lock(m_Mutex);
+        for (Entry& entry : m_Entries) {
+            if (entry.path == path) {
+                entry.device = std::move(device);
+                entry.hardwareId = hardwareId;
+                return;
+            }
         }
+        m_Entries.push_back({path, std::move(device), hardwareId});
     }
-    m_Entries.push_back({path, std::move(device), hardwareId});
+    tell(NativeEvent::deviceArrival(kHidInterfaceClass, path));
 }
 
 void SimulatedHidBus::remove(const std::string& path)
 {
-    std::lock_guard lock(m_Mutex);
-    std::erase_if(m_Entries, [&](const Entry& entry) { return entry.path == path; });
+    std::size_t removed = 0;
+    {
+        std::lock_guard lock(m_Mutex);
+        removed = std::erase_if(m_Entries, [&](const Entry& entry) { return entry.path == path; });
+    }
+    if (removed > 0)
+        tell(NativeEvent::deviceRemoval(kHidInterfaceClass, path));
 }
 
 void SimulatedHidBus::clear()

@@ -4,6 +4,8 @@
 
 QString g_strForegroundApp;
 std::mutex g_ForegroundAppMutex;
+bool g_bForegroundOutsideList = false;
+bool g_bWacomConnectSignalled = false;
 
 namespace {
 

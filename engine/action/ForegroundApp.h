@@ -13,6 +13,12 @@
 
 extern QString g_strForegroundApp;
 extern std::mutex g_ForegroundAppMutex;
+// The last foreground application was not in the application list (GUI thread); clear at
+// start.
+extern bool g_bForegroundOutsideList;
+// The other vendor's device arrival was signalled to the service since the last arrival of
+// one of this system's devices (GUI thread); clear at start.
+extern bool g_bWacomConnectSignalled;
 
 class ForegroundApp {
 public:

@@ -6,6 +6,7 @@
 #include "engine/hid/HidApi.h"
 #include "engine/hid/ReportKind.h"
 #include "engine/devices/IniSettingsFiles.h"
+#include "engine/devices/RecordHolders.h"
 #include "records/RecordText.h"
 #include "records/SettingsRecords.h"
 #include "engine/devices/TabletSlots.h"
@@ -67,6 +68,7 @@ int CTablet::OpenDevice(const char* path, const DEVICEMODEL* row)
     {
         QMutexLocker lock(&g_TabletsMutex);
         m_SubDevices.clear();
+        m_strFullDevicePath = path ? QString::fromLocal8Bit(path) : QString();
     }
     if (!path || !row) {
         qInfo() << "OpenDevice without a path or model";
@@ -321,6 +323,7 @@ void CTablet::CloseDevice()
     // No CAction (the action thread's, or another device's own) keeps a pointer into them.
     CAction::ForgetSettingsRecords();
     m_pCurRemoteAppConfig = nullptr;
+    RecordHolders::Forget(this, RecordHolders::Freed::AllRecords);
     SetTabletData(*m_pXmlData, nullptr);
     ReleaseRemotes(*m_pXmlData);
 }

@@ -65,6 +65,9 @@ public:
     int FindSubDevice(SUBDEVICE* out, const char* mac) const;
     // The settings root's tablet record; null while no sub-device is registered.
     TABLETXMLDATA* GetTabletXmlData() const;
+    // Frees the tablet record, with every pointer into the settings records dropped in the
+    // same hold. Call with g_TabletsMutex held.
+    void FreeTabletRecord();
     int LoadDeviceConfig(const SUBDEVICE& device);
     void LoadLastScreenMapping(QString mac);
     void SaveLastScreenMapping();
@@ -146,6 +149,9 @@ public:
     // --- members ---
     DEVICEXMLDATA* m_pXmlData;
     DEVICEATTRIBUTES m_DeviceAttributes;
+    // The whole path the interface was opened at (DevicePath keeps at most 259 characters of
+    // it): its removal is matched against this. Written by OpenDevice under g_TabletsMutex.
+    QString m_strFullDevicePath;
     QList<SUBDEVICE> m_SubDevices;
     std::atomic<float> m_fMarginX{0.0f}; // read by the action thread
     std::atomic<float> m_fMarginY{0.0f};
@@ -212,9 +218,6 @@ private:
     // Hands the addition (linked) or removal of a device behind the receiver to the GUI
     // thread (reader thread): queued in m_LinkChanges, delivered by DeliverLinkChanges.
     void QueueLinkChange(const SUBDEVICE& device, bool linked);
-    // Frees the tablet record, with every pointer into the settings records dropped in the
-    // same hold. Call with g_TabletsMutex held.
-    void FreeTabletRecord();
     // Reads the descriptor record into MaxX, MaxY, MaxPressure, LPI, Width and Height; the
     // defaults stand in when it gives no X extent. True when it gave an X extent.
     bool ReadDescriptor(DEVICEATTRIBUTES& identity, quint32 defaultMaxX, quint32 defaultMaxY,

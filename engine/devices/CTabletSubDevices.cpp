@@ -3,6 +3,7 @@
 #include "engine/action/ActionLabel.h"
 #include "engine/action/CAction.h"
 #include "engine/devices/IniSettingsFiles.h"
+#include "engine/devices/RecordHolders.h"
 #include "engine/hid/EventData.h"
 #include "engine/devices/LastScreenMapping.h"
 #include "records/RecordText.h"
@@ -128,6 +129,7 @@ void CTablet::FreeTabletRecord()
 {
     CAction::ForgetSettingsRecords(); // no CAction keeps a pointer into the records
     m_pCurRemoteAppConfig = nullptr;
+    RecordHolders::Forget(this, RecordHolders::Freed::TabletRecord);
     if (m_pXmlData)
         SetTabletData(*m_pXmlData, nullptr);
 }

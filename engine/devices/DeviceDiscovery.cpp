@@ -91,7 +91,7 @@ QList<int> DeviceDiscovery::SlotsOfRemovedPath(const QString& removedPath)
     for (int slot = 0; slot < kTabletSlotCount; ++slot) {
         const CTablet* tablet = g_tablets[slot];
         if (tablet
-            && RecordText(tablet->m_DeviceAttributes.DevicePath).compare(removedPath, Qt::CaseInsensitive) == 0)
+            && tablet->m_strFullDevicePath.compare(removedPath, Qt::CaseInsensitive) == 0)
             found.append(slot);
     }
     return found;

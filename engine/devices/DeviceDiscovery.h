@@ -29,8 +29,8 @@ public:
     // slot is free again).
     int OpenTablet(const QString& path, int row);
 
-    // The occupied slots whose device was opened at the removed path: the whole path,
-    // compared without regard to case.
+    // The occupied slots whose device was opened at the removed path: the whole path (also
+    // one longer than DevicePath holds), compared without regard to case.
     static QList<int> SlotsOfRemovedPath(const QString& removedPath);
 
 signals:

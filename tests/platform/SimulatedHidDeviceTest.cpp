@@ -201,3 +201,30 @@ TEST_F(SimulatedHid, IndexedStringsAsTextAndBytes)
 }
 
 } // namespace
+
+// The bus tells its listener of each path put on it and taken off, as the system's HID
+// arrival and removal; a replaced device, a path not on the bus and clear() tell nothing.
+TEST_F(SimulatedHid, ListenerHearsArrivalsAndRemovals)
+{
+    SimulatedHidBus& bus = SimulatedHidBus::instance();
+    std::vector<NativeEvent> heard;
+    bus.setListener([&](const NativeEvent& event) { heard.push_back(event); });
+    const std::string path = "\\\\?\\hid#vid_3b9e&pid_5202&mi_00#7&1&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+    bus.add(path, std::make_shared<SimulatedHidDevice>(32));
+    bus.add(path, std::make_shared<SimulatedHidDevice>(32));
+    bus.remove(path);
+    bus.remove(path);
+    bus.add("sim:second", device);
+    bus.clear();
+    bus.setListener({});
+    bus.add("sim:third", device);
+
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].kind, NativeEvent::Kind::DeviceArrival);
+    EXPECT_EQ(heard[0].interfaceClass, kHidInterfaceClass);
+    EXPECT_EQ(heard[0].path, path);
+    EXPECT_EQ(heard[1].kind, NativeEvent::Kind::DeviceRemoval);
+    EXPECT_EQ(heard[1].path, path);
+    EXPECT_EQ(heard[2].kind, NativeEvent::Kind::DeviceArrival);
+    EXPECT_EQ(heard[2].path, "sim:second");
+}

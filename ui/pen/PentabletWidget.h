@@ -31,6 +31,9 @@ public:
     // the corner-light colour.
     void SetCurrentApp(QString appPath, int index, bool applyToDevice);
     TABLETAPPCONFIG* CurrentAppConfig() const { return m_pCurConfig; }
+    // The device's records are about to be freed (g_TabletsMutex held): the configuration on
+    // view is dropped.
+    void ForgetRecords() { m_pCurConfig = nullptr; }
     const QString& CurrentAppPath() const { return m_strCurApp; }
     void SendCornerLightColor();
     void UpdateDisableInkCheckBox();

@@ -34,6 +34,13 @@ public:
     // own) and, with apply, puts it in force on the device (ring colour and key labels).
     void SetCurrentApp(QString appPath, int index, bool apply);
     REMOTEAPPCONFIG* CurrentAppConfig() const { return m_pCurConfig; }
+    // The remote's record is about to be freed (g_TabletsMutex held): the record and the
+    // configuration on view are dropped.
+    void ForgetRecords()
+    {
+        m_pRemote = nullptr;
+        m_pCurConfig = nullptr;
+    }
     void ApplyAppConfigToRemote();
     void SetSleepTime(ushort minutes) { m_SleepTime = minutes; }
     ushort SleepTime() const { return m_SleepTime; }

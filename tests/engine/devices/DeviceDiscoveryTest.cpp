@@ -29,6 +29,7 @@ private slots:
     void deviceThatIsNotKeptLeavesItsSlot();
     void newTabletIsInItsSlotBeforeOpening();
     void removedDeviceIsMatchedByItsWholePath();
+    void pathLongerThanDevicePathIsMatchedWhole();
 
 private:
     static int occupiedSlots();
@@ -232,6 +233,32 @@ void DeviceDiscoveryTest::removedDeviceIsMatchedByItsWholePath()
     QCOMPARE(DeviceDiscovery::SlotsOfRemovedPath(first.left(first.indexOf("#7&"))), QList<int>{});
     QCOMPARE(DeviceDiscovery::SlotsOfRemovedPath("\\\\?\\hid#vid_3b9e"), QList<int>{});
     QCOMPARE(DeviceDiscovery::SlotsOfRemovedPath(QString()), QList<int>{});
+}
+
+// Two interfaces whose 300-character paths differ only beyond what DevicePath keeps: each
+// removal finds its own device, and the cut path alone finds none.
+void DeviceDiscoveryTest::pathLongerThanDevicePathIsMatchedWhole()
+{
+    const auto longPath = [](char last) {
+        const QString path = QStringLiteral("\\\\?\\hid#vid_3b9e&pid_5201&mi_02#7&") + QString(220, QLatin1Char('a'))
+            + QStringLiteral("&0&000") + QLatin1Char(last) + QStringLiteral("#{4d1e55b2-f16f-11cf-88cb-001111000030}");
+        return path;
+    };
+    const QString first = longPath('1');
+    const QString second = longPath('2');
+    QCOMPARE(first.size(), 300);
+    addDevice(first, Identity{});
+    addDevice(second, Identity{});
+    DeviceDiscovery discovery;
+    discovery.EnmuTabeltDevice();
+    QCOMPARE(occupiedSlots(), 2);
+    const QString kept = QString::fromLocal8Bit(g_tablets[0]->m_DeviceAttributes.DevicePath);
+    QCOMPARE(kept, first.left(int(sizeof g_tablets[0]->m_DeviceAttributes.DevicePath) - 1));
+    QCOMPARE(kept, QString::fromLocal8Bit(g_tablets[1]->m_DeviceAttributes.DevicePath));
+
+    QCOMPARE(DeviceDiscovery::SlotsOfRemovedPath(first), QList<int>{0});
+    QCOMPARE(DeviceDiscovery::SlotsOfRemovedPath(second.toUpper()), QList<int>{1});
+    QCOMPARE(DeviceDiscovery::SlotsOfRemovedPath(kept), QList<int>{});
 }
 
 QTEST_GUILESS_MAIN(DeviceDiscoveryTest)

@@ -1,0 +1,99 @@
+#pragma once
+
+// Devices for the window's tests without an interface: CTablets put in their slots by hand
+// and watched by the window, devices added behind them, and a settings store that names the
+// records it loads.
+
+#include "app/MainWindow.h"
+#include "engine/devices/CTablet.h"
+#include "engine/devices/TabletSlots.h"
+#include "records/RecordText.h"
+#include "tests/engine/devices/SimulatedTablets.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+#include <mutex>
+
+namespace DeviceStandIns {
+
+// The fake store, with names and keys in the records it loads.
+class NamingStore : public SimulatedTablets::FakeStore {
+public:
+    NamingStore() { makeRemoteRecords = true; }
+    int LoadDeviceConfig(DEVICEXMLDATA* root, const SUBDEVICE& device) override
+    {
+        const int result = FakeStore::LoadDeviceConfig(root, device);
+        const QString id = RecordText(device.Mac).right(2);
+        if (DeviceType::isRemote(device.Type) && !root->RemoteList.isEmpty()) {
+            REMOTEXMLDATA* remote = root->RemoteList.last();
+            SetRecordText(remote->name, QStringLiteral("Pod ") + id);
+            std::memcpy(remote->address, device.Address, sizeof remote->address);
+            remote->type = device.Type;
+        } else if (TABLETXMLDATA* tablet = root->TabletData) {
+            SetRecordText(tablet->name, QStringLiteral("Tablet ") + id);
+            SetRecordText(tablet->key, device.Mac);
+        }
+        return result;
+    }
+};
+
+inline SUBDEVICE Sub(int type, quint8 id)
+{
+    SUBDEVICE sub{};
+    sub.bLinked = 1;
+    sub.Type = quint8(type);
+    const quint8 address[6] = {0x00, 0x00, 0x00, 0x00, 0x00, id};
+    std::memcpy(sub.Address, address, sizeof address);
+    FormatDeviceKey(sub.Address, sub.Mac);
+    return sub;
+}
+
+inline void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A CTablet of the given type in a slot, as if opened at path, listed in g_mapTabletNames and
+// watched by the window (no interface opened).
+inline CTablet* PutTablet(MainWindow& window, int slot, int tabletType, const QString& path = QString())
+{
+    auto* tablet = new CTablet;
+    tablet->m_TabletIndex = slot;
+    tablet->m_DeviceAttributes.TabletType = qint16(tabletType);
+    tablet->m_strFullDevicePath = path;
+    TabletSlots::store(slot, tablet);
+    g_mapTabletNames.insert(QStringLiteral("Stand-in"), tablet);
+    window.WatchTablet(tablet);
+    return tablet;
+}
+
+// Adds a device behind the tablet and lets the queued connect message arrive.
+inline void Arrive(CTablet* tablet, int type, quint8 id)
+{
+    tablet->AddSubDevice(Sub(type, id));
+    Settle();
+}
+
+inline CTablet* InSlot(int slot)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+    return TabletSlots::at(slot);
+}
+
+// Empties every slot, as the window does when it goes.
+inline void DropAll()
+{
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+        CTablet* tablet = InSlot(slot);
+        if (!tablet)
+            continue;
+        TabletSlots::store(slot, nullptr);
+        TabletSlots::takeName(tablet);
+        delete tablet;
+    }
+    g_mapTabletNames.clear();
+}
+
+} // namespace DeviceStandIns

@@ -1,0 +1,584 @@
+// The settings window's hot plug and system notifications: the service events on arrivals,
+// removal with the hand-over of a page to a receiver that still reaches the device, the
+// receiver's removal, a device at a path longer than DevicePath, resume from sleep, the
+// display change and its timer, the session agent's foreground reports, and the device pages
+// dropping their record pointers when the records are freed.
+//
+// The devices are CTablets put in their slots by hand (DeviceStandIns.h) or simulated devices
+// on the simulated HID bus, which tells the window of their arrival and removal. The service's
+// events are made here, as the service makes them. HOME and STYLORA_REGISTRY_DIR point into a
+// temporary folder.
+
+#include "app/MainWindow.h"
+#include "app/form/Ui_MainWindow.h"
+#include "app/startup/ProgramStart.h"
+#include "engine/action/ForegroundApp.h"
+#include "engine/devices/CTablet.h"
+#include "engine/devices/ScreenTables.h"
+#include "engine/devices/ServiceEvents.h"
+#include "engine/devices/TabletSlots.h"
+#include "platform/NamedEvent.h"
+#include "platform/NativeEvent.h"
+#include "platform/Registry.h"
+#include "platform/SimulatedHidBus.h"
+#include "platform/WindowSystem.h"
+#include "platform/HidEnumerator.h"
+#include "settings/CGlobalData.h"
+#include "tests/app/AppTestEnvironment.h"
+#include "tests/app/DeviceStandIns.h"
+#include "ui/functions/QAppItemWidget.h"
+#include "ui/pen/PentabletWidget.h"
+#include "ui/pen/QPrefenceItemWidget.h"
+#include "ui/remote/RemoteWidget.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMutexLocker>
+#include <QTimer>
+#include <QtTest>
+
+#include <mutex>
+
+using namespace DeviceStandIns;
+using platform::NativeEvent;
+using platform::kHidInterfaceClass;
+
+namespace {
+
+const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
+const std::string kHid(kHidInterfaceClass);
+const std::string kMonitorClass = "{E6F07B5F-EE97-4A90-B076-33F57BF4EAA7}";
+const std::string kOtherVendorPath =
+    "\\\\?\\HID#VID_056A&PID_0357&MI_02#8&2a&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+
+QString OwnPath(int instance, quint16 productId = 0x5201)
+{
+    return SimulatedTablets::interfacePath(productId, 2, instance);
+}
+
+bool Signalled(platform::NamedEvent& event)
+{
+    return event.wait(0) == platform::WaitResult::Signalled;
+}
+
+int Occupied()
+{
+    int count = 0;
+    for (int slot = 0; slot < kTabletSlotCount; ++slot)
+        count += InSlot(slot) ? 1 : 0;
+    return count;
+}
+
+bool LogicalTableEmpty()
+{
+    QMutexLocker lock(&g_MappingMutex);
+    for (const QRect& rect : g_LogicalScreenRects) {
+        if (!rect.isNull())
+            return false;
+    }
+    return true;
+}
+
+void Report(MainWindow& window, const QByteArray& path)
+{
+    const QByteArray bytes = path + '\0';
+    window.HandleNativeEvent(NativeEvent::copyData(0, bytes.constData(), size_t(bytes.size())));
+}
+
+REMOTEXMLDATA* FirstRemote(CTablet* tablet)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+    return tablet->m_pXmlData->RemoteList.value(0);
+}
+
+} // namespace
+
+class HotplugTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit HotplugTest(const AppTestEnvironment& env) : m_Env(env) {}
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void serviceEventsFollowArrivals();
+    void eventsThatChangeNothing_data();
+    void eventsThatChangeNothing();
+    void cabledTabletGoesOnThroughTheReceiver();
+    void cabledRemoteStaysBoundToTheReceiver();
+    void receiverRemovalRemovesThePagesBehindIt();
+    void deviceAtALongPathIsRemovedByItsRemoval();
+    void resumeReopensEveryDeviceInOrder();
+    void displayChangeRefillsOnceOnTheTimer();
+    void foregroundReportsAndTheApplicationList();
+    void foregroundCopyDataIsReadWithinItsSize_data();
+    void foregroundCopyDataIsReadWithinItsSize();
+    void settingsWindowInFrontReportsTheSelectedApplication();
+    void remoteDefaultGroup_data();
+    void remoteDefaultGroup();
+    void freedRecordsLeaveNoPointerInThePages_data();
+    void freedRecordsLeaveNoPointerInThePages();
+
+private:
+    void SetOtherDriverInstalled(bool installed);
+    std::shared_ptr<platform::SimulatedHidDevice> Plug(const QString& path, quint8 type, quint8 id);
+
+    const AppTestEnvironment& m_Env;
+    QTemporaryDir m_Program;
+    NamingStore m_Store;
+    std::vector<std::string> m_BusPaths;
+    platform::NamedEvent m_WacomConnect;
+    platform::NamedEvent m_DravikConnect;
+    platform::NamedEvent m_DriverOpen;
+};
+
+void HotplugTest::initTestCase()
+{
+    QVERIFY(m_Env.isValid());
+    QVERIFY(m_Program.isValid());
+    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
+    ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
+    platform::HidEnumerator::setSystemDevicesIncluded(false);
+    // As the service does at its start.
+    using platform::NamedEvent;
+    m_WacomConnect = NamedEvent::create(ServiceEvents::WacomConnectName, NamedEvent::Reset::Auto);
+    m_DravikConnect = NamedEvent::create(ServiceEvents::DravikConnectName, NamedEvent::Reset::Auto);
+    m_DriverOpen = NamedEvent::create(ServiceEvents::DriverOpenName, NamedEvent::Reset::Auto);
+    QVERIFY(m_WacomConnect.isValid() && m_DravikConnect.isValid() && m_DriverOpen.isValid());
+}
+
+void HotplugTest::init()
+{
+    SettingsStoreCalls::setForTesting(&m_Store);
+    m_Store.calls.clear();
+    g_bWacomConnectSignalled = false;
+    g_bForegroundOutsideList = false;
+    ForegroundApp::set(QString());
+    CGlobalData::g_Applist.clear();
+}
+
+void HotplugTest::cleanup()
+{
+    DropAll();
+    for (const std::string& path : m_BusPaths)
+        platform::SimulatedHidBus::instance().remove(path);
+    m_BusPaths.clear();
+    SettingsStoreCalls::setForTesting(nullptr);
+    SetOtherDriverInstalled(false);
+    platform::WindowSystem::setSimulatedForTesting(false);
+    platform::WindowSystem::clearForTesting();
+    for (platform::NamedEvent* event : {&m_WacomConnect, &m_DravikConnect, &m_DriverOpen})
+        event->reset();
+}
+
+void HotplugTest::SetOtherDriverInstalled(bool installed)
+{
+    using platform::Registry;
+    if (installed)
+        Registry::writeString(platform::RegHive::LocalMachine, ServiceEvents::OtherDriverKey, "DisplayVersion",
+                              "6.4.2-1", platform::RegView::Force64);
+    else
+        Registry::deleteValue(platform::RegHive::LocalMachine, ServiceEvents::OtherDriverKey, "DisplayVersion",
+                              platform::RegView::Force64);
+}
+
+std::shared_ptr<platform::SimulatedHidDevice> HotplugTest::Plug(const QString& path, quint8 type, quint8 id)
+{
+    SimulatedTablets::Identity identity;
+    identity.type = type;
+    identity.address = QByteArray::fromHex("0000000000") + char(id);
+    m_BusPaths.push_back(path.toStdString());
+    return SimulatedTablets::addDevice(path, identity);
+}
+
+void HotplugTest::serviceEventsFollowArrivals()
+{
+    SetOtherDriverInstalled(true);
+    MainWindow window;
+    QVERIFY(window.WacomDriverInstalled());
+    const auto otherVendorArrives = [&] { window.HandleNativeEvent(NativeEvent::deviceArrival(kHid, kOtherVendorPath)); };
+
+    // Told once, however often the other vendor's device arrives.
+    otherVendorArrives();
+    QVERIFY(Signalled(m_WacomConnect));
+    otherVendorArrives();
+    QVERIFY(!Signalled(m_WacomConnect));
+
+    // One of this system's devices arrives on the bus and gets a slot.
+    const QString own = OwnPath(1);
+    Plug(own, 16, 0x61);
+    QTRY_VERIFY(InSlot(0));
+    QCOMPARE(InSlot(0)->m_strFullDevicePath, own);
+    QVERIFY(Signalled(m_DravikConnect));
+    QVERIFY(!Signalled(m_WacomConnect));
+    // While it is open the other vendor's arrival is not told.
+    otherVendorArrives();
+    QVERIFY(!Signalled(m_WacomConnect));
+
+    // Unplugged: none is open again, and the other vendor's arrival is told again.
+    platform::SimulatedHidBus::instance().remove(own.toStdString());
+    QTRY_VERIFY(!InSlot(0));
+    QVERIFY(g_mapTabletNames.isEmpty());
+    otherVendorArrives();
+    QVERIFY(Signalled(m_WacomConnect));
+    QVERIFY(!Signalled(m_DravikConnect));
+}
+
+void HotplugTest::eventsThatChangeNothing_data()
+{
+    QTest::addColumn<bool>("removal");
+    QTest::addColumn<QString>("interfaceClass");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("standIns"); // stand-ins in slots 0.., opened at OwnPath(0x70 + slot)
+
+    const QString hid = QString::fromStdString(kHid);
+    QTest::newRow("arrival with all five slots taken") << false << hid << OwnPath(2) << 5;
+    QTest::newRow("other vendor's arrival of another interface class")
+        << false << QString::fromStdString(kMonitorClass) << QString::fromStdString(kOtherVendorPath) << 0;
+    QTest::newRow("arrival of an unknown product") << false << hid << OwnPath(3, 0x7777) << 0;
+    QTest::newRow("arrival of another vendor's device") << false << hid << QStringLiteral("\\\\?\\HID#VID_1234&PID_0001") << 0;
+    QTest::newRow("removal of a path no slot holds") << true << hid << OwnPath(4) << 2;
+    QTest::newRow("removal of a path's beginning") << true << hid << OwnPath(0x70).left(40) << 1;
+    QTest::newRow("removal of another interface class")
+        << true << QString::fromStdString(kMonitorClass) << OwnPath(0x70) << 1;
+}
+
+// Nothing is opened or closed and no service event is set; only log lines are written.
+void HotplugTest::eventsThatChangeNothing()
+{
+    QFETCH(bool, removal);
+    QFETCH(QString, interfaceClass);
+    QFETCH(QString, path);
+    QFETCH(int, standIns);
+    SetOtherDriverInstalled(true);
+    MainWindow window;
+    QList<CTablet*> before;
+    for (int slot = 0; slot < standIns; ++slot)
+        before << PutTablet(window, slot, 16, OwnPath(0x70 + slot));
+    QSignalSpy dongle(&window, &MainWindow::DongleConnect);
+
+    const std::string cls = interfaceClass.toStdString(), at = path.toStdString();
+    window.HandleNativeEvent(removal ? NativeEvent::deviceRemoval(cls, at) : NativeEvent::deviceArrival(cls, at));
+    Settle();
+
+    QCOMPARE(Occupied(), standIns);
+    for (int slot = 0; slot < standIns; ++slot)
+        QCOMPARE(InSlot(slot), before[slot]);
+    QVERIFY(!Signalled(m_WacomConnect));
+    QVERIFY(!Signalled(m_DravikConnect));
+    QVERIFY(dongle.isEmpty());
+}
+
+void HotplugTest::cabledTabletGoesOnThroughTheReceiver()
+{
+    MainWindow window;
+    QListWidget* list = window.form()->listWidget_left;
+    CTablet* wired = PutTablet(window, 0, 16, OwnPath(1));
+    Arrive(wired, 16, 0xa1);
+    CTablet* receiver = PutTablet(window, 1, DeviceType::Receiver, OwnPath(2, 0x5203));
+    Arrive(receiver, 16, 0xa1);
+    QCOMPARE(window.pentabletWidgets().size(), 1);
+    QCOMPARE(window.pentabletWidgets().first()->GetTablet(), wired);
+    m_Store.calls.clear();
+
+    // The cable is pulled (the system may report the path in other case).
+    window.HandleNativeEvent(NativeEvent::deviceRemoval(kHid, OwnPath(1).toUpper().toStdString()));
+    QVERIFY(!InSlot(0));
+    QCOMPARE(InSlot(1), receiver);
+    QCOMPARE(window.pentabletWidgets().size(), 1);
+    PentabletWidget* page = window.pentabletWidgets().first();
+    QCOMPARE(page->GetTablet(), receiver);
+    QCOMPARE(page->GetTabletIndex(), 1);
+    QCOMPARE(window.currentTablet(), receiver);
+    // Its settings are loaded again through the receiver.
+    QCOMPARE(m_Store.calls, QStringList{QStringLiteral("load M0000000000a1")});
+    QVERIFY(page->CurrentAppConfig());
+    QCOMPARE(list->item(1)->text(), QStringLiteral("Tablet a1"));
+    QCOMPARE(window.pageOfItem(list->item(1)), page);
+    QCOMPARE(window.form()->tabWidget->widget(1), page);
+    QCOMPARE(window.homeCellList().size(), 3);
+    QCOMPARE(window.homeCellList().first().owner, list->item(1));
+    QCOMPARE(window.form()->preference_items->count(), 1);
+    QVERIFY(!window.largePenItem()->isHidden());
+    QCOMPARE(list->currentItem(), window.homeItem());
+    QCOMPARE(g_mapTabletNames.size(), 1);
+}
+
+void HotplugTest::cabledRemoteStaysBoundToTheReceiver()
+{
+    MainWindow window;
+    CTablet* receiver = PutTablet(window, 0, DeviceType::Receiver, OwnPath(1, 0x5203));
+    Arrive(receiver, 32, 0xe1);
+    CTablet* cable = PutTablet(window, 1, 32, OwnPath(2, 0x5202));
+    Arrive(cable, 32, 0xe1);
+    QCOMPARE(window.remoteWidgets().size(), 1);
+    RemoteWidget* page = window.remoteWidgets().first();
+    REMOTEXMLDATA* pageRecord = page->GetRemoteXmlData();
+    QCOMPARE(page->GetTabletIndex(), 1);
+
+    window.HandleNativeEvent(NativeEvent::deviceRemoval(kHid, OwnPath(2, 0x5202).toStdString()));
+    QVERIFY(!InSlot(1));
+    QCOMPARE(window.remoteWidgets(), QList<RemoteWidget*>{page});
+    QCOMPARE(page->GetTabletIndex(), 0);
+    QCOMPARE(page->GetRemoteXmlData(), pageRecord);
+    QCOMPARE(FirstRemote(receiver), pageRecord);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        QCOMPARE(receiver->m_pXmlData->RemoteList.size(), 1);
+    }
+    QCOMPARE(window.homeCellList().size(), 1);
+    QVERIFY(window.form()->listWidget_left->isEnabled());
+}
+
+void HotplugTest::receiverRemovalRemovesThePagesBehindIt()
+{
+    MainWindow window;
+    QListWidget* list = window.form()->listWidget_left;
+    const auto shownRows = [list] {
+        QStringList shown;
+        for (int row = 0; row < list->count(); ++row) {
+            if (!list->item(row)->isHidden())
+                shown << list->item(row)->text();
+        }
+        return shown;
+    };
+    const QStringList rowsBefore = shownRows();
+    const int tabsBefore = window.form()->tabWidget->count();
+    CTablet* receiver = PutTablet(window, 0, DeviceType::Receiver, OwnPath(1, 0x5203));
+    Arrive(receiver, 16, 0xb1);
+    Arrive(receiver, 32, 0xb2);
+    QCOMPARE(window.pentabletWidgets().size(), 1);
+    QCOMPARE(window.remoteWidgets().size(), 1);
+    QSignalSpy dongle(&window, &MainWindow::DongleConnect);
+    QSignalSpy vega(&window, &MainWindow::VegaDisConnect);
+
+    window.HandleNativeEvent(NativeEvent::deviceRemoval(kHid, OwnPath(1, 0x5203).toStdString()));
+    QVERIFY(!InSlot(0));
+    QVERIFY(window.pentabletWidgets().isEmpty());
+    QVERIFY(window.remoteWidgets().isEmpty());
+    QVERIFY(window.homeCellList().isEmpty());
+    QCOMPARE(window.currentTablet(), nullptr);
+    QCOMPARE(window.form()->tabWidget->count(), tabsBefore);
+    QCOMPARE(dongle.size(), 1);
+    QCOMPARE(dongle.first(), (QVariantList{false, 0}));
+    QCOMPARE(vega.size(), 0);
+    QVERIFY(window.preferencesItem()->isHidden());
+    QVERIFY(!list->isEnabled());
+    QCOMPARE(shownRows(), rowsBefore);
+    QVERIFY(g_mapTabletNames.isEmpty());
+}
+
+void HotplugTest::deviceAtALongPathIsRemovedByItsRemoval()
+{
+    const QString path = QStringLiteral("\\\\?\\hid#vid_3b9e&pid_5201&mi_02#7&") + QString(220, QLatin1Char('b'))
+        + QStringLiteral("&0&0001#{4d1e55b2-f16f-11cf-88cb-001111000030}");
+    QCOMPARE(path.size(), 300);
+    Plug(path, 16, 0xc1);
+    MainWindow window;
+    QTRY_VERIFY(InSlot(0));
+    QTRY_COMPARE(window.pentabletWidgets().size(), 1);
+
+    platform::SimulatedHidBus::instance().remove(path.toStdString());
+    QTRY_VERIFY(!InSlot(0));
+    QVERIFY(window.pentabletWidgets().isEmpty());
+    QVERIFY(g_mapTabletNames.isEmpty());
+}
+
+void HotplugTest::resumeReopensEveryDeviceInOrder()
+{
+    const QStringList paths = {OwnPath(0x21), OwnPath(0x22, 0x5202), OwnPath(0x23)};
+    Plug(paths[0], 16, 0x21);
+    Plug(paths[1], 32, 0x22);
+    Plug(paths[2], 17, 0x23);
+    MainWindow window;
+    QTRY_COMPARE(Occupied(), 3);
+    QList<std::shared_ptr<QSignalSpy>> gone;
+    for (int slot = 0; slot < 3; ++slot) {
+        QCOMPARE(InSlot(slot)->m_strFullDevicePath, paths[slot]);
+        gone << std::make_shared<QSignalSpy>(InSlot(slot), &QObject::destroyed);
+    }
+    QTRY_COMPARE(window.pentabletWidgets().size(), 2);
+    QTRY_COMPARE(window.remoteWidgets().size(), 1);
+
+    // Going to sleep closes nothing.
+    window.HandleNativeEvent(NativeEvent::powerBroadcast(platform::kPowerQuerySuspend));
+    for (const auto& spy : gone)
+        QCOMPARE(spy->size(), 0);
+
+    window.HandleNativeEvent(NativeEvent::powerBroadcast(platform::kPowerResumeAutomatic));
+    for (const auto& spy : gone)
+        QCOMPARE(spy->size(), 1);
+    QCOMPARE(Occupied(), 3);
+    for (int slot = 0; slot < 3; ++slot)
+        QCOMPARE(InSlot(slot)->m_strFullDevicePath, paths[slot]);
+    QCOMPARE(g_mapTabletNames.size(), 3);
+    QTRY_COMPARE(window.pentabletWidgets().size(), 2);
+    QTRY_COMPARE(window.remoteWidgets().size(), 1);
+    for (PentabletWidget* page : window.pentabletWidgets())
+        QVERIFY(page->GetTablet() == InSlot(0) || page->GetTablet() == InSlot(2));
+}
+
+void HotplugTest::displayChangeRefillsOnceOnTheTimer()
+{
+    MainWindow window;
+    QVERIFY(!LogicalTableEmpty());
+    window.HandleNativeEvent(NativeEvent::displayChange());
+    QVERIFY(LogicalTableEmpty());
+    QTimer* timer = window.displayChangeTimer();
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->interval(), MainWindow::DisplayChangeDelayMs);
+    QCOMPARE(MainWindow::DisplayChangeDelayMs, 1500);
+    // A second change starts the same timer again.
+    window.HandleNativeEvent(NativeEvent::displayChange());
+    QCOMPARE(window.displayChangeTimer(), timer);
+    Settle();
+    QVERIFY(LogicalTableEmpty());
+
+    // The timer runs out.
+    QSignalSpy fired(timer, &QTimer::timeout);
+    timer->stop();
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    QCOMPARE(fired.size(), 1);
+    QVERIFY(!LogicalTableEmpty());
+}
+
+void HotplugTest::foregroundReportsAndTheApplicationList()
+{
+    const QString listed = QStringLiteral("C:\\Program Files\\Paint\\paint.exe");
+    const QString notListed = QStringLiteral("C:\\Windows\\notepad.exe");
+    const QString alsoNotListed = QStringLiteral("C:\\Windows\\explorer.exe");
+    CGlobalData::g_Applist = {listed};
+    MainWindow window;
+    QSignalSpy changes(&window, &MainWindow::CurAppChange);
+    const struct {
+        QString path;
+        int changes;
+    } steps[] = {{listed, 1}, {notListed, 2}, {alsoNotListed, 2}, {listed, 3}};
+    for (const auto& step : steps) {
+        Report(window, step.path.toLocal8Bit());
+        QCOMPARE(ForegroundApp::current(), step.path);
+        QCOMPARE(g_strForegroundApp, step.path);
+        QCOMPARE(changes.size(), step.changes);
+        QCOMPARE(g_bForegroundOutsideList, step.path != listed);
+    }
+}
+
+void HotplugTest::foregroundCopyDataIsReadWithinItsSize_data()
+{
+    QTest::addColumn<QByteArray>("buffer");
+    QTest::addColumn<int>("size"); // cbData
+    QTest::addColumn<QString>("path");
+    QTest::newRow("terminated") << QByteArray("C:\\a.exe\0", 9) << 9 << QStringLiteral("C:\\a.exe");
+    QTest::newRow("no zero byte: cut at the size") << QByteArray("C:\\b.exeTRAILING") << 8 << QStringLiteral("C:\\b.exe");
+    QTest::newRow("zero inside") << QByteArray("C:\\c.exe\0JUNK", 13) << 13 << QStringLiteral("C:\\c.exe");
+    QTest::newRow("size 0") << QByteArray("C:\\d.exe") << 0 << QString();
+}
+
+void HotplugTest::foregroundCopyDataIsReadWithinItsSize()
+{
+    QFETCH(QByteArray, buffer);
+    QFETCH(int, size);
+    QFETCH(QString, path);
+    MainWindow window;
+    ForegroundApp::set(QStringLiteral("before"));
+    window.HandleNativeEvent(NativeEvent::copyData(0, buffer.constData(), size_t(size)));
+    QCOMPARE(ForegroundApp::current(), path);
+}
+
+void HotplugTest::settingsWindowInFrontReportsTheSelectedApplication()
+{
+    MainWindow window;
+    platform::WindowSystem::setSimulatedForTesting(true);
+    const auto handle = platform::WindowHandle(window.winId());
+    platform::WindowSystem::addWindowForTesting(handle, 42, "Qt6QWindowIcon");
+    platform::WindowSystem::setForegroundWindowForTesting(handle);
+    Report(window, "C:\\Windows\\notepad.exe");
+    QCOMPARE(ForegroundApp::current(), window.form()->widget_apps->GetCurItemName());
+    QCOMPARE(ForegroundApp::current(), QAppItemWidget::OtherAppName);
+
+    platform::WindowSystem::setForegroundWindowForTesting(handle + 1);
+    Report(window, "C:\\Windows\\notepad.exe");
+    QCOMPARE(ForegroundApp::current(), QStringLiteral("C:\\Windows\\notepad.exe"));
+}
+
+void HotplugTest::remoteDefaultGroup_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("displayType"); // a pen display in another slot, 0: none
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("given");       // the remote's default group afterwards
+    QTest::newRow("group 1") << 1 << 0 << 0 << 1;
+    QTest::newRow("group 2 with a 16-inch pen display") << 2 << DeviceType::Display16 << 1 << 2;
+    QTest::newRow("group 2 with a 24-inch pen display") << 2 << DeviceType::Display24 << 0 << 0;
+    QTest::newRow("group 2 without a pen display") << 2 << 0 << 0 << 0;
+    QTest::newRow("group 3") << 3 << DeviceType::Display16 << 0 << 0;
+}
+
+void HotplugTest::remoteDefaultGroup()
+{
+    QFETCH(int, group);
+    QFETCH(int, displayType);
+    QFETCH(int, result);
+    QFETCH(int, given);
+    MainWindow window;
+    CTablet* pod = PutTablet(window, 0, 32);
+    Arrive(pod, 32, 0x71);
+    REMOTEXMLDATA* remote = FirstRemote(pod);
+    QVERIFY(remote);
+    QCOMPARE(remote->defaultgroup, quint16(0));
+    if (displayType != 0)
+        PutTablet(window, 1, displayType);
+    QCOMPARE(window.ChangeRemoteDefaultGroup(group), result);
+    QCOMPARE(remote->defaultgroup, quint16(given));
+}
+
+void HotplugTest::freedRecordsLeaveNoPointerInThePages_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("pen tablet page") << 16;
+    QTest::newRow("remote page") << 32;
+}
+
+// A page must not keep pointing into records its device freed: it drops its pointers while
+// the device still holds the lock it frees them under.
+void HotplugTest::freedRecordsLeaveNoPointerInThePages()
+{
+    QFETCH(int, type);
+    MainWindow window;
+    CTablet* tablet = PutTablet(window, 0, type);
+    Arrive(tablet, type, 0x51);
+    CTablet* other = PutTablet(window, 1, type);
+    Arrive(other, type, 0x52);
+    const bool pen = DeviceType::isPenTablet(type);
+    QCOMPARE(pen ? window.pentabletWidgets().size() : window.remoteWidgets().size(), 2);
+    const auto pointers = [&](int page) {
+        if (pen)
+            return QList<const void*>{window.pentabletWidgets()[page]->CurrentAppConfig()};
+        RemoteWidget* remote = window.remoteWidgets()[page];
+        return QList<const void*>{remote->GetRemoteXmlData(), remote->CurrentAppConfig()};
+    };
+    for (const void* pointer : pointers(0))
+        QVERIFY(pointer);
+
+    tablet->CloseDevice();
+    for (const void* pointer : pointers(0))
+        QCOMPARE(pointer, nullptr);
+    // The other device's page keeps its records.
+    for (const void* pointer : pointers(1))
+        QVERIFY(pointer);
+}
+
+int main(int argc, char** argv)
+{
+    AppTestEnvironment env;
+    QApplication app(argc, argv);
+    HotplugTest test(env);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "HotplugTest.moc"
