@@ -332,6 +332,8 @@ private:
     void WatchTabletActions(CTablet* tablet);
     // Message 401: opens the overlay on the monitor under the cursor, or closes it.
     void ToggleJingXiMode();
+    // While precision mode is on: the device joins it and the overlay reports its area again.
+    void JoinJingXiMode(CTablet* tablet);
     // Messages 404 and 405: hide the window when it is active on the item's page, else show
     // the window and, when there is a device (hasDevice), the item's page.
     void ShowOrHideForItem(QListWidgetItem* item, bool hasDevice);

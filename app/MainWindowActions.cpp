@@ -333,6 +333,19 @@ void MainWindow::ToggleJingXiMode()
     connect(m_pJingXiMode, &JingXiMode::CloseJingxiMode, this, &MainWindow::CloseJingxiMode);
 }
 
+void MainWindow::JoinJingXiMode(CTablet* tablet)
+{
+    if (!m_pJingXiMode)
+        return;
+    {
+        TabletsLock tablets(g_TabletsMutex);
+        QMutexLocker lock(&g_MappingMutex);
+        if (TABLETXMLDATA* data = tablet ? tablet->GetTabletXmlData() : nullptr)
+            data->bJingXiMode = 1;
+    }
+    m_pJingXiMode->update();
+}
+
 void MainWindow::GetBERect(QRect rect)
 {
     const auto store = [&rect](TABLETXMLDATA* data) {

@@ -179,6 +179,7 @@ void MainWindow::onPenTabletDeviceConnect(int slot, short deviceType)
     // 3.
     if (!m_pCurTablet) {
         m_pCurTablet = tablet;
+        JoinJingXiMode(tablet);
         UpdateDeviceListItems(true, deviceType);
         m_curPenTabIndex = -1;
     }

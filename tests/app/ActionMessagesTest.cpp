@@ -124,6 +124,7 @@ private slots:
     void precisionModeEnds_data();
     void precisionModeEnds();
     void precisionOverlayGrab();
+    void deviceArrivingInPrecisionModeJoinsIt();
     void precisionAreaWrittenUnderMappingMutex();
     void resetAllToDefault_data();
     void resetAllToDefault();
@@ -533,6 +534,25 @@ void ActionMessagesTest::precisionOverlayGrab()
     // The frame round the field is drawn.
     QVERIFY(image.pixelColor(800, 540).alpha() > 0);
     window.CloseJingxiMode();
+}
+
+void ActionMessagesTest::deviceArrivingInPrecisionModeJoinsIt()
+{
+    MainWindow window;
+    ScreenTables::SetNativeScreens({QRect(0, 0, 1920, 1080)});
+    ScreenTables::SetLogicalScreens({QRect(0, 0, 1920, 1080)});
+    JingXiMode::SetCursorPosForTesting([] { return QPoint(100, 100); });
+    window.ReceivActionMsg(0, ActionCode::PrecisionMode, 0);
+    QVERIFY(window.jingXiMode());
+    CTablet* tablet = PutTablet(window, 0, kPenTablet);
+    Arrive(tablet, kPenTablet, 0x75);
+    QCOMPARE(window.currentTablet(), tablet);
+    QCOMPARE(Data(tablet)->bJingXiMode, qint16(1));
+    // The overlay paints again and the new device takes the area.
+    const qint16* rect = Data(tablet)->JingXiRect;
+    QTRY_COMPARE(QRect(rect[0], rect[1], rect[2], rect[3]), QRect(0, 15, 320, 210));
+    window.CloseJingxiMode();
+    QCOMPARE(Data(tablet)->bJingXiMode, qint16(0));
 }
 
 // The action thread copies the precision area under the mapping mutex while the window writes
