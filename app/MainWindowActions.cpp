@@ -328,9 +328,12 @@ void MainWindow::ToggleJingXiMode()
                 data->bJingXiMode = 1;
         }
     }
-    m_pJingXiMode = new JingXiMode(screen, nullptr);
-    connect(m_pJingXiMode, &JingXiMode::GetModeRect, this, &MainWindow::GetBERect);
-    connect(m_pJingXiMode, &JingXiMode::CloseJingxiMode, this, &MainWindow::CloseJingxiMode);
+    // A window of its own (no parent): it goes with the settings window at the latest.
+    auto* overlay = new JingXiMode(screen, nullptr);
+    m_pJingXiMode = overlay;
+    connect(overlay, &JingXiMode::GetModeRect, this, &MainWindow::GetBERect);
+    connect(overlay, &JingXiMode::CloseJingxiMode, this, &MainWindow::CloseJingxiMode);
+    connect(this, &QObject::destroyed, overlay, [overlay] { delete overlay; });
 }
 
 void MainWindow::JoinJingXiMode(CTablet* tablet)

@@ -13,11 +13,13 @@
 #include "app/dialogs/ApplyToAllAPP.h"
 #include "app/form/Ui_MainWindow.h"
 #include "app/startup/ProgramStart.h"
+#include "settings/CXmlConfig.h"
 #include "app/widgets/MenuCombox.h"
 #include "engine/action/ActionCode.h"
 #include "engine/devices/DisplayState.h"
 #include "engine/devices/DisplayTable.h"
 #include "engine/devices/ScreenTables.h"
+#include "engine/devices/SettingsStoreCalls.h"
 #include "platform/Clock.h"
 #include "platform/DisplayDevices.h"
 #include "records/RecordText.h"
@@ -95,6 +97,23 @@ void AnswerConfirmation(MainWindow& window, Answer answer)
     });
 }
 
+// The settings store's own calls, with the radial saves counted.
+class CountingStore : public SettingsStoreCalls {
+public:
+    int radialSaves = 0;
+    int SaveRadialConfig(DEVICEXMLDATA* root) override
+    {
+        ++radialSaves;
+        return SettingsStoreCalls::SaveRadialConfig(root);
+    }
+};
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class ActionMessagesTest : public QObject {
@@ -115,6 +134,7 @@ private slots:
     void penDisplayToggle_data();
     void penDisplayToggle();
     void nextDisplaySwitchEntryWraps();
+    void showSettingsShowsAndHidesTheWindow();
     void sleepTimeAndDisplayReplies();
     void lowLagReplyTurnsThePenDisplay_data();
     void lowLagReplyTurnsThePenDisplay();
@@ -128,6 +148,8 @@ private slots:
     void precisionAreaWrittenUnderMappingMutex();
     void resetAllToDefault_data();
     void resetAllToDefault();
+    void resetAllToDefaultInConfigXml_data();
+    void resetAllToDefaultInConfigXml();
 
 private:
     const AppTestEnvironment& m_Env;
@@ -313,6 +335,21 @@ void ActionMessagesTest::nextDisplaySwitchEntryWraps()
     QCOMPARE(chosen.size(), 3);
     QCOMPARE(chosen.at(1).at(0).toInt(), 0);
     QCOMPARE(chosen.at(2).at(0).toInt(), 1);
+}
+
+void ActionMessagesTest::showSettingsShowsAndHidesTheWindow()
+{
+    MainWindow window;
+    QVERIFY(!window.isVisible());
+    window.ReceivActionMsg(0, ActionCode::ShowSettings, 0);
+    QVERIFY(window.isVisible());
+    if (!QTest::qWaitForWindowActive(&window))
+        QSKIP("the platform does not activate windows");
+    QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    // Shown and active on the home page: the window goes to the tray.
+    window.ReceivActionMsg(0, ActionCode::ShowSettings, 0);
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.trayIcon());
 }
 
 void ActionMessagesTest::sleepTimeAndDisplayReplies()
@@ -658,6 +695,55 @@ void ActionMessagesTest::resetAllToDefault()
         QCOMPARE(combos[k]->GetAction(), 500 + k);
         QCOMPARE(combos[k]->GetFunctionText(), QStringLiteral("default %1").arg(k));
     }
+}
+
+void ActionMessagesTest::resetAllToDefaultInConfigXml_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("accepted") << true;
+    QTest::newRow("declined") << false;
+}
+
+// With the settings store itself: declined, config.xml stays byte for byte; accepted, the
+// radial menu is saved once and config.xml holds the restored sectors.
+void ActionMessagesTest::resetAllToDefaultInConfigXml()
+{
+    QFETCH(bool, accept);
+    CountingStore store;
+    SettingsStoreCalls::setForTesting(&store);
+
+    MainWindow window;
+    QVERIFY(store.hasStore());
+    CTablet* tablet = PutTablet(window, 0, kPenTablet);
+    Arrive(tablet, kPenTablet, 0xa1);
+    QVERIFY(Data(tablet));
+    DEVICEXMLDATA* root = tablet->m_pXmlData;
+    for (int k = 0; k < 8; ++k) {
+        root->RadialDefault.Item[k].func.id = 1;
+        root->RadialDefault.Item[k].func.Actid = qint16(ActionCode::Undo);
+    }
+    const QString configFile = g_pXmlConfig->ConfigFile();
+    const QByteArray before = ReadAll(configFile);
+    QVERIFY(!before.isEmpty());
+
+    AnswerConfirmation(window, accept ? Answer::Ok : Answer::Cancel);
+    window.ResetAllToDefault();
+
+    const QByteArray after = ReadAll(configFile);
+    if (!accept) {
+        QCOMPARE(store.radialSaves, 0);
+        QVERIFY(after == before);
+        return;
+    }
+    QCOMPARE(store.radialSaves, 1);
+    QVERIFY(after != before);
+    // Read back: the first set's sectors are the defaults.
+    DEVICEXMLDATA reloaded;
+    SetTabletData(reloaded, std::make_unique<TABLETXMLDATA>());
+    QVERIFY(g_pXmlConfig->LoadDeviceConfig(&reloaded, tablet->m_SubDevices.first()) != 0);
+    QVERIFY(reloaded.bRadialLoaded);
+    for (int k = 0; k < 8; ++k)
+        QCOMPARE(reloaded.RadialCurrent.Set[0].Item[k].func.Actid, qint16(ActionCode::Undo));
 }
 
 int main(int argc, char** argv)
