@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QSystemTrayIcon>
 
@@ -36,6 +37,7 @@ class ActionThread;
 class CTablet;
 class DataAction;
 class DeviceDiscovery;
+class JingXiMode;
 class NumberCombox;
 class PenDataRoute;
 class PentabletWidget;
@@ -225,8 +227,6 @@ public slots:
     // Settings-menu entry 1: the "Export User Settings" dialog, with the one-application
     // export offered for the Key Pod whose page is selected.
     void onExportConfiguration();
-    // Settings-menu entry 3, "Reset All to Default".
-    void SettingMenuResetAllToDefault();
 
 public:
     // The Key Pod page shown for the left list's current item; null for any other page.
@@ -361,4 +361,50 @@ private:
     void WatchHotplug();
     void UnwatchHotplug();
     QTimer* m_pDisplayChangeTimer = nullptr;
+    // --- action messages, precision mode and restoring every default -------------------------
+    // (MainWindowActions.cpp, MainWindowReset.cpp)
+public:
+    // Maps the device to the next screen: a pen tablet through the desktop and the monitors, a
+    // pen display through the monitors that take part in display switching. Nothing for a
+    // device without settings.
+    void ChangeMappingScreen(CTablet* tablet);
+    // Turns the pen display by 180 degrees from its recorded rotation (record 0 of
+    // g_DisplayTable), on the adapter whose first monitor is the pen display.
+    void RotatePenDisplay();
+    // The settings menu's "restore every default": asks first (ApplyToAllAPP), then restores
+    // the remote pages, the pen pages and the current device's radial menu, each saved.
+    void ResetAllToDefault();
+    // The open precision-mode overlay, or null.
+    JingXiMode* jingXiMode() const { return m_pJingXiMode; }
+
+public slots:
+    // Stores the precision area (native pixels) in the devices in precision mode.
+    void GetBERect(QRect rect);
+    // Ends precision mode: the overlay goes and every device leaves the mode.
+    void CloseJingxiMode();
+
+private:
+    // Connects a device's window-level messages (queued) to ReceivActionMsg.
+    void WatchTabletActions(CTablet* tablet);
+    // Message 401: opens the overlay on the monitor under the cursor, or closes it.
+    void ToggleJingXiMode();
+    // While precision mode is on: the device joins it and the overlay reports its area again.
+    void JoinJingXiMode(CTablet* tablet);
+    // Messages 404 and 405: hide the window when it is active on the item's page, else show
+    // the window and, when there is a device (hasDevice), the item's page.
+    void ShowOrHideForItem(QListWidgetItem* item, bool hasDevice);
+    // Message 590: the pen display turns when its low-lag mode and rotation disagree.
+    void OnLowLagReply(int slot, int value);
+    // Later roles (still empty).
+    void ShowRadialDialog();
+    void ShowScreenSelectArea();
+    void ApplyColorMode(CTablet* tablet, int mode, bool sendToDevice);
+    void UpdatePentabletSleepTimeForUI(int minutes);
+    void SetLogLagModeChecked(bool checked, int slot);
+    void SetMappingScreenIndex(int screenIndex);
+    void RestoreLargePenDefaults(CTablet* tablet);
+    void RestoreThinPenDefaults(CTablet* tablet);
+    void RestorePreferenceDefaults(CTablet* tablet);
+
+    JingXiMode* m_pJingXiMode = nullptr;
 };

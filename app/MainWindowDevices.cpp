@@ -42,9 +42,6 @@ constexpr int kPreferencePages = 5;
 // The remote pages need the form's first tabs.
 constexpr int kRemoteTabsNeeded = 4;
 constexpr int kUniqueNameTries = 20;
-// Action-thread messages of a pen device's battery reading.
-constexpr int kMsgBatteryNotCharging = 801;
-constexpr int kMsgBatteryCharging = 802;
 // Reply types of PostRemoteOtherData.
 constexpr short kRemoteBattery = 8;
 constexpr short kRemoteSleepTime = 1;
@@ -120,6 +117,7 @@ void MainWindow::WatchTablet(CTablet* tablet)
     if (!m_pPenDataRoute)
         m_pPenDataRoute = new PenDataRoute(this);
     m_pPenDataRoute->AddTablet(tablet);
+    WatchTabletActions(tablet);
 }
 
 void MainWindow::SetDiagnosticsOpen(bool open)
@@ -183,6 +181,7 @@ void MainWindow::onPenTabletDeviceConnect(int slot, short deviceType)
     // 3.
     if (!m_pCurTablet) {
         m_pCurTablet = tablet;
+        JoinJingXiMode(tablet);
         UpdateDeviceListItems(true, deviceType);
         m_curPenTabIndex = -1;
     }
@@ -398,21 +397,6 @@ void MainWindow::ReceivMultiData(CTablet* tablet, MULTIDRDATA, bool, int, QStrin
             ui->preference_items->SetCurrentItem(i, true);
             break;
         }
-    }
-}
-
-void MainWindow::ReceivActionMsg(int tabletId, int msgId, int msgData)
-{
-    qInfo() << "Function ReceivActionMsg:" << tabletId << "-" << msgId << "--" << msgData;
-    switch (msgId) {
-    case kMsgBatteryNotCharging:
-        UpdateTabletBatteryDisplay(msgData, 0, tabletId);
-        break;
-    case kMsgBatteryCharging:
-        UpdateTabletBatteryDisplay(msgData, kCharging, tabletId);
-        break;
-    default:
-        break; // the other messages belong to the pages that handle them
     }
 }
 

@@ -34,17 +34,11 @@ void MainWindow::SettingMenuSelectedAction(QString text, int id)
         onExportConfiguration();
         break;
     case SettingMenuList::ResetAll:
-        SettingMenuResetAllToDefault();
+        ResetAllToDefault();
         break;
     default:
         break;
     }
-}
-
-void MainWindow::SettingMenuResetAllToDefault()
-{
-    // The reset of every setting, with its question, is the start-up configuration's
-    // (MainWindow::ResetAllToDefault); it is called from here once it is built.
 }
 
 RemoteWidget* MainWindow::SelectedRemotePage() const

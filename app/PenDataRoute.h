@@ -23,6 +23,7 @@ public:
     void SetDataAction(DataAction* action);
     void AddTablet(CTablet* tablet);
     void SetDiagnosticsOpen(bool open);
+    bool IsDiagnosticsOpen() const { return m_bDiagnosticsOpen; }
     bool IsConnected() const { return m_bConnected; }
     // Connects or disconnects as the window's state asks.
     void Update();

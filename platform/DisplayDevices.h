@@ -17,6 +17,21 @@ struct DisplayAdapter {
     std::string monitorId;    // the first monitor's device id; empty when none is known
 };
 
+// A change of one adapter's display mode: the orientation (0..3: 0, 90, 180, 270 degrees) and
+// the mode's width and height; the rest of its current mode is kept.
+struct DisplayModeChange {
+    std::string adapterName;    // as DisplayAdapter::adapterName
+    std::int32_t orientation = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint32_t flags = 0;    // how it is applied (kDisplayModeChangeFlags)
+    bool applied = false;       // the system took it
+};
+
+// Stored in the registry, for all users, with a reset (CDS_UPDATEREGISTRY | CDS_GLOBAL |
+// CDS_RESET).
+inline constexpr std::uint32_t kDisplayModeChangeFlags = 0x40000009;
+
 // The display list the screen tables are filled from. Windows: the adapters that
 // EnumDisplayDevicesW lists as attached to the desktop, in its order, each with the mode
 // EnumDisplaySettingsW gives as current and the id of its first monitor. The host has no such
@@ -27,12 +42,24 @@ public:
     static std::vector<DisplayAdapter> list();
     // Ignored on Windows.
     static void setHostList(std::vector<DisplayAdapter> adapters);
+
+    // Sets the orientation and size of the adapter's current mode (Windows:
+    // ChangeDisplaySettingsExW with kDisplayModeChangeFlags). False when the adapter is not
+    // known (host: not in the list handed in; Windows: its current mode cannot be read) or
+    // the system refused the mode. Every call is recorded, applied or not.
+    static bool changeOrientation(const std::string& adapterName, std::int32_t orientation, std::int32_t width,
+                                  std::int32_t height);
+    // The changes asked for since the start or the last clearRecordedChanges, in order.
+    static std::vector<DisplayModeChange> recordedChanges();
+    static void clearRecordedChanges();
 };
 
 // The system's side of DisplayDevices (host/, win/); handedIn is setHostList's list.
 class SystemDisplayDevices {
 public:
     static std::vector<DisplayAdapter> list(const std::vector<DisplayAdapter>& handedIn);
+    // Applies change; true when the system took it.
+    static bool changeMode(const DisplayModeChange& change, const std::vector<DisplayAdapter>& handedIn);
 };
 
 } // namespace platform

@@ -8,4 +8,15 @@ std::vector<DisplayAdapter> SystemDisplayDevices::list(const std::vector<Display
     return handedIn;
 }
 
+// The host has no display modes to change: a change of an adapter in the list handed in counts
+// as taken (DisplayDevices records it), any other as refused.
+bool SystemDisplayDevices::changeMode(const DisplayModeChange& change, const std::vector<DisplayAdapter>& handedIn)
+{
+    for (const DisplayAdapter& adapter : handedIn) {
+        if (adapter.adapterName == change.adapterName)
+            return true;
+    }
+    return false;
+}
+
 } // namespace platform

@@ -47,4 +47,22 @@ std::vector<DisplayAdapter> SystemDisplayDevices::list(const std::vector<Display
     return adapters;
 }
 
+bool SystemDisplayDevices::changeMode(const DisplayModeChange& change, const std::vector<DisplayAdapter>& /*handedIn*/)
+{
+    static_assert(kDisplayModeChangeFlags == (CDS_UPDATEREGISTRY | CDS_GLOBAL | CDS_RESET));
+    constexpr std::int32_t kLastOrientation = DMDO_270;
+    if (change.width <= 0 || change.height <= 0 || change.orientation < 0 || change.orientation > kLastOrientation)
+        return false;
+    const std::wstring name = WinText::toWide(change.adapterName);
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    if (!EnumDisplaySettingsW(name.c_str(), ENUM_CURRENT_SETTINGS, &mode))
+        return false;
+    mode.dmDisplayOrientation = static_cast<DWORD>(change.orientation);
+    mode.dmPelsWidth = static_cast<DWORD>(change.width);
+    mode.dmPelsHeight = static_cast<DWORD>(change.height);
+    mode.dmFields = DM_DISPLAYORIENTATION | DM_PELSWIDTH | DM_PELSHEIGHT;
+    return ChangeDisplaySettingsExW(name.c_str(), &mode, nullptr, change.flags, nullptr) == DISP_CHANGE_SUCCESSFUL;
+}
+
 } // namespace platform

@@ -25,6 +25,7 @@
 #include "engine/devices/TabletSlots.h"
 #include "records/RecordText.h"
 #include "tests/app/AppTestEnvironment.h"
+#include "tests/app/WindowDevices.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "ui/pen/PentabletWidget.h"
 #include "ui/pen/QPrefenceItemWidget.h"
@@ -41,6 +42,8 @@
 #include <mutex>
 
 namespace {
+
+using namespace WindowDevices;
 
 const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 
@@ -64,52 +67,6 @@ public:
         return result;
     }
 };
-
-SUBDEVICE Sub(int type, quint8 id)
-{
-    SUBDEVICE sub{};
-    sub.bLinked = 1;
-    sub.Type = quint8(type);
-    const quint8 address[6] = {0x00, 0x00, 0x00, 0x00, 0x00, id};
-    std::memcpy(sub.Address, address, sizeof address);
-    FormatDeviceKey(sub.Address, sub.Mac);
-    return sub;
-}
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-// A CTablet of the given type in a slot, watched by the window (no interface opened).
-CTablet* PutTablet(MainWindow& window, int slot, int tabletType)
-{
-    auto* tablet = new CTablet;
-    tablet->m_TabletIndex = slot;
-    tablet->m_DeviceAttributes.TabletType = qint16(tabletType);
-    TabletSlots::store(slot, tablet);
-    window.WatchTablet(tablet);
-    return tablet;
-}
-
-// Adds a device behind the tablet and lets the queued connect message arrive.
-void Arrive(CTablet* tablet, int type, quint8 id)
-{
-    tablet->AddSubDevice(Sub(type, id));
-    Settle();
-}
-
-void DropTablet(int slot)
-{
-    CTablet* tablet = nullptr;
-    {
-        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
-        tablet = TabletSlots::at(slot);
-    }
-    TabletSlots::store(slot, nullptr);
-    delete tablet;
-}
 
 // The pen items are not in the list, or hidden there, until a pen device arrives.
 bool Shown(const QListWidgetItem* item)

@@ -1,12 +1,13 @@
 // The settings window's settings menu: its entries, the export dialog it opens (the
 // one-application export offered for a selected Key Pod only, closed with the window's
-// dialogs) and the reset entry's dispatch.
+// dialogs) and the reset entry's question.
 //
 // The window runs with its action thread; devices are CTablets put in their slots by hand,
 // whose settings come from a fake store. HOME and STYLORA_REGISTRY_DIR point into a temporary
 // folder. The menu and the dialogs are answered from timers.
 
 #include "app/MainWindow.h"
+#include "app/dialogs/ApplyToAllAPP.h"
 #include "app/dialogs/ExportUserSettings.h"
 #include "app/form/Ui_MainWindow.h"
 #include "app/startup/ProgramStart.h"
@@ -94,7 +95,7 @@ private slots:
     void menuShowsItsEntriesAndOpensTheExport();
     void exportOffersTheSelectedKeyPod();
     void windowClosesTheExportDialog();
-    void resetEntryIsDispatched();
+    void resetEntryAsksFirst();
 
 private:
     const AppTestEnvironment& m_Env;
@@ -213,11 +214,15 @@ void SettingsMenuTest::windowClosesTheExportDialog()
     QVERIFY(!QApplication::activeModalWidget());
 }
 
-void SettingsMenuTest::resetEntryIsDispatched()
+void SettingsMenuTest::resetEntryAsksFirst()
 {
     MainWindow window;
     LogCapture log;
+    // The question comes up; declined, nothing is restored.
+    WhenUp<ApplyToAllAPP> question([](ApplyToAllAPP* box) { box->GetForm().ApplyAPP_cancel->click(); });
     window.SettingMenuSelectedAction(QStringLiteral("Reset All to Default"), SettingMenuList::ResetAll);
+    QCOMPARE(question.seen, 1);
+    QVERIFY(!QApplication::activeModalWidget());
     window.SettingMenuSelectedAction(QStringLiteral("nothing"), 9);
     const QStringList all = log.all();
     QVERIFY2(all.contains(QStringLiteral("SettingMenuList: Reset All to Default -- 3")), qPrintable(all.join('\n')));

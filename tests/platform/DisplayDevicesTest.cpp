@@ -52,3 +52,41 @@ TEST(DisplayDevices, HostGivesTheListHandedIn)
     EXPECT_TRUE(DisplayDevices::list().empty());
 }
 #endif
+
+// A mode change is recorded with the flags that store it for all users with a reset; one for
+// an adapter the system does not know is refused (and still recorded).
+TEST(DisplayDevices, ModeChangeIsRecordedAndRefusedForAnUnknownAdapter)
+{
+    DisplayDevices::clearRecordedChanges();
+    EXPECT_FALSE(DisplayDevices::changeOrientation("\\\\.\\DISPLAY97", 2, 1920, 1080));
+    const std::vector<DisplayModeChange> changes = DisplayDevices::recordedChanges();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].adapterName, "\\\\.\\DISPLAY97");
+    EXPECT_EQ(changes[0].orientation, 2);
+    EXPECT_EQ(changes[0].width, 1920);
+    EXPECT_EQ(changes[0].height, 1080);
+    EXPECT_EQ(changes[0].flags, 0x40000009u);
+    EXPECT_FALSE(changes[0].applied);
+    DisplayDevices::clearRecordedChanges();
+    EXPECT_TRUE(DisplayDevices::recordedChanges().empty());
+}
+
+#ifndef _WIN32
+TEST(DisplayDevices, HostTakesAChangeOfAnAdapterHandedIn)
+{
+    DisplayAdapter pen;
+    pen.adapterName = "\\\\.\\DISPLAY2";
+    pen.width = 1920;
+    pen.height = 1080;
+    DisplayDevices::setHostList({pen});
+    DisplayDevices::clearRecordedChanges();
+    EXPECT_TRUE(DisplayDevices::changeOrientation("\\\\.\\DISPLAY2", 1, 1080, 1920));
+    const std::vector<DisplayModeChange> changes = DisplayDevices::recordedChanges();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_TRUE(changes[0].applied);
+    EXPECT_EQ(changes[0].width, 1080);
+    EXPECT_EQ(changes[0].height, 1920);
+    DisplayDevices::setHostList({});
+    DisplayDevices::clearRecordedChanges();
+}
+#endif

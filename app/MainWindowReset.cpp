@@ -1,0 +1,71 @@
+// The settings menu's "restore every default": after the user's confirmation, the remote
+// pages, the pen pages (with their pens and preferences) and the current device's radial menu
+// take their defaults, each saving its own part.
+
+#include "app/MainWindow.h"
+
+#include "app/dialogs/ApplyToAllAPP.h"
+#include "engine/devices/CTablet.h"
+#include "engine/devices/TabletSlots.h"
+#include "records/RecordText.h"
+#include "records/SettingsRecords.h"
+#include "ui/pen/PentabletWidget.h"
+#include "ui/remote/NumberCombox.h"
+#include "ui/remote/RemoteWidget.h"
+
+#include <QDialog>
+
+#include <mutex>
+
+namespace {
+
+constexpr int kRadialSectors = 8;
+
+} // namespace
+
+void MainWindow::ResetAllToDefault()
+{
+    // 1.
+    {
+        ApplyToAllAPP box(this);
+        box.SetTipsType(ApplyToAllAPP::ResetApplication, QString());
+        box.MoveToParentCenter();
+        connect(this, &MainWindow::PenTabletChange, &box, &QDialog::reject);
+        connect(this, &MainWindow::HideDialog, &box, &QDialog::reject);
+        if (box.exec() != QDialog::Accepted)
+            return;
+    }
+    // 2.
+    for (RemoteWidget* page : std::as_const(m_RemoteWidgetList))
+        page->RestoreAppDefault();
+    // 3.
+    for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {
+        page->RestoreDefaults();
+        CTablet* tablet = page->GetTablet();
+        RestoreLargePenDefaults(tablet);
+        RestoreThinPenDefaults(tablet);
+        RestorePreferenceDefaults(tablet);
+    }
+    // 4. The radial menu's first set takes the default sectors, saved once.
+    if (!m_pCurTablet || !m_pCurTablet->m_pXmlData)
+        return;
+    DEVICEXMLDATA* root = m_pCurTablet->m_pXmlData;
+    m_pCurTablet->SetSaveLock(true);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        for (int k = 0; k < kRadialSectors; ++k)
+            root->RadialCurrent.Set[0].Item[k].func = root->RadialDefault.Item[k].func;
+    }
+    for (int k = 0; k < kRadialSectors; ++k) {
+        const KEYFUNDATA& func = root->RadialCurrent.Set[0].Item[k].func;
+        if (m_RadialCombos[k])
+            m_RadialCombos[k]->SetAction(func.Actid, RecordText(func.text));
+    }
+    m_pCurTablet->SetSaveLock(false);
+    m_pCurTablet->SaveRadialConfig();
+}
+
+// Later roles (still empty).
+void MainWindow::RestoreLargePenDefaults(CTablet*) {}
+void MainWindow::RestoreThinPenDefaults(CTablet*) {}
+void MainWindow::RestorePreferenceDefaults(CTablet*) {}
