@@ -65,6 +65,12 @@ const LanguageKeyText kRows[] = {
     { "Import.BKImportTipsAll", "Importing this settings file will overwrite all of your settings." },
     { "Import.BKImportTips2", "To safeguard your current settings, they will be automatically backed-up." },
     { "Import.BackupCheck", "Continue without backup" },
+    { "SaveRemoteSetting.Title", "Save Your Settings!" },
+    { "SaveRemoteSetting.Tips1",
+      "Imported settings will overwrite current settings. We recommend exporting a copy of your "
+      "current settings as a backup for yourself." },
+    { "SaveRemoteSetting.Import", "IMPORT" },
+    { "SaveRemoteSetting.backup", "BACKUP" },
     { "Error.201", "Fail to export configue file!" },
     { "Error.202", "Fail to save configue file's note!" },
 

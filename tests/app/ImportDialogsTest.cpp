@@ -13,6 +13,8 @@
 #include "app/dialogs/ExportConfigWidget.h"
 #include "app/dialogs/ImportUserSettings.h"
 #include "app/dialogs/MissAppDialog.h"
+#include "app/dialogs/SaveRemoteSettingDialog.h"
+#include "app/dialogs/TitleMessageBox.h"
 #include "app/widgets/ConTextQLabel.h"
 #include "settings/CGlobalData.h"
 
@@ -72,6 +74,8 @@ private slots:
     void missingApplicationQuestion();
     void incompatibilityNotice_data();
     void incompatibilityNotice();
+    void saveRemoteSettingQuestion_data();
+    void saveRemoteSettingQuestion();
 
 private:
     std::unique_ptr<ImportUserSettings> NewDialog(bool allSettings, int position, const QByteArray& file);
@@ -334,6 +338,54 @@ void ImportDialogsTest::incompatibilityNotice()
     QCOMPARE(f.DifferentKeyboardOk->pos(), QPoint(209, 190));
     QCOMPARE(notice.size(), QSize(590, 275));
     QCOMPARE(AppTest::RunModal(notice, [&] { f.DifferentKeyboardOk->click(); }), int(QDialog::Accepted));
+}
+
+void ImportDialogsTest::saveRemoteSettingQuestion_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("confirm");   // the answer to IMPORT's question
+    QTest::addColumn<int>("result");     // -1: still open
+    QTest::addColumn<int>("imports");    // clickImportRemoteConfig emitted
+    QTest::newRow("BACKUP") << "backup" << false << int(QDialog::Accepted) << 0;
+    QTest::newRow("CANCEL") << "cancel" << false << int(QDialog::Rejected) << 0;
+    QTest::newRow("IMPORT confirmed") << "import" << true << int(QDialog::Rejected) << 1;
+    QTest::newRow("IMPORT declined") << "import" << false << -1 << 0;
+}
+
+void ImportDialogsTest::saveRemoteSettingQuestion()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, confirm);
+    QFETCH(int, result);
+    QFETCH(int, imports);
+
+    SaveRemoteSettingDialog dialog(nullptr);
+    const SaveRemoteSettingDialog::Form& f = dialog.GetForm();
+    QSignalSpy importing(&dialog, &SaveRemoteSettingDialog::clickImportRemoteConfig);
+    int questions = 0;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, &dialog, [&] {
+        if (auto* question = qobject_cast<TitleMessageBox*>(QApplication::activeModalWidget())) {
+            ++questions;
+            confirm ? question->accept() : question->reject();
+        }
+    });
+    answer.start(5);
+    QSize afterwards;
+    const int code = AppTest::RunModal(dialog, [&] {
+        QPushButton* press = button == "backup" ? f.TitleMessageBox_ok
+            : button == "cancel"                ? f.TitleMessageBox_cancel
+                                                : f.SaveRemoteSettingImport;
+        press->click();
+        afterwards = dialog.size();
+        if (dialog.isVisible())
+            dialog.done(-1);
+    });
+    QCOMPARE(code, result);
+    QCOMPARE(importing.size(), imports);
+    QCOMPARE(questions, button == "import" ? 1 : 0);
+    if (result == -1)
+        QCOMPARE(afterwards, QSize(590, 275));
 }
 
 int main(int argc, char** argv)
