@@ -36,6 +36,8 @@ using TabletsLock = std::lock_guard<std::recursive_mutex>;
 const QString kAllSettingsSuffix = QStringLiteral("pcfg");
 const QString kOtherApp = QStringLiteral("Other.app");
 const QString kWin = QStringLiteral("Win");
+// The application bar's catch-all entry: a device's own current set.
+constexpr int kOwnConfigIndex = 1;
 // A remote's left-list name is made unique with at most this many "#".
 constexpr int kUniqueNameTries = 6;
 
@@ -231,8 +233,15 @@ void MainWindow::ReloadAllDeviceSettings()
             devices = tablet->m_SubDevices;
             for (const SUBDEVICE& device : std::as_const(devices)) {
                 tablet->LoadDeviceConfig(device);
-                if (DeviceType::isPenTablet(device.Type) || DeviceType::isPenDisplay(device.Type))
+                if (DeviceType::isPenTablet(device.Type) || DeviceType::isPenDisplay(device.Type)) {
+                    // The device's pages show its new current set until their application is
+                    // made current again below: none keeps a record that was freed.
+                    for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {
+                        if (page->GetTablet() == tablet)
+                            page->SetCurrentApp(QString(), kOwnConfigIndex, false);
+                    }
                     continue;
+                }
                 const QString key = RecordText(device.Mac);
                 REMOTEXMLDATA* record = FindRemote(data, key);
                 for (RemoteWidget* page : std::as_const(m_RemoteWidgetList)) {

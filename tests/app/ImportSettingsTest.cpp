@@ -24,6 +24,7 @@
 #include "records/RecordText.h"
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
+#include "ui/pen/PentabletWidget.h"
 #include "ui/remote/RemoteWidget.h"
 
 #include <QCheckBox>
@@ -378,6 +379,23 @@ void ImportSettingsTest::allSettingsReplaceConfigAndReloadEveryDevice()
     RemoteWidget* first = AddKeyPod(window, 0, 0xd1);
     RemoteWidget* second = AddKeyPod(window, 1, 0xd2);
     QVERIFY(first && second);
+    // And a pen tablet, whose page shows a record of its settings.
+    auto* tablet = new CTablet;
+    tablet->m_TabletIndex = 2;
+    tablet->m_DeviceAttributes.TabletType = 16;
+    TabletSlots::store(2, tablet);
+    window.WatchTablet(tablet);
+    SUBDEVICE pen{};
+    pen.bLinked = 1;
+    pen.Type = 16;
+    const quint8 address[6] = { 0, 0, 0, 0, 0, 0xa1 };
+    std::memcpy(pen.Address, address, sizeof address);
+    FormatDeviceKey(pen.Address, pen.Mac);
+    tablet->AddSubDevice(pen);
+    Settle();
+    QCOMPARE(window.pentabletWidgets().size(), 1);
+    PentabletWidget* penPage = window.pentabletWidgets().first();
+    QVERIFY(penPage->CurrentAppConfig());
     const REMOTEXMLDATA* before[2] = { first->GetRemoteXmlData(), second->GetRemoteXmlData() };
     const QByteArray chosen = AllSettingsFile(ReadAll(UserConfig()), "Win", QStringLiteral("Studio"));
     QVERIFY(!chosen.isEmpty());
@@ -415,6 +433,10 @@ void ImportSettingsTest::allSettingsReplaceConfigAndReloadEveryDevice()
     Settle();
 
     QCOMPARE(answers.seen, (QStringList{ "import", "success: Import successful." }));
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        QCOMPARE(penPage->CurrentAppConfig(), &tablet->GetTabletXmlData()->CurrentConfig);
+    }
     QVERIFY(ReadAll(UserConfig()).contains("name=\"Studio\""));
     for (RemoteWidget* page : { first, second }) {
         const REMOTEXMLDATA* record = page->GetRemoteXmlData();
