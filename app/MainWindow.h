@@ -28,6 +28,7 @@
 #include <QSystemTrayIcon>
 
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class MainWindow;
@@ -227,10 +228,21 @@ public slots:
     // Settings-menu entry 1: the "Export User Settings" dialog, with the one-application
     // export offered for the Key Pod whose page is selected.
     void onExportConfiguration();
+    // Settings-menu entry 2: the import of a settings file (MainWindowImport.cpp). A .pcfg
+    // replaces config.xml whole and every device's settings are loaded again; any other file
+    // is one application's Key Pod settings, merged into the selected Key Pod.
+    void onImportConfiguration();
 
 public:
     // The Key Pod page shown for the left list's current item; null for any other page.
     RemoteWidget* SelectedRemotePage() const;
+
+private:
+    // The settings of every occupied slot loaded again from config.xml, the pages handed their
+    // new records (MainWindowImport.cpp).
+    void ReloadAllDeviceSettings();
+    // Remote records dropped by a reload that a page may still show; freed with the window.
+    std::vector<std::unique_ptr<tagRemote_XMLData>> m_RetiredRemoteRecords;
 
 private slots:
     // Connected by name to the form's widgets.

@@ -33,6 +33,9 @@ void MainWindow::SettingMenuSelectedAction(QString text, int id)
     case SettingMenuList::ExportSettings:
         onExportConfiguration();
         break;
+    case SettingMenuList::ImportSettings:
+        onImportConfiguration();
+        break;
     case SettingMenuList::ResetAll:
         ResetAllToDefault();
         break;

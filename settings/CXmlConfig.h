@@ -252,6 +252,11 @@ public:
     // mention. config changes in one step under SettingsReloadGuard's lock. False, with
     // config as it was, when the file cannot be read or parsed.
     bool ImportRemoteAppFile(REMOTEAPPCONFIG& config, const QString& fileName);
+    // The application names in the FileNotes elements of an export file: the texts of every
+    // AppRename and AppTureName child of each FileNotes among the document element's children,
+    // in document order, joined by ":" (an empty first text adds no separator). Empty when the
+    // file cannot be read or parsed.
+    static QString GetFileNotesAppNames(const QString& fileName);
 
 protected:
     using DocumentUse = SettingsDocumentCache::Use;

@@ -15,6 +15,7 @@
 namespace {
 
 const QString kRemoteExportApp = QStringLiteral("RemoteExportApp");
+const QString kFileNotes = QStringLiteral("FileNotes");
 
 } // namespace
 
@@ -81,4 +82,26 @@ bool CXmlConfig::ImportRemoteAppFile(REMOTEAPPCONFIG& config, const QString& fil
     SettingsReloadGuard::Locker lock;
     config = *copy;
     return true;
+}
+
+QString CXmlConfig::GetFileNotesAppNames(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug().noquote() << "open file" << fileName << "failed, error:" << file.errorString();
+        return QString();
+    }
+    QDomDocument document;
+    if (!ParseDocument(file, document, "document is null!"))
+        return QString();
+    QString result;
+    for (QDomElement notes = document.documentElement().firstChildElement(kFileNotes); !notes.isNull();
+         notes = notes.nextSiblingElement(kFileNotes)) {
+        for (QDomElement child = notes.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            if (child.tagName() != QLatin1String("AppTureName") && child.tagName() != QLatin1String("AppRename"))
+                continue;
+            result = result.isEmpty() ? child.text() : result + QLatin1Char(':') + child.text();
+        }
+    }
+    return result;
 }

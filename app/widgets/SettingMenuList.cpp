@@ -19,6 +19,7 @@ struct EntryText {
 // The entries built so far, in menu order.
 const EntryText kEntries[] = {
     { SettingMenuList::ExportSettings, "SettingMenu.2", "Export User Settings", false },
+    { SettingMenuList::ImportSettings, "SettingMenu.3", "Import User Settings", false },
     { SettingMenuList::ResetAll, "SettingMenu.4", "Reset All to Default", true },
 };
 

@@ -2,9 +2,10 @@
 
 // The menu behind the settings window's settings button. It lives only while its menu runs;
 // choosing an entry emits MenuSelected with the entry's text and id:
-//   1 "Export User Settings", then apart (a separator) 3 "Reset All to Default".
-// Ids 0, 2, 4 and 5 (delete the selected application, import, pair a device, diagnostics) are
-// not built: their entries are absent. A menu wider than its minimum opens leftwards, so that its right
+//   1 "Export User Settings", 2 "Import User Settings", then apart (a separator)
+//   3 "Reset All to Default".
+// Ids 0, 4 and 5 (delete the selected application, pair a device, diagnostics) are not built:
+// their entries are absent. A menu wider than its minimum opens leftwards, so that its right
 // edge stays where a minimum-width menu's would be.
 
 #include <QWidget>

@@ -7,6 +7,9 @@
 #include "app/dialogs/ApplyToAllAPP.h"
 #include "app/dialogs/ExportSuccessMessageBox.h"
 #include "app/dialogs/ExportUserSettings.h"
+#include "app/dialogs/DifferentKeyboard.h"
+#include "app/dialogs/ImportUserSettings.h"
+#include "app/dialogs/MissAppDialog.h"
 #include "app/dialogs/TitleMessageBox.h"
 #include "app/widgets/TipsToolButton.h"
 #include "app/widgets/TipsWidget.h"
@@ -19,7 +22,7 @@ using namespace AppTest;
 
 namespace {
 
-enum Kind { Apply3, Apply4, Title2, Note, ExportChoice, ExportNaming, Success };
+enum Kind { Apply3, Apply4, Title2, Note, ExportChoice, ExportNaming, Success, Import0, Import1, Import2, MissApp, Different };
 
 // What a probed pixel must be.
 enum Expect { Transparent, Shadow, White, Band, Separator, Yellow, Grey, NoteBorder };
@@ -42,6 +45,28 @@ QImage Grab(Kind kind)
         dialog.GetForm().ExportAllSettingRadioButton->setChecked(true);
         if (kind == ExportNaming)
             dialog.GetForm().RemoteKeystoreDiaOKBtn->click();
+        dialog.show();
+        return dialog.grab().toImage();
+    }
+    if (kind == Import0 || kind == Import1 || kind == Import2) {
+        ImportUserSettings dialog(nullptr);
+        dialog.SetImportApp(0, QString());
+        if (kind != Import0)
+            dialog.GetForm().ImportUseDialogImportBtn->click();
+        if (kind == Import2)
+            dialog.GetForm().ImportBackupDialogContinueBtn->click();
+        dialog.show();
+        return dialog.grab().toImage();
+    }
+    if (kind == MissApp) {
+        MissAppDialog dialog(nullptr);
+        dialog.SetAppName("notes.exe");
+        dialog.show();
+        return dialog.grab().toImage();
+    }
+    if (kind == Different) {
+        DifferentKeyboard dialog(nullptr);
+        dialog.SetTipType(DifferentKeyboard::DriverVersion);
         dialog.show();
         return dialog.grab().toImage();
     }
@@ -198,6 +223,49 @@ void DialogGrabTest::pixels_data()
     QTest::newRow("success: left of ok") << int(Success) << success << QPoint(123, 204) << int(White);
     QTest::newRow("success: ok right edge") << int(Success) << success << QPoint(275, 204) << int(Yellow);
     QTest::newRow("success: right of ok") << int(Success) << success << QPoint(276, 204) << int(White);
+
+    // The import dialog's three pages: the header (frame 520 x 457; BACK at (181, 392), IMPORT
+    // at (343, 392)), the backup question (520 x 315; BACK at (97, 246), CONTINUE at (271, 246))
+    // and the backup (520 x 477; CANCEL at (97, 412), BACKUP at (271, 412)).
+    const QSize header(540, 477);
+    QTest::newRow("import header: margin corner") << int(Import0) << header << QPoint(-10, -10) << int(Transparent);
+    QTest::newRow("import header: soft shadow left") << int(Import0) << header << QPoint(-5, 200) << int(Shadow);
+    QTest::newRow("import header: frame") << int(Import0) << header << QPoint(10, 440) << int(White);
+    QTest::newRow("import header: frame's right edge") << int(Import0) << header << QPoint(519, 200) << int(White);
+    QTest::newRow("import header: import left edge") << int(Import0) << header << QPoint(343, 412) << int(Yellow);
+    QTest::newRow("import header: left of import") << int(Import0) << header << QPoint(342, 412) << int(White);
+    QTest::newRow("import header: back right edge") << int(Import0) << header << QPoint(332, 412) << int(Grey);
+    QTest::newRow("import header: right of back") << int(Import0) << header << QPoint(333, 412) << int(White);
+    const QSize question(540, 335);
+    QTest::newRow("import question: frame") << int(Import1) << question << QPoint(10, 300) << int(White);
+    QTest::newRow("import question: below the frame") << int(Import1) << question << QPoint(260, 318) << int(Shadow);
+    QTest::newRow("import question: continue left edge") << int(Import1) << question << QPoint(271, 266) << int(Yellow);
+    QTest::newRow("import question: left of continue") << int(Import1) << question << QPoint(270, 266) << int(White);
+    QTest::newRow("import question: back left edge") << int(Import1) << question << QPoint(97, 266) << int(Grey);
+    QTest::newRow("import question: left of back") << int(Import1) << question << QPoint(96, 266) << int(White);
+    const QSize backup(540, 497);
+    QTest::newRow("import backup: frame") << int(Import2) << backup << QPoint(10, 465) << int(White);
+    QTest::newRow("import backup: backup bottom edge") << int(Import2) << backup << QPoint(340, 451) << int(Yellow);
+    QTest::newRow("import backup: below backup") << int(Import2) << backup << QPoint(340, 452) << int(White);
+    QTest::newRow("import backup: cancel right edge") << int(Import2) << backup << QPoint(248, 432) << int(Grey);
+    QTest::newRow("import backup: right of cancel") << int(Import2) << backup << QPoint(249, 432) << int(White);
+    // The missing-application question: frame 570 x 367, CANCEL at (117, 296), CONTINUE at
+    // (301, 296).
+    const QSize missApp(590, 387);
+    QTest::newRow("missing app: margin corner") << int(MissApp) << missApp << QPoint(-10, -10) << int(Transparent);
+    QTest::newRow("missing app: frame") << int(MissApp) << missApp << QPoint(15, 350) << int(White);
+    QTest::newRow("missing app: continue left edge") << int(MissApp) << missApp << QPoint(301, 316) << int(Yellow);
+    QTest::newRow("missing app: left of continue") << int(MissApp) << missApp << QPoint(300, 316) << int(White);
+    QTest::newRow("missing app: cancel left edge") << int(MissApp) << missApp << QPoint(117, 316) << int(Grey);
+    QTest::newRow("missing app: left of cancel") << int(MissApp) << missApp << QPoint(116, 316) << int(White);
+    // The incompatibility notice: frame 570 x 255, OK alone at (209, 190), the rule at y 170.
+    const QSize different(590, 275);
+    QTest::newRow("incompatibility: frame") << int(Different) << different << QPoint(15, 240) << int(White);
+    QTest::newRow("incompatibility: rule") << int(Different) << different << QPoint(285, 170) << int(Separator);
+    QTest::newRow("incompatibility: ok left edge") << int(Different) << different << QPoint(209, 210) << int(Yellow);
+    QTest::newRow("incompatibility: left of ok") << int(Different) << different << QPoint(208, 210) << int(White);
+    QTest::newRow("incompatibility: ok right edge") << int(Different) << different << QPoint(360, 210) << int(Yellow);
+    QTest::newRow("incompatibility: no cancel") << int(Different) << different << QPoint(150, 210) << int(White);
 
     // A note of 220 x 88: its frame at (10, 10) in a window of 240 x 108, a 1 px border.
     const QSize note(240, 108);

@@ -157,7 +157,7 @@ void SettingsMenuTest::menuShowsItsEntriesAndOpensTheExport()
     });
     window.form()->btn_setting->click();
 
-    QCOMPARE(entries, (QStringList{ "Export User Settings", "Reset All to Default" }));
+    QCOMPARE(entries, (QStringList{ "Export User Settings", "Import User Settings", "Reset All to Default" }));
     QCOMPARE(separators, 1);
     QCOMPARE(exportDialog.seen, 1);
     QVERIFY(!remoteOffered);   // the home page is selected

@@ -105,6 +105,8 @@ private slots:
     void import();
     void importFailureKeepsTheRecord_data();
     void importFailureKeepsTheRecord();
+    void fileNotesAppNames_data();
+    void fileNotesAppNames();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -340,6 +342,40 @@ void TestRemoteFiles::importFailureKeepsTheRecord()
     CXmlConfig store(m_dir->filePath(QStringLiteral("config.xml")), QString(), QString());
     QVERIFY(!store.ImportRemoteAppFile(*config, file));
     QVERIFY(SameBytes(*config, *before));
+}
+
+void TestRemoteFiles::fileNotesAppNames_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("names");
+    const QByteArray head = "<?xml version=\"1.0\"?><RemoteExportApp><App/>";
+    QTest::newRow("shown name and file name")
+        << head + "<FileNotes><OS>Win</OS><AppRename>My Paint</AppRename><AppTureName>paint.exe</AppTureName>"
+                  "<Notes/></FileNotes></RemoteExportApp>"
+        << "My Paint:paint.exe";
+    QTest::newRow("no shown name") << head + "<FileNotes><AppRename/><AppTureName>Other</AppTureName></FileNotes>"
+                                             "</RemoteExportApp>"
+                                   << "Other";
+    QTest::newRow("two FileNotes, any order")
+        << head + "<FileNotes><AppTureName>a.exe</AppTureName></FileNotes><FileNotes><AppTureName>b.exe"
+                  "</AppTureName><AppRename>B</AppRename></FileNotes></RemoteExportApp>"
+        << "a.exe:b.exe:B";
+    QTest::newRow("nested deeper: not read")
+        << head + "<Other><FileNotes><AppTureName>x.exe</AppTureName></FileNotes></Other></RemoteExportApp>"
+        << "";
+    QTest::newRow("no FileNotes") << head + "</RemoteExportApp>" << "";
+    QTest::newRow("not XML") << QByteArray("AppTureName") << "";
+    QTest::newRow("missing file") << QByteArray() << "";
+}
+
+void TestRemoteFiles::fileNotesAppNames()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, names);
+    const QString path = m_dir->filePath(QStringLiteral("app.rmcfg"));
+    if (!file.isNull())
+        QVERIFY(WriteBytes(path, file));
+    QCOMPARE(CXmlConfig::GetFileNotesAppNames(path), names);
 }
 
 QTEST_GUILESS_MAIN(TestRemoteFiles)

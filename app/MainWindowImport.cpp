@@ -1,0 +1,301 @@
+// MainWindow: the import of a settings file (settings menu, entry 2).
+
+#include "app/MainWindow.h"
+
+#include "app/dialogs/ApplyToAllAPP.h"
+#include "app/dialogs/DifferentKeyboard.h"
+#include "app/dialogs/ExportSuccessMessageBox.h"
+#include "app/dialogs/ImportUserSettings.h"
+#include "app/dialogs/MissAppDialog.h"
+#include "app/dialogs/SettingsFileDialog.h"
+#include "app/form/Ui_MainWindow.h"
+#include "app/language/LanguageText.h"
+#include "engine/action/CAction.h"
+#include "engine/devices/CTablet.h"
+#include "engine/devices/TabletSlots.h"
+#include "records/RecordText.h"
+#include "records/SettingsRecords.h"
+#include "records/SubDevice.h"
+#include "settings/CGlobalData.h"
+#include "settings/CXmlConfig.h"
+#include "ui/pen/PentabletWidget.h"
+#include "ui/remote/RemoteWidget.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+using TabletsLock = std::lock_guard<std::recursive_mutex>;
+
+const QString kAllSettingsSuffix = QStringLiteral("pcfg");
+const QString kOtherApp = QStringLiteral("Other.app");
+const QString kWin = QStringLiteral("Win");
+// The application bar's catch-all entry: a device's own current set.
+constexpr int kOwnConfigIndex = 1;
+// A remote's left-list name is made unique with at most this many "#".
+constexpr int kUniqueNameTries = 6;
+
+// The application names of an application file: (shown name, file name).
+std::pair<QString, QString> SplitAppNames(const QString& names)
+{
+    const QStringList parts = names.split(QLatin1Char(':'));
+    if (parts.size() >= 2)
+        return { parts[0], parts[1] };
+    return { QString(), parts.value(0) };
+}
+
+} // namespace
+
+void MainWindow::onImportConfiguration()
+{
+    // 1, 2.
+    RemoteWidget* remotePage = SelectedRemotePage();
+    const QString fileName = SettingsFileDialog::GetOpenFileName(
+        this, LanguageText(QStringLiteral("Setting.item2"), QStringLiteral("Please choose config file")),
+        SettingsFileDialog::DesktopFolder(),
+        remotePage ? QStringLiteral("Files(*.pcfg *.rmcfg)") : QStringLiteral("Files(*.pcfg)"));
+    if (fileName.isEmpty())
+        return;
+
+    // 3, 4.
+    const bool allSettings = QFileInfo(fileName).suffix() == kAllSettingsSuffix;
+    int position = -1;
+    QString displayName;
+    if (allSettings) {
+        if (!GetConfigXMLFileVersion(fileName)) {
+            qInfo() << "GetConfigXMLFileVersion Error";
+            DifferentKeyboard notice(nullptr);
+            notice.SetTipType(DifferentKeyboard::DriverVersion);
+            notice.exec();
+            return;
+        }
+        position = 1;
+    } else {
+        const auto [shown, appFile] = SplitAppNames(CXmlConfig::GetFileNotesAppNames(fileName));
+        displayName = shown;
+        if (appFile.isEmpty()) {
+            position = -1;
+        } else if (appFile.contains(QStringLiteral("Other"))) {
+            position = 0;
+        } else {
+            const QStringList& apps = CGlobalData::g_Applist;
+            const auto found = std::find_if(apps.cbegin(), apps.cend(),
+                                            [&](const QString& path) { return path.contains(appFile); });
+            if (found != apps.cend()) {
+                position = int(found - apps.cbegin()) + 1;
+            } else {
+                MissAppDialog question(nullptr);
+                question.SetAppName(appFile);
+                connect(this, &MainWindow::PenTabletChange, &question, &QWidget::close);
+                connect(this, &MainWindow::HideDialog, &question, &QWidget::close);
+                if (question.exec() != QDialog::Accepted)
+                    return;
+                position = -1;
+            }
+        }
+    }
+
+    // 5.
+    ImportUserSettings dialog(nullptr);
+    dialog.SetAllSettingsMode(allSettings);
+    dialog.SetCurrentInfo(m_strDriverVersion, m_strLanguageName);
+    dialog.SetImportApp(position, displayName);
+    dialog.ShowFile(fileName);
+    connect(this, &MainWindow::PenTabletChange, &dialog, &QWidget::close);
+    connect(this, &MainWindow::HideDialog, &dialog, &QWidget::close);
+
+    // 6.
+    if (!remotePage) {
+        dialog.SetRemoteXmlData(nullptr);
+        if (!allSettings) {
+            ApplyToAllAPP notice(nullptr);
+            notice.SetTipsType(ApplyToAllAPP::Notice, QString());
+            notice.SetTipsText(LanguageText(QStringLiteral("Common.error"),
+                                            QStringLiteral("Import Error,Please connect remote device and select it!")));
+            connect(this, &MainWindow::PenTabletChange, &notice, &QWidget::close);
+            connect(this, &MainWindow::HideDialog, &notice, &QWidget::close);
+            notice.exec();
+            return;
+        }
+    } else {
+        dialog.SetRemoteXmlData(remotePage->GetRemoteXmlData());
+    }
+
+    // 7.
+    const QString os = dialog.GetFileOS();
+    if (!os.isEmpty() && os != kWin) {
+        DifferentKeyboard notice(nullptr);
+        notice.SetTipType(DifferentKeyboard::OperatingSystem);
+        notice.exec();
+        return;
+    }
+
+    // 8.
+    if (dialog.exec() != QDialog::Accepted) {
+        if (dialog.IsChooseAgain())
+            onImportConfiguration();
+        return;
+    }
+
+    // 9, 10.
+    const int n = dialog.GetImportAppIndex();
+    const QString application = n <= 1 ? kOtherApp : CGlobalData::g_Applist.value(n - 2, kOtherApp);
+    const bool foreground = isActiveWindow();
+    for (RemoteWidget* page : std::as_const(m_RemoteWidgetList))
+        page->SetCurrentApp(application, n, foreground);
+    m_curAppIndex = n;
+
+    // 11. Into the Key Pod the dialog backed up and was shown for.
+    if (!allSettings) {
+        if (m_RemoteWidgetList.contains(remotePage))
+            remotePage->ImportRemoteAppConfig(fileName);
+        ui->widget_apps->SetCurrentItem(n - 1);
+        return;
+    }
+
+    // 12. config.xml is replaced whole, or stays as it was.
+    QFile chosen(fileName);
+    const QString userConfig = g_pXmlConfig ? g_pXmlConfig->ConfigFile()
+                                            : CGlobalData::UserFolder() + QStringLiteral("/config.xml");
+    if (!chosen.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "Import: cannot read" << fileName << chosen.errorString();
+        return;
+    }
+    const QByteArray bytes = chosen.readAll();
+    chosen.close();
+    if (!CXmlConfig::WriteFileBytes(userConfig, bytes))
+        return;
+
+    // 13.
+    ExportSuccessMessageBox success(nullptr);
+    success.SetMessageText(LanguageText(QStringLiteral("Common.ImportSuccess"), QStringLiteral("Import successful.")));
+    success.exec();
+
+    // 14, 15.
+    ui->widget_apps->ClearAppItems();
+    ReloadAllDeviceSettings();
+
+    // 16.
+    const QString current = ui->widget_apps->GetCurItemName();
+    const bool front = isActiveWindow();
+    for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {
+        page->SetCurrentApp(current, m_curAppIndex, front);
+        CTablet* tablet = page->GetTablet();
+        if (!tablet)
+            continue;
+        QString name;
+        {
+            TabletsLock lock(g_TabletsMutex);
+            if (const TABLETXMLDATA* data = tablet->GetTabletXmlData())
+                name = RecordText(data->name);
+        }
+        page->SetDeviceDisplayName(name);
+        if (QListWidgetItem* item = m_ListItemPageMap.key(page)) {
+            item->setText(name);
+            item->setToolTip(name);
+            UpdateHomeCellName(item, name);
+        }
+        break;
+    }
+}
+
+void MainWindow::ReloadAllDeviceSettings()
+{
+    std::vector<std::unique_ptr<REMOTEXMLDATA>> dropped;
+    QList<RemoteWidget*> renamed;
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+        CTablet* tablet = nullptr;
+        QList<SUBDEVICE> devices;
+        {
+            // The action thread handles one event under this lock: it sees this device's old
+            // settings or its new ones, never an emptied remote list or a freed record.
+            TabletsLock lock(g_TabletsMutex);
+            tablet = TabletSlots::at(slot);
+            if (!tablet || !tablet->m_pXmlData)
+                continue;
+            DEVICEXMLDATA& data = *tablet->m_pXmlData;
+            data.bRadialLoaded = false;
+            if (g_pXmlConfig) {
+                g_pXmlConfig->LoadAppList();
+                g_pXmlConfig->LoadAppListNotes();
+            }
+            // No cache keeps a pointer into the records that leave.
+            CAction::ForgetSettingsRecords();
+            tablet->m_pCurRemoteAppConfig = nullptr;
+            while (!data.RemoteList.isEmpty())
+                dropped.push_back(TakeRemote(data, RecordText(data.RemoteList.first()->key)));
+            devices = tablet->m_SubDevices;
+            for (const SUBDEVICE& device : std::as_const(devices)) {
+                tablet->LoadDeviceConfig(device);
+                if (DeviceType::isPenTablet(device.Type) || DeviceType::isPenDisplay(device.Type)) {
+                    // The device's pages show its new current set until their application is
+                    // made current again below: none keeps a record that was freed.
+                    for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {
+                        if (page->GetTablet() == tablet)
+                            page->SetCurrentApp(QString(), kOwnConfigIndex, false);
+                    }
+                    continue;
+                }
+                const QString key = RecordText(device.Mac);
+                REMOTEXMLDATA* record = FindRemote(data, key);
+                for (RemoteWidget* page : std::as_const(m_RemoteWidgetList)) {
+                    const REMOTEXMLDATA* shown = page->GetRemoteXmlData();
+                    if (record && shown && RecordText(shown->key) == key) {
+                        page->SetRemoteXmlData(record);
+                        renamed << page;
+                    }
+                }
+            }
+        }
+        // The pages' names, the queries and the pages' applications.
+        for (const SUBDEVICE& device : std::as_const(devices)) {
+            if (DeviceType::isPenTablet(device.Type) || DeviceType::isPenDisplay(device.Type)) {
+                UpdateUIForCurrentApp(false);
+                UpdatePreferencePage();
+            }
+            tablet->QuerySleepTime(device.Address);
+            tablet->QueryOLEDBrightness(device.Address);
+            if (!DeviceType::isPenTablet(device.Type) && !DeviceType::isPenDisplay(device.Type))
+                UpdateUIForCurrentApp(true);
+        }
+    }
+    // Each page's name unique among the new records of the other pages.
+    for (RemoteWidget* page : std::as_const(renamed)) {
+        QString name;
+        {
+            TabletsLock lock(g_TabletsMutex);
+            name = RecordText(page->GetRemoteXmlData()->name);
+        }
+        for (int attempt = 0; attempt < kUniqueNameTries; ++attempt) {
+            bool clash = false;
+            TabletsLock lock(g_TabletsMutex);
+            for (RemoteWidget* other : std::as_const(m_RemoteWidgetList)) {
+                if (other != page && other->GetRemoteXmlData()
+                    && RecordText(other->GetRemoteXmlData()->name) == name)
+                    clash = true;
+            }
+            if (!clash)
+                break;
+            name += QLatin1Char('#');
+        }
+        page->SetDeviceDisplayName(name);
+        if (QListWidgetItem* item = m_ListItemPageMap.key(page)) {
+            item->setText(name);
+            item->setToolTip(name);
+            UpdateHomeCellName(item, name);
+        }
+    }
+    // A dropped record goes once no page shows it any more.
+    for (std::unique_ptr<REMOTEXMLDATA>& record : dropped) {
+        const bool shown = std::any_of(m_RemoteWidgetList.cbegin(), m_RemoteWidgetList.cend(),
+                                       [&](const RemoteWidget* page) { return page->GetRemoteXmlData() == record.get(); });
+        if (shown)
+            m_RetiredRemoteRecords.push_back(std::move(record));
+    }
+}

@@ -1,0 +1,463 @@
+// The import of a settings file from the settings window: the checks that stop it before
+// anything changes (version, operating system, no remote for an application file, the
+// missing-application question), the application preselected from the file, the merge of an
+// application file into the selected Key Pod, and the all-settings import, which replaces
+// config.xml and loads every device's settings again while the action thread handles the
+// devices' events.
+//
+// The window runs on the built program's shipped settings in a temporary HOME, with its real
+// settings store; Key Pods are CTablets put in their slots by hand. File dialogs are answered
+// beforehand, every dialog and notice from a timer.
+
+#include "ExportTestUtil.h"
+#include "tests/app/AppTestEnvironment.h"
+
+#include "app/MainWindow.h"
+#include "app/dialogs/DifferentKeyboard.h"
+#include "app/dialogs/ImportUserSettings.h"
+#include "app/dialogs/MissAppDialog.h"
+#include "app/form/Ui_MainWindow.h"
+#include "app/startup/ProgramStart.h"
+#include "engine/devices/CTablet.h"
+#include "engine/devices/TabletSlots.h"
+#include "engine/hid/EventRing.h"
+#include "records/RecordText.h"
+#include "settings/CGlobalData.h"
+#include "settings/CXmlConfig.h"
+#include "ui/pen/PentabletWidget.h"
+#include "ui/remote/RemoteWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDomDocument>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+using namespace ExportTest;
+
+namespace {
+
+const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Answers every dialog of the import that comes up, from a timer: the import dialog with
+// importDialog (which closes it), every other one with its accepting button (or CANCEL for
+// the missing-application question when missApp is false); keeps what came up.
+class Answers : public QObject {
+public:
+    Answers()
+    {
+        connect(&m_Timer, &QTimer::timeout, this, &Answers::Answer);
+        m_Timer.start(5);
+    }
+
+    bool missApp = true;
+    std::function<void(ImportUserSettings*)> importDialog = [](ImportUserSettings* d) { d->reject(); };
+    QStringList seen;
+
+private:
+    void Answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* notice = qobject_cast<DifferentKeyboard*>(modal)) {
+            seen << "different: " + notice->GetForm().DifferentKeyboardTitle->text();
+            notice->accept();
+        } else if (auto* question = qobject_cast<MissAppDialog*>(modal)) {
+            seen << "missing app";
+            missApp ? question->accept() : question->reject();
+        } else if (auto* dialog = qobject_cast<ImportUserSettings*>(modal)) {
+            seen << "import";
+            importDialog(dialog);
+        } else if (auto* success = qobject_cast<ExportSuccessMessageBox*>(modal)) {
+            seen << "success: " + success->GetForm().ExportSuccessTextEdit->toPlainText();
+            success->accept();
+        } else if (auto* box = qobject_cast<ApplyToAllAPP*>(modal)) {
+            seen << "notice: " + box->GetForm().ApplyTextEdit->toPlainText();
+            box->accept();
+        }
+    }
+
+    QTimer m_Timer;
+};
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A Key Pod behind a CTablet in slot, its settings loaded by the window's store.
+RemoteWidget* AddKeyPod(MainWindow& window, int slot, quint8 id)
+{
+    auto* tablet = new CTablet;
+    tablet->m_TabletIndex = slot;
+    tablet->m_DeviceAttributes.TabletType = 32;
+    TabletSlots::store(slot, tablet);
+    window.WatchTablet(tablet);
+    SUBDEVICE sub{};
+    sub.bLinked = 1;
+    sub.Type = 32;
+    const quint8 address[6] = { 0, 0, 0, 0, 0, id };
+    std::memcpy(sub.Address, address, sizeof address);
+    FormatDeviceKey(sub.Address, sub.Mac);
+    tablet->AddSubDevice(sub);
+    Settle();
+    for (RemoteWidget* page : window.remoteWidgets()) {
+        if (page->GetTabletIndex() == slot)
+            return page;
+    }
+    return nullptr;
+}
+
+QListWidgetItem* ItemOf(MainWindow& window, QWidget* page)
+{
+    QListWidget* list = window.form()->listWidget_left;
+    for (int row = 0; row < list->count(); ++row) {
+        if (window.pageOfItem(list->item(row)) == page)
+            return list->item(row);
+    }
+    return nullptr;
+}
+
+void Select(MainWindow& window, QWidget* page)
+{
+    window.form()->listWidget_left->setCurrentItem(ItemOf(window, page));
+}
+
+// The user's config.xml with a FileNotes whose OS is os (none when os is null), and every
+// Remote section named remoteName (when given).
+QByteArray AllSettingsFile(const QByteArray& config, const char* os, const QString& remoteName = QString())
+{
+    QDomDocument document;
+    if (!document.setContent(config))
+        return QByteArray();
+    QDomElement top = document.documentElement();
+    if (!remoteName.isEmpty()) {
+        const QDomElement devices = top.firstChildElement(QStringLiteral("Config"));
+        for (QDomElement device = devices.firstChildElement(); !device.isNull(); device = device.nextSiblingElement()) {
+            QDomElement section = device.firstChildElement();
+            if (section.tagName() == QLatin1String("Remote"))
+                section.setAttribute(QStringLiteral("name"), remoteName);
+        }
+    }
+    if (os) {
+        QDomElement notes = top.appendChild(document.createElement(QStringLiteral("FileNotes"))).toElement();
+        QDomElement osElement = notes.appendChild(document.createElement(QStringLiteral("OS"))).toElement();
+        if (*os)
+            osElement.appendChild(document.createTextNode(QString::fromLatin1(os)));
+    }
+    return document.toByteArray(2);
+}
+
+QByteArray ApplicationFile(const QString& trueName)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RemoteExportApp><CurrentSet/><FileNotes>"
+                          "<OS>Win</OS><AppRename/><AppTureName>%1</AppTureName><Notes/></FileNotes>"
+                          "</RemoteExportApp>\n")
+        .arg(trueName)
+        .toUtf8();
+}
+
+} // namespace
+
+class ImportSettingsTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ImportSettingsTest(const AppTestEnvironment& env) : m_Env(env) {}
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void checksStopBeforeAnything_data();
+    void checksStopBeforeAnything();
+    void applicationOfTheFile_data();
+    void applicationOfTheFile();
+    void applicationFileMergesIntoTheSelectedKeyPod();
+    void allSettingsReplaceConfigAndReloadEveryDevice();
+
+private:
+    QString UserConfig() const { return g_pXmlConfig->ConfigFile(); }
+
+    const AppTestEnvironment& m_Env;
+    QTemporaryDir m_Program;
+    std::unique_ptr<QTemporaryDir> m_Dir;
+};
+
+void ImportSettingsTest::initTestCase()
+{
+    QVERIFY(m_Env.isValid());
+    QVERIFY(m_Program.isValid());
+    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
+    ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
+}
+
+void ImportSettingsTest::init()
+{
+    m_Dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_Dir->isValid());
+}
+
+void ImportSettingsTest::cleanup()
+{
+    m_Dir.reset();
+}
+
+void ImportSettingsTest::checksStopBeforeAnything_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("content");   // "version", "not xml", "os:<text>", "app"
+    QTest::addColumn<QStringList>("seen");
+    const QString version = QStringLiteral("different: Driver Version Incompatibility");
+    const QString system = QStringLiteral("different: Operating System Incompatibility");
+    QTest::newRow("another configuration version") << "a.pcfg" << "version" << QStringList{ version };
+    QTest::newRow("not XML") << "a.pcfg" << "not xml" << QStringList{ version };
+    QTest::newRow("OS Mac") << "a.pcfg" << "os:Mac" << QStringList{ system };
+    QTest::newRow("OS win") << "a.pcfg" << "os:win" << QStringList{ system };
+    QTest::newRow("OS empty") << "a.pcfg" << "os:" << QStringList{ "import" };
+    QTest::newRow("OS Win") << "a.pcfg" << "os:Win" << QStringList{ "import" };
+    QTest::newRow("no FileNotes") << "a.pcfg" << "plain" << QStringList{ "import" };
+    QTest::newRow("PCFG is an application file: no remote")
+        << "x.PCFG" << "app" << QStringList{ "notice: Import Error,Please connect remote device and select it!" };
+    QTest::newRow("file dialog cancelled") << "" << "plain" << QStringList{};
+}
+
+// Nothing is imported: config.xml stays byte for byte.
+void ImportSettingsTest::checksStopBeforeAnything()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, content);
+    QFETCH(QStringList, seen);
+
+    MainWindow window;
+    const QByteArray config = ReadAll(UserConfig());
+    QVERIFY(!config.isEmpty());
+    QByteArray bytes;
+    if (content == "version")
+        bytes = AllSettingsFile(config, "Win").replace("<Config version=\"", "<Config version=\"9");
+    else if (content == "not xml")
+        bytes = "this is not XML";
+    else if (content.startsWith("os:"))
+        bytes = AllSettingsFile(config, content.mid(3).toLatin1().constData());
+    else if (content == "plain")
+        bytes = config;
+    else
+        bytes = ApplicationFile(QStringLiteral("Other"));
+    const QString file = name.isEmpty() ? QString() : m_Dir->filePath(name);
+    if (!file.isEmpty())
+        QVERIFY(WriteAll(file, bytes));
+
+    FileDialogs dialogs;
+    dialogs.answer = file;
+    Answers answers;
+    window.SettingMenuSelectedAction(QStringLiteral("Import User Settings"), 2);
+    QCOMPARE(answers.seen, seen);
+    QCOMPARE(ReadAll(UserConfig()), config);
+    QCOMPARE(dialogs.requests.size(), 1);
+    QCOMPARE(dialogs.requests[0].kind, SettingsFileDialog::Kind::Open);
+    QCOMPARE(dialogs.requests[0].filter, QStringLiteral("Files(*.pcfg)"));   // no remote selected
+    QCOMPARE(dialogs.requests[0].caption, QStringLiteral("Please choose config file"));
+}
+
+void ImportSettingsTest::applicationOfTheFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("missApp");        // the answer to the missing-application question
+    QTest::addColumn<QStringList>("seen");
+    QTest::addColumn<int>("selected");        // the import dialog's choice
+    QTest::addColumn<bool>("importEnabled");
+
+    const QStringList dialog = { "import" };
+    QTest::newRow("Other") << ApplicationFile("Other") << true << dialog << 0 << true;
+    QTest::newRow("contains Other") << ApplicationFile("MyOtherTool") << true << dialog << 0 << true;
+    QTest::newRow("first path containing the file name") << ApplicationFile("notes.exe") << true << dialog << 2 << true;
+    QTest::newRow("unknown: CANCEL") << ApplicationFile("paint.exe") << false << QStringList{ "missing app" } << -2
+                                     << false;
+    QTest::newRow("unknown: CONTINUE") << ApplicationFile("paint.exe") << true
+                                       << QStringList{ "missing app", "import" } << -1 << false;
+    QTest::newRow("without FileNotes") << QByteArray("<RemoteExportApp><CurrentSet/></RemoteExportApp>") << true
+                                       << dialog << -1 << false;
+    QTest::newRow("not XML") << QByteArray("garbage") << true << dialog << -1 << false;
+}
+
+void ImportSettingsTest::applicationOfTheFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, missApp);
+    QFETCH(QStringList, seen);
+    QFETCH(int, selected);
+    QFETCH(bool, importEnabled);
+
+    MainWindow window;
+    RemoteWidget* pod = AddKeyPod(window, 0, 0xd1);
+    QVERIFY(pod);
+    Select(window, pod);
+    CGlobalData::g_Applist = { QStringLiteral("C:\\Tools\\notepad.exe"), QStringLiteral("D:\\a\\notes.exe"),
+                               QStringLiteral("E:\\b\\notes.exe") };
+    const QByteArray config = ReadAll(UserConfig());
+    const QString path = m_Dir->filePath(QStringLiteral("app.rmcfg"));
+    QVERIFY(WriteAll(path, file));
+    FileDialogs dialogs;
+    dialogs.answer = path;
+    Answers answers;
+    answers.missApp = missApp;
+    int choice = -2;
+    bool enabled = false;
+    answers.importDialog = [&](ImportUserSettings* d) {
+        choice = d->GetForm().ImportSettingAPPCombox->currentIndex();
+        enabled = d->GetForm().ImportUseDialogImportBtn->isEnabled();
+        d->reject();
+    };
+    window.SettingMenuSelectedAction(QStringLiteral("Import User Settings"), 2);
+    CGlobalData::g_Applist.clear();
+
+    QCOMPARE(answers.seen, seen);
+    QCOMPARE(choice, selected);
+    QCOMPARE(enabled, importEnabled);
+    QCOMPARE(dialogs.requests.value(0).filter, QStringLiteral("Files(*.pcfg *.rmcfg)"));
+    QCOMPARE(ReadAll(UserConfig()), config);
+}
+
+// The file's configuration goes into the selected Key Pod's current application and is saved.
+void ImportSettingsTest::applicationFileMergesIntoTheSelectedKeyPod()
+{
+    MainWindow window;
+    RemoteWidget* pod = AddKeyPod(window, 0, 0xd1);
+    QVERIFY(pod);
+    Select(window, pod);
+    const QString path = m_Dir->filePath(QStringLiteral("app.rmcfg"));
+    QVERIFY(WriteAll(path, "<?xml version=\"1.0\"?><RemoteExportApp><CurrentSet><K><Set id=\"1\" enable=\"1\" "
+                           "name=\"Imported\"/></K></CurrentSet><FileNotes><OS>Win</OS><AppRename/>"
+                           "<AppTureName>Other</AppTureName><Notes/></FileNotes></RemoteExportApp>"));
+    FileDialogs dialogs;
+    dialogs.answer = path;
+    Answers answers;
+    answers.importDialog = [](ImportUserSettings* d) {
+        d->GetForm().ImportUseDialogImportBtn->click();
+        d->GetForm().ImportBackupCheckBox->setChecked(true);
+        d->GetForm().ImportBackupDialogContinueBtn->click();
+    };
+    window.SettingMenuSelectedAction(QStringLiteral("Import User Settings"), 2);
+    QCOMPARE(answers.seen, QStringList{ "import" });
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        QCOMPARE(RecordText(pod->GetRemoteXmlData()->CurrentConfig.Set[1].name), QStringLiteral("Imported"));
+    }
+    QVERIFY(ReadAll(UserConfig()).contains("name=\"Imported\""));
+}
+
+// config.xml is the chosen file; every device's settings are read again from it while the
+// action thread handles status replies of both Key Pods: the pages show the new records
+// (two with one stored name read "<name>#"), and nothing touches a dropped record.
+void ImportSettingsTest::allSettingsReplaceConfigAndReloadEveryDevice()
+{
+    MainWindow window;
+    QVERIFY(window.IsActionThreadRunning());
+    RemoteWidget* first = AddKeyPod(window, 0, 0xd1);
+    RemoteWidget* second = AddKeyPod(window, 1, 0xd2);
+    QVERIFY(first && second);
+    // And a pen tablet, whose page shows a record of its settings.
+    auto* tablet = new CTablet;
+    tablet->m_TabletIndex = 2;
+    tablet->m_DeviceAttributes.TabletType = 16;
+    TabletSlots::store(2, tablet);
+    window.WatchTablet(tablet);
+    SUBDEVICE pen{};
+    pen.bLinked = 1;
+    pen.Type = 16;
+    const quint8 address[6] = { 0, 0, 0, 0, 0, 0xa1 };
+    std::memcpy(pen.Address, address, sizeof address);
+    FormatDeviceKey(pen.Address, pen.Mac);
+    tablet->AddSubDevice(pen);
+    Settle();
+    QCOMPARE(window.pentabletWidgets().size(), 1);
+    PentabletWidget* penPage = window.pentabletWidgets().first();
+    QVERIFY(penPage->CurrentAppConfig());
+    const REMOTEXMLDATA* before[2] = { first->GetRemoteXmlData(), second->GetRemoteXmlData() };
+    const QByteArray chosen = AllSettingsFile(ReadAll(UserConfig()), "Win", QStringLiteral("Studio"));
+    QVERIFY(!chosen.isEmpty());
+    const QString path = m_Dir->filePath(QStringLiteral("all.pcfg"));
+    QVERIFY(WriteAll(path, chosen));
+
+    // Battery replies of both remotes, all the while.
+    std::atomic<bool> stop { false };
+    std::thread feeder([&] {
+        EVENTDATA record {};
+        record.Flags = EventFlag::StatusReply;
+        record.StatusKind = StatusKind::Battery;
+        record.StatusValue = 80;
+        while (!stop.load()) {
+            for (int slot = 0; slot < 2; ++slot) {
+                record.TabletIndex = slot;
+                EventRing::instance().push(record);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+
+    FileDialogs dialogs;
+    dialogs.answer = path;
+    Answers answers;
+    answers.importDialog = [](ImportUserSettings* d) {
+        d->GetForm().ImportUseDialogImportBtn->click();
+        d->GetForm().ImportBackupCheckBox->setChecked(true);
+        d->GetForm().ImportBackupDialogContinueBtn->click();
+    };
+    window.SettingMenuSelectedAction(QStringLiteral("Import User Settings"), 2);
+    QTest::qWait(50);
+    stop = true;
+    feeder.join();
+    Settle();
+
+    QCOMPARE(answers.seen, (QStringList{ "import", "success: Import successful." }));
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        QCOMPARE(penPage->CurrentAppConfig(), &tablet->GetTabletXmlData()->CurrentConfig);
+    }
+    QVERIFY(ReadAll(UserConfig()).contains("name=\"Studio\""));
+    for (RemoteWidget* page : { first, second }) {
+        const REMOTEXMLDATA* record = page->GetRemoteXmlData();
+        QVERIFY(record != before[0] && record != before[1]);
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+            QCOMPARE(RecordText(record->name), QStringLiteral("Studio"));
+            CTablet* tablet = TabletSlots::at(page->GetTabletIndex());
+            QVERIFY(tablet && tablet->m_pXmlData->RemoteList.contains(const_cast<REMOTEXMLDATA*>(record)));
+        }
+        QCOMPARE(page->DeviceDisplayName(), QStringLiteral("Studio#"));
+        QCOMPARE(ItemOf(window, page)->text(), QStringLiteral("Studio#"));
+    }
+}
+
+int main(int argc, char** argv)
+{
+    AppTestEnvironment env;
+    QApplication app(argc, argv);
+    ImportSettingsTest test(env);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ImportSettingsTest.moc"
