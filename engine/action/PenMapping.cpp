@@ -68,8 +68,8 @@ DeviceRect rectFromSize(std::int64_t left, std::int64_t top, std::int64_t width,
 
 } // namespace
 
-void PenMapping::copyInput(const TABLETXMLDATA& t, const DEVICEATTRIBUTES& a, float marginX,
-                           float marginY, PenMappingInput& in) const
+void PenMapping::copyDeviceInput(const DEVICEATTRIBUTES& a, float marginX, float marginY,
+                                 PenMappingInput& in)
 {
     in.tabletType = a.TabletType;
     in.maxX = a.MaxX;
@@ -79,6 +79,20 @@ void PenMapping::copyInput(const TABLETXMLDATA& t, const DEVICEATTRIBUTES& a, fl
     in.height = a.Height;
     in.marginX = marginX;
     in.marginY = marginY;
+}
+
+bool PenMapping::sameDeviceInput(const PenMappingInput& a, const PenMappingInput& b)
+{
+    return a.tabletType == b.tabletType && a.maxX == b.maxX && a.maxY == b.maxY && a.lpi == b.lpi
+           && a.width == b.width && a.height == b.height
+           && std::memcmp(&a.marginX, &b.marginX, sizeof a.marginX) == 0
+           && std::memcmp(&a.marginY, &b.marginY, sizeof a.marginY) == 0;
+}
+
+void PenMapping::copyInput(const TABLETXMLDATA& t, const DEVICEATTRIBUTES& a, float marginX,
+                           float marginY, PenMappingInput& in) const
+{
+    copyDeviceInput(a, marginX, marginY, in);
 
     in.TX = t.TX;
     in.TY = t.TY;
@@ -116,8 +130,15 @@ const PenTransform& PenMapping::update(const TABLETXMLDATA& tablet, const DEVICE
 {
     PenMappingInput input;
     std::memset(static_cast<void*>(&input), 0, sizeof input);
+    copyDeviceInput(device, marginX, marginY, input);
+    // Nothing under the lock changed since the last copy (the same generation), the same
+    // record and the same device: the kept transform stands, and the lock is not taken.
+    if (m_bComputed && m_pTablet == &tablet && m_Generation == g_MappingMutex.generation()
+        && sameDeviceInput(input, m_Input))
+        return m_Transform;
     {
         QMutexLocker lock(&g_MappingMutex);
+        m_Generation = g_MappingMutex.generation();
         copyInput(tablet, device, marginX, marginY, input);
         if (input.penOffSet != 0) {
             m_MonitorCount = g_ScreenCount;
@@ -127,12 +148,19 @@ const PenTransform& PenMapping::update(const TABLETXMLDATA& tablet, const DEVICE
             }
         }
     }
+    m_pTablet = &tablet;
     if (!m_bComputed || std::memcmp(&input, &m_Input, sizeof input) != 0) {
         std::memcpy(static_cast<void*>(&m_Input), &input, sizeof input);
         m_Transform = compute(m_Input);
         m_bComputed = true;
     }
     return m_Transform;
+}
+
+void PenMapping::forget()
+{
+    m_bComputed = false;
+    m_pTablet = nullptr;
 }
 
 PenTransform PenMapping::compute(const PenMappingInput& in)
