@@ -8,6 +8,7 @@
 
 #include <QMutexLocker>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -81,12 +82,13 @@ void PenMapping::copyDeviceInput(const DEVICEATTRIBUTES& a, float marginX, float
     in.marginY = marginY;
 }
 
-bool PenMapping::sameDeviceInput(const PenMappingInput& a, const PenMappingInput& b)
+bool PenMapping::keptFor(const DEVICEATTRIBUTES& a, float marginX, float marginY) const
 {
-    return a.tabletType == b.tabletType && a.maxX == b.maxX && a.maxY == b.maxY && a.lpi == b.lpi
-           && a.width == b.width && a.height == b.height
-           && std::memcmp(&a.marginX, &b.marginX, sizeof a.marginX) == 0
-           && std::memcmp(&a.marginY, &b.marginY, sizeof a.marginY) == 0;
+    const PenMappingInput& in = m_Input;
+    return in.tabletType == a.TabletType && in.maxX == a.MaxX && in.maxY == a.MaxY && in.lpi == a.LPI
+           && in.width == a.Width && in.height == a.Height
+           && std::bit_cast<std::uint32_t>(in.marginX) == std::bit_cast<std::uint32_t>(marginX)
+           && std::bit_cast<std::uint32_t>(in.marginY) == std::bit_cast<std::uint32_t>(marginY);
 }
 
 void PenMapping::copyInput(const TABLETXMLDATA& t, const DEVICEATTRIBUTES& a, float marginX,
@@ -128,14 +130,13 @@ void PenMapping::copyInput(const TABLETXMLDATA& t, const DEVICEATTRIBUTES& a, fl
 const PenTransform& PenMapping::update(const TABLETXMLDATA& tablet, const DEVICEATTRIBUTES& device,
                                        float marginX, float marginY)
 {
-    PenMappingInput input;
-    std::memset(static_cast<void*>(&input), 0, sizeof input);
-    copyDeviceInput(device, marginX, marginY, input);
     // Nothing under the lock changed since the last copy (the same generation), the same
     // record and the same device: the kept transform stands, and the lock is not taken.
     if (m_bComputed && m_pTablet == &tablet && m_Generation == g_MappingMutex.generation()
-        && sameDeviceInput(input, m_Input))
+        && keptFor(device, marginX, marginY))
         return m_Transform;
+    PenMappingInput input;
+    std::memset(static_cast<void*>(&input), 0, sizeof input);
     {
         QMutexLocker lock(&g_MappingMutex);
         m_Generation = g_MappingMutex.generation();

@@ -115,7 +115,8 @@ private:
                    float marginY, PenMappingInput& input) const;
     static void copyDeviceInput(const DEVICEATTRIBUTES& device, float marginX, float marginY,
                                 PenMappingInput& input);
-    static bool sameDeviceInput(const PenMappingInput& a, const PenMappingInput& b);
+    // Whether the kept copy was taken from this device and these margins.
+    bool keptFor(const DEVICEATTRIBUTES& device, float marginX, float marginY) const;
 
     PenMappingInput m_Input;
     PenTransform m_Transform;
