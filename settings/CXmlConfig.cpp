@@ -1,6 +1,7 @@
 #include "settings/CXmlConfig.h"
 
 #include "settings/XmlCharacters.h"
+#include "settings/XmlDocumentText.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -96,7 +97,7 @@ QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName
     const QRegularExpressionMatch match = EncodingDeclaration().match(data);
     const QString encoding = match.captured(2);
     if (!match.hasMatch() || encoding.compare(kUtf8, Qt::CaseInsensitive) == 0) {
-        QString text = document.toString(kIndent);
+        QString text = XmlDocumentText::ToString(document, kIndent);
         *wholeDocument = KeepXmlCharacters(text, fileName);
         return text.toUtf8();
     }
@@ -106,7 +107,7 @@ QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName
     QString utf8Data = data;
     utf8Data.replace(match.capturedStart(2), match.capturedLength(2), kUtf8);
     declaration.setData(utf8Data);
-    QString text = document.toString(kIndent);
+    QString text = XmlDocumentText::ToString(document, kIndent);
     declaration.setData(data);
     *wholeDocument = KeepXmlCharacters(text, fileName);
 
