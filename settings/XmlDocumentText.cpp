@@ -16,19 +16,47 @@ public:
         // A document type with a name is written by the DOM writer only.
         if (!document.doctype().name().isEmpty())
             return false;
-        for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
-            if (!Node(node, 0))
-                return false;
-        }
-        return true;
+        bool lastText = false;
+        return Children(document.firstChild(), 0, &lastText);
     }
 
 private:
-    bool Node(const QDomNode& node, int depth)
+    // Whether a node's neighbours are text nodes: the DOM writer indents and ends lines only
+    // where no text would be changed by it.
+    struct Neighbours {
+        bool previousText = false;
+        bool nextText = false;
+    };
+
+    // first and the siblings after it, each at depth. *lastText: whether the last is a text
+    // node.
+    bool Children(QDomNode node, int depth, bool* lastText)
+    {
+        if (node.isNull())
+            return true;
+        bool text = node.isText();
+        Neighbours neighbours;
+        while (true) {
+            QDomNode next = node.nextSibling();
+            const bool nextText = !next.isNull() && next.isText();
+            neighbours.nextText = nextText;
+            if (!Node(node, depth, neighbours))
+                return false;
+            if (next.isNull())
+                break;
+            neighbours.previousText = text;
+            text = nextText;
+            node = std::move(next);
+        }
+        *lastText = text;
+        return true;
+    }
+
+    bool Node(const QDomNode& node, int depth, const Neighbours& neighbours)
     {
         switch (node.nodeType()) {
         case QDomNode::ElementNode:
-            return Element(node.toElement(), depth);
+            return Element(node.toElement(), depth, neighbours);
         case QDomNode::TextNode:
             return Text(node);
         case QDomNode::ProcessingInstructionNode: {
@@ -41,7 +69,7 @@ private:
             return true;
         }
         case QDomNode::CommentNode:
-            return Comment(node, depth);
+            return Comment(node, depth, neighbours);
         default:
             return false;
         }
@@ -50,16 +78,14 @@ private:
     void Indent(int depth)
     {
         if (m_Indent >= 1)
-            m_Out.append(QString(depth * m_Indent, QLatin1Char(' ')));
+            m_Out.resize(m_Out.size() + qsizetype(depth) * m_Indent, QLatin1Char(' '));
     }
 
-    static bool IsText(const QDomNode& node) { return !node.isNull() && node.isText(); }
-
-    bool Element(const QDomElement& element, int depth)
+    bool Element(const QDomElement& element, int depth, const Neighbours& neighbours)
     {
         if (depth > kMaxDepth || !element.namespaceURI().isNull())
             return false;
-        if (!IsText(element.previousSibling()))
+        if (!neighbours.previousText)
             Indent(depth);
         const QString name = element.tagName();
         m_Out += QLatin1Char('<');
@@ -79,26 +105,23 @@ private:
             m_Out += QLatin1Char('"');
         }
 
-        const QDomNode first = element.firstChild();
+        QDomNode first = element.firstChild();
         if (first.isNull()) {
             m_Out += QLatin1String("/>");
         } else {
             m_Out += QLatin1Char('>');
-            if (!IsText(first))
+            if (!first.isText())
                 m_Out += QLatin1Char('\n');
-            QDomNode last;
-            for (QDomNode child = first; !child.isNull(); child = child.nextSibling()) {
-                if (!Node(child, depth + 1))
-                    return false;
-                last = child;
-            }
-            if (!IsText(last))
+            bool lastText = false;
+            if (!Children(std::move(first), depth + 1, &lastText))
+                return false;
+            if (!lastText)
                 Indent(depth);
             m_Out += QLatin1String("</");
             m_Out += name;
             m_Out += QLatin1Char('>');
         }
-        if (!IsText(element.nextSibling()))
+        if (!neighbours.nextText)
             m_Out += QLatin1Char('\n');
         return true;
     }
@@ -111,9 +134,9 @@ private:
         return Escaped(node.nodeValue(), false);
     }
 
-    bool Comment(const QDomNode& node, int depth)
+    bool Comment(const QDomNode& node, int depth, const Neighbours& neighbours)
     {
-        if (!IsText(node.previousSibling()))
+        if (!neighbours.previousText)
             Indent(depth);
         const QString value = node.nodeValue();
         m_Out += QLatin1String("<!--");
@@ -121,7 +144,7 @@ private:
         if (value.endsWith(QLatin1Char('-')))
             m_Out += QLatin1Char(' ');
         m_Out += QLatin1String("-->");
-        if (!IsText(node.nextSibling()))
+        if (!neighbours.nextText)
             m_Out += QLatin1Char('\n');
         return true;
     }
