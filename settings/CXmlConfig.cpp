@@ -87,7 +87,7 @@ bool KeepXmlCharacters(QString& text, const QString& fileName)
 // bytes are UTF-8 and the declaration says so: no character is ever lost, but those XML
 // cannot hold at all (KeepXmlCharacters). *wholeDocument: none of those was left out.
 QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName,
-                           bool* wholeDocument)
+                           bool* wholeDocument, std::optional<bool>* survives = nullptr)
 {
     QDomNode first = document.firstChild();
     QDomProcessingInstruction declaration;
@@ -97,7 +97,7 @@ QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName
     const QRegularExpressionMatch match = EncodingDeclaration().match(data);
     const QString encoding = match.captured(2);
     if (!match.hasMatch() || encoding.compare(kUtf8, Qt::CaseInsensitive) == 0) {
-        QString text = XmlDocumentText::ToString(document, kIndent);
+        QString text = XmlDocumentText::ToString(document, kIndent, survives);
         *wholeDocument = KeepXmlCharacters(text, fileName);
         return text.toUtf8();
     }
@@ -205,12 +205,13 @@ void CXmlConfig::ConfigDocumentUnchanged(const QDomDocument& document) const
 bool CXmlConfig::WriteConfigDocument(const QDomDocument& document) const
 {
     bool wholeDocument = true;
-    const QByteArray bytes = EncodedDocument(document, m_strConfigFile, &wholeDocument);
+    std::optional<bool> survives;
+    const QByteArray bytes = EncodedDocument(document, m_strConfigFile, &wholeDocument, &survives);
     if (!WriteFileBytes(m_strConfigFile, bytes)) {
         m_ConfigCache.Clear();
         return false;
     }
-    m_ConfigCache.Written(document, bytes, wholeDocument);
+    m_ConfigCache.Written(document, bytes, wholeDocument, survives);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "settings/XmlDocumentText.h"
 
+#include "settings/SettingsDocumentCache.h"
+
 #include <QDomNamedNodeMap>
 
 namespace {
@@ -10,6 +12,8 @@ constexpr int kMaxDepth = 256;
 class Writer {
 public:
     Writer(int indent, QString& out) : m_Indent(indent), m_Out(out) {}
+
+    bool survives() const { return m_bSurvives; }
 
     bool Document(const QDomDocument& document)
     {
@@ -40,6 +44,8 @@ private:
             QDomNode next = node.nextSibling();
             const bool nextText = !next.isNull() && next.isText();
             neighbours.nextText = nextText;
+            if (m_bSurvives && !SettingsDocumentCache::NodeSurvives(node, neighbours.previousText))
+                m_bSurvives = false;
             if (!Node(node, depth, neighbours))
                 return false;
             if (next.isNull())
@@ -191,23 +197,34 @@ private:
 
     const int m_Indent;
     QString& m_Out;
+    bool m_bSurvives = true;   // every node so far survives a round trip
 };
 
 } // namespace
 
-bool XmlDocumentText::Write(const QDomDocument& document, int indent, QString* text)
+bool XmlDocumentText::Write(const QDomDocument& document, int indent, QString* text,
+                            bool* survives)
 {
     text->clear();
     if (indent < 0)
         return false;   // no line ends: left to the DOM writer
     Writer writer(indent, *text);
-    return writer.Document(document);
+    if (!writer.Document(document))
+        return false;
+    if (survives)
+        *survives = writer.survives();
+    return true;
 }
 
-QString XmlDocumentText::ToString(const QDomDocument& document, int indent)
+QString XmlDocumentText::ToString(const QDomDocument& document, int indent,
+                                  std::optional<bool>* survives)
 {
     QString text;
-    if (Write(document, indent, &text))
+    bool roundTrip = false;
+    if (Write(document, indent, &text, &roundTrip)) {
+        if (survives)
+            *survives = roundTrip;
         return text;
+    }
     return document.toString(indent);
 }

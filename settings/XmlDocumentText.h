@@ -10,11 +10,18 @@
 #include <QDomDocument>
 #include <QString>
 
+#include <optional>
+
 class XmlDocumentText {
 public:
     // True with the document's text in *text; false (and *text unspecified) when the
     // document holds something only the DOM writer writes, or indent is negative.
-    static bool Write(const QDomDocument& document, int indent, QString* text);
-    // The document's text: Write, or else the DOM writer.
-    static QString ToString(const QDomDocument& document, int indent);
+    // survives, when given: on success, SettingsDocumentCache::SurvivesRoundTrip(document),
+    // found out on the same walk.
+    static bool Write(const QDomDocument& document, int indent, QString* text,
+                      bool* survives = nullptr);
+    // The document's text: Write, or else the DOM writer. survives, when given: set when
+    // Write gave the text.
+    static QString ToString(const QDomDocument& document, int indent,
+                            std::optional<bool>* survives = nullptr);
 };

@@ -3,6 +3,7 @@
 // for the nodes and characters a file can hold; what the writer leaves to the DOM writer must
 // still come out the same.
 
+#include "settings/SettingsDocumentCache.h"
 #include "settings/XmlDocumentText.h"
 
 #include <QDirIterator>
@@ -64,10 +65,12 @@ void XmlDocumentTextTest::filesAsTheDomWriter()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QDomDocument document = Parse(file.readAll());
     QString text;
-    const bool written = XmlDocumentText::Write(document, kIndent, &text);
-    if (written)
+    bool survives = false;
+    const bool written = XmlDocumentText::Write(document, kIndent, &text, &survives);
+    if (written) {
         QCOMPARE(text, document.toString(kIndent));
-    else
+        QCOMPARE(survives, SettingsDocumentCache::SurvivesRoundTrip(document));
+    } else
         qWarning("left to the DOM writer");
     QCOMPARE(XmlDocumentText::ToString(document, kIndent), document.toString(kIndent));
 }
@@ -112,9 +115,12 @@ void XmlDocumentTextTest::nodesAndCharacters()
     const QDomDocument document = Parse(xml);
     for (int indent : { 0, 1, kIndent, 4 }) {
         QString text;
-        QCOMPARE(XmlDocumentText::Write(document, indent, &text), ownWriter);
-        if (ownWriter)
+        bool survives = false;
+        QCOMPARE(XmlDocumentText::Write(document, indent, &text, &survives), ownWriter);
+        if (ownWriter) {
             QCOMPARE(text, document.toString(indent));
+            QCOMPARE(survives, SettingsDocumentCache::SurvivesRoundTrip(document));
+        }
         QCOMPARE(XmlDocumentText::ToString(document, indent), document.toString(indent));
     }
     QCOMPARE(XmlDocumentText::ToString(document, -1), document.toString(-1));
@@ -140,9 +146,27 @@ void XmlDocumentTextTest::builtDocument()
     app.setAttribute(QStringLiteral("name"), QStringLiteral("A"));
     root.appendChild(document.importNode(app, true));
 
+    // The empty text node does not come back from the file: the walk that writes says so.
     QString text;
-    QVERIFY(XmlDocumentText::Write(document, kIndent, &text));
+    bool survives = true;
+    QVERIFY(XmlDocumentText::Write(document, kIndent, &text, &survives));
     QCOMPARE(text, document.toString(kIndent));
+    QVERIFY(!survives);
+    QVERIFY(!SettingsDocumentCache::SurvivesRoundTrip(document));
+
+    // Nor two text nodes side by side (read back as one), deep in the tree.
+    app.firstChildElement(QStringLiteral("Empty")).firstChild().setNodeValue(QStringLiteral("x"));
+    value.appendChild(document.createTextNode(QStringLiteral("5")));
+    QVERIFY(XmlDocumentText::Write(document, kIndent, &text, &survives));
+    QCOMPARE(text, document.toString(kIndent));
+    QVERIFY(!survives);
+
+    value.removeChild(value.lastChild());
+    QDomElement kept = root.lastChildElement(QStringLiteral("App"));
+    kept.firstChildElement(QStringLiteral("Empty")).firstChild().setNodeValue(QStringLiteral("y"));
+    QVERIFY(XmlDocumentText::Write(document, kIndent, &text, &survives));
+    QCOMPARE(text, document.toString(kIndent));
+    QVERIFY(survives);
 }
 
 QTEST_GUILESS_MAIN(XmlDocumentTextTest)
