@@ -89,6 +89,7 @@ bool KeepXmlCharacters(QString& text, const QString& fileName)
 QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName,
                            bool* wholeDocument, std::optional<bool>* survives = nullptr)
 {
+    std::optional<XmlDocumentText::Facts> facts;
     QDomNode first = document.firstChild();
     QDomProcessingInstruction declaration;
     if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml"))
@@ -97,8 +98,13 @@ QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName
     const QRegularExpressionMatch match = EncodingDeclaration().match(data);
     const QString encoding = match.captured(2);
     if (!match.hasMatch() || encoding.compare(kUtf8, Qt::CaseInsensitive) == 0) {
-        QString text = XmlDocumentText::ToString(document, kIndent, survives);
-        *wholeDocument = KeepXmlCharacters(text, fileName);
+        QString text = XmlDocumentText::ToString(document, kIndent, &facts);
+        if (facts && survives)
+            *survives = facts->survivesRoundTrip;
+        // The writer judged every character on its walk: the text is scanned again only when
+        // it found one that cannot be held (or the DOM writer wrote the text).
+        *wholeDocument = facts && facts->allCharactersAllowed ? true
+                                                               : KeepXmlCharacters(text, fileName);
         return text.toUtf8();
     }
 

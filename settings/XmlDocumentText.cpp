@@ -1,6 +1,7 @@
 #include "settings/XmlDocumentText.h"
 
 #include "settings/SettingsDocumentCache.h"
+#include "settings/XmlCharacters.h"
 
 #include <QDomNamedNodeMap>
 
@@ -14,6 +15,7 @@ public:
     Writer(int indent, QString& out) : m_Indent(indent), m_Out(out) {}
 
     bool survives() const { return m_bSurvives; }
+    bool allAllowed() const { return m_bAllAllowed; }
 
     bool Document(const QDomDocument& document)
     {
@@ -68,9 +70,9 @@ private:
         case QDomNode::ProcessingInstructionNode: {
             const QDomProcessingInstruction instruction = node.toProcessingInstruction();
             m_Out += QLatin1String("<?");
-            m_Out += instruction.target();
+            Plain(instruction.target());
             m_Out += QLatin1Char(' ');
-            m_Out += instruction.data();
+            Plain(instruction.data());
             m_Out += QLatin1String("?>\n");
             return true;
         }
@@ -95,7 +97,7 @@ private:
             Indent(depth);
         const QString name = element.tagName();
         m_Out += QLatin1Char('<');
-        m_Out += name;
+        Plain(name);
 
         const QDomNamedNodeMap attributes = element.attributes();
         const int count = attributes.count();
@@ -104,7 +106,7 @@ private:
             if (attribute.isNull() || !attribute.namespaceURI().isNull())
                 return false;
             m_Out += QLatin1Char(' ');
-            m_Out += attribute.name();
+            Plain(attribute.name());
             m_Out += QLatin1String("=\"");
             if (!Escaped(attribute.value(), true))
                 return false;
@@ -146,13 +148,21 @@ private:
             Indent(depth);
         const QString value = node.nodeValue();
         m_Out += QLatin1String("<!--");
-        m_Out += value;
+        Plain(value);
         if (value.endsWith(QLatin1Char('-')))
             m_Out += QLatin1Char(' ');
         m_Out += QLatin1String("-->");
         if (!neighbours.nextText)
             m_Out += QLatin1Char('\n');
         return true;
+    }
+
+    // text as it stands.
+    void Plain(const QString& text)
+    {
+        if (m_bAllAllowed && !XmlCharacters::AllAllowed(text))
+            m_bAllAllowed = false;
+        m_Out += text;
     }
 
     // value with <, & and (in an attribute) " escaped. Characters the DOM writer escapes by
@@ -162,10 +172,14 @@ private:
         const QChar* data = value.constData();
         const qsizetype size = value.size();
         qsizetype start = 0;
+        bool surrogatesOrAbove = false;   // characters only XmlCharacters can judge
         for (qsizetype i = 0; i < size; ++i) {
             const char16_t c = data[i].unicode();
-            if (c > u'>')
+            if (c > u'>') {
+                if (c >= 0xD800)
+                    surrogatesOrAbove = true;
                 continue;
+            }
             QLatin1String replacement;
             switch (c) {
             case u'<':
@@ -185,6 +199,8 @@ private:
             case u'\t':
                 return false;
             default:
+                if (c < 0x20)
+                    m_bAllAllowed = false;   // a control character XML cannot hold
                 continue;
             }
             m_Out.append(data + start, i - start);
@@ -192,18 +208,21 @@ private:
             start = i + 1;
         }
         m_Out.append(data + start, size - start);
+        if (surrogatesOrAbove && m_bAllAllowed && !XmlCharacters::AllAllowed(value))
+            m_bAllAllowed = false;
         return true;
     }
 
     const int m_Indent;
     QString& m_Out;
     bool m_bSurvives = true;   // every node so far survives a round trip
+    bool m_bAllAllowed = true; // every character so far can be held
 };
 
 } // namespace
 
 bool XmlDocumentText::Write(const QDomDocument& document, int indent, QString* text,
-                            bool* survives)
+                            Facts* facts)
 {
     text->clear();
     if (indent < 0)
@@ -211,19 +230,21 @@ bool XmlDocumentText::Write(const QDomDocument& document, int indent, QString* t
     Writer writer(indent, *text);
     if (!writer.Document(document))
         return false;
-    if (survives)
-        *survives = writer.survives();
+    if (facts) {
+        facts->survivesRoundTrip = writer.survives();
+        facts->allCharactersAllowed = writer.allAllowed();
+    }
     return true;
 }
 
 QString XmlDocumentText::ToString(const QDomDocument& document, int indent,
-                                  std::optional<bool>* survives)
+                                  std::optional<Facts>* facts)
 {
     QString text;
-    bool roundTrip = false;
-    if (Write(document, indent, &text, &roundTrip)) {
-        if (survives)
-            *survives = roundTrip;
+    Facts found;
+    if (Write(document, indent, &text, &found)) {
+        if (facts)
+            *facts = found;
         return text;
     }
     return document.toString(indent);

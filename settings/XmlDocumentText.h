@@ -14,14 +14,21 @@
 
 class XmlDocumentText {
 public:
+    // What the writer found out about the document on its walk.
+    struct Facts {
+        // SettingsDocumentCache::SurvivesRoundTrip(document).
+        bool survivesRoundTrip = false;
+        // XmlCharacters::AllAllowed(text).
+        bool allCharactersAllowed = false;
+    };
+
     // True with the document's text in *text; false (and *text unspecified) when the
-    // document holds something only the DOM writer writes, or indent is negative.
-    // survives, when given: on success, SettingsDocumentCache::SurvivesRoundTrip(document),
-    // found out on the same walk.
+    // document holds something only the DOM writer writes, or indent is negative. facts, when
+    // given: set on success.
     static bool Write(const QDomDocument& document, int indent, QString* text,
-                      bool* survives = nullptr);
-    // The document's text: Write, or else the DOM writer. survives, when given: set when
-    // Write gave the text.
+                      Facts* facts = nullptr);
+    // The document's text: Write, or else the DOM writer. facts, when given: set when Write
+    // gave the text.
     static QString ToString(const QDomDocument& document, int indent,
-                            std::optional<bool>* survives = nullptr);
+                            std::optional<Facts>* facts = nullptr);
 };

@@ -4,6 +4,7 @@
 // still come out the same.
 
 #include "settings/SettingsDocumentCache.h"
+#include "settings/XmlCharacters.h"
 #include "settings/XmlDocumentText.h"
 
 #include <QDirIterator>
@@ -65,11 +66,12 @@ void XmlDocumentTextTest::filesAsTheDomWriter()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QDomDocument document = Parse(file.readAll());
     QString text;
-    bool survives = false;
-    const bool written = XmlDocumentText::Write(document, kIndent, &text, &survives);
+    XmlDocumentText::Facts facts;
+    const bool written = XmlDocumentText::Write(document, kIndent, &text, &facts);
     if (written) {
         QCOMPARE(text, document.toString(kIndent));
-        QCOMPARE(survives, SettingsDocumentCache::SurvivesRoundTrip(document));
+        QCOMPARE(facts.survivesRoundTrip, SettingsDocumentCache::SurvivesRoundTrip(document));
+        QCOMPARE(facts.allCharactersAllowed, XmlCharacters::AllAllowed(text));
     } else
         qWarning("left to the DOM writer");
     QCOMPARE(XmlDocumentText::ToString(document, kIndent), document.toString(kIndent));
@@ -115,11 +117,12 @@ void XmlDocumentTextTest::nodesAndCharacters()
     const QDomDocument document = Parse(xml);
     for (int indent : { 0, 1, kIndent, 4 }) {
         QString text;
-        bool survives = false;
-        QCOMPARE(XmlDocumentText::Write(document, indent, &text, &survives), ownWriter);
+        XmlDocumentText::Facts facts;
+        QCOMPARE(XmlDocumentText::Write(document, indent, &text, &facts), ownWriter);
         if (ownWriter) {
             QCOMPARE(text, document.toString(indent));
-            QCOMPARE(survives, SettingsDocumentCache::SurvivesRoundTrip(document));
+            QCOMPARE(facts.survivesRoundTrip, SettingsDocumentCache::SurvivesRoundTrip(document));
+            QCOMPARE(facts.allCharactersAllowed, XmlCharacters::AllAllowed(text));
         }
         QCOMPARE(XmlDocumentText::ToString(document, indent), document.toString(indent));
     }
@@ -148,25 +151,48 @@ void XmlDocumentTextTest::builtDocument()
 
     // The empty text node does not come back from the file: the walk that writes says so.
     QString text;
-    bool survives = true;
-    QVERIFY(XmlDocumentText::Write(document, kIndent, &text, &survives));
+    XmlDocumentText::Facts facts;
+    QVERIFY(XmlDocumentText::Write(document, kIndent, &text, &facts));
     QCOMPARE(text, document.toString(kIndent));
-    QVERIFY(!survives);
+    QVERIFY(!facts.survivesRoundTrip);
+    QVERIFY(facts.allCharactersAllowed);
     QVERIFY(!SettingsDocumentCache::SurvivesRoundTrip(document));
 
     // Nor two text nodes side by side (read back as one), deep in the tree.
     app.firstChildElement(QStringLiteral("Empty")).firstChild().setNodeValue(QStringLiteral("x"));
     value.appendChild(document.createTextNode(QStringLiteral("5")));
-    QVERIFY(XmlDocumentText::Write(document, kIndent, &text, &survives));
+    QVERIFY(XmlDocumentText::Write(document, kIndent, &text, &facts));
     QCOMPARE(text, document.toString(kIndent));
-    QVERIFY(!survives);
+    QVERIFY(!facts.survivesRoundTrip);
 
     value.removeChild(value.lastChild());
     QDomElement kept = root.lastChildElement(QStringLiteral("App"));
     kept.firstChildElement(QStringLiteral("Empty")).firstChild().setNodeValue(QStringLiteral("y"));
-    QVERIFY(XmlDocumentText::Write(document, kIndent, &text, &survives));
+    QVERIFY(XmlDocumentText::Write(document, kIndent, &text, &facts));
     QCOMPARE(text, document.toString(kIndent));
-    QVERIFY(survives);
+    QVERIFY(facts.survivesRoundTrip);
+
+    // Characters XML cannot hold, wherever they stand: the walk notices every one.
+    const QString bad[] = { QStringLiteral("a\u0001b"), QString(QChar(0xFFFE)),
+                            QString(QChar(0xD800)) + QStringLiteral("x"),
+                            QStringLiteral("ok \U0001F58C") };
+    for (const QString& value : bad) {
+        for (int place = 0; place < 4; ++place) {
+            QDomDocument doc;
+            QDomElement element = doc.createElement(place == 0 ? QStringLiteral("E") + value
+                                                               : QStringLiteral("E"));
+            doc.appendChild(element);
+            if (place == 1)
+                element.setAttribute(QStringLiteral("v"), value);
+            else if (place == 2)
+                element.appendChild(doc.createTextNode(value));
+            else if (place == 3)
+                element.appendChild(doc.createComment(value));
+            QVERIFY(XmlDocumentText::Write(doc, kIndent, &text, &facts));
+            QCOMPARE(text, doc.toString(kIndent));
+            QCOMPARE(facts.allCharactersAllowed, XmlCharacters::AllAllowed(text));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(XmlDocumentTextTest)
