@@ -14,7 +14,10 @@
 //                         applications, one of them in the foreground, and a Wintab context
 //                         of the foreground application open ("wintab":1) or none (0); the
 //                         pen data with a queued receiver ("watched":1, the settings window
-//                         looked at) or none (0)
+//                         looked at) or none (0); the virtual HID device the host's stand-in
+//                         of the driver ("sink":0, its loopback into its own reader), or a
+//                         sink taking the written report as the system's write would ("sink":1:
+//                         the product's own path, down to its write)
 //   ThreadedRoad          the whole threaded road: a simulated device's report to the inner
 //                         report the virtual HID device delivers, reports back to back (the
 //                         next sent when the last came out) or paced 1 ms apart as a tablet
@@ -45,6 +48,7 @@
 #include "platform/HidEnumerator.h"
 #include "platform/SimulatedHidBus.h"
 #include "platform/SimulatedHidDevice.h"
+#include "simulation/HostVirtualHid.h"
 #include "tests/penroad/PenRoad.h"
 
 #include <benchmark/benchmark.h>
@@ -446,6 +450,19 @@ void WholePath(benchmark::State& state)
     DataAction action;
     QObject window;
     const bool watched = state.range(2) != 0;
+    std::uint64_t sunk = 0;
+    if (state.range(3) != 0) {
+        // The driver's device opened again, on a sink in place of the host's loopback.
+        platform::HidDeviceFile::attach(HostVirtualHid::VendorPath, [&sunk](const std::uint8_t* data, std::size_t size) {
+            benchmark::DoNotOptimize(data[size - 1]);
+            ++sunk;
+            return true;
+        });
+        if (!CPentabletDriver::EnmuVisualHidDevice()) {
+            state.SkipWithError("the sink could not be opened");
+            return;
+        }
+    }
     if (watched) {
         qRegisterMetaType<MULTIDRDATA>("MULTIDRDATA");
         QObject::connect(&action, &DataAction::SentMultiData, &window,
@@ -463,18 +480,21 @@ void WholePath(benchmark::State& state)
     once();
     VirtualOutput& output = fixture.road().output();
     const RoadAllocations allocations(RoadAllocations::AllThreads);
-    const std::uint64_t before = output.reportCount();
+    const std::uint64_t before = output.reportCount() + sunk;
     for (auto _ : state)
         once();
     state.counters["allocs/report"] = benchmark::Counter(double(allocations.count()) / double(state.iterations()));
-    state.counters["reports/iter"] = benchmark::Counter(double(output.reportCount() - before) / double(state.iterations()));
+    state.counters["reports/iter"] =
+        benchmark::Counter(double(output.reportCount() + sunk - before) / double(state.iterations()));
 }
 BENCHMARK(WholePath)
-    ->ArgNames({"apps", "wintab", "watched"})
-    ->Args({0, 0, 0})
-    ->Args({kRegisteredApps, 0, 0})
-    ->Args({kRegisteredApps, 1, 0})
-    ->Args({kRegisteredApps, 0, 1});
+    ->ArgNames({"apps", "wintab", "watched", "sink"})
+    ->Args({0, 0, 0, 0})
+    ->Args({kRegisteredApps, 0, 0, 0})
+    ->Args({kRegisteredApps, 1, 0, 0})
+    ->Args({kRegisteredApps, 0, 1, 0})
+    ->Args({kRegisteredApps, 0, 0, 1})
+    ->Args({kRegisteredApps, 1, 0, 1});
 
 // --- the whole threaded road -----------------------------------------------------------------
 

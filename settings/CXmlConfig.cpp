@@ -1,6 +1,7 @@
 #include "settings/CXmlConfig.h"
 
 #include "settings/XmlCharacters.h"
+#include "settings/XmlDocumentText.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -86,8 +87,9 @@ bool KeepXmlCharacters(QString& text, const QString& fileName)
 // bytes are UTF-8 and the declaration says so: no character is ever lost, but those XML
 // cannot hold at all (KeepXmlCharacters). *wholeDocument: none of those was left out.
 QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName,
-                           bool* wholeDocument)
+                           bool* wholeDocument, std::optional<bool>* survives = nullptr)
 {
+    std::optional<XmlDocumentText::Facts> facts;
     QDomNode first = document.firstChild();
     QDomProcessingInstruction declaration;
     if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml"))
@@ -96,8 +98,13 @@ QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName
     const QRegularExpressionMatch match = EncodingDeclaration().match(data);
     const QString encoding = match.captured(2);
     if (!match.hasMatch() || encoding.compare(kUtf8, Qt::CaseInsensitive) == 0) {
-        QString text = document.toString(kIndent);
-        *wholeDocument = KeepXmlCharacters(text, fileName);
+        QString text = XmlDocumentText::ToString(document, kIndent, &facts);
+        if (facts && survives)
+            *survives = facts->survivesRoundTrip;
+        // The writer judged every character on its walk: the text is scanned again only when
+        // it found one that cannot be held (or the DOM writer wrote the text).
+        *wholeDocument = facts && facts->allCharactersAllowed ? true
+                                                               : KeepXmlCharacters(text, fileName);
         return text.toUtf8();
     }
 
@@ -106,7 +113,7 @@ QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName
     QString utf8Data = data;
     utf8Data.replace(match.capturedStart(2), match.capturedLength(2), kUtf8);
     declaration.setData(utf8Data);
-    QString text = document.toString(kIndent);
+    QString text = XmlDocumentText::ToString(document, kIndent);
     declaration.setData(data);
     *wholeDocument = KeepXmlCharacters(text, fileName);
 
@@ -204,12 +211,13 @@ void CXmlConfig::ConfigDocumentUnchanged(const QDomDocument& document) const
 bool CXmlConfig::WriteConfigDocument(const QDomDocument& document) const
 {
     bool wholeDocument = true;
-    const QByteArray bytes = EncodedDocument(document, m_strConfigFile, &wholeDocument);
+    std::optional<bool> survives;
+    const QByteArray bytes = EncodedDocument(document, m_strConfigFile, &wholeDocument, &survives);
     if (!WriteFileBytes(m_strConfigFile, bytes)) {
         m_ConfigCache.Clear();
         return false;
     }
-    m_ConfigCache.Written(document, bytes, wholeDocument);
+    m_ConfigCache.Written(document, bytes, wholeDocument, survives);
     return true;
 }
 

@@ -13,10 +13,11 @@ bool IsXmlWhiteSpaceOnly(const QString& text)
     return true;
 }
 
-// One node of the walk; previousIsText: its previous sibling is text or CDATA. Carriage
-// returns are written as they are in CDATA, comments and processing instructions, and text
-// mode reads them away.
-bool NodeSurvives(const QDomNode& node, bool previousIsText)
+} // namespace
+
+// Carriage returns are written as they are in CDATA, comments and processing instructions,
+// and text mode reads them away.
+bool SettingsDocumentCache::NodeSurvives(const QDomNode& node, bool previousIsText)
 {
     switch (node.nodeType()) {
     case QDomNode::ElementNode:
@@ -44,8 +45,6 @@ bool NodeSurvives(const QDomNode& node, bool previousIsText)
     }
 }
 
-} // namespace
-
 bool SettingsDocumentCache::IsKept(const QDomDocument& document) const
 {
     return !m_Document.isNull() && document == m_Document;
@@ -69,9 +68,10 @@ void SettingsDocumentCache::Keep(const QDomDocument& document, const QByteArray&
 }
 
 void SettingsDocumentCache::Written(const QDomDocument& document, const QByteArray& bytes,
-                                    bool wholeDocument)
+                                    bool wholeDocument, std::optional<bool> survives)
 {
-    if (!wholeDocument || !IsKept(document) || !SurvivesRoundTrip(document)) {
+    if (!wholeDocument || !IsKept(document)
+        || !(survives ? *survives : SurvivesRoundTrip(document))) {
         Clear();
         return;
     }

@@ -23,6 +23,8 @@
 #include <QByteArray>
 #include <QDomDocument>
 
+#include <optional>
+
 class SettingsDocumentCache {
 public:
     // What the receiver of a document may do with it.
@@ -35,8 +37,10 @@ public:
     void Keep(const QDomDocument& document, const QByteArray& fileBytes, Use use);
     // document was written to the file as bytes; wholeDocument: no character of it was left
     // out. The kept document is kept with them (when it survives the round trip); any other
-    // document was made elsewhere and the cache lets go of what it kept.
-    void Written(const QDomDocument& document, const QByteArray& bytes, bool wholeDocument);
+    // document was made elsewhere and the cache lets go of what it kept. survives: what
+    // SurvivesRoundTrip gives for document, when the writer already found it out on its walk.
+    void Written(const QDomDocument& document, const QByteArray& bytes, bool wholeDocument,
+                 std::optional<bool> survives = std::nullopt);
     // The holder of the kept document (for change) changed nothing in it.
     void Unchanged(const QDomDocument& document);
     // Lets go of the kept document.
@@ -50,6 +54,9 @@ public:
     // attributes, text, CDATA, comments and processing instructions. Attributes are not
     // looked at: every value is written escaped and reads back as it was.
     static bool SurvivesRoundTrip(const QDomDocument& document);
+    // The rule of SurvivesRoundTrip for one node (not an attribute); previousIsText: its
+    // previous sibling is text or CDATA.
+    static bool NodeSurvives(const QDomNode& node, bool previousIsText);
 
 private:
     bool IsKept(const QDomDocument& document) const;

@@ -94,6 +94,7 @@ void CAction::ForgetSettingsRecordsLocked()
     m_pCurRemoteAppConfig = nullptr;
     m_pKeyRemoteAppConfig = nullptr;
     m_RemoteConfigs.clear();
+    m_Mapping.forget();
 }
 
 void CAction::ReservePressureTables(quint32 maxPressure)

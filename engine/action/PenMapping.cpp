@@ -8,6 +8,7 @@
 
 #include <QMutexLocker>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -68,8 +69,8 @@ DeviceRect rectFromSize(std::int64_t left, std::int64_t top, std::int64_t width,
 
 } // namespace
 
-void PenMapping::copyInput(const TABLETXMLDATA& t, const DEVICEATTRIBUTES& a, float marginX,
-                           float marginY, PenMappingInput& in) const
+void PenMapping::copyDeviceInput(const DEVICEATTRIBUTES& a, float marginX, float marginY,
+                                 PenMappingInput& in)
 {
     in.tabletType = a.TabletType;
     in.maxX = a.MaxX;
@@ -79,6 +80,21 @@ void PenMapping::copyInput(const TABLETXMLDATA& t, const DEVICEATTRIBUTES& a, fl
     in.height = a.Height;
     in.marginX = marginX;
     in.marginY = marginY;
+}
+
+bool PenMapping::keptFor(const DEVICEATTRIBUTES& a, float marginX, float marginY) const
+{
+    const PenMappingInput& in = m_Input;
+    return in.tabletType == a.TabletType && in.maxX == a.MaxX && in.maxY == a.MaxY && in.lpi == a.LPI
+           && in.width == a.Width && in.height == a.Height
+           && std::bit_cast<std::uint32_t>(in.marginX) == std::bit_cast<std::uint32_t>(marginX)
+           && std::bit_cast<std::uint32_t>(in.marginY) == std::bit_cast<std::uint32_t>(marginY);
+}
+
+void PenMapping::copyInput(const TABLETXMLDATA& t, const DEVICEATTRIBUTES& a, float marginX,
+                           float marginY, PenMappingInput& in) const
+{
+    copyDeviceInput(a, marginX, marginY, in);
 
     in.TX = t.TX;
     in.TY = t.TY;
@@ -114,10 +130,16 @@ void PenMapping::copyInput(const TABLETXMLDATA& t, const DEVICEATTRIBUTES& a, fl
 const PenTransform& PenMapping::update(const TABLETXMLDATA& tablet, const DEVICEATTRIBUTES& device,
                                        float marginX, float marginY)
 {
+    // Nothing under the lock changed since the last copy (the same generation), the same
+    // record and the same device: the kept transform stands, and the lock is not taken.
+    if (m_bComputed && m_pTablet == &tablet && m_Generation == g_MappingMutex.generation()
+        && keptFor(device, marginX, marginY))
+        return m_Transform;
     PenMappingInput input;
     std::memset(static_cast<void*>(&input), 0, sizeof input);
     {
         QMutexLocker lock(&g_MappingMutex);
+        m_Generation = g_MappingMutex.generation();
         copyInput(tablet, device, marginX, marginY, input);
         if (input.penOffSet != 0) {
             m_MonitorCount = g_ScreenCount;
@@ -127,12 +149,19 @@ const PenTransform& PenMapping::update(const TABLETXMLDATA& tablet, const DEVICE
             }
         }
     }
+    m_pTablet = &tablet;
     if (!m_bComputed || std::memcmp(&input, &m_Input, sizeof input) != 0) {
         std::memcpy(static_cast<void*>(&m_Input), &input, sizeof input);
         m_Transform = compute(m_Input);
         m_bComputed = true;
     }
     return m_Transform;
+}
+
+void PenMapping::forget()
+{
+    m_bComputed = false;
+    m_pTablet = nullptr;
 }
 
 PenTransform PenMapping::compute(const PenMappingInput& in)

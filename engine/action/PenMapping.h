@@ -4,7 +4,9 @@
 //
 // update() copies the mapping fields of the tablet settings and the screen tables under
 // g_MappingMutex, and recomputes the derived rectangles and factors only when the copy
-// differs from the previous one; the per-report steps then work on arithmetic alone.
+// differs from the previous one; the per-report steps then work on arithmetic alone. While
+// the lock has not been taken since the last copy (its generation) and the record and the
+// device are the same, update() neither takes the lock nor copies.
 //
 // Rectangles are Qt's (right and bottom inclusive); the device-unit ones are 64-bit, as a
 // pen display's whole area (extent times extent over size) does not fit 32 bits.
@@ -92,6 +94,9 @@ public:
     // Returns the transform to use for this report.
     const PenTransform& update(const TABLETXMLDATA& tablet, const DEVICEATTRIBUTES& device,
                                float marginX, float marginY);
+    // Drops the kept copy: the next update() copies afresh. For settings records replaced,
+    // since a new record may take the address of the old one.
+    void forget();
 
     const PenMappingInput& input() const { return m_Input; }
     const PenTransform& transform() const { return m_Transform; }
@@ -108,10 +113,17 @@ public:
 private:
     void copyInput(const TABLETXMLDATA& tablet, const DEVICEATTRIBUTES& device, float marginX,
                    float marginY, PenMappingInput& input) const;
+    static void copyDeviceInput(const DEVICEATTRIBUTES& device, float marginX, float marginY,
+                                PenMappingInput& input);
+    // Whether the kept copy was taken from this device and these margins.
+    bool keptFor(const DEVICEATTRIBUTES& device, float marginX, float marginY) const;
 
     PenMappingInput m_Input;
     PenTransform m_Transform;
     bool m_bComputed = false;
+    // What the kept copy was taken from: the record and g_MappingMutex's generation of the hold.
+    const TABLETXMLDATA* m_pTablet = nullptr;
+    std::uint64_t m_Generation = 0;
     // The screen tables (entry 0 the desktop, monitors 1..9), native and logical: copied
     // (outside the compared input) only while the cursor offset is on, the one step that
     // looks them up.

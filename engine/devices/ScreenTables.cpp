@@ -11,7 +11,7 @@ QRect g_NativeScreenRects[kScreenTableSize];
 QRect g_LogicalScreenRects[kScreenTableSize];
 int g_ScreenCount = 0;
 int g_PrimaryScreenIndex = 0;
-QMutex g_MappingMutex;
+MappingMutex g_MappingMutex;
 
 bool ScreenTables::isScreenIndex(int id)
 {

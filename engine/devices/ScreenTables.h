@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/devices/MappingMutex.h"
+
 #include <QList>
-#include <QMutex>
 #include <QRect>
 
 // The screen tables: entry 0 is the desktop (the union of all monitors), entries
@@ -14,7 +15,7 @@ extern QRect g_NativeScreenRects[kScreenTableSize];
 extern QRect g_LogicalScreenRects[kScreenTableSize];
 extern int g_ScreenCount;
 extern int g_PrimaryScreenIndex;
-extern QMutex g_MappingMutex;
+extern MappingMutex g_MappingMutex;
 
 class ScreenTables {
 public:

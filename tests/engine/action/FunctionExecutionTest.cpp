@@ -9,6 +9,7 @@
 #include "engine/action/ForegroundApp.h"
 #include "engine/action/PenMapping.h"
 #include "engine/devices/CTablet.h"
+#include "engine/devices/DeviceAttributes.h"
 #include "engine/devices/ScreenTables.h"
 #include "engine/devices/TabletSlots.h"
 #include "records/SettingsRecords.h"
@@ -20,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -118,6 +120,7 @@ private slots:
     void penDisplayToggle_data();
     void penDisplayToggle();
     void penDisplayToggleTakesTheMappingLock();
+    void keptPenMappingSeesAnotherThreadsChange();
     void penMouseMode_data();
     void penMouseMode();
     void tabletPcToggle();
@@ -606,6 +609,66 @@ void TestFunctionExecution::penDisplayToggleTakesTheMappingLock()
     gui.join();
     QCOMPARE(int(t->bDisplaySwitched), 0); // an even number of toggles, none lost
     QCOMPARE(e.messages.size(), kRounds);
+}
+
+void TestFunctionExecution::keptPenMappingSeesAnotherThreadsChange()
+{
+    // The pen's mapping is kept, and the mapping lock not taken, while nothing changed under
+    // it; the GUI thread's changes under the lock still reach the next report (and the
+    // thread sanitizer sees no race between them).
+    {
+        QMutexLocker lock(&g_MappingMutex);
+        g_NativeScreenRects[0] = g_NativeScreenRects[1] = QRect(0, 0, 1920, 1080);
+        g_LogicalScreenRects[0] = g_LogicalScreenRects[1] = QRect(0, 0, 1920, 1080);
+        g_ScreenCount = 1;
+        g_PrimaryScreenIndex = 1;
+    }
+    DEVICEATTRIBUTES a{};
+    a.TabletType = 16;
+    a.MaxX = 52324;
+    a.MaxY = 29600;
+    a.LPI = 5080;
+    a.Width = 1030;
+    a.Height = 582;
+    a.MaxPressure = 8191;
+    auto t = std::make_unique<TABLETXMLDATA>();
+    t->TW = 1030;
+    t->TH = 582;
+    t->ScreenMappingId = 1;
+    t->SW = 1920;
+    t->SH = 1080;
+    t->fKX = t->fKY = t->fXLC = t->fYLC = 1.0f;
+    auto map = [&a, &t](CAction& action) {
+        EVENTDATA e{};
+        e.Flags = EventFlag::PenData;
+        e.Status = 0xA0;
+        e.X = 20000;
+        e.Y = 10000;
+        action.MapPenCoordinates(&e, &a, t.get());
+        return QPointF(action.m_Data.screenX, action.m_Data.screenY);
+    };
+    CAction action;
+    action.SelectTabletAppConfig(t.get());
+    constexpr int kRounds = 500; // the last round sets the half-wide area
+    std::atomic<bool> done{false};
+    std::thread gui([&t, &done] {
+        for (int i = 0; i < kRounds; ++i) {
+            QMutexLocker lock(&g_MappingMutex);
+            t->TW = qint16(i % 2 == 0 ? 1030 : 515);
+        }
+        done.store(true);
+    });
+    int reports = 0;
+    while (!done.load() || reports == 0) {
+        map(action);
+        ++reports;
+    }
+    gui.join();
+    CAction fresh;
+    fresh.SelectTabletAppConfig(t.get());
+    QCOMPARE(int(t->TW), 515);
+    QCOMPARE(map(action), map(fresh));
+    QVERIFY(map(fresh).x() > 1000); // the half-wide area: 20000 of 26162 device units across
 }
 
 void TestFunctionExecution::penMouseMode_data()

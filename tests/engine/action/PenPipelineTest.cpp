@@ -207,6 +207,8 @@ private slots:
     void cursorOffset_data();
     void cursorOffset();
     void screenRatioMargins();
+    void keptMappingFollowsChanges_data();
+    void keptMappingFollowsChanges();
 
     void outputPressure_data();
     void outputPressure();
@@ -605,6 +607,79 @@ void TestPenPipeline::screenRatioMargins()
         QVERIFY(action.MapPenCoordinates(&e, &a, t.get()));
         QCOMPARE(action.m_Data.screenX, screenX);
     }
+}
+
+// The mapping is kept between reports and the mapping lock skipped while nothing changed:
+// every kind of change must still reach the next report. The kept mapping is compared with
+// a fresh CAction's, which copies everything afresh.
+void TestPenPipeline::keptMappingFollowsChanges_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("work area, under the mapping lock") << 0;
+    QTest::newRow("mapped monitor, under the mapping lock") << 1;
+    QTest::newRow("screen tables replaced") << 2;
+    QTest::newRow("device extent") << 3;
+    QTest::newRow("margins") << 4;
+    QTest::newRow("record rewritten in place, records forgotten") << 5;
+}
+
+void TestPenPipeline::keptMappingFollowsChanges()
+{
+    QFETCH(int, change);
+    DEVICEATTRIBUTES a = mediumTablet();
+    auto t = tabletSettings(a);
+    CAction kept;
+    kept.SelectTabletAppConfig(t.get());
+    const EVENTDATA report = penEvent(30000, 20000, 0, 0xA0);
+    EVENTDATA e = report;
+    QVERIFY(kept.MapPenCoordinates(&e, &a, t.get()));
+    const MULTIDRDATA before = kept.m_Data;
+
+    switch (change) {
+    case 0: {
+        QMutexLocker lock(&g_MappingMutex);
+        t->TW = qint16(t->TW / 2);
+        break;
+    }
+    case 1: {
+        QMutexLocker lock(&g_MappingMutex);
+        t->SW = 960;
+        t->ScreenMappingId = 0;
+        break;
+    }
+    case 2:
+        setScreens({{QRect(0, 0, 1280, 720), QRect(0, 0, 1280, 720)}});
+        break;
+    case 3:
+        a.MaxX = 2 * a.MaxX;
+        break;
+    case 4:
+        kept.SetScreenRatioMargins(0.1f, 0.1f);
+        break;
+    case 5:
+        // A reload writes a new record; it may take the old one's address.
+        t->TX = qint16(t->TW / 4);
+        t->TW = qint16(t->TW / 2);
+        CAction::ForgetSettingsRecords();
+        kept.SelectTabletAppConfig(t.get());
+        break;
+    }
+    e = report;
+    QVERIFY(kept.MapPenCoordinates(&e, &a, t.get()));
+
+    CAction fresh;
+    if (change == 4)
+        fresh.SetScreenRatioMargins(0.1f, 0.1f);
+    fresh.SelectTabletAppConfig(t.get());
+    EVENTDATA f = report;
+    QVERIFY(fresh.MapPenCoordinates(&f, &a, t.get()));
+    // Where the pen goes and the size of the screen it goes on.
+    auto mapped = [](const MULTIDRDATA& d) {
+        return QList<double>{d.screenX, d.screenY, double(d.reportX), double(d.reportY),
+                             double(d.screenWidth), double(d.screenHeight)};
+    };
+    QVERIFY(mapped(before) != mapped(fresh.m_Data));
+    QCOMPARE(mapped(kept.m_Data), mapped(fresh.m_Data));
 }
 
 // --- pressure and status ---------------------------------------------------------------

@@ -1,0 +1,251 @@
+#include "settings/XmlDocumentText.h"
+
+#include "settings/SettingsDocumentCache.h"
+#include "settings/XmlCharacters.h"
+
+#include <QDomNamedNodeMap>
+
+namespace {
+
+// Deeper than this the writer leaves the document to the DOM writer rather than recurse on.
+constexpr int kMaxDepth = 256;
+
+class Writer {
+public:
+    Writer(int indent, QString& out) : m_Indent(indent), m_Out(out) {}
+
+    bool survives() const { return m_bSurvives; }
+    bool allAllowed() const { return m_bAllAllowed; }
+
+    bool Document(const QDomDocument& document)
+    {
+        // A document type with a name is written by the DOM writer only.
+        if (!document.doctype().name().isEmpty())
+            return false;
+        bool lastText = false;
+        return Children(document.firstChild(), 0, &lastText);
+    }
+
+private:
+    // Whether a node's neighbours are text nodes: the DOM writer indents and ends lines only
+    // where no text would be changed by it.
+    struct Neighbours {
+        bool previousText = false;
+        bool nextText = false;
+    };
+
+    // first and the siblings after it, each at depth. *lastText: whether the last is a text
+    // node.
+    bool Children(QDomNode node, int depth, bool* lastText)
+    {
+        if (node.isNull())
+            return true;
+        bool text = node.isText();
+        Neighbours neighbours;
+        while (true) {
+            QDomNode next = node.nextSibling();
+            const bool nextText = !next.isNull() && next.isText();
+            neighbours.nextText = nextText;
+            if (m_bSurvives && !SettingsDocumentCache::NodeSurvives(node, neighbours.previousText))
+                m_bSurvives = false;
+            if (!Node(node, depth, neighbours))
+                return false;
+            if (next.isNull())
+                break;
+            neighbours.previousText = text;
+            text = nextText;
+            node = std::move(next);
+        }
+        *lastText = text;
+        return true;
+    }
+
+    bool Node(const QDomNode& node, int depth, const Neighbours& neighbours)
+    {
+        switch (node.nodeType()) {
+        case QDomNode::ElementNode:
+            return Element(node.toElement(), depth, neighbours);
+        case QDomNode::TextNode:
+            return Text(node);
+        case QDomNode::ProcessingInstructionNode: {
+            const QDomProcessingInstruction instruction = node.toProcessingInstruction();
+            m_Out += QLatin1String("<?");
+            Plain(instruction.target());
+            m_Out += QLatin1Char(' ');
+            Plain(instruction.data());
+            m_Out += QLatin1String("?>\n");
+            return true;
+        }
+        case QDomNode::CommentNode:
+            return Comment(node, depth, neighbours);
+        default:
+            return false;
+        }
+    }
+
+    void Indent(int depth)
+    {
+        if (m_Indent >= 1)
+            m_Out.resize(m_Out.size() + qsizetype(depth) * m_Indent, QLatin1Char(' '));
+    }
+
+    bool Element(const QDomElement& element, int depth, const Neighbours& neighbours)
+    {
+        if (depth > kMaxDepth || !element.namespaceURI().isNull())
+            return false;
+        if (!neighbours.previousText)
+            Indent(depth);
+        const QString name = element.tagName();
+        m_Out += QLatin1Char('<');
+        Plain(name);
+
+        const QDomNamedNodeMap attributes = element.attributes();
+        const int count = attributes.count();
+        for (int i = 0; i < count; ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            if (attribute.isNull() || !attribute.namespaceURI().isNull())
+                return false;
+            m_Out += QLatin1Char(' ');
+            Plain(attribute.name());
+            m_Out += QLatin1String("=\"");
+            if (!Escaped(attribute.value(), true))
+                return false;
+            m_Out += QLatin1Char('"');
+        }
+
+        QDomNode first = element.firstChild();
+        if (first.isNull()) {
+            m_Out += QLatin1String("/>");
+        } else {
+            m_Out += QLatin1Char('>');
+            if (!first.isText())
+                m_Out += QLatin1Char('\n');
+            bool lastText = false;
+            if (!Children(std::move(first), depth + 1, &lastText))
+                return false;
+            if (!lastText)
+                Indent(depth);
+            m_Out += QLatin1String("</");
+            m_Out += name;
+            m_Out += QLatin1Char('>');
+        }
+        if (!neighbours.nextText)
+            m_Out += QLatin1Char('\n');
+        return true;
+    }
+
+    bool Text(const QDomNode& node)
+    {
+        // Text outside an element has its quotes escaped too: left to the DOM writer.
+        if (!node.parentNode().isElement())
+            return false;
+        return Escaped(node.nodeValue(), false);
+    }
+
+    bool Comment(const QDomNode& node, int depth, const Neighbours& neighbours)
+    {
+        if (!neighbours.previousText)
+            Indent(depth);
+        const QString value = node.nodeValue();
+        m_Out += QLatin1String("<!--");
+        Plain(value);
+        if (value.endsWith(QLatin1Char('-')))
+            m_Out += QLatin1Char(' ');
+        m_Out += QLatin1String("-->");
+        if (!neighbours.nextText)
+            m_Out += QLatin1Char('\n');
+        return true;
+    }
+
+    // text as it stands.
+    void Plain(const QString& text)
+    {
+        if (m_bAllAllowed && !XmlCharacters::AllAllowed(text))
+            m_bAllAllowed = false;
+        m_Out += text;
+    }
+
+    // value with <, & and (in an attribute) " escaped. Characters the DOM writer escapes by
+    // rules of their own (>, line ends, tabs) are left to it.
+    bool Escaped(const QString& value, bool attribute)
+    {
+        const QChar* data = value.constData();
+        const qsizetype size = value.size();
+        qsizetype start = 0;
+        bool surrogatesOrAbove = false;   // characters only XmlCharacters can judge
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = data[i].unicode();
+            if (c > u'>') {
+                if (c >= 0xD800)
+                    surrogatesOrAbove = true;
+                continue;
+            }
+            QLatin1String replacement;
+            switch (c) {
+            case u'<':
+                replacement = QLatin1String("&lt;");
+                break;
+            case u'&':
+                replacement = QLatin1String("&amp;");
+                break;
+            case u'"':
+                if (!attribute)
+                    continue;
+                replacement = QLatin1String("&quot;");
+                break;
+            case u'>':
+            case u'\n':
+            case u'\r':
+            case u'\t':
+                return false;
+            default:
+                if (c < 0x20)
+                    m_bAllAllowed = false;   // a control character XML cannot hold
+                continue;
+            }
+            m_Out.append(data + start, i - start);
+            m_Out += replacement;
+            start = i + 1;
+        }
+        m_Out.append(data + start, size - start);
+        if (surrogatesOrAbove && m_bAllAllowed && !XmlCharacters::AllAllowed(value))
+            m_bAllAllowed = false;
+        return true;
+    }
+
+    const int m_Indent;
+    QString& m_Out;
+    bool m_bSurvives = true;   // every node so far survives a round trip
+    bool m_bAllAllowed = true; // every character so far can be held
+};
+
+} // namespace
+
+bool XmlDocumentText::Write(const QDomDocument& document, int indent, QString* text,
+                            Facts* facts)
+{
+    text->clear();
+    if (indent < 0)
+        return false;   // no line ends: left to the DOM writer
+    Writer writer(indent, *text);
+    if (!writer.Document(document))
+        return false;
+    if (facts) {
+        facts->survivesRoundTrip = writer.survives();
+        facts->allCharactersAllowed = writer.allAllowed();
+    }
+    return true;
+}
+
+QString XmlDocumentText::ToString(const QDomDocument& document, int indent,
+                                  std::optional<Facts>* facts)
+{
+    QString text;
+    Facts found;
+    if (Write(document, indent, &text, &found)) {
+        if (facts)
+            *facts = found;
+        return text;
+    }
+    return document.toString(indent);
+}

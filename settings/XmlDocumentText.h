@@ -1,0 +1,34 @@
+#pragma once
+
+// The text of a settings document, written straight into one string: the text the DOM writer
+// (QDomDocument::toString) gives for the same document and indent, character for character,
+// without its text stream. It writes the nodes a settings file holds (the XML declaration and
+// other processing instructions, elements with plain attributes, text, comments); for any
+// other node, or a character whose escaping it leaves to the DOM writer, it gives up and the
+// caller asks the DOM writer.
+
+#include <QDomDocument>
+#include <QString>
+
+#include <optional>
+
+class XmlDocumentText {
+public:
+    // What the writer found out about the document on its walk.
+    struct Facts {
+        // SettingsDocumentCache::SurvivesRoundTrip(document).
+        bool survivesRoundTrip = false;
+        // XmlCharacters::AllAllowed(text).
+        bool allCharactersAllowed = false;
+    };
+
+    // True with the document's text in *text; false (and *text unspecified) when the
+    // document holds something only the DOM writer writes, or indent is negative. facts, when
+    // given: set on success.
+    static bool Write(const QDomDocument& document, int indent, QString* text,
+                      Facts* facts = nullptr);
+    // The document's text: Write, or else the DOM writer. facts, when given: set when Write
+    // gave the text.
+    static QString ToString(const QDomDocument& document, int indent,
+                            std::optional<Facts>* facts = nullptr);
+};

@@ -1,0 +1,199 @@
+// The settings store writes its documents with its own writer: the text must be the DOM
+// writer's, character for character, for every settings file we ship or keep as a fixture and
+// for the nodes and characters a file can hold; what the writer leaves to the DOM writer must
+// still come out the same.
+
+#include "settings/SettingsDocumentCache.h"
+#include "settings/XmlCharacters.h"
+#include "settings/XmlDocumentText.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+constexpr int kIndent = 2;   // the store's indent
+
+QDomDocument Parse(const QByteArray& bytes)
+{
+    QDomDocument document;
+    if (!document.setContent(bytes))
+        qFatal("fixture does not parse");
+    return document;
+}
+
+} // namespace
+
+class XmlDocumentTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filesAsTheDomWriter_data();
+    void filesAsTheDomWriter();
+    void nodesAndCharacters_data();
+    void nodesAndCharacters();
+    void builtDocument();
+};
+
+void XmlDocumentTextTest::filesAsTheDomWriter_data()
+{
+    QTest::addColumn<QString>("path");
+    const QStringList roots{ QStringLiteral(STYLORA_SETTINGS_FIXTURES),
+                             QStringLiteral(STYLORA_SHIPPED_CONFIG),
+                             QStringLiteral(STYLORA_SHIPPED_APPS) };
+    int files = 0;
+    for (const QString& root : roots) {
+        QDirIterator it(root, { QStringLiteral("*.xml") }, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            QDomDocument document;
+            if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+                continue;   // fixtures of broken files
+            QTest::newRow(qPrintable(path.mid(root.size()))) << path;
+            ++files;
+        }
+    }
+    QVERIFY(files > 0);
+}
+
+void XmlDocumentTextTest::filesAsTheDomWriter()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QDomDocument document = Parse(file.readAll());
+    QString text;
+    XmlDocumentText::Facts facts;
+    const bool written = XmlDocumentText::Write(document, kIndent, &text, &facts);
+    if (written) {
+        QCOMPARE(text, document.toString(kIndent));
+        QCOMPARE(facts.survivesRoundTrip, SettingsDocumentCache::SurvivesRoundTrip(document));
+        QCOMPARE(facts.allCharactersAllowed, XmlCharacters::AllAllowed(text));
+    } else
+        qWarning("left to the DOM writer");
+    QCOMPARE(XmlDocumentText::ToString(document, kIndent), document.toString(kIndent));
+}
+
+void XmlDocumentTextTest::nodesAndCharacters_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("ownWriter");   // written without the DOM writer
+
+    QTest::newRow("declaration and empty root")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>") << true;
+    QTest::newRow("nested, empty and text elements")
+        << QByteArray("<a><b><c/><d>text</d></b><e>1</e></a>") << true;
+    QTest::newRow("many attributes")
+        << QByteArray("<a one=\"1\" two=\"2\" three=\"3\" four=\"4\" five=\"5\"><b x=\"\" y=\"y\"/></a>")
+        << true;
+    QTest::newRow("escaped in attributes")
+        << QByteArray("<a v=\"&lt;&amp;&quot;'x\" w=\"C:\\Program Files\\a&amp;b.exe\"/>") << true;
+    QTest::newRow("escaped in text") << QByteArray("<a>&lt;b&amp;c \"q\" 'r'</a>") << true;
+    QTest::newRow("mixed text and elements")
+        << QByteArray("<a>before<b/>between<c>x</c>after</a>") << true;
+    QTest::newRow("comments")
+        << QByteArray("<!-- top --><a><!--inner--><b/><!-- ends in a dash - --></a>") << true;
+    QTest::newRow("text then comment") << QByteArray("<a>x<!--c-->y</a>") << true;
+    QTest::newRow("processing instruction inside")
+        << QByteArray("<a><?target some data?><b/></a>") << true;
+    QTest::newRow("non-ASCII") << QByteArray("<a n=\"\xc3\xa9\xd0\x96\xf0\x9f\x96\x8c\">\xe6\x97\xa5</a>")
+                               << true;
+    QTest::newRow("greater-than in text") << QByteArray("<a>a &gt; b ]]&gt; c</a>") << false;
+    QTest::newRow("greater-than in attribute") << QByteArray("<a v=\"a&gt;b\"/>") << false;
+    QTest::newRow("line ends and tabs in attribute")
+        << QByteArray("<a v=\"1&#xa;2&#xd;3&#x9;4\"/>") << false;
+    QTest::newRow("line ends in text") << QByteArray("<a>1\n2&#xd;3\t4</a>") << false;
+    QTest::newRow("CDATA") << QByteArray("<a><![CDATA[<x>]]></a>") << false;
+    QTest::newRow("document type") << QByteArray("<!DOCTYPE a><a/>") << false;
+}
+
+void XmlDocumentTextTest::nodesAndCharacters()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, ownWriter);
+    const QDomDocument document = Parse(xml);
+    for (int indent : { 0, 1, kIndent, 4 }) {
+        QString text;
+        XmlDocumentText::Facts facts;
+        QCOMPARE(XmlDocumentText::Write(document, indent, &text, &facts), ownWriter);
+        if (ownWriter) {
+            QCOMPARE(text, document.toString(indent));
+            QCOMPARE(facts.survivesRoundTrip, SettingsDocumentCache::SurvivesRoundTrip(document));
+            QCOMPARE(facts.allCharactersAllowed, XmlCharacters::AllAllowed(text));
+        }
+        QCOMPARE(XmlDocumentText::ToString(document, indent), document.toString(indent));
+    }
+    QCOMPARE(XmlDocumentText::ToString(document, -1), document.toString(-1));
+}
+
+// A document the store builds itself (created and imported nodes, empty text, attributes set
+// after children) as a save makes it.
+void XmlDocumentTextTest::builtDocument()
+{
+    QDomDocument document;
+    document.appendChild(document.createProcessingInstruction(
+        QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    QDomElement root = document.createElement(QStringLiteral("Settings"));
+    document.appendChild(root);
+    QDomElement app = document.createElement(QStringLiteral("App"));
+    root.appendChild(app);
+    app.appendChild(document.createElement(QStringLiteral("Empty")))
+        .appendChild(document.createTextNode(QString()));
+    QDomElement value = document.createElement(QStringLiteral("Value"));
+    value.appendChild(document.createTextNode(QStringLiteral("3 & 4")));
+    app.appendChild(value);
+    app.setAttribute(QStringLiteral("path"), QStringLiteral("C:\\a \"b\".exe"));
+    app.setAttribute(QStringLiteral("name"), QStringLiteral("A"));
+    root.appendChild(document.importNode(app, true));
+
+    // The empty text node does not come back from the file: the walk that writes says so.
+    QString text;
+    XmlDocumentText::Facts facts;
+    QVERIFY(XmlDocumentText::Write(document, kIndent, &text, &facts));
+    QCOMPARE(text, document.toString(kIndent));
+    QVERIFY(!facts.survivesRoundTrip);
+    QVERIFY(facts.allCharactersAllowed);
+    QVERIFY(!SettingsDocumentCache::SurvivesRoundTrip(document));
+
+    // Nor two text nodes side by side (read back as one), deep in the tree.
+    app.firstChildElement(QStringLiteral("Empty")).firstChild().setNodeValue(QStringLiteral("x"));
+    value.appendChild(document.createTextNode(QStringLiteral("5")));
+    QVERIFY(XmlDocumentText::Write(document, kIndent, &text, &facts));
+    QCOMPARE(text, document.toString(kIndent));
+    QVERIFY(!facts.survivesRoundTrip);
+
+    value.removeChild(value.lastChild());
+    QDomElement kept = root.lastChildElement(QStringLiteral("App"));
+    kept.firstChildElement(QStringLiteral("Empty")).firstChild().setNodeValue(QStringLiteral("y"));
+    QVERIFY(XmlDocumentText::Write(document, kIndent, &text, &facts));
+    QCOMPARE(text, document.toString(kIndent));
+    QVERIFY(facts.survivesRoundTrip);
+
+    // Characters XML cannot hold, wherever they stand: the walk notices every one.
+    const QString bad[] = { QStringLiteral("a\u0001b"), QString(QChar(0xFFFE)),
+                            QString(QChar(0xD800)) + QStringLiteral("x"),
+                            QStringLiteral("ok \U0001F58C") };
+    for (const QString& value : bad) {
+        for (int place = 0; place < 4; ++place) {
+            QDomDocument doc;
+            QDomElement element = doc.createElement(place == 0 ? QStringLiteral("E") + value
+                                                               : QStringLiteral("E"));
+            doc.appendChild(element);
+            if (place == 1)
+                element.setAttribute(QStringLiteral("v"), value);
+            else if (place == 2)
+                element.appendChild(doc.createTextNode(value));
+            else if (place == 3)
+                element.appendChild(doc.createComment(value));
+            QVERIFY(XmlDocumentText::Write(doc, kIndent, &text, &facts));
+            QCOMPARE(text, doc.toString(kIndent));
+            QCOMPARE(facts.allCharactersAllowed, XmlCharacters::AllAllowed(text));
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(XmlDocumentTextTest)
+#include "XmlDocumentTextTest.moc"
