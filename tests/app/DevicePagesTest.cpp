@@ -47,27 +47,6 @@ using namespace WindowDevices;
 
 const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 
-// The fake store, with names and keys in the records it loads.
-class NamingStore : public SimulatedTablets::FakeStore {
-public:
-    NamingStore() { makeRemoteRecords = true; }
-    int LoadDeviceConfig(DEVICEXMLDATA* root, const SUBDEVICE& device) override
-    {
-        const int result = FakeStore::LoadDeviceConfig(root, device);
-        const QString id = RecordText(device.Mac).right(2);
-        if (DeviceType::isRemote(device.Type) && !root->RemoteList.isEmpty()) {
-            REMOTEXMLDATA* remote = root->RemoteList.last();
-            SetRecordText(remote->name, QStringLiteral("Pod ") + id);
-            std::memcpy(remote->address, device.Address, sizeof remote->address);
-            remote->type = device.Type;
-        } else if (TABLETXMLDATA* tablet = root->TabletData) {
-            SetRecordText(tablet->name, QStringLiteral("Tablet ") + id);
-            SetRecordText(tablet->key, device.Mac);
-        }
-        return result;
-    }
-};
-
 // The pen items are not in the list, or hidden there, until a pen device arrives.
 bool Shown(const QListWidgetItem* item)
 {

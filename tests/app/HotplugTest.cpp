@@ -4,7 +4,7 @@
 // display change and its timer, the session agent's foreground reports, and the device pages
 // dropping their record pointers when the records are freed.
 //
-// The devices are CTablets put in their slots by hand (DeviceStandIns.h) or simulated devices
+// The devices are CTablets put in their slots by hand (WindowDevices.h) or simulated devices
 // on the simulated HID bus, which tells the window of their arrival and removal. The service's
 // events are made here, as the service makes them. HOME and STYLORA_REGISTRY_DIR point into a
 // temporary folder.
@@ -25,7 +25,7 @@
 #include "platform/HidEnumerator.h"
 #include "settings/CGlobalData.h"
 #include "tests/app/AppTestEnvironment.h"
-#include "tests/app/DeviceStandIns.h"
+#include "tests/app/WindowDevices.h"
 #include "ui/functions/QAppItemWidget.h"
 #include "ui/pen/PentabletWidget.h"
 #include "ui/pen/QPrefenceItemWidget.h"
@@ -39,11 +39,19 @@
 
 #include <mutex>
 
-using namespace DeviceStandIns;
+using namespace WindowDevices;
 using platform::NativeEvent;
 using platform::kHidInterfaceClass;
 
 namespace {
+
+// A stand-in device that is also listed in g_mapTabletNames, as an opened device is.
+CTablet* PutListedTablet(MainWindow& window, int slot, int tabletType, const QString& path = QString())
+{
+    CTablet* tablet = PutTablet(window, slot, tabletType, path);
+    g_mapTabletNames.insert(QStringLiteral("Stand-in"), tablet);
+    return tablet;
+}
 
 const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 const std::string kHid(kHidInterfaceClass);
@@ -257,7 +265,7 @@ void HotplugTest::eventsThatChangeNothing()
     MainWindow window;
     QList<CTablet*> before;
     for (int slot = 0; slot < standIns; ++slot)
-        before << PutTablet(window, slot, 16, OwnPath(0x70 + slot));
+        before << PutListedTablet(window, slot, 16, OwnPath(0x70 + slot));
     QSignalSpy dongle(&window, &MainWindow::DongleConnect);
 
     const std::string cls = interfaceClass.toStdString(), at = path.toStdString();
@@ -276,9 +284,9 @@ void HotplugTest::cabledTabletGoesOnThroughTheReceiver()
 {
     MainWindow window;
     QListWidget* list = window.form()->listWidget_left;
-    CTablet* wired = PutTablet(window, 0, 16, OwnPath(1));
+    CTablet* wired = PutListedTablet(window, 0, 16, OwnPath(1));
     Arrive(wired, 16, 0xa1);
-    CTablet* receiver = PutTablet(window, 1, DeviceType::Receiver, OwnPath(2, 0x5203));
+    CTablet* receiver = PutListedTablet(window, 1, DeviceType::Receiver, OwnPath(2, 0x5203));
     Arrive(receiver, 16, 0xa1);
     QCOMPARE(window.pentabletWidgets().size(), 1);
     QCOMPARE(window.pentabletWidgets().first()->GetTablet(), wired);
@@ -310,9 +318,9 @@ void HotplugTest::cabledTabletGoesOnThroughTheReceiver()
 void HotplugTest::cabledRemoteStaysBoundToTheReceiver()
 {
     MainWindow window;
-    CTablet* receiver = PutTablet(window, 0, DeviceType::Receiver, OwnPath(1, 0x5203));
+    CTablet* receiver = PutListedTablet(window, 0, DeviceType::Receiver, OwnPath(1, 0x5203));
     Arrive(receiver, 32, 0xe1);
-    CTablet* cable = PutTablet(window, 1, 32, OwnPath(2, 0x5202));
+    CTablet* cable = PutListedTablet(window, 1, 32, OwnPath(2, 0x5202));
     Arrive(cable, 32, 0xe1);
     QCOMPARE(window.remoteWidgets().size(), 1);
     RemoteWidget* page = window.remoteWidgets().first();
@@ -347,7 +355,7 @@ void HotplugTest::receiverRemovalRemovesThePagesBehindIt()
     };
     const QStringList rowsBefore = shownRows();
     const int tabsBefore = window.form()->tabWidget->count();
-    CTablet* receiver = PutTablet(window, 0, DeviceType::Receiver, OwnPath(1, 0x5203));
+    CTablet* receiver = PutListedTablet(window, 0, DeviceType::Receiver, OwnPath(1, 0x5203));
     Arrive(receiver, 16, 0xb1);
     Arrive(receiver, 32, 0xb2);
     QCOMPARE(window.pentabletWidgets().size(), 1);
@@ -526,13 +534,13 @@ void HotplugTest::remoteDefaultGroup()
     QFETCH(int, result);
     QFETCH(int, given);
     MainWindow window;
-    CTablet* pod = PutTablet(window, 0, 32);
+    CTablet* pod = PutListedTablet(window, 0, 32);
     Arrive(pod, 32, 0x71);
     REMOTEXMLDATA* remote = FirstRemote(pod);
     QVERIFY(remote);
     QCOMPARE(remote->defaultgroup, quint16(0));
     if (displayType != 0)
-        PutTablet(window, 1, displayType);
+        PutListedTablet(window, 1, displayType);
     QCOMPARE(window.ChangeRemoteDefaultGroup(group), result);
     QCOMPARE(remote->defaultgroup, quint16(given));
 }
@@ -550,9 +558,9 @@ void HotplugTest::freedRecordsLeaveNoPointerInThePages()
 {
     QFETCH(int, type);
     MainWindow window;
-    CTablet* tablet = PutTablet(window, 0, type);
+    CTablet* tablet = PutListedTablet(window, 0, type);
     Arrive(tablet, type, 0x51);
-    CTablet* other = PutTablet(window, 1, type);
+    CTablet* other = PutListedTablet(window, 1, type);
     Arrive(other, type, 0x52);
     const bool pen = DeviceType::isPenTablet(type);
     QCOMPARE(pen ? window.pentabletWidgets().size() : window.remoteWidgets().size(), 2);

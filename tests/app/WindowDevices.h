@@ -2,12 +2,14 @@
 
 // Devices for the settings window's tests: CTablets put in their slots by hand (no interface
 // opened) and watched by the window, with sub-devices added so that their connect messages
-// arrive.
+// arrive, and a settings store that names the records it loads.
 
 #include "app/MainWindow.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/DeviceCommand.h"
 #include "engine/devices/TabletSlots.h"
+#include "records/RecordText.h"
+#include "tests/engine/devices/SimulatedTablets.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +17,27 @@
 #include <mutex>
 
 namespace WindowDevices {
+
+// The fake store, with names and keys in the records it loads.
+class NamingStore : public SimulatedTablets::FakeStore {
+public:
+    NamingStore() { makeRemoteRecords = true; }
+    int LoadDeviceConfig(DEVICEXMLDATA* root, const SUBDEVICE& device) override
+    {
+        const int result = FakeStore::LoadDeviceConfig(root, device);
+        const QString id = RecordText(device.Mac).right(2);
+        if (DeviceType::isRemote(device.Type) && !root->RemoteList.isEmpty()) {
+            REMOTEXMLDATA* remote = root->RemoteList.last();
+            SetRecordText(remote->name, QStringLiteral("Pod ") + id);
+            std::memcpy(remote->address, device.Address, sizeof remote->address);
+            remote->type = device.Type;
+        } else if (TABLETXMLDATA* tablet = root->TabletData) {
+            SetRecordText(tablet->name, QStringLiteral("Tablet ") + id);
+            SetRecordText(tablet->key, device.Mac);
+        }
+        return result;
+    }
+};
 
 inline SUBDEVICE Sub(int type, quint8 id)
 {
@@ -34,12 +57,14 @@ inline void Settle()
         QCoreApplication::processEvents();
 }
 
-// A CTablet of the given type in a slot, watched by the window (no interface opened).
-inline CTablet* PutTablet(MainWindow& window, int slot, int tabletType)
+// A CTablet of the given type in a slot, as if opened at path, watched by the window (no
+// interface opened).
+inline CTablet* PutTablet(MainWindow& window, int slot, int tabletType, const QString& path = QString())
 {
     auto* tablet = new CTablet;
     tablet->m_TabletIndex = slot;
     tablet->m_DeviceAttributes.TabletType = qint16(tabletType);
+    tablet->m_strFullDevicePath = path;
     TabletSlots::store(slot, tablet);
     window.WatchTablet(tablet);
     return tablet;
@@ -50,6 +75,26 @@ inline void Arrive(CTablet* tablet, int type, quint8 id)
 {
     tablet->AddSubDevice(Sub(type, id));
     Settle();
+}
+
+inline CTablet* InSlot(int slot)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+    return TabletSlots::at(slot);
+}
+
+// Empties every slot and the list of names, as the window does when it goes.
+inline void DropAll()
+{
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+        CTablet* tablet = InSlot(slot);
+        if (!tablet)
+            continue;
+        TabletSlots::store(slot, nullptr);
+        TabletSlots::takeName(tablet);
+        delete tablet;
+    }
+    g_mapTabletNames.clear();
 }
 
 inline void DropTablet(int slot)
