@@ -262,7 +262,9 @@ void MainWindow::DisconnectPenDevice(int slot, CTablet* lost, int type, const QS
         delete ui->listWidget_left->takeItem(pageIndex + 1);
     }
 
-    // 3.3
+    // 3.3 Without a pen page, precision mode has no device left.
+    if (m_PentabletWidgetList.isEmpty())
+        CloseJingxiMode();
     if (m_PentabletWidgetList.isEmpty() && m_pCurTablet) {
         m_pCurTablet = nullptr;
         UpdateDeviceListItems(false, short(type));

@@ -10,8 +10,10 @@
 // temporary folder.
 
 #include "app/MainWindow.h"
+#include "app/JingXiMode.h"
 #include "app/form/Ui_MainWindow.h"
 #include "app/startup/ProgramStart.h"
+#include "engine/action/ActionCode.h"
 #include "engine/action/ForegroundApp.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/ScreenTables.h"
@@ -362,9 +364,13 @@ void HotplugTest::receiverRemovalRemovesThePagesBehindIt()
     QCOMPARE(window.remoteWidgets().size(), 1);
     QSignalSpy dongle(&window, &MainWindow::DongleConnect);
     QSignalSpy vega(&window, &MainWindow::VegaDisConnect);
+    // Precision mode is on for the pen behind the receiver.
+    window.ReceivActionMsg(0, ActionCode::PrecisionMode, 0);
+    QVERIFY(window.jingXiMode());
 
     window.HandleNativeEvent(NativeEvent::deviceRemoval(kHid, OwnPath(1, 0x5203).toStdString()));
     QVERIFY(!InSlot(0));
+    QVERIFY(!window.jingXiMode());
     QVERIFY(window.pentabletWidgets().isEmpty());
     QVERIFY(window.remoteWidgets().isEmpty());
     QVERIFY(window.homeCellList().isEmpty());
