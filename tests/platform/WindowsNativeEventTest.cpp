@@ -1,5 +1,5 @@
 // Windows only: the translation of the main window's system messages into NativeEvent, with a
-// hidden window to which a second process sends WM_COPYDATA. Built and run in the cross build
+// hidden (message-only) window to which a second process sends WM_COPYDATA. Built and run in the cross build
 // (under Wine).
 
 #include "platform/NativeEvent.h"
@@ -98,8 +98,10 @@ TEST(WindowsNativeEvent, CopyDataFromAnotherProcessKeepsToItsDeclaredSize)
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kWindowClass;
     ASSERT_TRUE(RegisterClassW(&windowClass) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
-    HWND window = CreateWindowExW(0, kWindowClass, L"Stylora", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    // A message-only window: never shown, and it needs no display (Wine without one refuses
+    // any other window).
+    HWND window = CreateWindowExW(0, kWindowClass, L"Stylora", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window, nullptr) << GetLastError();
     ASSERT_FALSE(IsWindowVisible(window));
     g_Received.clear();
