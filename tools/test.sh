@@ -19,6 +19,12 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
+# The test builds carry line tables only (-g1): file and line in every sanitizer and valgrind
+# report, for a good part less compiling than full debug information. The release build's code
+# is what tools/run.sh builds; only its debug information is smaller.
+debug_flags=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+release_flags=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+
 # Each stage names itself with the disk space left (five builds need several gigabytes) and the
 # processor time used so far (user and system, of this script's children), so that the log
 # shows what each stage costs.
@@ -31,13 +37,13 @@ stage() { echo "== $* ($(df -h --output=avail . | tail -1 | tr -d ' ') free)"; c
 
 stage "host build (ASan, UBSan)"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_SANITIZE=ON -DSTYLORA_BENCHMARKS=ON \
-  -DSTYLORA_SHARED_LIBRARIES=ON
+  -DSTYLORA_SHARED_LIBRARIES=ON "${debug_flags[@]}"
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
 stage "release build, every test"
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTYLORA_TESTS=ON \
-  -DSTYLORA_MEMCHECK=ON
+  -DSTYLORA_MEMCHECK=ON "${release_flags[@]}"
 cmake --build build-release -j "$jobs"
 ctest --test-dir build-release --output-on-failure -j "$jobs" -LE memcheck
 
@@ -45,7 +51,8 @@ stage "release build, tests under valgrind memcheck"
 ctest --test-dir build-release --output-on-failure -j "$jobs" -L memcheck
 
 stage "host build (TSan), threaded tests"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_TSAN=ON -DSTYLORA_SHARED_LIBRARIES=ON
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_TSAN=ON -DSTYLORA_SHARED_LIBRARIES=ON \
+  "${debug_flags[@]}"
 # Only the programs the threaded tests run: a test's own target, or for a script test such as
 # penroad_stroke the program its name begins with; any other test builds everything.
 declare -A tsan_known=()
@@ -68,7 +75,7 @@ stage "Windows cross build, tests under Wine"
 bash tools/test-windows.sh
 
 stage "fuzz targets, regression pass"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_FUZZ=ON
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_FUZZ=ON "${debug_flags[@]}"
 cmake --build build-fuzz -j "$jobs" --target fuzzers
 ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
 echo "== done"; cpu
