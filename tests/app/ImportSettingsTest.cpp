@@ -11,6 +11,7 @@
 
 #include "ExportTestUtil.h"
 #include "tests/app/AppTestEnvironment.h"
+#include "tests/app/WindowDevices.h"
 
 #include "app/MainWindow.h"
 #include "app/dialogs/DifferentKeyboard.h"
@@ -46,6 +47,8 @@
 using namespace ExportTest;
 
 namespace {
+
+using namespace WindowDevices;
 
 const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 
@@ -101,28 +104,10 @@ private:
     QTimer m_Timer;
 };
 
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 // A Key Pod behind a CTablet in slot, its settings loaded by the window's store.
 RemoteWidget* AddKeyPod(MainWindow& window, int slot, quint8 id)
 {
-    auto* tablet = new CTablet;
-    tablet->m_TabletIndex = slot;
-    tablet->m_DeviceAttributes.TabletType = 32;
-    TabletSlots::store(slot, tablet);
-    window.WatchTablet(tablet);
-    SUBDEVICE sub{};
-    sub.bLinked = 1;
-    sub.Type = 32;
-    const quint8 address[6] = { 0, 0, 0, 0, 0, id };
-    std::memcpy(sub.Address, address, sizeof address);
-    FormatDeviceKey(sub.Address, sub.Mac);
-    tablet->AddSubDevice(sub);
-    Settle();
+    Arrive(PutTablet(window, slot, 32), 32, id);
     for (RemoteWidget* page : window.remoteWidgets()) {
         if (page->GetTabletIndex() == slot)
             return page;
@@ -380,19 +365,8 @@ void ImportSettingsTest::allSettingsReplaceConfigAndReloadEveryDevice()
     RemoteWidget* second = AddKeyPod(window, 1, 0xd2);
     QVERIFY(first && second);
     // And a pen tablet, whose page shows a record of its settings.
-    auto* tablet = new CTablet;
-    tablet->m_TabletIndex = 2;
-    tablet->m_DeviceAttributes.TabletType = 16;
-    TabletSlots::store(2, tablet);
-    window.WatchTablet(tablet);
-    SUBDEVICE pen{};
-    pen.bLinked = 1;
-    pen.Type = 16;
-    const quint8 address[6] = { 0, 0, 0, 0, 0, 0xa1 };
-    std::memcpy(pen.Address, address, sizeof address);
-    FormatDeviceKey(pen.Address, pen.Mac);
-    tablet->AddSubDevice(pen);
-    Settle();
+    CTablet* tablet = PutTablet(window, 2, 16);
+    Arrive(tablet, 16, 0xa1);
     QCOMPARE(window.pentabletWidgets().size(), 1);
     PentabletWidget* penPage = window.pentabletWidgets().first();
     QVERIFY(penPage->CurrentAppConfig());

@@ -16,6 +16,7 @@
 #include "engine/devices/TabletSlots.h"
 #include "records/RecordText.h"
 #include "tests/app/AppTestEnvironment.h"
+#include "tests/app/WindowDevices.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "tests/support/LogCapture.h"
 #include "ui/remote/RemoteWidget.h"
@@ -33,6 +34,8 @@
 #include <functional>
 
 namespace {
+
+using namespace WindowDevices;
 
 const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 
@@ -62,20 +65,7 @@ private:
 // A Key Pod behind a CTablet in slot 0, with its page, item and record.
 RemoteWidget* AddKeyPod(MainWindow& window)
 {
-    auto* tablet = new CTablet;
-    tablet->m_TabletIndex = 0;
-    tablet->m_DeviceAttributes.TabletType = 32;
-    TabletSlots::store(0, tablet);
-    window.WatchTablet(tablet);
-    SUBDEVICE sub{};
-    sub.bLinked = 1;
-    sub.Type = 32;
-    const quint8 address[6] = { 0, 0, 0, 0, 0, 0xd1 };
-    std::memcpy(sub.Address, address, sizeof address);
-    FormatDeviceKey(sub.Address, sub.Mac);
-    tablet->AddSubDevice(sub);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    Arrive(PutTablet(window, 0, 32), 32, 0xd1);
     return window.remoteWidgets().value(0);
 }
 
