@@ -2,6 +2,7 @@
 
 #include "platform/SystemWindows.h"
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -17,8 +18,10 @@ struct SimulatedWindow {
 
 struct Desktop {
     std::mutex mutex;
-    bool simulated = false;
-    WindowHandle foreground = 0;
+    // Written under the mutex, read without it: the pen's road asks for the foreground
+    // window with every report.
+    std::atomic<bool> simulated{false};
+    std::atomic<WindowHandle> foreground{0};
     std::map<WindowHandle, SimulatedWindow> windows;
     std::map<std::uint32_t, std::string> processes;
     std::vector<PostedMessage> posted;
@@ -48,18 +51,14 @@ bool WindowSystem::isSimulated()
 {
     if (!SystemWindows::isAvailable())
         return true;
-    Desktop& d = desktop();
-    std::lock_guard lock(d.mutex);
-    return d.simulated;
+    return desktop().simulated.load(std::memory_order_acquire);
 }
 
 WindowHandle WindowSystem::foregroundWindow()
 {
     if (!isSimulated())
         return SystemWindows::foregroundWindow();
-    Desktop& d = desktop();
-    std::lock_guard lock(d.mutex);
-    return d.foreground;
+    return desktop().foreground.load(std::memory_order_acquire);
 }
 
 std::uint32_t WindowSystem::windowProcessId(WindowHandle window)
@@ -114,7 +113,7 @@ void WindowSystem::setSimulatedForTesting(bool on)
 {
     Desktop& d = desktop();
     std::lock_guard lock(d.mutex);
-    d.simulated = on;
+    d.simulated.store(on, std::memory_order_release);
 }
 
 void WindowSystem::addWindowForTesting(WindowHandle window, std::uint32_t processId, std::string_view className)
@@ -128,7 +127,7 @@ void WindowSystem::setForegroundWindowForTesting(WindowHandle window)
 {
     Desktop& d = desktop();
     std::lock_guard lock(d.mutex);
-    d.foreground = window;
+    d.foreground.store(window, std::memory_order_release);
 }
 
 void WindowSystem::addProcessForTesting(std::uint32_t processId, std::string_view imagePath)
@@ -163,7 +162,7 @@ void WindowSystem::clearForTesting()
 {
     Desktop& d = desktop();
     std::lock_guard lock(d.mutex);
-    d.foreground = 0;
+    d.foreground.store(0, std::memory_order_release);
     d.windows.clear();
     d.processes.clear();
     d.posted.clear();

@@ -85,7 +85,8 @@ void DataAction::HandleRecord(EVENTDATA& record)
             }
         }
     }
-    m_nHandled.fetch_add(1, std::memory_order_release);
+    // Only this thread counts, so no read-modify-write (a locked instruction per report).
+    m_nHandled.store(m_nHandled.load(std::memory_order_relaxed) + 1, std::memory_order_release);
 }
 
 bool DataAction::FindSubDevice(CTablet& tablet, const DEVICEATTRIBUTES& attributes,

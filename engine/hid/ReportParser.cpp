@@ -36,15 +36,25 @@ struct PaddedReport {
     bool isWhole() const { return length >= InputReportSize; }
 };
 
+// The two lower-case hex digits of every byte value, so that an address is six copies.
+struct HexPairs {
+    char pairs[256][2];
+    constexpr HexPairs() : pairs()
+    {
+        constexpr char digits[] = "0123456789abcdef";
+        for (int b = 0; b < 256; ++b) {
+            pairs[b][0] = digits[b >> 4];
+            pairs[b][1] = digits[b & 0x0F];
+        }
+    }
+};
+constexpr HexPairs kHexPairs;
+
 void fillMac(const PaddedReport& report, EVENTDATA* event)
 {
-    static const char digits[] = "0123456789abcdef";
     event->Mac[0] = 'M';
-    for (int i = 0; i < AddressLength; ++i) {
-        const quint8 b = report[AddressOffset + i];
-        event->Mac[1 + 2 * i] = digits[b >> 4];
-        event->Mac[2 + 2 * i] = digits[b & 0x0F];
-    }
+    for (int i = 0; i < AddressLength; ++i)
+        std::memcpy(event->Mac + 1 + 2 * i, kHexPairs.pairs[report[AddressOffset + i]], 2);
     event->Mac[1 + 2 * AddressLength] = '\0';
 }
 

@@ -7,8 +7,10 @@ namespace platform {
 
 std::uint64_t SystemClock::tickCount64()
 {
+    // The coarse clock, like the system tick it stands in for (which steps every 10 to 16 ms):
+    // it is read per pen report and costs a fraction of the fine one.
     timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
     return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
