@@ -35,6 +35,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
@@ -240,9 +241,11 @@ public:
     template <class Work>
     void Time(Work work)
     {
+        const long faultsBefore = MinorFaults();
         const auto start = std::chrono::steady_clock::now();
         work();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        m_Faults += MinorFaults() - faultsBefore;
         m_State.SetIterationTime(elapsed.count());
         m_Seconds.push_back(elapsed.count());
     }
@@ -254,10 +257,21 @@ public:
         std::sort(m_Seconds.begin(), m_Seconds.end());
         m_State.counters["median_ms"] = m_Seconds[m_Seconds.size() / 2] * 1e3;
         m_State.counters["file_KB"] = double(StoreFolder::instance().configBytes()) / 1024.0;
+        m_State.counters["faults"] = double(m_Faults) / double(m_Seconds.size());
     }
 
 private:
+    // Page faults served without reading from disk: memory the process touched for the first
+    // time, or touched again after giving it back.
+    static long MinorFaults()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    }
+
     benchmark::State& m_State;
+    long m_Faults = 0;
     std::vector<double> m_Seconds;
 };
 

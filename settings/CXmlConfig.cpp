@@ -87,7 +87,8 @@ bool KeepXmlCharacters(QString& text, const QString& fileName)
 // bytes are UTF-8 and the declaration says so: no character is ever lost, but those XML
 // cannot hold at all (KeepXmlCharacters). *wholeDocument: none of those was left out.
 QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName,
-                           bool* wholeDocument, std::optional<bool>* survives = nullptr)
+                           bool* wholeDocument, std::optional<bool>* survives = nullptr,
+                           XmlSectionTexts* sections = nullptr)
 {
     std::optional<XmlDocumentText::Facts> facts;
     QDomNode first = document.firstChild();
@@ -98,7 +99,7 @@ QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName
     const QRegularExpressionMatch match = EncodingDeclaration().match(data);
     const QString encoding = match.captured(2);
     if (!match.hasMatch() || encoding.compare(kUtf8, Qt::CaseInsensitive) == 0) {
-        QString text = XmlDocumentText::ToString(document, kIndent, &facts);
+        QString text = XmlDocumentText::ToString(document, kIndent, &facts, sections);
         if (facts && survives)
             *survives = facts->survivesRoundTrip;
         // The writer judged every character on its walk: the text is scanned again only when
@@ -107,6 +108,9 @@ QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName
                                                                : KeepXmlCharacters(text, fileName);
         return text.toUtf8();
     }
+
+    if (sections)
+        sections->Clear();   // written whole below, without keeping any section's text
 
     // The DOM writer would look the declared encoding up itself and warn about every name
     // it does not know; the text is encoded here, so it writes a UTF-8 declaration.
@@ -208,11 +212,20 @@ void CXmlConfig::ConfigDocumentUnchanged(const QDomDocument& document) const
     m_ConfigCache.Unchanged(document);
 }
 
-bool CXmlConfig::WriteConfigDocument(const QDomDocument& document) const
+bool CXmlConfig::WriteConfigDocument(const QDomDocument& document,
+                                     const QDomElement& changedSection) const
 {
+    XmlSectionTexts* sections = m_ConfigCache.SectionTexts(document);
+    if (sections) {
+        if (changedSection.isNull())
+            sections->ReuseNone();
+        else
+            sections->ReuseAllBut(changedSection);
+    }
     bool wholeDocument = true;
     std::optional<bool> survives;
-    const QByteArray bytes = EncodedDocument(document, m_strConfigFile, &wholeDocument, &survives);
+    const QByteArray bytes =
+        EncodedDocument(document, m_strConfigFile, &wholeDocument, &survives, sections);
     if (!WriteFileBytes(m_strConfigFile, bytes)) {
         m_ConfigCache.Clear();
         return false;

@@ -274,8 +274,11 @@ protected:
     // may take it again without parsing.
     void ConfigDocumentUnchanged(const QDomDocument& document) const;
     // Writes the whole document over config.xml (WriteDocumentFile); the written document is
-    // kept for the next operation.
-    bool WriteConfigDocument(const QDomDocument& document) const;
+    // kept for the next operation. changedSection, when given: the device element (a child
+    // of Config) holding every change made to the document since it was last written, so
+    // that the text of the other devices is taken from that write.
+    bool WriteConfigDocument(const QDomDocument& document,
+                             const QDomElement& changedSection = QDomElement()) const;
     // The device element whose tag is key among the children of Config (the first child
     // element of the document element); a null element when there is none.
     static QDomElement FindDeviceElement(const QDomDocument& document, const QString& key);

@@ -129,7 +129,7 @@ bool CXmlConfig::SaveRemoteConfig(REMOTEXMLDATA& remote)
     XmlRecordWriter::WriteRemoteConfig(document, parts.currentSet, remote.CurrentConfig);
     if (!AlignRemoteApps(document, parts.appSet, remote))
         return false;   // a needed template App is missing: nothing is written
-    return WriteConfigDocument(document);
+    return WriteConfigDocument(document, device);
 }
 
 bool CXmlConfig::SaveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config)

@@ -101,7 +101,7 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
     if (part == TabletSavePart::Preference) {
         XmlRecordWriter::WriteTabletPreference(document, parts.preference, *tablet,
                                                GetDisplaySwitchMask());
-        return WriteConfigDocument(document);
+        return WriteConfigDocument(document, device);
     }
     const TABLETAPPCONFIG& current = tablet->CurrentConfig;
     if (part == TabletSavePart::Keys && !parts.section.isNull()) {
@@ -127,7 +127,7 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
     }
     if (!AlignTabletApps(document, parts.appSet, *tablet, part))
         return false;   // a needed template App is missing: nothing is written
-    return WriteConfigDocument(document);
+    return WriteConfigDocument(document, device);
 }
 
 bool CXmlConfig::AlignTabletApps(QDomDocument& document, QDomNode appSet,

@@ -65,6 +65,16 @@ void SettingsDocumentCache::Keep(const QDomDocument& document, const QByteArray&
     m_Document = document;
     m_Bytes = fileBytes;
     m_bHeldForChange = use == Use::Change;
+    m_Sections.Clear();
+}
+
+XmlSectionTexts* SettingsDocumentCache::SectionTexts(const QDomDocument& document)
+{
+    if (!IsKept(document)) {
+        m_Sections.Clear();
+        return nullptr;
+    }
+    return &m_Sections;
 }
 
 void SettingsDocumentCache::Written(const QDomDocument& document, const QByteArray& bytes,
@@ -90,6 +100,7 @@ void SettingsDocumentCache::Clear()
     m_Document = QDomDocument();
     m_Bytes = QByteArray();
     m_bHeldForChange = false;
+    m_Sections.Clear();
 }
 
 bool SettingsDocumentCache::SurvivesRoundTrip(const QDomDocument& document)

@@ -20,6 +20,8 @@
 // Nodes handed out belong to the document handed out, whose handle the operation holds: a
 // document the cache lets go stays alive while anyone still holds it.
 
+#include "settings/XmlSectionTexts.h"
+
 #include <QByteArray>
 #include <QDomDocument>
 
@@ -45,6 +47,9 @@ public:
     void Unchanged(const QDomDocument& document);
     // Lets go of the kept document.
     void Clear();
+    // The texts of the kept document's sections from its last write, for its next write; null
+    // (and they are forgotten) when document is not the kept one.
+    XmlSectionTexts* SectionTexts(const QDomDocument& document);
 
     // Whether parsing the document's own serialisation gives the same tree again, characters
     // XML cannot hold aside (the writer leaves them out): false when it holds a text node
@@ -64,4 +69,5 @@ private:
     QDomDocument m_Document;
     QByteArray m_Bytes;
     bool m_bHeldForChange = false;
+    XmlSectionTexts m_Sections;
 };

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsDocumentCache.h"
 #include "settings/XmlCharacters.h"
+#include "settings/XmlSectionTexts.h"
 
 #include <QDomNamedNodeMap>
 
@@ -12,7 +13,10 @@ constexpr int kMaxDepth = 256;
 
 class Writer {
 public:
-    Writer(int indent, QString& out) : m_Indent(indent), m_Out(out) {}
+    Writer(int indent, QString& out, XmlSectionTexts* sections)
+        : m_Indent(indent), m_Out(out), m_Sections(sections)
+    {
+    }
 
     bool survives() const { return m_bSurvives; }
     bool allAllowed() const { return m_bAllAllowed; }
@@ -40,6 +44,7 @@ private:
     {
         if (node.isNull())
             return true;
+        const bool sections = m_Sections && m_Sections->IsSectionParent(node.parentNode());
         bool text = node.isText();
         Neighbours neighbours;
         while (true) {
@@ -48,8 +53,12 @@ private:
             neighbours.nextText = nextText;
             if (m_bSurvives && !SettingsDocumentCache::NodeSurvives(node, neighbours.previousText))
                 m_bSurvives = false;
-            if (!Node(node, depth, neighbours))
+            if (sections && node.isElement()) {
+                if (!Section(node, depth, neighbours))
+                    return false;
+            } else if (!Node(node, depth, neighbours)) {
                 return false;
+            }
             if (next.isNull())
                 break;
             neighbours.previousText = text;
@@ -57,6 +66,37 @@ private:
             node = std::move(next);
         }
         *lastText = text;
+        return true;
+    }
+
+    // A section: its kept text when it may be reused, else written and kept.
+    bool Section(const QDomNode& node, int depth, const Neighbours& neighbours)
+    {
+        if (const XmlSectionTexts::Section* kept = m_Sections->Reusable(
+                node, depth, neighbours.previousText, neighbours.nextText)) {
+            m_Out += kept->text;
+            m_bSurvives = m_bSurvives && kept->survives;
+            m_bAllAllowed = m_bAllAllowed && kept->allAllowed;
+            return true;
+        }
+        const bool survivesBefore = m_bSurvives;
+        const bool allAllowedBefore = m_bAllAllowed;
+        m_bSurvives = true;
+        m_bAllAllowed = true;
+        const qsizetype start = m_Out.size();
+        if (!Node(node, depth, neighbours))
+            return false;
+        XmlSectionTexts::Section section;
+        section.node = node;
+        section.depth = depth;
+        section.previousText = neighbours.previousText;
+        section.nextText = neighbours.nextText;
+        section.text = m_Out.sliced(start);
+        section.survives = m_bSurvives;
+        section.allAllowed = m_bAllAllowed;
+        m_Sections->Store(std::move(section));
+        m_bSurvives = survivesBefore && m_bSurvives;
+        m_bAllAllowed = allAllowedBefore && m_bAllAllowed;
         return true;
     }
 
@@ -215,6 +255,7 @@ private:
 
     const int m_Indent;
     QString& m_Out;
+    XmlSectionTexts* const m_Sections;
     bool m_bSurvives = true;   // every node so far survives a round trip
     bool m_bAllAllowed = true; // every character so far can be held
 };
@@ -222,14 +263,24 @@ private:
 } // namespace
 
 bool XmlDocumentText::Write(const QDomDocument& document, int indent, QString* text,
-                            Facts* facts)
+                            Facts* facts, XmlSectionTexts* sections)
 {
     text->clear();
-    if (indent < 0)
+    if (indent < 0) {
+        if (sections)
+            sections->Clear();
         return false;   // no line ends: left to the DOM writer
-    Writer writer(indent, *text);
-    if (!writer.Document(document))
+    }
+    if (sections)
+        sections->BeginWrite();
+    Writer writer(indent, *text, sections);
+    if (!writer.Document(document)) {
+        if (sections)
+            sections->Clear();   // some sections may be kept half written
         return false;
+    }
+    if (sections)
+        sections->EndWrite();
     if (facts) {
         facts->survivesRoundTrip = writer.survives();
         facts->allCharactersAllowed = writer.allAllowed();
@@ -238,11 +289,11 @@ bool XmlDocumentText::Write(const QDomDocument& document, int indent, QString* t
 }
 
 QString XmlDocumentText::ToString(const QDomDocument& document, int indent,
-                                  std::optional<Facts>* facts)
+                                  std::optional<Facts>* facts, XmlSectionTexts* sections)
 {
     QString text;
     Facts found;
-    if (Write(document, indent, &text, &found)) {
+    if (Write(document, indent, &text, &found, sections)) {
         if (facts)
             *facts = found;
         return text;

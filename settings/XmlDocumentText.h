@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class XmlSectionTexts;
+
 class XmlDocumentText {
 public:
     // What the writer found out about the document on its walk.
@@ -24,11 +26,14 @@ public:
 
     // True with the document's text in *text; false (and *text unspecified) when the
     // document holds something only the DOM writer writes, or indent is negative. facts, when
-    // given: set on success.
+    // given: set on success. sections, when given: the kept texts of the document's sections
+    // that this write may reuse, and where it keeps the texts it writes (cleared when it
+    // fails).
     static bool Write(const QDomDocument& document, int indent, QString* text,
-                      Facts* facts = nullptr);
+                      Facts* facts = nullptr, XmlSectionTexts* sections = nullptr);
     // The document's text: Write, or else the DOM writer. facts, when given: set when Write
     // gave the text.
     static QString ToString(const QDomDocument& document, int indent,
-                            std::optional<Facts>* facts = nullptr);
+                            std::optional<Facts>* facts = nullptr,
+                            XmlSectionTexts* sections = nullptr);
 };

@@ -55,6 +55,7 @@ private slots:
     void cleanup();
 
     void oneParseForLoadsAndSaves();
+    void savesOfOneDeviceKeepTheOthers();
     void editFromOutsideIsReadAgain_data();
     void editFromOutsideIsReadAgain();
     void vanishedFileIsNotServedFromMemory();
@@ -107,6 +108,74 @@ void TestKeptDocument::oneParseForLoadsAndSaves()
     QVERIFY(store->SaveThinPenConfig(*tablet, 16));
     QCOMPARE(store->LoadAppList(), 1);
     QCOMPARE(store->ConfigParses(), quint64(2));
+}
+
+// A save of one device writes only that device afresh and the others as the write before
+// wrote them: a fresh store reads every device as it was saved, and a change another program
+// made to a device in between survives a save of another device.
+void TestKeptDocument::savesOfOneDeviceKeepTheOthers()
+{
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    const auto store = folder.MakeStore();
+    QCOMPARE(store->SaveAppList(), 1);
+    const SUBDEVICE tabletDevice = Device(16, "M0123456789ab");
+    const SUBDEVICE displayDevice = Device(DeviceType::Display24, "M0a0b0c0d0e0f");
+    const SUBDEVICE remoteDevice = Device(32, "M111111111111");
+    const auto tablet = NewRoot();
+    const auto display = NewRoot();
+    const auto remoteRoot = NewRoot(false);
+    QCOMPARE(store->LoadDeviceConfig(tablet.get(), tabletDevice), 1);
+    QCOMPARE(store->LoadDeviceConfig(display.get(), displayDevice), 1);
+    QCOMPARE(store->LoadDeviceConfig(remoteRoot.get(), remoteDevice), 1);
+    TABLETAPPCONFIG* paint = tablet->TabletData->appConfigs.value(kPaint);
+    QVERIFY(paint);
+    REMOTEXMLDATA& remote = *remoteRoot->RemoteList.first();
+
+    tablet->TabletData->CurrentConfig.LargePen.Tilt = 1.5f;
+    paint->LargePen.Pen.px = 0.125f;
+    QVERIFY(store->SaveLargePenConfig(*tablet, 16));
+    display->TabletData->CurrentConfig.ThinPen.Pen.px = 0.5f;
+    QVERIFY(store->SaveThinPenConfig(*display, DeviceType::Display24));
+    SetRecordText(remote.CurrentConfig.Set[0].Key[0].text, "first key");
+    QVERIFY(store->SaveRemoteConfig(remote));
+    tablet->TabletData->CurrentConfig.LargePen.Pen.px = 0.375f;
+    QVERIFY(store->SaveLargePenConfig(*tablet, 16));
+    QCOMPARE(store->ConfigParses(), quint64(1));
+
+    auto readBack = [&](const SUBDEVICE& device, bool withTablet) {
+        auto root = NewRoot(withTablet);
+        if (folder.MakeStore()->LoadDeviceConfig(root.get(), device) != 1)
+            qFatal("a saved device does not load");
+        return root;
+    };
+    {
+        const auto t = readBack(tabletDevice, true);
+        QCOMPARE(t->TabletData->CurrentConfig.LargePen.Tilt, 1.5f);
+        QCOMPARE(t->TabletData->CurrentConfig.LargePen.Pen.px, 0.375f);
+        QCOMPARE(t->TabletData->appConfigs.value(kPaint)->LargePen.Pen.px, 0.125f);
+        QCOMPARE(readBack(displayDevice, true)->TabletData->CurrentConfig.ThinPen.Pen.px, 0.5f);
+        QCOMPARE(RecordText(readBack(remoteDevice, false)->RemoteList.first()->CurrentConfig.Set[0].Key[0].text),
+                 QStringLiteral("first key"));
+    }
+
+    // Another program changes the pen display; this store then saves the pen tablet.
+    {
+        const auto other = folder.MakeStore();
+        const auto otherDisplay = NewRoot();
+        QCOMPARE(other->LoadDeviceConfig(otherDisplay.get(), displayDevice), 1);
+        otherDisplay->TabletData->CurrentConfig.ThinPen.Pen.px = 0.25f;
+        QVERIFY(other->SaveThinPenConfig(*otherDisplay, DeviceType::Display24));
+    }
+    tablet->TabletData->CurrentConfig.LargePen.Tilt = 1.25f;
+    QVERIFY(store->SaveLargePenConfig(*tablet, 16));
+    QCOMPARE(store->ConfigParses(), quint64(2));
+    SetRecordText(remote.CurrentConfig.Set[0].Key[0].text, "second key");
+    QVERIFY(store->SaveRemoteConfig(remote));
+    QCOMPARE(readBack(tabletDevice, true)->TabletData->CurrentConfig.LargePen.Tilt, 1.25f);
+    QCOMPARE(readBack(displayDevice, true)->TabletData->CurrentConfig.ThinPen.Pen.px, 0.25f);
+    QCOMPARE(RecordText(readBack(remoteDevice, false)->RemoteList.first()->CurrentConfig.Set[0].Key[0].text),
+             QStringLiteral("second key"));
 }
 
 void TestKeptDocument::editFromOutsideIsReadAgain_data()

@@ -6,6 +6,7 @@
 #include "settings/SettingsDocumentCache.h"
 #include "settings/XmlCharacters.h"
 #include "settings/XmlDocumentText.h"
+#include "settings/XmlSectionTexts.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -34,6 +35,7 @@ private slots:
     void nodesAndCharacters_data();
     void nodesAndCharacters();
     void builtDocument();
+    void sectionsOfTheLastWrite();
 };
 
 void XmlDocumentTextTest::filesAsTheDomWriter_data()
@@ -193,6 +195,85 @@ void XmlDocumentTextTest::builtDocument()
             QCOMPARE(facts.allCharactersAllowed, XmlCharacters::AllAllowed(text));
         }
     }
+}
+
+// A save that names the one device it changed gets the text of the others from the write
+// before: the same text as a whole write, whatever became of the devices around it.
+void XmlDocumentTextTest::sectionsOfTheLastWrite()
+{
+    QDomDocument document = Parse(
+        "<?xml version='1.0' encoding='UTF-8'?>\n"
+        "<Settings><Config version=\"1\">"
+        "<MA><Tablet name=\"a\" notes=\"\"><K id=\"1\">x</K></Tablet></MA>"
+        "<MB><Tablet name=\"b\"><K id=\"2\">y</K></Tablet></MB>"
+        "<MC><Remote name=\"c\"/></MC>"
+        "</Config><AppList><App>p</App></AppList></Settings>");
+    QDomElement config = document.documentElement().firstChildElement(QStringLiteral("Config"));
+    auto device = [&](const char* tag) { return config.firstChildElement(QLatin1String(tag)); };
+    XmlSectionTexts sections;
+    QString text;
+    XmlDocumentText::Facts facts;
+    auto writeNaming = [&](const QDomElement& changed) {
+        if (changed.isNull())
+            sections.ReuseNone();
+        else
+            sections.ReuseAllBut(changed);
+        return XmlDocumentText::Write(document, kIndent, &text, &facts, &sections);
+    };
+
+    // The first write names a device: nothing kept yet, every device written.
+    QVERIFY(writeNaming(device("MB")));
+    QCOMPARE(text, document.toString(kIndent));
+
+    // The changed device afresh, the others from the last write.
+    device("MB").firstChildElement().setAttribute(QStringLiteral("name"), QStringLiteral("b2"));
+    device("MB").firstChildElement().firstChildElement().firstChild().setNodeValue(QStringLiteral("z & w"));
+    QVERIFY(writeNaming(device("MB")));
+    QCOMPARE(text, document.toString(kIndent));
+    QVERIFY(facts.survivesRoundTrip && facts.allCharactersAllowed);
+
+    // What they are made of: a change the caller did not vouch for stays unseen until a
+    // write that names no device.
+    device("MA").firstChildElement().setAttribute(QStringLiteral("name"), QStringLiteral("a2"));
+    QVERIFY(writeNaming(device("MB")));
+    QVERIFY(text.contains(QLatin1String("name=\"a\"")));
+    QVERIFY(writeNaming(QDomElement()));
+    QCOMPARE(text, document.toString(kIndent));
+
+    // A device removed, one added, one replaced by a new element of the same tag.
+    config.removeChild(device("MC"));
+    QDomElement added = document.createElement(QStringLiteral("MD"));
+    added.appendChild(document.createElement(QStringLiteral("Remote")));
+    config.appendChild(added);
+    QVERIFY(writeNaming(added));
+    QCOMPARE(text, document.toString(kIndent));
+    QDomElement replacement = device("MA").cloneNode(true).toElement();
+    replacement.firstChildElement().setAttribute(QStringLiteral("name"), QStringLiteral("a3"));
+    config.replaceChild(replacement, device("MA"));
+    QVERIFY(writeNaming(added));
+    QCOMPARE(text, document.toString(kIndent));
+
+    // Its neighbours changed: text beside a device changes how it is indented.
+    config.insertBefore(document.createTextNode(QStringLiteral("t")), device("MB"));
+    QVERIFY(writeNaming(added));
+    QCOMPARE(text, document.toString(kIndent));
+    config.removeChild(device("MB").previousSibling());
+
+    // A character XML cannot hold in a kept device is still known to the next write.
+    device("MB").firstChildElement().setAttribute(QStringLiteral("notes"), QStringLiteral("a\u0001"));
+    QVERIFY(writeNaming(device("MB")));
+    QVERIFY(writeNaming(added));
+    QCOMPARE(text, document.toString(kIndent));
+    QVERIFY(!facts.allCharactersAllowed);
+    QVERIFY(facts.survivesRoundTrip);
+
+    // Another document with devices of the same tags takes nothing from these.
+    QDomDocument other = document.cloneNode(true).toDocument();
+    other.documentElement().firstChildElement().firstChildElement(QStringLiteral("MB"))
+        .firstChildElement().setAttribute(QStringLiteral("name"), QStringLiteral("other"));
+    sections.ReuseAllBut(other.documentElement().firstChildElement().firstChildElement(QStringLiteral("MD")));
+    QVERIFY(XmlDocumentText::Write(other, kIndent, &text, &facts, &sections));
+    QCOMPARE(text, other.toString(kIndent));
 }
 
 QTEST_GUILESS_MAIN(XmlDocumentTextTest)

@@ -1,0 +1,85 @@
+#include "settings/XmlSectionTexts.h"
+
+#include <algorithm>
+
+void XmlSectionTexts::Clear()
+{
+    m_Parent = QDomNode();
+    m_Changed = QDomNode();
+    m_bReuse = false;
+    m_Sections.clear();
+}
+
+void XmlSectionTexts::ReuseAllBut(const QDomNode& changed)
+{
+    const QDomNode parent = changed.parentNode();
+    if (changed.isNull() || parent.isNull()) {
+        ReuseNone();
+        return;
+    }
+    if (parent != m_Parent) {
+        // Sections of another parent: nothing to reuse yet; this write keeps them.
+        m_Sections.clear();
+        m_Parent = parent;
+    }
+    m_Changed = changed;
+    m_bReuse = true;
+}
+
+void XmlSectionTexts::ReuseNone()
+{
+    m_Changed = QDomNode();
+    m_bReuse = false;
+}
+
+void XmlSectionTexts::BeginWrite()
+{
+    ++m_nWrite;
+}
+
+void XmlSectionTexts::EndWrite()
+{
+    const quint64 write = m_nWrite;
+    m_Sections.erase(std::remove_if(m_Sections.begin(), m_Sections.end(),
+                                    [write](const Section& s) { return s.write != write; }),
+                     m_Sections.end());
+    // Every section kept now is the text of this write: the next write reuses only what its
+    // caller vouches for.
+    m_Changed = QDomNode();
+    m_bReuse = false;
+}
+
+bool XmlSectionTexts::IsSectionParent(const QDomNode& parent) const
+{
+    return !m_Parent.isNull() && parent == m_Parent;
+}
+
+const XmlSectionTexts::Section* XmlSectionTexts::Reusable(const QDomNode& node, int depth,
+                                                          bool previousText, bool nextText)
+{
+    if (!m_bReuse || node == m_Changed)
+        return nullptr;
+    Section* section = Find(node);
+    if (!section || section->depth != depth || section->previousText != previousText
+        || section->nextText != nextText) {
+        return nullptr;
+    }
+    section->write = m_nWrite;
+    return section;
+}
+
+void XmlSectionTexts::Store(Section section)
+{
+    section.write = m_nWrite;
+    if (Section* kept = Find(section.node))
+        *kept = std::move(section);
+    else
+        m_Sections.push_back(std::move(section));
+}
+
+XmlSectionTexts::Section* XmlSectionTexts::Find(const QDomNode& node)
+{
+    const auto it = std::find_if(m_Sections.begin(), m_Sections.end(),
+                                 [&node](const Section& s) { return s.node == node; });
+    return it == m_Sections.end() ? nullptr : &*it;
+}
