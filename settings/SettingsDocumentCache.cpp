@@ -62,10 +62,10 @@ bool SettingsDocumentCache::Take(const QByteArray& fileBytes, QDomDocument& docu
 void SettingsDocumentCache::Keep(const QDomDocument& document, const QByteArray& fileBytes,
                                  Use use)
 {
+    m_Sections.Clear();   // before the document its nodes belong to may go
     m_Document = document;
     m_Bytes = fileBytes;
     m_bHeldForChange = use == Use::Change;
-    m_Sections.Clear();
 }
 
 XmlSectionTexts* SettingsDocumentCache::SectionTexts(const QDomDocument& document)
@@ -97,10 +97,10 @@ void SettingsDocumentCache::Unchanged(const QDomDocument& document)
 
 void SettingsDocumentCache::Clear()
 {
+    m_Sections.Clear();   // before the document its nodes belong to may go
     m_Document = QDomDocument();
     m_Bytes = QByteArray();
     m_bHeldForChange = false;
-    m_Sections.Clear();
 }
 
 bool SettingsDocumentCache::SurvivesRoundTrip(const QDomDocument& document)

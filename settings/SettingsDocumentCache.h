@@ -69,5 +69,6 @@ private:
     QDomDocument m_Document;
     QByteArray m_Bytes;
     bool m_bHeldForChange = false;
+    // After the document: destroyed first, as its nodes must not outlive their document.
     XmlSectionTexts m_Sections;
 };
