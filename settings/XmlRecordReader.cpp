@@ -16,6 +16,26 @@ constexpr int kDialModeCount = 4;     // wid: 1..4
 
 qint16 XmlRecordReader::Number(const QString& text)
 {
+    // Plain decimal digits with an optional minus, as the store writes every number, are read
+    // here (a load reads tens of thousands); anything else as QString::toShort reads it.
+    const qsizetype size = text.size();
+    const QChar* chars = text.constData();
+    const bool negative = size > 0 && chars[0] == u'-';
+    const qsizetype first = negative ? 1 : 0;
+    if (size > first && size <= 6) {
+        int value = 0;
+        qsizetype i = first;
+        for (; i < size; ++i) {
+            const char16_t c = chars[i].unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            value = value * 10 + (c - u'0');
+        }
+        if (i == size) {
+            value = negative ? -value : value;
+            return value < -32768 || value > 32767 ? 0 : qint16(value);
+        }
+    }
     return text.toShort();   // 0 when not a number or out of range
 }
 
