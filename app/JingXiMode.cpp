@@ -46,20 +46,16 @@ int Edge(int offset, int half, int size, int extent)
 
 JingXiMode::JingXiMode(QRect screen, QWidget* parent) : QWidget(parent)
 {
-    // 1.
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("JingXiMode"));
     setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
     setWindowTitle(QCoreApplication::translate("JingXiMode", "Form"));
-    // 2.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    // 3.
     m_Cursor = CursorPos();
     m_Screen = screen;
     setFixedSize(screen.size());
     move(screen.topLeft());
-    // 4.
     qInfo() << "QCursor::pos():" << m_Cursor;
     show();
 }
@@ -127,7 +123,6 @@ void JingXiMode::paintEvent(QPaintEvent*)
     const int width = m_Screen.width();
     const int height = m_Screen.height();
 
-    // 3.
     QPainter painter(this);
     const QBrush veil(QColor(0, 0, 0, kVeilAlpha));
     painter.setBrush(veil);
@@ -137,7 +132,6 @@ void JingXiMode::paintEvent(QPaintEvent*)
     painter.drawRect(0, top, left, AreaHeight);
     painter.drawRect(left + AreaWidth, top, width - AreaWidth - left, AreaHeight);
 
-    // 4.
     QFont font(QStringLiteral("Times New Roman"), kCaptionPointSize);
     font.setWeight(QFont::Weight(kCaptionWeight));
     font.setItalic(true);
@@ -149,7 +143,6 @@ void JingXiMode::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.drawRect(left + textWidth, top, AreaWidth - textWidth, CaptionHeight);
 
-    // 5.
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(0, 0, 0, kVeilAlpha), kFrameWidth));
     painter.drawRect(left, top + CaptionHeight, AreaWidth, FieldHeight);

@@ -47,48 +47,42 @@ constexpr int kRadialMenuType = 6;
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
-    // 1. Members: see their initialisers.
+    // Members: see their initialisers.
     std::memset(static_cast<void*>(m_CopyKeyBuffer), 0, sizeof(m_CopyKeyBuffer));
-    // The frame's window flags (step 3) go first: set on the built form they would have
+    // The frame's window flags go first: set on the built form they would have
     // every widget of it styled again.
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
-    // 2. The form.
+    // The form.
     ui = new Ui::MainWindow;
     ui->setupUi(this);
-    // 3. The frame.
+    // The frame.
     setWindowTitle(kWindowTitle);
     m_pDisplaySwitchLayout = new QVBoxLayout;
     setAttribute(Qt::WA_TranslucentBackground);
     const QSize formSize = size();
     setMaximumSize(formSize);
     setFixedSize(formSize);
-    // 4. Drop shadow around the form.
+    // Drop shadow around the form.
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setOffset(0, 0);
     shadow->setColor(Qt::black);
     shadow->setBlurRadius(kShadowBlurRadius);
     ui->main_widget->setGraphicsEffect(shadow);
-    // 5.
     m_bRemoteOnlyInstall = IsRemoteOnlyInstall();
     m_DriverVerionID = int(GetDriverInstallType());
-    // 6.
     m_pPenTabMapper = new QSignalMapper(this);
     connect(m_pPenTabMapper, &QSignalMapper::mappedInt, this, &MainWindow::onSelectLPenTabWidget);
-    // 7.
     qRegisterMetaType<MULTIDRDATA>("MULTIDRDATA");
     // The remote records that the engine's queued signals carry.
     qRegisterMetaType<REMOTEXMLDATA*>("REMOTEXMLDATA*");
-    // 8.
     m_pDisplaySwitchGroup = new QButtonGroup;
     m_pDisplaySwitchGroup->setExclusive(false);
-    // 9.
     InitConfig();
-    // 10. Home page, preference pages, pen function combo boxes: their own roles.
-    // 11.
+    // Home page, preference pages, pen function combo boxes: their own roles.
     ui->RMCustomTabButtonB->hide();
     ui->RMCustomTabButtonC->hide();
     ui->CustomTabButtonOption->hide();
-    // 12. Radial combo boxes.
+    // Radial combo boxes.
     NumberCombox* radial[kRadialComboCount] = {ui->RadialCMB1, ui->RadialCMB2, ui->RadialCMB3, ui->RadialCMB4,
                                                ui->RadialCMB5, ui->RadialCMB6, ui->RadialCMB7, ui->RadialCMB8};
     for (int i = 0; i < kRadialComboCount; ++i) {
@@ -98,42 +92,33 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         connect(radial[i], &NumberCombox::NumberComboxChange, this, &MainWindow::OnRadialNumberComboxChange);
         connect(this, &MainWindow::PenTabletChange, radial[i], &NumberCombox::OnHideDialog);
     }
-    // 13.
     connect(ui->pushButton_editApp_LargePen, &QPushButton::clicked, this, &MainWindow::onEditApplicationButtonClicked);
     connect(ui->pushButton_editApp_ThinPen, &QPushButton::clicked, this, &MainWindow::onEditApplicationButtonClicked);
-    // 14.
     InitLeftList();
     SetLanguageTexts();
     InitHomeCells();
-    // 15. Wintab shared memory and the virtual HID device.
+    // Wintab shared memory and the virtual HID device.
     m_bVisualHidOpen = CPentabletDriver::Init();
-    // 16.
     FillLogicScreens();
-    // 17. The application list and its notes: the application bar's role.
-    // 18.
+    // The application list and its notes: the application bar's role.
     EnumDisplayDevice(true);
     WatchDisplayChanges();
-    // 19.
     if (Init() == 0)
         qInfo("Init Failed");
-    // 20. The application bar: its own role. 21. The update download: its own role.
+    // The application bar: its own role. The update download: its own role.
     // The window's event filter sees the application's events from here on.
     qApp->installEventFilter(this);
-    // 22. Logo.
+    // Logo.
     const QPixmap logo(kLogoPath);
     if (!logo.isNull()) {
         ui->lab_logo->setPixmap(logo.scaled(ui->lab_logo->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
         ui->lab_logo->setScaledContents(true);
     }
-    // 23.
     m_strExeName = QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1);
-    // 24.
     ui->pushButton_editApp_LargePen->hide();
     ui->pushButton_editApp_ThinPen->hide();
-    // 25.
     connect(this, &MainWindow::CheckShowChangeDriver, this, &MainWindow::OnCheckShowChangeDriver, Qt::QueuedConnection);
     emit CheckShowChangeDriver();
-    // 26.
     connect(m_pDisplaySwitchGroup, &QButtonGroup::idToggled, this, &MainWindow::onDisplaySwitchCheckBoxLayoutslot);
 }
 
@@ -141,13 +126,12 @@ MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
     UnwatchHotplug();
-    // 1. The UI companion's memory.
+    // The UI companion's memory.
     m_pScreenAreaView = nullptr;
     m_hScreenAreaMapping.reset();
-    // 2.
     if (m_pTrayIcon)
         m_pTrayIcon->hide();
-    // 3. Every device: stop command, reader thread joined, handle closed.
+    // Every device: stop command, reader thread joined, handle closed.
     for (int slot = 0; slot < kTabletSlotCount; ++slot) {
         CTablet* tablet = nullptr;
         {
@@ -161,7 +145,7 @@ MainWindow::~MainWindow()
         TabletSlots::takeName(tablet);
         delete tablet;
     }
-    // 4. The action thread: every slot is empty now, so a record the woken loop takes is
+    // The action thread: every slot is empty now, so a record the woken loop takes is
     // dropped.
     if (m_pDataActionThread) {
         m_pDataActionThread->stop();
@@ -170,13 +154,12 @@ MainWindow::~MainWindow()
         m_pDataAction = nullptr;
         EngineReloadGuard::Uninstall();
     }
-    // 5.
     ActionLabel::SetSink(nullptr); // before the label goes
     delete g_pLrc;
     g_pLrc = nullptr;
     delete g_pXmlConfig;
     g_pXmlConfig = nullptr;
-    // 7. The pen items belong to the list only once a pen page was added.
+    // The pen items belong to the list only once a pen page was added.
     for (QListWidgetItem* item : {m_pLargePenItem, m_pThinPenItem}) {
         if (item && !item->listWidget())
             delete item;

@@ -225,11 +225,10 @@ void MainWindow::OnLowLagReply(int slot, int value)
 
 void MainWindow::ChangeMappingScreen(CTablet* tablet)
 {
-    // 1.
     TABLETXMLDATA* data = tablet ? tablet->GetTabletXmlData() : nullptr;
     if (!data)
         return;
-    // 2. Pen tablets: the desktop (0), then the monitors 1..g_ScreenCount.
+    // Pen tablets: the desktop (0), then the monitors 1..g_ScreenCount.
     if (!DeviceType::isPenDisplay(tablet->m_DeviceAttributes.TabletType)) {
         int id = 0;
         {
@@ -243,7 +242,7 @@ void MainWindow::ChangeMappingScreen(CTablet* tablet)
             SetMappingScreenIndex(id);
         return;
     }
-    // 3. Pen displays: the monitors that take part in display switching.
+    // Pen displays: the monitors that take part in display switching.
     int result = 0;
     int penDisplay = 0;
     bool switched = false;
@@ -279,7 +278,7 @@ void MainWindow::RotatePenDisplay()
         longSide = pen.ScreenWidth;
         shortSide = pen.ScreenHeight;
     }
-    // 1. The adapter whose first monitor is the pen display.
+    // The adapter whose first monitor is the pen display.
     if (monitorId.size() < kMinMonitorIdLength)
         return;
     std::string adapterName;

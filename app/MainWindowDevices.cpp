@@ -131,7 +131,6 @@ void MainWindow::SetDiagnosticsOpen(bool open)
 
 void MainWindow::onPenTabletDeviceConnect(int slot, short deviceType)
 {
-    // 1.
     DebugPrint("onPenTabletDeviceConnect\n");
     if (m_pDataAction)
         QMetaObject::invokeMethod(m_pDataAction, &DataAction::ResetActionState, Qt::QueuedConnection);
@@ -157,7 +156,7 @@ void MainWindow::onPenTabletDeviceConnect(int slot, short deviceType)
         }
     }
 
-    // 2. A receiver without identity gets the wired-connection notice and no page.
+    // A receiver without identity gets the wired-connection notice and no page.
     if ((tabletType == DeviceType::Receiver || deviceType == 0) && noDescriptor) {
         qInfo() << "TeradiciConnect Dongle Connect" << tabletType << noDescriptor << m_bNotShowWiredConMessage;
         if (m_bNotShowWiredConMessage)
@@ -178,7 +177,6 @@ void MainWindow::onPenTabletDeviceConnect(int slot, short deviceType)
         return;
     }
 
-    // 3.
     if (!m_pCurTablet) {
         m_pCurTablet = tablet;
         JoinJingXiMode(tablet);
@@ -186,7 +184,7 @@ void MainWindow::onPenTabletDeviceConnect(int slot, short deviceType)
         m_curPenTabIndex = -1;
     }
 
-    // 4. A page of a device with the same key.
+    // A page of a device with the same key.
     if (hasOwn) {
         int pageIndex = -1;
         bool pageOfReceiver = false;
@@ -226,12 +224,10 @@ void MainWindow::onPenTabletDeviceConnect(int slot, short deviceType)
         }
     }
 
-    // 5.
     InsertTabletWidgetUI(slot, deviceType);
     if (tablet == m_pCurTablet)
         ui->preference_items->SetCurrentItem(0, true);
 
-    // 6.
     if (deviceType == DeviceType::Display16) {
         bool changed = false;
         for (int s = 0; s < kTabletSlotCount; ++s) {
@@ -247,7 +243,6 @@ void MainWindow::onPenTabletDeviceConnect(int slot, short deviceType)
             UpdateUIForCurrentApp(true);
     }
 
-    // 7.
     emit CheckShowChangeDriver();
 }
 
@@ -274,7 +269,7 @@ void MainWindow::InsertTabletWidgetUI(int slot, short deviceType)
         firmwareInfo = tablet->m_DeviceAttributes.TypeInfo[kFirmwareInfoByte];
     }
 
-    // 1, 2. (No page beyond the sixth: it would stand unlisted in the window.)
+    // (No page beyond the sixth: it would stand unlisted in the window.)
     const int pageCount = int(m_PentabletWidgetList.size());
     if (pageCount < kMaxPenPages && hasRecord) {
         auto* page = new PentabletWidget(tablet, deviceType, this);
@@ -297,20 +292,18 @@ void MainWindow::InsertTabletWidgetUI(int slot, short deviceType)
             page->SendCornerLightColor();
     }
 
-    // 3.
     ui->preference_items->AddItem(deviceType);
     UpdateUIForCurrentApp(false);
     UpdatePreferencePage();
     UpdatePenTabletTabs();
 
-    // 5. A device reached through a receiver: its replies.
+    // A device reached through a receiver: its replies.
     if (queryThroughReceiver && !IsPenDisplay(deviceType)) {
         tablet->QuerySleepTime(sub.Address);
         tablet->QueryRemoteState(sub.Address);
         tablet->QueryOLEDBrightness(sub.Address);
     }
 
-    // 6.
     const bool alwaysChecked = DeviceType::isSmallTablet(deviceType);
     const bool checkable = (firmwareInfo & kFirmwareCheckBit) != 0
         && (DeviceType::isMediumTablet(deviceType) || IsPenDisplay(deviceType));
@@ -328,7 +321,6 @@ void MainWindow::InsertTabletWidgetUI(int slot, short deviceType)
         CheckFirmwareUpdate(sign, version);
     }
 
-    // 7.
     UpdateHomeCells();
     m_bPenDeviceAdded = true;
     m_bStartupUpdateNotice = false;
@@ -372,12 +364,10 @@ void MainWindow::UpdateDeviceListItems(bool connected, short deviceType)
 
 void MainWindow::ReceivMultiData(CTablet* tablet, MULTIDRDATA, bool, int, QString)
 {
-    // 1.
     emit PenMovePos();
-    // 2.
     if (!isVisible() || isMinimized() || !isActiveWindow())
         return;
-    // 3. Pen data of another device makes it current while a pen page is shown.
+    // Pen data of another device makes it current while a pen page is shown.
     if (tablet == m_pCurTablet) {
         m_bFollowPenDevice = false;
         return;
@@ -402,7 +392,6 @@ void MainWindow::ReceivMultiData(CTablet* tablet, MULTIDRDATA, bool, int, QStrin
 
 void MainWindow::UpdateTabletBatteryDisplay(int percent, int charging, int slot)
 {
-    // 1.
     CTablet* tablet = nullptr;
     {
         TabletsLock lock(g_TabletsMutex);
@@ -415,12 +404,11 @@ void MainWindow::UpdateTabletBatteryDisplay(int percent, int charging, int slot)
             break;
         }
     }
-    // 2.
     if (charging == kCharging || percent >= kLowBatteryPercent) {
         m_bLowBatteryShown = false;
         return;
     }
-    // 3. Once per low spell.
+    // Once per low spell.
     if (!m_bLowBatteryShown && m_pTrayIcon && !isVisible())
         ShowLowBatteryMessage(LanguageText(QStringLiteral("MainWindow.PenTablet"), QStringLiteral("Pen Tablet")),
                               percent);
@@ -451,7 +439,6 @@ RemoteWidget* MainWindow::RemotePageOfKey(const QByteArray& key) const
 
 void MainWindow::onRemoteDeviceConnect(int slot, short deviceType, tagRemote_XMLData* remote)
 {
-    // 1.
     if (!remote)
         return;
     CTablet* tablet = nullptr;
@@ -473,7 +460,6 @@ void MainWindow::onRemoteDeviceConnect(int slot, short deviceType, tagRemote_XML
                 penDisplay16 = true;
         }
     }
-    // 2.
     if (penDisplay16) {
         for (int s = 0; s < kTabletSlotCount; ++s) {
             CTablet* t = nullptr;
@@ -485,10 +471,9 @@ void MainWindow::onRemoteDeviceConnect(int slot, short deviceType, tagRemote_XML
                 t->SetRemoteDefaultGroup(2);
         }
     }
-    // 3.
     RemoteWidget* page = RemotePageOfKey(key);
     if (page && deviceType >= kRemoteFirst && deviceType <= kRemoteLast) {
-        // 4. The remote arrives through another connection: its page keeps its record, and the
+        // The remote arrives through another connection: its page keeps its record, and the
         // two connections swap records.
         {
             TabletsLock lock(g_TabletsMutex);
@@ -513,13 +498,11 @@ void MainWindow::onRemoteDeviceConnect(int slot, short deviceType, tagRemote_XML
         else
             ApplyAppConfig(ForegroundApp::current());
     } else if (!page) {
-        // 5.
         tablet->InitRemoteOLEDAndLed(remote);
         InsertRemoteWidgetUI(remote, false, slot);
         UpdateUIForCurrentApp(true);
         UpdateHomeCells();
     }
-    // 6.
     tablet->QuerySleepTime(address);
     tablet->QueryRemoteState(address);
     tablet->QueryOLEDBrightness(address);
@@ -527,7 +510,7 @@ void MainWindow::onRemoteDeviceConnect(int slot, short deviceType, tagRemote_XML
 
 void MainWindow::InsertRemoteWidgetUI(tagRemote_XMLData* remote, bool select, int slot)
 {
-    // 1, 2. A name of its own among the remote pages.
+    // A name of its own among the remote pages.
     QString name;
     int type = 0;
     {
@@ -550,12 +533,10 @@ void MainWindow::InsertRemoteWidgetUI(tagRemote_XMLData* remote, bool select, in
         }
         name += QLatin1Char('#');
     }
-    // 3.
     auto* page = new RemoteWidget(remote, this);
     page->SetTabletIndex(slot);
     page->SetDeviceDisplayName(name);
     connect(page, &RemoteWidget::QStringAndIntSignals, this, &MainWindow::onRemoteQStringAndIntSignal);
-    // 4.
     if (ui->tabWidget->count() < kRemoteTabsNeeded) {
         page->hide();
         return;
@@ -568,15 +549,12 @@ void MainWindow::InsertRemoteWidgetUI(tagRemote_XMLData* remote, bool select, in
     ui->listWidget_left->insertItem(ui->listWidget_left->row(m_pSeparatorItem), item);
     m_ListItemPageMap.insert(item, page);
     m_HomeCellList.Append(MakeHomeCellData(type, item, name, HomeCellDevice, QString()));
-    // 8.
     m_pSeparatorItem->setHidden(false);
     ui->listWidget_left->setEnabled(true);
-    // 9.
     if (select) {
         ui->listWidget_left->setCurrentItem(item);
         onClickListItem(item);
     }
-    // 10.
     if (!isActiveWindow())
         ApplyAppConfig(ForegroundApp::current());
     else

@@ -60,12 +60,11 @@ int TypeOfSlot(int slot)
 
 void MainWindow::OnDeviceArrival(const QString& interfaceClass, const QString& path)
 {
-    // 1.
     if (!IsHidClass(interfaceClass)) {
         qDebug() << "DBT_DEVICEARRIVAL of another interface class:" << interfaceClass << path;
         return;
     }
-    // 2. The other vendor's device, while none of this system's is open.
+    // The other vendor's device, while none of this system's is open.
     if (path.contains(kOtherVendorId, Qt::CaseInsensitive)) {
         if (g_mapTabletNames.isEmpty() && m_bWacomDriverInstalled && !g_bWacomConnectSignalled) {
             g_bWacomConnectSignalled = true;
@@ -75,7 +74,6 @@ void MainWindow::OnDeviceArrival(const QString& interfaceClass, const QString& p
         }
         return;
     }
-    // 3.
     if (!path.contains(kOwnVendorId, Qt::CaseInsensitive))
         return;
     const int row = DeviceDiscovery::MatchDeviceModel(path);
@@ -89,13 +87,10 @@ void MainWindow::OnDeviceArrival(const QString& interfaceClass, const QString& p
         qInfo() << "Function nativeEvent: devices are not enumerated (Init failed), ignored" << path;
         return;
     }
-    // 4.
     const int slot = m_pDeviceDiscovery->OpenTablet(path, row);
     if (slot >= 0 && TypeOfSlot(slot) == DeviceType::Receiver)
         emit DongleConnect(true, slot);
-    // 5.
     qInfo() << "Function nativeEvent:" << path << " connected";
-    // 6.
     if (m_bWacomDriverInstalled) {
         g_bWacomConnectSignalled = false;
         qDebug() << "Korvix Deivce Connect SetEvent";
@@ -108,11 +103,9 @@ void MainWindow::OnDeviceRemoval(const QString& interfaceClass, const QString& p
 {
     if (!IsHidClass(interfaceClass))
         return;
-    // 1.
     qDebug() << "outmsg" << path;
     if (!path.contains(kOwnVendorId, Qt::CaseInsensitive))
         return;
-    // 2.
     const QList<int> removedSlots = DeviceDiscovery::SlotsOfRemovedPath(path);
     for (int slot : removedSlots) {
         QString devicePath;
@@ -136,7 +129,7 @@ void MainWindow::RemoveTabletObject(int slot)
 {
     CTablet* tablet = nullptr;
     {
-        // 1. Each device behind the connection, from the front.
+        // Each device behind the connection, from the front.
         TabletsLock lock(g_TabletsMutex);
         tablet = TabletSlots::at(slot);
         if (!tablet)
@@ -156,7 +149,7 @@ void MainWindow::RemoveTabletObject(int slot)
         DeviceNameOfTablet(tablet);
         TabletSlots::store(slot, nullptr);
     }
-    // 4. The destructor closes the device (joins its reader, which may wait for the lock).
+    // The destructor closes the device (joins its reader, which may wait for the lock).
     delete tablet;
 }
 
@@ -220,7 +213,6 @@ int MainWindow::ChangeRemoteDefaultGroup(int group)
 
 void MainWindow::onDeviceDisconnect(int TabletIndex, int type, QString mac)
 {
-    // 1.
     CTablet* lost = nullptr;
     {
         TabletsLock lock(g_TabletsMutex);
@@ -228,7 +220,6 @@ void MainWindow::onDeviceDisconnect(int TabletIndex, int type, QString mac)
     }
     if (!lost)
         return;
-    // 2.
     if (DeviceType::isPenDisplay(type))
         emit VegaDisConnect();
     // 3, 4.
@@ -240,11 +231,10 @@ void MainWindow::onDeviceDisconnect(int TabletIndex, int type, QString mac)
 
 void MainWindow::DisconnectPenDevice(int slot, CTablet* lost, int type, const QString& mac)
 {
-    // 3.1
     ui->btn_firmwareupdate->hide();
     ChangeRemoteDefaultGroup(1);
 
-    // 3.2 The page of the connection that lost the device.
+    // The page of the connection that lost the device.
     const int pageIndex = int(std::find_if(m_PentabletWidgetList.cbegin(), m_PentabletWidgetList.cend(),
                                            [lost](const PentabletWidget* page) { return page->GetTablet() == lost; })
                               - m_PentabletWidgetList.cbegin());
@@ -262,7 +252,7 @@ void MainWindow::DisconnectPenDevice(int slot, CTablet* lost, int type, const QS
         delete ui->listWidget_left->takeItem(pageIndex + 1);
     }
 
-    // 3.3 Without a pen page, precision mode has no device left.
+    // Without a pen page, precision mode has no device left.
     if (m_PentabletWidgetList.isEmpty())
         CloseJingxiMode();
     if (m_PentabletWidgetList.isEmpty() && m_pCurTablet) {
@@ -270,7 +260,7 @@ void MainWindow::DisconnectPenDevice(int slot, CTablet* lost, int type, const QS
         UpdateDeviceListItems(false, short(type));
     }
 
-    // 3.4 Hand-over to another connection that still reaches the device.
+    // Hand-over to another connection that still reaches the device.
     const QByteArray key = mac.toLatin1();
     const bool lostByReceiver = [&] {
         TabletsLock lock(g_TabletsMutex);
@@ -312,7 +302,6 @@ void MainWindow::DisconnectPenDevice(int slot, CTablet* lost, int type, const QS
             ui->preference_items->SetCurrentItem(0, true);
     }
 
-    // 3.5
     UpdateHomeCells();
     onTurnHomeClickedWidget(m_pHomeItem);
     update();
@@ -320,7 +309,6 @@ void MainWindow::DisconnectPenDevice(int slot, CTablet* lost, int type, const QS
 
 void MainWindow::DisconnectRemote(int slot, CTablet* lost, const QString& mac)
 {
-    // 4.1
     REMOTEXMLDATA* record = nullptr;
     bool wiredRemote = false;
     {
@@ -348,7 +336,6 @@ void MainWindow::DisconnectRemote(int slot, CTablet* lost, const QString& mac)
         update();
     };
 
-    // 4.2
     RemoteWidget* page = nullptr;
     for (RemoteWidget* candidate : std::as_const(m_RemoteWidgetList)) {
         if (candidate->GetRemoteXmlData() == record)
@@ -360,7 +347,7 @@ void MainWindow::DisconnectRemote(int slot, CTablet* lost, const QString& mac)
         return;
     }
 
-    // 4.3 A cabled remote also reached through another connection: the page stays, with its
+    // A cabled remote also reached through another connection: the page stays, with its
     // record, bound to that connection.
     if (wiredRemote) {
         TabletsLock lock(g_TabletsMutex);
@@ -384,7 +371,7 @@ void MainWindow::DisconnectRemote(int slot, CTablet* lost, const QString& mac)
         }
     }
 
-    // 4.4 The page goes.
+    // The page goes.
     m_RemoteWidgetList.removeOne(page);
     QListWidgetItem* item = m_ListItemPageMap.key(page);
     emit HideDialog();

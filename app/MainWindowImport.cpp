@@ -101,7 +101,6 @@ void MainWindow::onImportConfiguration()
         }
     }
 
-    // 5.
     ImportUserSettings dialog(nullptr);
     dialog.SetAllSettingsMode(allSettings);
     dialog.SetCurrentInfo(m_strDriverVersion, m_strLanguageName);
@@ -110,7 +109,6 @@ void MainWindow::onImportConfiguration()
     connect(this, &MainWindow::PenTabletChange, &dialog, &QWidget::close);
     connect(this, &MainWindow::HideDialog, &dialog, &QWidget::close);
 
-    // 6.
     if (!remotePage) {
         dialog.SetRemoteXmlData(nullptr);
         if (!allSettings) {
@@ -127,7 +125,6 @@ void MainWindow::onImportConfiguration()
         dialog.SetRemoteXmlData(remotePage->GetRemoteXmlData());
     }
 
-    // 7.
     const QString os = dialog.GetFileOS();
     if (!os.isEmpty() && os != kWin) {
         DifferentKeyboard notice(nullptr);
@@ -136,7 +133,6 @@ void MainWindow::onImportConfiguration()
         return;
     }
 
-    // 8.
     if (dialog.exec() != QDialog::Accepted) {
         if (dialog.IsChooseAgain())
             onImportConfiguration();
@@ -151,7 +147,7 @@ void MainWindow::onImportConfiguration()
         page->SetCurrentApp(application, n, foreground);
     m_curAppIndex = n;
 
-    // 11. Into the Key Pod the dialog backed up and was shown for.
+    // Into the Key Pod the dialog backed up and was shown for.
     if (!allSettings) {
         if (m_RemoteWidgetList.contains(remotePage))
             remotePage->ImportRemoteAppConfig(fileName);
@@ -172,7 +168,6 @@ void MainWindow::onImportConfiguration()
     if (!CXmlConfig::WriteFileBytes(userConfig, bytes))
         return;
 
-    // 13.
     ExportSuccessMessageBox success(nullptr);
     success.SetMessageText(LanguageText(QStringLiteral("Common.ImportSuccess"), QStringLiteral("Import successful.")));
     success.exec();
@@ -181,7 +176,6 @@ void MainWindow::onImportConfiguration()
     ui->widget_apps->ClearAppItems();
     ReloadAllDeviceSettings();
 
-    // 16.
     const QString current = ui->widget_apps->GetCurItemName();
     const bool front = isActiveWindow();
     for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {

@@ -80,17 +80,15 @@ bool MainWindow::IsRemoteOnlyInstall()
 
 int MainWindow::Init()
 {
-    // 1.
     m_bWacomDriverInstalled = OpenWintabSwitchEvents();
-    // 2. Handedness.
+    // Handedness.
     QString alignment;
     m_bMenuDropAlignment = ReadBoundedText(platform::RegHive::CurrentUser, kHandednessKey, "MenuDropAlignment",
                                            kHandednessBufferUnits, platform::RegView::Default, alignment)
         && alignment.compare(QLatin1String("1"), Qt::CaseInsensitive) == 0;
-    // 3.
     g_pMainWindow = this;
     WatchHotplug();
-    // 4, 5. Device-interface notifications.
+    // Device-interface notifications.
     const platform::WindowHandle window = platform::WindowHandle(winId());
     for (platform::DeviceInterfaceClass interfaceClass :
          {platform::DeviceInterfaceClass::Monitor, platform::DeviceInterfaceClass::Hid}) {
@@ -100,18 +98,16 @@ int MainWindow::Init()
             return 0;
         }
     }
-    // 6.
     RegistrySettings driverKey(g_strDriverRegPath);
-    // 7.
     CreateScreenAreaMapping();
-    // 8. Page connections.
+    // Page connections.
     connect(ui->preference_items, &QPrefenceItemWidget::onSelectItem, this, &MainWindow::onSelectpreferenceItem);
     connect(ui->VegaBrightSlider, &VegaSettingQSlider::QSliderValueChanged, this,
             &MainWindow::on_VegaBrightQSliderValueChanged);
     connect(ui->VegaContrastSlider, &VegaSettingQSlider::QSliderValueChanged, this,
             &MainWindow::on_VegaContrastQSliderValueChanged);
     connect(this, &MainWindow::CurAppChange, this, &MainWindow::onCurAppChange, Qt::QueuedConnection);
-    // 9. Colour-mode apply buttons.
+    // Colour-mode apply buttons.
     m_pColorModeGroup = new QButtonGroup(this);
     const std::pair<QPushButton*, int> applyButtons[] = {
         {ui->RgbAppliedBtn1, 1}, {ui->RgbAppliedBtn2, 2},  {ui->RgbAppliedBtn3, 3},
@@ -121,22 +117,18 @@ int MainWindow::Init()
         m_pColorModeGroup->addButton(button, id);
     connect(m_pColorModeGroup, &QButtonGroup::idClicked, this, &MainWindow::RgbAppliedBtnMessage);
     ui->PreferColorListView->setFocusPolicy(Qt::NoFocus);
-    // 10.
     m_bNotCheckUpdate = driverKey.value(QStringLiteral("notcheckupdate"), false).toBool();
     m_bNotShowWiredConMessage = driverKey.value(QStringLiteral("notshowwiredconmessage"), false).toBool();
-    // 11. The update check is the updates' role; nothing is queried for the default version.
+    // The update check is the updates' role; nothing is queried for the default version.
     m_strDriverVersion = driverKey.value(QStringLiteral("version")).toString();
     if (m_strDriverVersion.isNull())
         m_strDriverVersion = kDefaultDriverVersion;
-    // 12.
     if (shid::hid_init() != 0)
         return 0;
     // 13, 14.
     if (!m_pDataActionThread)
         StartActionThread();
-    // 15.
     EnmuTabeltDevice();
-    // 16.
     connect(ui->widget_apps, &QAppItemWidget::onSelectAppItem, this, &MainWindow::onSelectAppItem);
     connect(ui->btn_addapp, &QPushButton::clicked, this, &MainWindow::OnAddApplication);
     return 1;

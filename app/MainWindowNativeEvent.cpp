@@ -63,13 +63,12 @@ void MainWindow::HandleNativeEvent(const platform::NativeEvent& event)
 
 void MainWindow::OnForegroundAppReport(const QByteArray& text)
 {
-    // 1, 2. With the settings window in front, the application chosen in its bar counts.
+    // With the settings window in front, the application chosen in its bar counts.
     QString path = QString::fromLocal8Bit(text);
     if (platform::WindowSystem::foregroundWindow() == platform::WindowHandle(winId()))
         path = ui->widget_apps->GetCurItemName();
-    // 3.
     ForegroundApp::set(path);
-    // 4, 5. Moving between applications that are all outside the list changes nothing.
+    // Moving between applications that are all outside the list changes nothing.
     const bool outside = !CGlobalData::g_Applist.contains(path);
     if (outside && g_bForegroundOutsideList)
         return;

@@ -25,7 +25,6 @@ constexpr int kRadialSectors = 8;
 
 void MainWindow::ResetAllToDefault()
 {
-    // 1.
     {
         ApplyToAllAPP box(this);
         box.SetTipsType(ApplyToAllAPP::ResetApplication, QString());
@@ -35,10 +34,8 @@ void MainWindow::ResetAllToDefault()
         if (box.exec() != QDialog::Accepted)
             return;
     }
-    // 2.
     for (RemoteWidget* page : std::as_const(m_RemoteWidgetList))
         page->RestoreAppDefault();
-    // 3.
     for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {
         page->RestoreDefaults();
         CTablet* tablet = page->GetTablet();
@@ -46,7 +43,7 @@ void MainWindow::ResetAllToDefault()
         RestoreThinPenDefaults(tablet);
         RestorePreferenceDefaults(tablet);
     }
-    // 4. The radial menu's first set takes the default sectors, saved once.
+    // The radial menu's first set takes the default sectors, saved once.
     if (!m_pCurTablet || !m_pCurTablet->m_pXmlData)
         return;
     DEVICEXMLDATA* root = m_pCurTablet->m_pXmlData;

@@ -100,7 +100,7 @@ void RemoteWidget::RestoreAppDefault()
         return;
     std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
     REMOTEAPPCONFIG& config = *m_pCurConfig;
-    // 1. The dial modes and the key sets from the default profile, else the built-in defaults.
+    // The dial modes and the key sets from the default profile, else the built-in defaults.
     auto fallback = std::make_unique<REMOTEAPPCONFIG>();
     if (GetDefaultAppConfig(*fallback)) {
         const REMOTEAPPCONFIG& def = *fallback;
@@ -122,12 +122,11 @@ void RemoteWidget::RestoreAppDefault()
         std::copy(std::begin(m_pRemote->DefaultR), std::end(m_pRemote->DefaultR), std::begin(config.R));
         config.wid = m_pRemote->DefaultWid;
     }
-    // 2.
     config.curID = 0;
     CTablet* tablet = TabletSlots::at(m_iTabletIndex);
     if (tablet)
         tablet->m_pCurRemoteAppConfig = m_pCurConfig;
-    // 4, 5, 6. Never sleep, upright, bright.
+    // Never sleep, upright, bright.
     m_SleepTime = 0;
     m_pRemote->rotation = 0;
     m_OLEDBrightness = kBrightLevel;
@@ -135,7 +134,6 @@ void RemoteWidget::RestoreAppDefault()
         tablet->SetSleepTime(0, m_pRemote->address);
         tablet->SetRemoteOrientation(kUprightOrientation, m_pRemote->address);
         tablet->SetOLEDBrightness(kBrightLevel, m_pRemote->address);
-        // 7.
         tablet->SaveRemoteConfig(m_pRemote, m_pCurConfig);
     }
 }
