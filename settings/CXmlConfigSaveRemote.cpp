@@ -150,7 +150,7 @@ bool CXmlConfig::SaveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFI
         if (!app.isNull())
             XmlRecordWriter::WriteRemoteConfig(document, app, config);
     }
-    return WriteConfigDocument(document);
+    return WriteConfigDocument(document, device);
 }
 
 bool CXmlConfig::SaveRemoteGroupProfile(REMOTEXMLDATA& remote)
@@ -177,7 +177,7 @@ bool CXmlConfig::SaveRemoteGroupProfile(REMOTEXMLDATA& remote)
          child = child.nextSiblingElement(kK)) {
         XmlRecordWriter::WriteRemoteSets(document, child, remote.CurrentConfig.Set);
     }
-    return WriteConfigDocument(document);
+    return WriteConfigDocument(document, device);
 }
 
 bool CXmlConfig::AddRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config)
@@ -207,7 +207,7 @@ bool CXmlConfig::AddRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG
         SetElementString(document, pathElement, RecordText(config.path));
     }
     XmlRecordWriter::WriteRemoteConfig(document, app, config);
-    return WriteConfigDocument(document);
+    return WriteConfigDocument(document, device);
 }
 
 bool CXmlConfig::RemoveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config)
@@ -225,7 +225,7 @@ bool CXmlConfig::RemoveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCON
         removed = !app.isNull() && !appSet.removeChild(app).isNull();
     }
     // The remote's attributes are written in any case; only a removal counts as success.
-    return WriteConfigDocument(document) && removed;
+    return WriteConfigDocument(document, device) && removed;
 }
 
 bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomElement appSet,

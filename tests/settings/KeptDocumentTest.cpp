@@ -139,6 +139,10 @@ void TestKeptDocument::savesOfOneDeviceKeepTheOthers()
     QVERIFY(store->SaveThinPenConfig(*display, DeviceType::Display24));
     SetRecordText(remote.CurrentConfig.Set[0].Key[0].text, "first key");
     QVERIFY(store->SaveRemoteConfig(remote));
+    REMOTEAPPCONFIG* remotePaint = FindAppConfig(remote, kPaint);
+    QVERIFY(remotePaint);
+    SetRecordText(remotePaint->Set[1].Key[2].text, "paint key");
+    QVERIFY(store->SaveRemoteAppConfig(remote, *remotePaint));
     tablet->TabletData->CurrentConfig.LargePen.Pen.px = 0.375f;
     QVERIFY(store->SaveLargePenConfig(*tablet, 16));
     QCOMPARE(store->ConfigParses(), quint64(1));
@@ -155,8 +159,11 @@ void TestKeptDocument::savesOfOneDeviceKeepTheOthers()
         QCOMPARE(t->TabletData->CurrentConfig.LargePen.Pen.px, 0.375f);
         QCOMPARE(t->TabletData->appConfigs.value(kPaint)->LargePen.Pen.px, 0.125f);
         QCOMPARE(readBack(displayDevice, true)->TabletData->CurrentConfig.ThinPen.Pen.px, 0.5f);
-        QCOMPARE(RecordText(readBack(remoteDevice, false)->RemoteList.first()->CurrentConfig.Set[0].Key[0].text),
+        const auto r = readBack(remoteDevice, false);
+        QCOMPARE(RecordText(r->RemoteList.first()->CurrentConfig.Set[0].Key[0].text),
                  QStringLiteral("first key"));
+        QCOMPARE(RecordText(FindAppConfig(*r->RemoteList.first(), kPaint)->Set[1].Key[2].text),
+                 QStringLiteral("paint key"));
     }
 
     // Another program changes the pen display; this store then saves the pen tablet.
