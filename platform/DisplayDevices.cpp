@@ -52,7 +52,9 @@ bool DisplayDevices::changeOrientation(const std::string& adapterName, std::int3
         std::lock_guard lock(host.mutex);
         handedIn = host.adapters;
     }
-    change.applied = SystemDisplayDevices::changeMode(change, handedIn);
+    // A mode the system could not hold is refused here, on every system alike.
+    const bool valid = width > 0 && height > 0 && orientation >= 0 && orientation <= kLastOrientation;
+    change.applied = valid && SystemDisplayDevices::changeMode(change, handedIn);
     HostList& host = hostList();
     std::lock_guard lock(host.mutex);
     host.changes.push_back(change);

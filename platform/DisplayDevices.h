@@ -28,6 +28,8 @@ struct DisplayModeChange {
     bool applied = false;       // the system took it
 };
 
+inline constexpr std::int32_t kLastOrientation = 3;   // 270 degrees
+
 // Stored in the registry, for all users, with a reset (CDS_UPDATEREGISTRY | CDS_GLOBAL |
 // CDS_RESET).
 inline constexpr std::uint32_t kDisplayModeChangeFlags = 0x40000009;
@@ -45,8 +47,9 @@ public:
 
     // Sets the orientation and size of the adapter's current mode (Windows:
     // ChangeDisplaySettingsExW with kDisplayModeChangeFlags). False when the adapter is not
-    // known (host: not in the list handed in; Windows: its current mode cannot be read) or
-    // the system refused the mode. Every call is recorded, applied or not.
+    // known (host: not in the list handed in; Windows: its current mode cannot be read), the
+    // orientation is not 0..3 or the size not positive, or the system refused the mode. Every
+    // call is recorded, applied or not.
     static bool changeOrientation(const std::string& adapterName, std::int32_t orientation, std::int32_t width,
                                   std::int32_t height);
     // The changes asked for since the start or the last clearRecordedChanges, in order.

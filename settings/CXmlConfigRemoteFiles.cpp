@@ -25,8 +25,10 @@ bool CXmlConfig::CopyRemoteConfigElement(const REMOTEXMLDATA& remote, const char
     copy = QDomElement();
     QDomDocument document;
     QDomElement device;
-    if (LookUpRemote(document, remote, device) != RemoteLookup::Found)
-        return false;   // config.xml is never written by an export
+    if (LookUpRemote(document, remote, device) != RemoteLookup::Found) {
+        ConfigDocumentUnchanged(document);   // config.xml is never written by an export
+        return false;
+    }
     const RemoteSectionParts parts = ConfigSections::Remote(device);
     QDomElement source;
     if (appPath == remote.CurrentConfig.path) {

@@ -50,9 +50,7 @@ std::vector<DisplayAdapter> SystemDisplayDevices::list(const std::vector<Display
 bool SystemDisplayDevices::changeMode(const DisplayModeChange& change, const std::vector<DisplayAdapter>& /*handedIn*/)
 {
     static_assert(kDisplayModeChangeFlags == (CDS_UPDATEREGISTRY | CDS_GLOBAL | CDS_RESET));
-    constexpr std::int32_t kLastOrientation = DMDO_270;
-    if (change.width <= 0 || change.height <= 0 || change.orientation < 0 || change.orientation > kLastOrientation)
-        return false;
+    static_assert(kLastOrientation == DMDO_270);
     const std::wstring name = WinText::toWide(change.adapterName);
     DEVMODEW mode{};
     mode.dmSize = sizeof mode;

@@ -86,6 +86,13 @@ TEST(DisplayDevices, HostTakesAChangeOfAnAdapterHandedIn)
     EXPECT_TRUE(changes[0].applied);
     EXPECT_EQ(changes[0].width, 1080);
     EXPECT_EQ(changes[0].height, 1920);
+
+    // A mode no system holds is refused, and recorded.
+    EXPECT_FALSE(DisplayDevices::changeOrientation("\\\\.\\DISPLAY2", 4, 1080, 1920));
+    EXPECT_FALSE(DisplayDevices::changeOrientation("\\\\.\\DISPLAY2", -1, 1080, 1920));
+    EXPECT_FALSE(DisplayDevices::changeOrientation("\\\\.\\DISPLAY2", 1, 0, 1920));
+    ASSERT_EQ(DisplayDevices::recordedChanges().size(), 4u);
+    EXPECT_FALSE(DisplayDevices::recordedChanges()[3].applied);
     DisplayDevices::setHostList({});
     DisplayDevices::clearRecordedChanges();
 }
