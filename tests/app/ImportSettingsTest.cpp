@@ -164,6 +164,14 @@ QByteArray ApplicationFile(const QString& trueName)
         .toUtf8();
 }
 
+// The import dialog answered as a user who imports and keeps a backup of what was there.
+void ImportWithBackup(ImportUserSettings* d)
+{
+    d->GetForm().ImportUseDialogImportBtn->click();
+    d->GetForm().ImportBackupCheckBox->setChecked(true);
+    d->GetForm().ImportBackupDialogContinueBtn->click();
+}
+
 } // namespace
 
 class ImportSettingsTest : public QObject {
@@ -340,11 +348,7 @@ void ImportSettingsTest::applicationFileMergesIntoTheSelectedKeyPod()
     FileDialogs dialogs;
     dialogs.answer = path;
     Answers answers;
-    answers.importDialog = [](ImportUserSettings* d) {
-        d->GetForm().ImportUseDialogImportBtn->click();
-        d->GetForm().ImportBackupCheckBox->setChecked(true);
-        d->GetForm().ImportBackupDialogContinueBtn->click();
-    };
+    answers.importDialog = ImportWithBackup;
     window.SettingMenuSelectedAction(QStringLiteral("Import User Settings"), 2);
     QCOMPARE(answers.seen, QStringList{ "import" });
     {
@@ -395,11 +399,7 @@ void ImportSettingsTest::allSettingsReplaceConfigAndReloadEveryDevice()
     FileDialogs dialogs;
     dialogs.answer = path;
     Answers answers;
-    answers.importDialog = [](ImportUserSettings* d) {
-        d->GetForm().ImportUseDialogImportBtn->click();
-        d->GetForm().ImportBackupCheckBox->setChecked(true);
-        d->GetForm().ImportBackupDialogContinueBtn->click();
-    };
+    answers.importDialog = ImportWithBackup;
     window.SettingMenuSelectedAction(QStringLiteral("Import User Settings"), 2);
     QTest::qWait(50);
     stop = true;
