@@ -164,8 +164,8 @@ QByteArray ApplicationFile(const QString& trueName)
         .toUtf8();
 }
 
-// The import dialog answered as a user who imports and keeps a backup of what was there.
-void ImportWithBackup(ImportUserSettings* d)
+// The import dialog answered as a user who imports and goes on without a backup.
+void ImportWithoutBackup(ImportUserSettings* d)
 {
     d->GetForm().ImportUseDialogImportBtn->click();
     d->GetForm().ImportBackupCheckBox->setChecked(true);
@@ -348,7 +348,7 @@ void ImportSettingsTest::applicationFileMergesIntoTheSelectedKeyPod()
     FileDialogs dialogs;
     dialogs.answer = path;
     Answers answers;
-    answers.importDialog = ImportWithBackup;
+    answers.importDialog = ImportWithoutBackup;
     window.SettingMenuSelectedAction(QStringLiteral("Import User Settings"), 2);
     QCOMPARE(answers.seen, QStringList{ "import" });
     {
@@ -399,7 +399,7 @@ void ImportSettingsTest::allSettingsReplaceConfigAndReloadEveryDevice()
     FileDialogs dialogs;
     dialogs.answer = path;
     Answers answers;
-    answers.importDialog = ImportWithBackup;
+    answers.importDialog = ImportWithoutBackup;
     window.SettingMenuSelectedAction(QStringLiteral("Import User Settings"), 2);
     QTest::qWait(50);
     stop = true;
