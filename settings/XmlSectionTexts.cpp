@@ -6,7 +6,6 @@ void XmlSectionTexts::Clear()
 {
     m_Parent = QDomNode();
     m_Changed = QDomNode();
-    m_bReuse = false;
     m_Sections.clear();
 }
 
@@ -23,13 +22,11 @@ void XmlSectionTexts::ReuseAllBut(const QDomNode& changed)
         m_Parent = parent;
     }
     m_Changed = changed;
-    m_bReuse = true;
 }
 
 void XmlSectionTexts::ReuseNone()
 {
     m_Changed = QDomNode();
-    m_bReuse = false;
 }
 
 void XmlSectionTexts::BeginWrite()
@@ -46,7 +43,6 @@ void XmlSectionTexts::EndWrite()
     // Every section kept now is the text of this write: the next write reuses only what its
     // caller vouches for.
     m_Changed = QDomNode();
-    m_bReuse = false;
 }
 
 bool XmlSectionTexts::IsSectionParent(const QDomNode& parent) const
@@ -57,7 +53,7 @@ bool XmlSectionTexts::IsSectionParent(const QDomNode& parent) const
 const XmlSectionTexts::Section* XmlSectionTexts::Reusable(const QDomNode& node, int depth,
                                                           bool previousText, bool nextText)
 {
-    if (!m_bReuse || node == m_Changed)
+    if (m_Changed.isNull() || node == m_Changed)
         return nullptr;
     Section* section = Find(node);
     if (!section || section->depth != depth || section->previousText != previousText

@@ -52,8 +52,7 @@ private:
     Section* Find(const QDomNode& node);
 
     QDomNode m_Parent;
-    QDomNode m_Changed;
-    bool m_bReuse = false;
+    QDomNode m_Changed; // null: this write reuses nothing
     quint64 m_nWrite = 0;
     std::vector<Section> m_Sections;
 };
