@@ -116,7 +116,6 @@ void JingXiMode::keyPressEvent(QKeyEvent* event)
 
 void JingXiMode::paintEvent(QPaintEvent*)
 {
-    // 1.-2.
     const QPoint topLeft = AreaTopLeft(m_Cursor, m_Screen);
     const int left = topLeft.x();
     const int top = topLeft.y();
@@ -147,7 +146,6 @@ void JingXiMode::paintEvent(QPaintEvent*)
     painter.setPen(QPen(QColor(0, 0, 0, kVeilAlpha), kFrameWidth));
     painter.drawRect(left, top + CaptionHeight, AreaWidth, FieldHeight);
 
-    // 6.-7.
     const QRect logical(m_Screen.x() + left, m_Screen.y() + top + CaptionHeight, AreaWidth, FieldHeight);
     m_Area = ToNative(logical, m_Screen);
     emit GetModeRect(m_Area);

@@ -9,6 +9,7 @@
 #include "app/JingXiMode.h"
 #include "app/PenDataRoute.h"
 #include "app/form/Ui_MainWindow.h"
+#include "app/widgets/BatteryWidget.h"
 #include "app/widgets/MenuCombox.h"
 #include "app/widgets/VegaSettingQSlider.h"
 #include "engine/action/ActionCode.h"
@@ -17,8 +18,10 @@
 #include "engine/devices/DisplayTable.h"
 #include "engine/devices/ScreenTables.h"
 #include "engine/devices/TabletSlots.h"
+#include "engine/devices/WorkAreaPreset.h"
 #include "platform/Clock.h"
 #include "platform/DisplayDevices.h"
+#include "records/RecordText.h"
 #include "ui/pen/PentabletWidget.h"
 
 #include <QCheckBox>
@@ -38,7 +41,6 @@ constexpr int kAllDevices = 1;          // data of message 402: every device, no
 constexpr int kDisplaySwitchEntries = 4; // entries message 412 steps through
 constexpr int kDisableInkPages = 5;     // device pages message 408 reaches
 constexpr int kLastSwitchRecord = 10;   // the highest screen a pen display is switched to
-constexpr int kWorkAreaPresets = 5;     // TabletPannelId below this: a work-area preset
 constexpr int kOrientations = 4;
 constexpr int kHalfTurn = 2;            // 180 degrees in orientation steps
 constexpr int kMinMonitorIdLength = 4;  // a shorter pen-display id matches no monitor
@@ -57,21 +59,21 @@ bool TakesPartInSwitching(int record)
     return record >= 0 && record < kScreenTableSize && g_DisplayTable[record].SwitchEnabled != 0;
 }
 
-// The pen display's next screen after current among the screens 0..g_ScreenCount that take
-// part in display switching, skipping its own monitor; current itself when none does. The
-// search runs through each screen once: an id outside the screens starts it at the desktop.
+// The pen display's next screen after current among the screens 0..g_ScreenCount (at most
+// kLastSwitchRecord) that take part in display switching, skipping its own monitor; current
+// itself when none does. The search starts after current (at the first monitor for an id above
+// kLastSwitchRecord, at the desktop past the last screen) and visits each screen once.
 // Call with g_MappingMutex held.
 int NextPenDisplayScreen(int current, int penDisplay)
 {
     const int last = qMin(g_ScreenCount, kLastSwitchRecord);
-    const int start = (current >= 0 && current <= last) ? current : 0;
-    int candidate = start;
-    for (int step = 0; step <= last; ++step) {
-        candidate = candidate + 1 > last ? 0 : candidate + 1;
-        if (candidate == start && start == current)
-            break; // back at the current screen: it stays
+    int candidate = current > kLastSwitchRecord ? 1 : current + 1;
+    if (candidate < 0 || candidate > last)
+        candidate = 0;
+    for (int step = 0; step <= last && candidate != current; ++step) {
         if (TakesPartInSwitching(candidate) && candidate != penDisplay)
             return candidate;
+        candidate = candidate + 1 > last ? 0 : candidate + 1;
     }
     return current;
 }
@@ -146,7 +148,7 @@ void MainWindow::ReceivActionMsg(int tabletId, int msgId, int msgData)
         UpdateTabletBatteryDisplay(msgData, 0, tabletId);
         break;
     case ActionCode::BatteryCharging:
-        UpdateTabletBatteryDisplay(msgData, 1, tabletId);
+        UpdateTabletBatteryDisplay(msgData, BatteryWidget::kCharging, tabletId);
         break;
     case ActionCode::SleepTime: {
         CTablet* tablet = TabletInSlot(tabletId);
@@ -259,42 +261,46 @@ void MainWindow::ChangeMappingScreen(CTablet* tablet)
         data->bDisplaySwitched = switched ? 1 : 0;
     }
     qInfo().nospace() << "Change Screen " << result << " " << penDisplay;
-    if (switched && data->TabletPannelId < kWorkAreaPresets)
+    if (switched && data->TabletPannelId < WorkAreaPreset::kFirstCustom)
         tablet->UpdateWorkArea();
     ShowScreenSelectArea();
 }
 
 void MainWindow::RotatePenDisplay()
 {
-    QByteArray monitorId;
+    QString monitorId;
     int rotation = 0;
     int longSide = 0;
     int shortSide = 0;
     {
         QMutexLocker lock(&g_MappingMutex);
         const DISPLAYDATA& pen = g_DisplayTable[0];
-        monitorId = QByteArray(pen.MonitorName, int(qstrnlen(pen.MonitorName, sizeof pen.MonitorName))).toUpper();
+        monitorId = RecordText(pen.MonitorName).toUpper();
         rotation = pen.DisplayOrientation % kOrientations;
-        longSide = pen.ScreenWidth;
-        shortSide = pen.ScreenHeight;
+        // The record holds the current mode: its sides are swapped while the display is turned.
+        longSide = qMax(pen.ScreenWidth, pen.ScreenHeight);
+        shortSide = qMin(pen.ScreenWidth, pen.ScreenHeight);
     }
     // The adapter whose first monitor is the pen display.
     if (monitorId.size() < kMinMonitorIdLength)
         return;
     std::string adapterName;
     for (const platform::DisplayAdapter& adapter : platform::DisplayDevices::list()) {
-        if (QByteArray::fromStdString(adapter.monitorId).toUpper().contains(monitorId)) {
+        if (QString::fromStdString(adapter.monitorId).toUpper().contains(monitorId)) {
             adapterName = adapter.adapterName;
             break;
         }
     }
     if (adapterName.empty())
         return;
-    // 2.-3.
     const int orientation = (rotation + kOrientations - kHalfTurn) % kOrientations;
     const bool landscape = orientation % 2 == 0;
-    platform::DisplayDevices::changeOrientation(adapterName, orientation, landscape ? longSide : shortSide,
-                                                landscape ? shortSide : longSide);
+    if (!platform::DisplayDevices::changeOrientation(adapterName, orientation, landscape ? longSide : shortSide,
+                                                     landscape ? shortSide : longSide)) {
+        qWarning().noquote() << "the display mode of" << QString::fromStdString(adapterName)
+                             << "was refused: the pen display is not turned";
+        return;
+    }
     platform::Clock::sleepMs(kDisplayChangeSettleMs);
 }
 

@@ -12,6 +12,7 @@
 #include "app/language/LanguageText.h"
 #include "app/startup/ProgramGlobals.h"
 #include "app/startup/RegistrySettings.h"
+#include "app/widgets/BatteryWidget.h"
 #include "engine/action/CAction.h"
 #include "engine/action/DataAction.h"
 #include "engine/action/ForegroundApp.h"
@@ -46,7 +47,6 @@ constexpr int kUniqueNameTries = 20;
 constexpr short kRemoteBattery = 8;
 constexpr short kRemoteSleepTime = 1;
 constexpr short kRemoteBrightness = 16;
-constexpr int kCharging = 1;
 constexpr int kLowBatteryPercent = 20;
 constexpr int kLowBatteryBalloonMs = 15000;
 // Byte of TypeInfo whose bit kFirmwareCheckBit marks firmware that can be checked.
@@ -296,6 +296,8 @@ void MainWindow::InsertTabletWidgetUI(int slot, short deviceType)
     UpdateUIForCurrentApp(false);
     UpdatePreferencePage();
     UpdatePenTabletTabs();
+    // Precision mode open: the new device works in its area too.
+    JoinJingXiMode(tablet);
 
     // A device reached through a receiver: its replies.
     if (queryThroughReceiver && !IsPenDisplay(deviceType)) {
@@ -400,11 +402,11 @@ void MainWindow::UpdateTabletBatteryDisplay(int percent, int charging, int slot)
     for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {
         if (tablet && page->GetTablet() == tablet) {
             page->SetBatteryValue(percent, charging);
-            UpdateHomeCellBattery(m_ListItemPageMap.key(page), charging == kCharging, percent);
+            UpdateHomeCellBattery(m_ListItemPageMap.key(page), charging == BatteryWidget::kCharging, percent);
             break;
         }
     }
-    if (charging == kCharging || percent >= kLowBatteryPercent) {
+    if (charging == BatteryWidget::kCharging || percent >= kLowBatteryPercent) {
         m_bLowBatteryShown = false;
         return;
     }
@@ -541,7 +543,6 @@ void MainWindow::InsertRemoteWidgetUI(tagRemote_XMLData* remote, bool select, in
         page->hide();
         return;
     }
-    // 5, 6, 7.
     ui->tabWidget->addTab(page, name);
     m_RemoteWidgetList.append(page);
     auto* item = new QListWidgetItem(name);
@@ -578,7 +579,7 @@ void MainWindow::ReceiveRemoteOtherData(tagRemote_XMLData* remote, short type, i
     switch (type) {
     case kRemoteBattery:
         page->SetBatteryValue(value, charging);
-        UpdateHomeCellBattery(m_ListItemPageMap.key(page), charging == kCharging, value);
+        UpdateHomeCellBattery(m_ListItemPageMap.key(page), charging == BatteryWidget::kCharging, value);
         break;
     case kRemoteSleepTime:
         if (charging == 0)

@@ -145,7 +145,6 @@ void MainWindow::RemoveTabletObject(int slot)
                 onDeviceDisconnect(slot, device.Type, mac);
             }
         }
-        // 2, 3.
         DeviceNameOfTablet(tablet);
         TabletSlots::store(slot, nullptr);
     }
@@ -222,7 +221,6 @@ void MainWindow::onDeviceDisconnect(int TabletIndex, int type, QString mac)
         return;
     if (DeviceType::isPenDisplay(type))
         emit VegaDisConnect();
-    // 3, 4.
     if (IsPenDevice(type))
         DisconnectPenDevice(TabletIndex, lost, type, mac);
     else if (DeviceType::isRemoteLike(type))
@@ -253,11 +251,12 @@ void MainWindow::DisconnectPenDevice(int slot, CTablet* lost, int type, const QS
     }
 
     // Without a pen page, precision mode has no device left.
-    if (m_PentabletWidgetList.isEmpty())
+    if (m_PentabletWidgetList.isEmpty()) {
         CloseJingxiMode();
-    if (m_PentabletWidgetList.isEmpty() && m_pCurTablet) {
-        m_pCurTablet = nullptr;
-        UpdateDeviceListItems(false, short(type));
+        if (m_pCurTablet) {
+            m_pCurTablet = nullptr;
+            UpdateDeviceListItems(false, short(type));
+        }
     }
 
     // Hand-over to another connection that still reaches the device.

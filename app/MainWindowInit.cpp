@@ -125,7 +125,6 @@ int MainWindow::Init()
         m_strDriverVersion = kDefaultDriverVersion;
     if (shid::hid_init() != 0)
         return 0;
-    // 13, 14.
     if (!m_pDataActionThread)
         StartActionThread();
     EnmuTabeltDevice();

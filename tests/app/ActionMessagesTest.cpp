@@ -212,7 +212,9 @@ void ActionMessagesTest::nextScreen_data()
     QTest::newRow("id beyond the screens, nothing switchable: returns, id kept")
         << kPenDisplay << false << none << 2 << 7 << QList<int>{7} << false;
     QTest::newRow("id beyond the screens starts at the desktop")
-        << kPenDisplay << true << all << 2 << 7 << QList<int>{1} << true;
+        << kPenDisplay << true << all << 2 << 7 << QList<int>{0, 1} << true;
+    QTest::newRow("id above ten starts at the first monitor")
+        << kPenDisplay << true << all << 2 << 12 << QList<int>{1, 3} << true;
     QTest::newRow("negative id, only the desktop switchable")
         << kPenDisplay << true << none << 2 << -3 << QList<int>{0} << true;
 }
@@ -532,6 +534,11 @@ void ActionMessagesTest::precisionModeEnds()
     QCOMPARE(overlay->area(), area);
     const qint16* rect = Data(first)->JingXiRect;
     QCOMPARE(QRect(rect[0], rect[1], rect[2], rect[3]), area);
+    // A device connected while the mode is on works in the area too.
+    CTablet* late = PutTablet(window, 1, kPenTablet);
+    Arrive(late, kPenTablet, 0x73);
+    QCOMPARE(window.pentabletWidgets().size(), 3);
+    QCOMPARE(Data(late)->bJingXiMode, qint16(1));
 
     // Other keys leave the mode on.
     QTest::keyClick(overlay, Qt::Key_A);
@@ -544,6 +551,7 @@ void ActionMessagesTest::precisionModeEnds()
     QVERIFY(!window.jingXiMode());
     QCOMPARE(Data(first)->bJingXiMode, qint16(0));
     QCOMPARE(Data(third)->bJingXiMode, qint16(0));
+    QCOMPARE(Data(late)->bJingXiMode, qint16(0));
     QTRY_VERIFY(guard.isNull());
 }
 
