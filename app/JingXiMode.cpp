@@ -46,8 +46,7 @@ int Edge(int offset, int half, int size, int extent)
 
 JingXiMode::JingXiMode(QRect screen, QWidget* parent) : QWidget(parent)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("JingXiMode"));
+    setObjectName(QStringLiteral("JingXiMode"));
     setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
     setWindowTitle(QCoreApplication::translate("JingXiMode", "Form"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
