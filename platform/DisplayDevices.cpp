@@ -57,7 +57,8 @@ bool DisplayDevices::changeOrientation(const std::string& adapterName, std::int3
     change.applied = valid && SystemDisplayDevices::changeMode(change, handedIn);
     HostList& host = hostList();
     std::lock_guard lock(host.mutex);
-    host.changes.push_back(change);
+    if (host.changes.size() < DisplayDevices::kRecordLimit)
+        host.changes.push_back(change);
     return change.applied;
 }
 

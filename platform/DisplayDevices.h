@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,7 +53,9 @@ public:
     // call is recorded, applied or not.
     static bool changeOrientation(const std::string& adapterName, std::int32_t orientation, std::int32_t width,
                                   std::int32_t height);
-    // The changes asked for since the start or the last clearRecordedChanges, in order.
+    // The changes asked for since the start or the last clearRecordedChanges, in order; the
+    // first kRecordLimit of them (each is a user's action: the record stays small).
+    static constexpr std::size_t kRecordLimit = 256;
     static std::vector<DisplayModeChange> recordedChanges();
     static void clearRecordedChanges();
 };
