@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/JingXiMode.h"
 #include "app/MyLrc.h"
 #include "app/form/Ui_MainWindow.h"
 #include "app/language/LanguageText.h"
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <utility>
 
 MainWindow* g_pMainWindow = nullptr;
 
@@ -126,6 +128,8 @@ MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
     UnwatchHotplug();
+    // The precision overlay is a window of its own: it goes with this one.
+    delete std::exchange(m_pJingXiMode, nullptr);
     // The UI companion's memory.
     m_pScreenAreaView = nullptr;
     m_hScreenAreaMapping.reset();

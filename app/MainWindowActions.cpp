@@ -8,6 +8,7 @@
 
 #include "app/JingXiMode.h"
 #include "app/PenDataRoute.h"
+#include "app/WindowPlacement.h"
 #include "app/form/Ui_MainWindow.h"
 #include "app/widgets/BatteryWidget.h"
 #include "app/widgets/MenuCombox.h"
@@ -76,6 +77,18 @@ int NextPenDisplayScreen(int current, int penDisplay)
         candidate = candidate + 1 > last ? 0 : candidate + 1;
     }
     return current;
+}
+
+// Visits the tablet settings of every occupied slot. Call with g_TabletsMutex and
+// g_MappingMutex held.
+template <class Visit>
+void ForEachTabletRecordLocked(Visit visit)
+{
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+        CTablet* tablet = TabletSlots::at(slot);
+        if (TABLETXMLDATA* data = tablet ? tablet->GetTabletXmlData() : nullptr)
+            visit(*data);
+    }
 }
 
 } // namespace
@@ -317,28 +330,20 @@ void MainWindow::ToggleJingXiMode()
     {
         TabletsLock tablets(g_TabletsMutex);
         QMutexLocker lock(&g_MappingMutex);
-        int monitor = g_ScreenCount;
-        for (int i = 1; i < g_ScreenCount && i < kScreenTableSize; ++i) {
-            if (g_LogicalScreenRects[i].contains(cursor)) {
-                monitor = i;
-                break;
-            }
-        }
+        // The monitor under the cursor among all but the last, which is taken otherwise.
+        int monitor = WindowPlacement::ScreenAt(g_LogicalScreenRects, qMin(g_ScreenCount, kScreenTableSize) - 1, cursor);
+        if (monitor == 0)
+            monitor = g_ScreenCount;
         if (monitor < 1 || monitor >= kScreenTableSize)
             monitor = 1;
         screen = g_LogicalScreenRects[monitor];
-        for (int slot = 0; slot < kTabletSlotCount; ++slot) {
-            CTablet* tablet = TabletSlots::at(slot);
-            if (TABLETXMLDATA* data = tablet ? tablet->GetTabletXmlData() : nullptr)
-                data->bJingXiMode = 1;
-        }
+        ForEachTabletRecordLocked([](TABLETXMLDATA& data) { data.bJingXiMode = 1; });
     }
-    // A window of its own (no parent): it goes with the settings window at the latest.
+    // A window of its own (no parent): the settings window's destructor deletes it.
     auto* overlay = new JingXiMode(screen, nullptr);
     m_pJingXiMode = overlay;
     connect(overlay, &JingXiMode::GetModeRect, this, &MainWindow::GetBERect);
     connect(overlay, &JingXiMode::CloseJingxiMode, this, &MainWindow::CloseJingxiMode);
-    connect(this, &QObject::destroyed, overlay, [overlay] { delete overlay; });
 }
 
 void MainWindow::JoinJingXiMode(CTablet* tablet)
@@ -370,12 +375,10 @@ void MainWindow::GetBERect(QRect rect)
         store(current);
         return;
     }
-    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
-        CTablet* tablet = TabletSlots::at(slot);
-        TABLETXMLDATA* data = tablet ? tablet->GetTabletXmlData() : nullptr;
-        if (data && data->bJingXiMode)
-            store(data);
-    }
+    ForEachTabletRecordLocked([&store](TABLETXMLDATA& data) {
+        if (data.bJingXiMode)
+            store(&data);
+    });
 }
 
 void MainWindow::CloseJingxiMode()
@@ -389,11 +392,7 @@ void MainWindow::CloseJingxiMode()
     overlay->deleteLater();
     TabletsLock tablets(g_TabletsMutex);
     QMutexLocker lock(&g_MappingMutex);
-    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
-        CTablet* tablet = TabletSlots::at(slot);
-        if (TABLETXMLDATA* data = tablet ? tablet->GetTabletXmlData() : nullptr)
-            data->bJingXiMode = 0;
-    }
+    ForEachTabletRecordLocked([](TABLETXMLDATA& data) { data.bJingXiMode = 0; });
 }
 
 // Later roles (still empty).
