@@ -55,11 +55,6 @@ CTablet* TabletInSlot(int slot)
     return TabletSlots::at(slot);
 }
 
-bool TakesPartInSwitching(int record)
-{
-    return record >= 0 && record < kScreenTableSize && g_DisplayTable[record].SwitchEnabled != 0;
-}
-
 // The pen display's next screen after current among the screens 0..g_ScreenCount (at most
 // kLastSwitchRecord) that take part in display switching, skipping its own monitor; current
 // itself when none does. The search starts after current (at the first monitor for an id above
@@ -72,7 +67,7 @@ int NextPenDisplayScreen(int current, int penDisplay)
     if (candidate < 0 || candidate > last)
         candidate = 0;
     for (int step = 0; step <= last && candidate != current; ++step) {
-        if (TakesPartInSwitching(candidate) && candidate != penDisplay)
+        if (DisplayRecordSwitches(candidate) && candidate != penDisplay)
             return candidate;
         candidate = candidate + 1 > last ? 0 : candidate + 1;
     }
@@ -142,7 +137,7 @@ void MainWindow::ReceivActionMsg(int tabletId, int msgId, int msgData)
             const int id = data->ScreenMappingId;
             // An id that names no screen stands for the whole desktop.
             const int record = ScreenTables::isScreenIndex(id) ? id : 0;
-            next = data->bDisplaySwitched && !TakesPartInSwitching(record);
+            next = data->bDisplaySwitched && !DisplayRecordSwitches(record);
         }
         if (next)
             ChangeMappingScreen(tablet);
@@ -270,7 +265,7 @@ void MainWindow::ChangeMappingScreen(CTablet* tablet)
         penDisplay = g_DisplayTable[0].PenDisplayIndex;
         result = NextPenDisplayScreen(data->ScreenMappingId, penDisplay);
         data->ScreenMappingId = qint16(result);
-        switched = result != penDisplay && ScreenTables::isScreenIndex(result) && TakesPartInSwitching(result);
+        switched = result != penDisplay && ScreenTables::isScreenIndex(result) && DisplayRecordSwitches(result);
         data->bDisplaySwitched = switched ? 1 : 0;
     }
     qInfo().nospace() << "Change Screen " << result << " " << penDisplay;

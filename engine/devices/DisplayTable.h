@@ -20,3 +20,10 @@ struct DISPLAYDATA {
 
 // Written by the display enumeration under g_MappingMutex.
 extern DISPLAYDATA g_DisplayTable[kScreenTableSize];
+
+// Whether display record takes part in display switching; false for an index that names no
+// record. Call with g_MappingMutex held.
+inline bool DisplayRecordSwitches(int record)
+{
+    return record >= 0 && record < kScreenTableSize && g_DisplayTable[record].SwitchEnabled != 0;
+}

@@ -28,7 +28,7 @@ int DisplayTableSwitchView::PenDisplayIndex() const
 bool DisplayTableSwitchView::SwitchEnabled(int record) const
 {
     QMutexLocker lock(&g_MappingMutex);
-    return IsRecord(record) && g_DisplayTable[record].SwitchEnabled != 0;
+    return DisplayRecordSwitches(record);
 }
 
 void DisplayTableSwitchView::SetSwitchEnabled(int record, bool enabled)
