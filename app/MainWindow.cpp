@@ -41,7 +41,6 @@ namespace {
 const QString kWindowTitle = QStringLiteral("Stylora");
 const QString kLogoPath = QStringLiteral(":/image/Res/logi.png");
 constexpr int kShadowBlurRadius = 14;
-constexpr int kRadialComboCount = 8;
 // NumberCombox menu type of the radial menu's slots.
 constexpr int kRadialMenuType = 6;
 

@@ -280,7 +280,9 @@ private:
     int m_curAppIndex = 1;
     QString m_curAppPath;
     QString m_strCurAppName;
-    NumberCombox* m_RadialCombos[8] = {};
+    // One combo box per sector of the radial menu.
+    static constexpr int kRadialComboCount = 8;
+    NumberCombox* m_RadialCombos[kRadialComboCount] = {};
     QListWidgetItem* m_pHomeItem = nullptr;
     QListWidgetItem* m_pLargePenItem = nullptr;
     QListWidgetItem* m_pThinPenItem = nullptr;

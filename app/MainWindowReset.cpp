@@ -17,12 +17,6 @@
 
 #include <mutex>
 
-namespace {
-
-constexpr int kRadialSectors = 8;
-
-} // namespace
-
 void MainWindow::ResetAllToDefault()
 {
     {
@@ -50,10 +44,11 @@ void MainWindow::ResetAllToDefault()
     m_pCurTablet->SetSaveLock(true);
     {
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
-        for (int k = 0; k < kRadialSectors; ++k)
+        static_assert(sizeof root->RadialDefault.Item / sizeof root->RadialDefault.Item[0] == kRadialComboCount);
+        for (int k = 0; k < kRadialComboCount; ++k)
             root->RadialCurrent.Set[0].Item[k].func = root->RadialDefault.Item[k].func;
     }
-    for (int k = 0; k < kRadialSectors; ++k) {
+    for (int k = 0; k < kRadialComboCount; ++k) {
         const KEYFUNDATA& func = root->RadialCurrent.Set[0].Item[k].func;
         if (m_RadialCombos[k])
             m_RadialCombos[k]->SetAction(func.Actid, RecordText(func.text));
