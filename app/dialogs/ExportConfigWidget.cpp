@@ -7,7 +7,11 @@
 #include "app/language/LanguageText.h"
 #include "app/startup/ProgramGlobals.h"
 #include "app/widgets/ConTextQLabel.h"
+#include "engine/devices/CTablet.h"
+#include "engine/devices/TabletSlots.h"
+#include "records/RecordText.h"
 #include "records/RemoteRecords.h"
+#include "records/SettingsRecords.h"
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
 
@@ -18,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <mutex>
 
 namespace {
 
@@ -52,6 +58,20 @@ bool ReadDocument(const QString& fileName, QDomDocument& document)
         return false;
     }
     return CXmlConfig::ParseDocument(file, document, "document is null!");
+}
+
+// The record of the remote with this key in the first tablet slot that holds one; null when
+// the Key Pod is gone. Call with g_TabletsMutex held, and use the record only in that hold.
+REMOTEXMLDATA* FindSlotRemote(const QString& key)
+{
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+        const CTablet* tablet = TabletSlots::at(slot);
+        if (!tablet || !tablet->m_pXmlData)
+            continue;
+        if (REMOTEXMLDATA* remote = FindRemote(*tablet->m_pXmlData, key))
+            return remote;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -104,7 +124,9 @@ void ExportConfigWidget::SetLanguage(QString languageName)
 
 void ExportConfigWidget::SetRemoteData(REMOTEXMLDATA* remote)
 {
-    m_pRemoteData = remote;
+    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+    m_bHasRemote = remote != nullptr;
+    m_strRemoteKey = remote ? RecordText(remote->key) : QString();
 }
 
 void ExportConfigWidget::SetBackup(bool backup)
@@ -310,21 +332,15 @@ void ExportConfigWidget::SetElementText(QDomDocument doc, QDomNode element, QVar
 
 bool ExportConfigWidget::ExportRemoteAppSettings(int appIndex)
 {
-    static const char kNoPath[] = "";
-    const char* appPath = kNoPath;
-    if (m_pRemoteData) {
-        if (appIndex < 1) {
-            appPath = m_pRemoteData->CurrentConfig.path;
-        } else if (appIndex - 1 < CGlobalData::g_Applist.size()) {
-            const REMOTEAPPCONFIG* config = m_pRemoteData->appConfigs.value(CGlobalData::g_Applist.at(appIndex - 1));
-            if (config)
-                appPath = config->path;
-        }
-    }
+    // Which configuration, by value: the save dialog's event loop may free the records.
+    const bool other = appIndex < 1;
+    QString app;
+    if (!other && appIndex - 1 < CGlobalData::g_Applist.size())
+        app = CGlobalData::g_Applist.at(appIndex - 1);
     const QString target = AskTarget(kRmcfg);
     if (target.isEmpty())
         return false;
-    if (!BuildRemoteAppExport(appPath, target)) {
+    if (!BuildRemoteAppExport(other, app, target)) {
         ShowNotice(ExportFailedText());
         return false;
     }
@@ -337,13 +353,33 @@ bool ExportConfigWidget::ExportRemoteAppSettings(int appIndex)
     return true;
 }
 
-bool ExportConfigWidget::BuildRemoteAppExport(const char* appPath, QString fileName)
+bool ExportConfigWidget::CopyRemoteElement(bool other, const QString& app, QDomDocument& target,
+                                           QDomElement& copy) const
 {
-    if (!g_pXmlConfig || !m_pRemoteData)
+    if (!g_pXmlConfig || !m_bHasRemote)
         return false;
+    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+    const REMOTEXMLDATA* remote = FindSlotRemote(m_strRemoteKey);
+    if (!remote) {
+        qWarning().noquote() << "Export: the Key Pod" << m_strRemoteKey << "is gone";
+        return false;
+    }
+    // The remote's CurrentConfig.path itself selects its CurrentSet.
+    static const char kNoPath[] = "";
+    const char* appPath = kNoPath;
+    if (other) {
+        appPath = remote->CurrentConfig.path;
+    } else if (const REMOTEAPPCONFIG* config = FindAppConfig(*remote, app)) {
+        appPath = config->path;
+    }
+    return g_pXmlConfig->CopyRemoteConfigElement(*remote, appPath, target, copy);
+}
+
+bool ExportConfigWidget::BuildRemoteAppExport(bool other, const QString& app, QString fileName)
+{
     QDomDocument exported;
     QDomElement copy;
-    if (!g_pXmlConfig->CopyRemoteConfigElement(*m_pRemoteData, appPath, exported, copy))
+    if (!CopyRemoteElement(other, app, exported, copy))
         return false;
     exported.appendChild(exported.createProcessingInstruction(
         QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));

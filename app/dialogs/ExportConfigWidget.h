@@ -8,6 +8,10 @@
 //   .rmcfg  a RemoteExportApp document: a copy of one configuration element of a Key Pod
 //           (its CurrentSet for "Other", else the application's App with an empty path), then
 //           FileNotes with eight children.
+// The page keeps the Key Pod by its key, never by its record: the save dialog runs an event
+// loop in which the Key Pod may go and its record be freed. After the dialog the record is
+// found again in the tablet slots, under g_TabletsMutex; a Key Pod gone meanwhile fails the
+// export and nothing is written.
 // Every file is written whole or not at all (CXmlConfig::WriteDocumentFile): a failed export
 // leaves an earlier file at the target byte for byte. The export dialog shows it as its
 // naming page, the import dialog as its backup page (SetBackup: "_Backup" names, no success
@@ -52,7 +56,8 @@ public:
     void SetDriverVersion(QString version);
     // languageName: a language file's base name ("English").
     void SetLanguage(QString languageName);
-    // The Key Pod whose configuration ExportRemoteAppSettings writes (not owned; may be null).
+    // The Key Pod whose configuration ExportRemoteAppSettings writes (may be null): only its
+    // key is kept. Call while the record is alive.
     void SetRemoteData(REMOTEXMLDATA* remote);
     void SetBackup(bool backup);
     // "Other", an executable's file name, or shown name + "(" + file name + ")".
@@ -75,9 +80,10 @@ public:
     // Updates the FileNotes elements among the document element's children of an existing
     // file in place (first six children by position), or appends one; writes the file back.
     bool WriteFileNotes(QString fileName);
-    // Writes the .rmcfg of the configuration whose path field is appPath (the remote's
-    // CurrentConfig.path itself selects its CurrentSet).
-    bool BuildRemoteAppExport(const char* appPath, QString fileName);
+    // Writes the .rmcfg of the remote's own configuration (other: its CurrentSet), or of the
+    // registered application app (its App; none when the remote keeps nothing for it). False
+    // when the Key Pod is no longer in a tablet slot or its element cannot be read.
+    bool BuildRemoteAppExport(bool other, const QString& app, QString fileName);
     // Appends a FileNotes element to parent: six children for all settings, eight otherwise.
     void AppendFileNotes(QDomDocument doc, QDomNode parent, bool allSettings);
     // The value as the element's only text; an empty value leaves the element empty.
@@ -95,9 +101,13 @@ private:
     QString AskTarget(const QString& suffix);
     void ShowNotice(const QString& text);
     void ShowSuccess(const QString& text);
+    // The remote's configuration element copied from config.xml, its record found again by
+    // key under g_TabletsMutex; false when the Key Pod is gone.
+    bool CopyRemoteElement(bool other, const QString& app, QDomDocument& target, QDomElement& copy) const;
 
     std::unique_ptr<Form> ui;
-    REMOTEXMLDATA* m_pRemoteData = nullptr;
+    bool m_bHasRemote = false;
+    QString m_strRemoteKey;
     QString m_strDate;
     QString m_strAppEntry;
     QString m_strAppName;

@@ -16,6 +16,9 @@
 #include "app/dialogs/ExportUserSettings.h"
 #include "app/widgets/ConTextQLabel.h"
 #include "app/widgets/TipsToolButton.h"
+#include "engine/devices/CTablet.h"
+#include "engine/devices/TabletSlots.h"
+#include "records/SettingsRecords.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -27,6 +30,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
+
+#include <mutex>
 
 using namespace ExportTest;
 using namespace LoadTest;
@@ -114,6 +119,8 @@ private slots:
     void failedOrCancelledExportKeepsTheTarget();
     void unreadableSettingsAreCopiedAsTheyAre();
     void writeFileNotesUpdatesAFileInPlace();
+    void keyPodGoneDuringTheSaveDialog_data();
+    void keyPodGoneDuringTheSaveDialog();
 
     void dialogListsApplications();
     void dialogChoicesPagesAndSizes();
@@ -124,15 +131,16 @@ private slots:
     void appListTakesAtMostThirtyEntries();
 
 private:
-    // Loads the Key Pod of the fixture into m_Root, with config.xml replaced by configBytes
-    // when given.
+    // Loads the Key Pod of the fixture into the records of a CTablet in slot 0 (where the
+    // export finds it by its key), with config.xml replaced by configBytes when given.
     void LoadRemote(const QByteArray& configBytes = QByteArray());
+    void DropTablet();
     std::unique_ptr<ExportConfigWidget> NewPage(bool backup = false) const;
 
     const AppTestEnvironment& m_Env;
     std::unique_ptr<UserFolder> m_Folder;
     std::unique_ptr<CXmlConfig> m_Store;
-    std::unique_ptr<DEVICEXMLDATA> m_Root;
+    std::unique_ptr<CTablet> m_Tablet;
     REMOTEXMLDATA* m_Remote = nullptr;
     std::unique_ptr<QTemporaryDir> m_Out;
 };
@@ -155,7 +163,7 @@ void ExportSettingsTest::cleanup()
 {
     g_pXmlConfig = nullptr;
     m_Remote = nullptr;
-    m_Root.reset();
+    DropTablet();
     m_Store.reset();
     m_Folder.reset();
     m_Out.reset();
@@ -171,10 +179,21 @@ void ExportSettingsTest::LoadRemote(const QByteArray& configBytes)
     if (!configBytes.isEmpty())
         QVERIFY(WriteBytes(m_Folder->config, configBytes));
     m_Store = m_Folder->MakeStore();
-    m_Root = NewRoot(false);
-    QCOMPARE(m_Store->LoadDeviceConfig(m_Root.get(), Device(32, kRemoteKey)), 1);
-    m_Remote = m_Root->RemoteList.first();
+    std::unique_ptr<DEVICEXMLDATA> root = NewRoot(false);
+    QCOMPARE(m_Store->LoadDeviceConfig(root.get(), Device(32, kRemoteKey)), 1);
+    m_Remote = root->RemoteList.first();
+    DropTablet();
+    m_Tablet = std::make_unique<CTablet>();
+    delete m_Tablet->m_pXmlData;
+    m_Tablet->m_pXmlData = root.release();
+    QVERIFY(TabletSlots::store(0, m_Tablet.get()));
     g_pXmlConfig = m_Store.get();
+}
+
+void ExportSettingsTest::DropTablet()
+{
+    TabletSlots::store(0, nullptr);
+    m_Tablet.reset();
 }
 
 std::unique_ptr<ExportConfigWidget> ExportSettingsTest::NewPage(bool backup) const
@@ -469,6 +488,78 @@ void ExportSettingsTest::writeFileNotesUpdatesAFileInPlace()
     QVERIFY(WriteBytes(broken, "<Settings>"));
     QVERIFY(!page->WriteFileNotes(broken));
     QCOMPARE(ReadBytes(broken), QByteArray("<Settings>"));
+}
+
+void ExportSettingsTest::keyPodGoneDuringTheSaveDialog_data()
+{
+    QTest::addColumn<int>("appIndex");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("Other, record freed") << 0 << "record freed" << false;
+    QTest::newRow("application, record freed") << 3 << "record freed" << false;
+    QTest::newRow("Other, connection closed") << 0 << "connection closed" << false;
+    QTest::newRow("application, connection closed") << 1 << "connection closed" << false;
+    QTest::newRow("Other, record handed to another connection") << 0 << "record moved" << true;
+    QTest::newRow("application, record handed to another connection") << 3 << "record moved" << true;
+}
+
+// The save dialog runs an event loop in which the Key Pod may go: the window frees its record
+// (or the whole connection goes) while the nested dialog stays open. The export then fails
+// with its notice and leaves an earlier file at the target as it was; it never reads the
+// freed record (the sanitizer build fails on that). A record the window hands to another
+// connection of the same Key Pod is found there by its key.
+void ExportSettingsTest::keyPodGoneDuringTheSaveDialog()
+{
+    QFETCH(int, appIndex);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, written);
+
+    const QString target = m_Out->filePath(QStringLiteral("earlier.rmcfg"));
+    const QByteArray old = "<Settings>the earlier export</Settings>\n";
+    QVERIFY(WriteBytes(target, old));
+    auto page = NewPage();
+    page->SetAppEntry(QStringLiteral("Other"));
+    page->SetAppName(QStringLiteral("Other"));
+    page->InitExportInfo(false);
+
+    CTablet other;
+    int asked = 0;
+    SettingsFileDialog::SetAnswerForTesting([&](const SettingsFileDialog::Request&) {
+        ++asked;
+        if (meanwhile == QLatin1String("record freed")) {
+            std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+            TakeRemote(*m_Tablet->m_pXmlData, QString::fromLatin1(kRemoteKey)).reset();
+        } else if (meanwhile == QLatin1String("connection closed")) {
+            DropTablet();
+        } else {
+            // As the window does for a cabled Key Pod also reached through another connection.
+            std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+            other.m_pXmlData->RemoteList.append(m_Remote);
+            m_Tablet->m_pXmlData->RemoteList.removeOne(m_Remote);
+            TabletSlots::store(1, &other);
+            DropTablet();
+        }
+        m_Remote = nullptr;
+        return target;
+    });
+    Notices notices;
+    const bool result = page->ExportRemoteAppSettings(appIndex);
+    SettingsFileDialog::SetAnswerForTesting(nullptr);
+    TabletSlots::store(1, nullptr);
+
+    QCOMPARE(asked, 1);
+    QCOMPARE(result, written);
+    QCOMPARE(QDir(m_Out->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{ "earlier.rmcfg" });
+    if (written) {
+        QCOMPARE(ParseFile(target).documentElement().tagName(), QStringLiteral("RemoteExportApp"));
+        QCOMPARE(notices.seen.size(), 1);
+        QVERIFY(notices.seen.first().startsWith(QLatin1String("success: ")));
+    } else {
+        QCOMPARE(ReadBytes(target), old);
+        QCOMPARE(notices.seen, QStringList{ "notice: Fail to export configue file!" });
+    }
 }
 
 // "Other", then every registered application: by its notes' name, else by its file name
