@@ -161,6 +161,16 @@ bool CXmlConfig::ParseDocument(QIODevice& device, QDomDocument& document,
     return true;
 }
 
+bool CXmlConfig::ReadDocumentFile(const QString& fileName, QDomDocument& document)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug().noquote() << "open file" << fileName << "failed, error:" << file.errorString();
+        return false;
+    }
+    return ParseDocument(file, document, "document is null!");
+}
+
 bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
                                     DocumentUse use, QDomDocument& document,
                                     const char* nullDocumentLog, quint64* parses)

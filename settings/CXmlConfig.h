@@ -77,6 +77,9 @@ public:
     // kMaxNestingDepth; the document is then left empty.
     static bool ParseDocument(QIODevice& device, QDomDocument& document,
                               const char* nullDocumentLog);
+    // A settings file opened and parsed (ParseDocument): false, with the log line of a file
+    // that does not open or the parser's, when it cannot be read.
+    static bool ReadDocumentFile(const QString& fileName, QDomDocument& document);
     // Writes document over the file at path, indented by 2, in the encoding its XML
     // declaration names (UTF-8 when none). When that encoding cannot hold every character of
     // the document (or is unknown), the file is written in UTF-8 and its declaration says so,

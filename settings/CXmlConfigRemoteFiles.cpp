@@ -63,13 +63,8 @@ bool CXmlConfig::ExportRemoteAppFile(const REMOTEXMLDATA& remote, const REMOTEAP
 
 bool CXmlConfig::ImportRemoteAppFile(REMOTEAPPCONFIG& config, const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug().noquote() << "open file" << fileName << "failed, error:" << file.errorString();
-        return false;
-    }
     QDomDocument document;
-    if (!ParseDocument(file, document, "document is null!"))
+    if (!ReadDocumentFile(fileName, document))
         return false;
     // The copied configuration: the first entry of the document element, whatever its tag
     // (CurrentSet, App); a FileNotes after it and a path inside it are not read.
@@ -88,13 +83,8 @@ bool CXmlConfig::ImportRemoteAppFile(REMOTEAPPCONFIG& config, const QString& fil
 
 QString CXmlConfig::GetFileNotesAppNames(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug().noquote() << "open file" << fileName << "failed, error:" << file.errorString();
-        return QString();
-    }
     QDomDocument document;
-    if (!ParseDocument(file, document, "document is null!"))
+    if (!ReadDocumentFile(fileName, document))
         return QString();
     QString result;
     for (QDomElement notes = document.documentElement().firstChildElement(kFileNotes); !notes.isNull();

@@ -49,17 +49,6 @@ QString ExportFailedText()
     return Text("Error.201", QStringLiteral("Fail to export configue file!"));
 }
 
-// The file's document; false with the store's log lines when it cannot be read or parsed.
-bool ReadDocument(const QString& fileName, QDomDocument& document)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug().noquote() << "open file" << fileName << "failed, error:" << file.errorString();
-        return false;
-    }
-    return CXmlConfig::ParseDocument(file, document, "document is null!");
-}
-
 // The record of the remote with this key in the first tablet slot that holds one; null when
 // the Key Pod is gone. Call with g_TabletsMutex held, and use the record only in that hold.
 REMOTEXMLDATA* FindSlotRemote(const QString& key)
@@ -254,7 +243,7 @@ bool ExportConfigWidget::WriteFileNotes(QString fileName)
         return false;
     }
     QDomDocument document;
-    if (!ReadDocument(fileName, document))
+    if (!CXmlConfig::ReadDocumentFile(fileName, document))
         return false;
     PutFileNotes(document);
     return CXmlConfig::WriteDocumentFile(fileName, document);
