@@ -35,6 +35,10 @@ using TabletsLock = std::lock_guard<std::recursive_mutex>;
 
 const QString kAllSettingsSuffix = QStringLiteral("pcfg");
 const QString kOtherApp = QStringLiteral("Other.app");
+// A file made for "Other" names it so, with or without an extension ("Other", "Other.exe").
+const QString kOtherBase = QStringLiteral("Other");
+// No language text tells of a failed import yet: the built-in English one.
+const QString kImportFailed = QStringLiteral("Import failed.");
 const QString kWin = QStringLiteral("Win");
 // The application bar's catch-all entry: a device's own current set.
 constexpr int kOwnConfigIndex = 1;
@@ -48,6 +52,35 @@ std::pair<QString, QString> SplitAppNames(const QString& names)
     if (parts.size() >= 2)
         return { parts[0], parts[1] };
     return { QString(), parts.value(0) };
+}
+
+// Whether an application file was made for the "Other" entry.
+bool IsOtherApp(const QString& appFile)
+{
+    const qsizetype dot = appFile.lastIndexOf(QLatin1Char('.'));
+    return (dot >= 0 ? appFile.left(dot) : appFile) == kOtherBase;
+}
+
+// The first entry of the application list whose file name is appFile (Windows file names:
+// case does not count); -1 when there is none.
+int FindAppFile(const QStringList& apps, const QString& appFile)
+{
+    for (int i = 0; i < apps.size(); ++i) {
+        if (CXmlConfig::FileNameOfPath(apps.at(i)).compare(appFile, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The OK-only notice of the import, closed with the window's dialogs.
+void ShowImportNotice(MainWindow* window, const QString& text)
+{
+    ApplyToAllAPP notice(nullptr);
+    notice.SetTipsType(ApplyToAllAPP::Notice, QString());
+    notice.SetTipsText(text);
+    QObject::connect(window, &MainWindow::PenTabletChange, &notice, &QWidget::close);
+    QObject::connect(window, &MainWindow::HideDialog, &notice, &QWidget::close);
+    notice.exec();
 }
 
 } // namespace
@@ -81,14 +114,12 @@ void MainWindow::onImportConfiguration()
         displayName = shown;
         if (appFile.isEmpty()) {
             position = -1;
-        } else if (appFile.contains(QStringLiteral("Other"))) {
+        } else if (IsOtherApp(appFile)) {
             position = 0;
         } else {
-            const QStringList& apps = CGlobalData::g_Applist;
-            const auto found = std::find_if(apps.cbegin(), apps.cend(),
-                                            [&](const QString& path) { return path.contains(appFile); });
-            if (found != apps.cend()) {
-                position = int(found - apps.cbegin()) + 1;
+            const int found = FindAppFile(CGlobalData::g_Applist, appFile);
+            if (found >= 0) {
+                position = found + 1;
             } else {
                 MissAppDialog question(nullptr);
                 question.SetAppName(appFile);
@@ -112,13 +143,8 @@ void MainWindow::onImportConfiguration()
     if (!remotePage) {
         dialog.SetRemoteXmlData(nullptr);
         if (!allSettings) {
-            ApplyToAllAPP notice(nullptr);
-            notice.SetTipsType(ApplyToAllAPP::Notice, QString());
-            notice.SetTipsText(LanguageText(QStringLiteral("Common.error"),
-                                            QStringLiteral("Import Error,Please connect remote device and select it!")));
-            connect(this, &MainWindow::PenTabletChange, &notice, &QWidget::close);
-            connect(this, &MainWindow::HideDialog, &notice, &QWidget::close);
-            notice.exec();
+            ShowImportNotice(this, LanguageText(QStringLiteral("Common.error"),
+                                                QStringLiteral("Import Error,Please connect remote device and select it!")));
             return;
         }
     } else {
@@ -149,9 +175,12 @@ void MainWindow::onImportConfiguration()
 
     // Into the Key Pod the dialog backed up and was shown for.
     if (!allSettings) {
-        if (m_RemoteWidgetList.contains(remotePage))
-            remotePage->ImportRemoteAppConfig(fileName);
+        const bool imported = m_RemoteWidgetList.contains(remotePage) && remotePage->ImportRemoteAppConfig(fileName);
         ui->widget_apps->SetCurrentItem(n - 1);
+        if (!imported) {
+            qWarning().noquote() << "Import: the settings of" << fileName << "were not imported";
+            ShowImportNotice(this, kImportFailed);
+        }
         return;
     }
 
@@ -161,12 +190,17 @@ void MainWindow::onImportConfiguration()
                                             : CGlobalData::UserFolder() + QStringLiteral("/config.xml");
     if (!chosen.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << "Import: cannot read" << fileName << chosen.errorString();
+        ShowImportNotice(this, kImportFailed);
         return;
     }
     const QByteArray bytes = chosen.readAll();
+    const bool read = chosen.error() == QFileDevice::NoError;
     chosen.close();
-    if (!CXmlConfig::WriteFileBytes(userConfig, bytes))
+    if (!read || !CXmlConfig::WriteFileBytes(userConfig, bytes)) {
+        qWarning().noquote() << "Import: cannot copy" << fileName << "over" << userConfig;
+        ShowImportNotice(this, kImportFailed);
         return;
+    }
 
     ExportSuccessMessageBox success(nullptr);
     success.SetMessageText(LanguageText(QStringLiteral("Common.ImportSuccess"), QStringLiteral("Import successful.")));
@@ -203,6 +237,12 @@ void MainWindow::ReloadAllDeviceSettings()
 {
     std::vector<std::unique_ptr<REMOTEXMLDATA>> dropped;
     QList<RemoteWidget*> renamed;
+    // The new file's application list, also when no device is connected.
+    if (g_pXmlConfig) {
+        TabletsLock lock(g_TabletsMutex);
+        g_pXmlConfig->LoadAppList();
+        g_pXmlConfig->LoadAppListNotes();
+    }
     for (int slot = 0; slot < kTabletSlotCount; ++slot) {
         CTablet* tablet = nullptr;
         QList<SUBDEVICE> devices;
@@ -215,10 +255,6 @@ void MainWindow::ReloadAllDeviceSettings()
                 continue;
             DEVICEXMLDATA& data = *tablet->m_pXmlData;
             data.bRadialLoaded = false;
-            if (g_pXmlConfig) {
-                g_pXmlConfig->LoadAppList();
-                g_pXmlConfig->LoadAppListNotes();
-            }
             // No cache keeps a pointer into the records that leave.
             CAction::ForgetSettingsRecords();
             tablet->m_pCurRemoteAppConfig = nullptr;
