@@ -18,6 +18,7 @@
 #include "records/SubDevice.h"
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
+#include "settings/StartupConfig.h"
 #include "ui/pen/PentabletWidget.h"
 #include "ui/remote/RemoteWidget.h"
 
@@ -35,26 +36,62 @@ using TabletsLock = std::lock_guard<std::recursive_mutex>;
 
 const QString kAllSettingsSuffix = QStringLiteral("pcfg");
 const QString kOtherApp = QStringLiteral("Other.app");
+// A file made for "Other" names it so, with or without an extension ("Other", "Other.exe").
+const QString kOtherBase = QStringLiteral("Other");
 const QString kWin = QStringLiteral("Win");
 // The application bar's catch-all entry: a device's own current set.
 constexpr int kOwnConfigIndex = 1;
 // A remote's left-list name is made unique with at most this many "#".
 constexpr int kUniqueNameTries = 6;
 
-// The application names of an application file: (shown name, file name).
+QString ImportFailedText()
+{
+    return LanguageText(QStringLiteral("Import.Failed"), QStringLiteral("Import failed."));
+}
+
+// The application names of an application file: (shown name, file name). A file name holds no
+// ':', a shown name may.
 std::pair<QString, QString> SplitAppNames(const QString& names)
 {
-    const QStringList parts = names.split(QLatin1Char(':'));
-    if (parts.size() >= 2)
-        return { parts[0], parts[1] };
-    return { QString(), parts.value(0) };
+    const qsizetype colon = names.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return { QString(), names };
+    return { names.left(colon), names.mid(colon + 1) };
+}
+
+// Whether an application file was made for the "Other" entry.
+bool IsOtherApp(const QString& appFile)
+{
+    const qsizetype dot = appFile.lastIndexOf(QLatin1Char('.'));
+    return (dot >= 0 ? appFile.left(dot) : appFile) == kOtherBase;
+}
+
+// The first entry of the application list whose file name is appFile (Windows file names:
+// case does not count); -1 when there is none.
+int FindAppFile(const QStringList& apps, const QString& appFile)
+{
+    for (int i = 0; i < apps.size(); ++i) {
+        if (CXmlConfig::FileNameOfPath(apps.at(i)).compare(appFile, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The OK-only notice of the import, closed with the window's dialogs.
+void ShowImportNotice(MainWindow* window, const QString& text)
+{
+    ApplyToAllAPP notice(nullptr);
+    notice.SetTipsType(ApplyToAllAPP::Notice, QString());
+    notice.SetTipsText(text);
+    QObject::connect(window, &MainWindow::PenTabletChange, &notice, &QWidget::close);
+    QObject::connect(window, &MainWindow::HideDialog, &notice, &QWidget::close);
+    notice.exec();
 }
 
 } // namespace
 
 void MainWindow::onImportConfiguration()
 {
-    // 1, 2.
     RemoteWidget* remotePage = SelectedRemotePage();
     const QString fileName = SettingsFileDialog::GetOpenFileName(
         this, LanguageText(QStringLiteral("Setting.item2"), QStringLiteral("Please choose config file")),
@@ -63,7 +100,6 @@ void MainWindow::onImportConfiguration()
     if (fileName.isEmpty())
         return;
 
-    // 3, 4.
     const bool allSettings = QFileInfo(fileName).suffix() == kAllSettingsSuffix;
     int position = -1;
     QString displayName;
@@ -81,14 +117,12 @@ void MainWindow::onImportConfiguration()
         displayName = shown;
         if (appFile.isEmpty()) {
             position = -1;
-        } else if (appFile.contains(QStringLiteral("Other"))) {
+        } else if (IsOtherApp(appFile)) {
             position = 0;
         } else {
-            const QStringList& apps = CGlobalData::g_Applist;
-            const auto found = std::find_if(apps.cbegin(), apps.cend(),
-                                            [&](const QString& path) { return path.contains(appFile); });
-            if (found != apps.cend()) {
-                position = int(found - apps.cbegin()) + 1;
+            const int found = FindAppFile(CGlobalData::g_Applist, appFile);
+            if (found >= 0) {
+                position = found + 1;
             } else {
                 MissAppDialog question(nullptr);
                 question.SetAppName(appFile);
@@ -112,13 +146,8 @@ void MainWindow::onImportConfiguration()
     if (!remotePage) {
         dialog.SetRemoteXmlData(nullptr);
         if (!allSettings) {
-            ApplyToAllAPP notice(nullptr);
-            notice.SetTipsType(ApplyToAllAPP::Notice, QString());
-            notice.SetTipsText(LanguageText(QStringLiteral("Common.error"),
-                                            QStringLiteral("Import Error,Please connect remote device and select it!")));
-            connect(this, &MainWindow::PenTabletChange, &notice, &QWidget::close);
-            connect(this, &MainWindow::HideDialog, &notice, &QWidget::close);
-            notice.exec();
+            ShowImportNotice(this, LanguageText(QStringLiteral("Common.error"),
+                                                QStringLiteral("Import Error,Please connect remote device and select it!")));
             return;
         }
     } else {
@@ -139,7 +168,6 @@ void MainWindow::onImportConfiguration()
         return;
     }
 
-    // 9, 10.
     const int n = dialog.GetImportAppIndex();
     const QString application = n <= 1 ? kOtherApp : CGlobalData::g_Applist.value(n - 2, kOtherApp);
     const bool foreground = isActiveWindow();
@@ -149,30 +177,36 @@ void MainWindow::onImportConfiguration()
 
     // Into the Key Pod the dialog backed up and was shown for.
     if (!allSettings) {
-        if (m_RemoteWidgetList.contains(remotePage))
-            remotePage->ImportRemoteAppConfig(fileName);
+        const bool imported = m_RemoteWidgetList.contains(remotePage) && remotePage->ImportRemoteAppConfig(fileName);
         ui->widget_apps->SetCurrentItem(n - 1);
+        if (!imported) {
+            qWarning().noquote() << "Import: the settings of" << fileName << "were not imported";
+            ShowImportNotice(this, ImportFailedText());
+        }
         return;
     }
 
-    // 12. config.xml is replaced whole, or stays as it was.
+    // config.xml is replaced whole, or stays as it was.
     QFile chosen(fileName);
-    const QString userConfig = g_pXmlConfig ? g_pXmlConfig->ConfigFile()
-                                            : CGlobalData::UserFolder() + QStringLiteral("/config.xml");
+    const QString userConfig = StartupConfig::ConfigFileInUse();
     if (!chosen.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << "Import: cannot read" << fileName << chosen.errorString();
+        ShowImportNotice(this, ImportFailedText());
         return;
     }
     const QByteArray bytes = chosen.readAll();
+    const bool read = chosen.error() == QFileDevice::NoError;
     chosen.close();
-    if (!CXmlConfig::WriteFileBytes(userConfig, bytes))
+    if (!read || !CXmlConfig::WriteFileBytes(userConfig, bytes)) {
+        qWarning().noquote() << "Import: cannot copy" << fileName << "over" << userConfig;
+        ShowImportNotice(this, ImportFailedText());
         return;
+    }
 
     ExportSuccessMessageBox success(nullptr);
     success.SetMessageText(LanguageText(QStringLiteral("Common.ImportSuccess"), QStringLiteral("Import successful.")));
     success.exec();
 
-    // 14, 15.
     ui->widget_apps->ClearAppItems();
     ReloadAllDeviceSettings();
 
@@ -203,6 +237,12 @@ void MainWindow::ReloadAllDeviceSettings()
 {
     std::vector<std::unique_ptr<REMOTEXMLDATA>> dropped;
     QList<RemoteWidget*> renamed;
+    // The new file's application list, also when no device is connected.
+    if (g_pXmlConfig) {
+        TabletsLock lock(g_TabletsMutex);
+        g_pXmlConfig->LoadAppList();
+        g_pXmlConfig->LoadAppListNotes();
+    }
     for (int slot = 0; slot < kTabletSlotCount; ++slot) {
         CTablet* tablet = nullptr;
         QList<SUBDEVICE> devices;
@@ -215,10 +255,6 @@ void MainWindow::ReloadAllDeviceSettings()
                 continue;
             DEVICEXMLDATA& data = *tablet->m_pXmlData;
             data.bRadialLoaded = false;
-            if (g_pXmlConfig) {
-                g_pXmlConfig->LoadAppList();
-                g_pXmlConfig->LoadAppListNotes();
-            }
             // No cache keeps a pointer into the records that leave.
             CAction::ForgetSettingsRecords();
             tablet->m_pCurRemoteAppConfig = nullptr;

@@ -64,8 +64,10 @@ void MainWindow::onExportConfiguration()
     dialog.SetLanguage(m_strLanguageName);
     if (RemoteWidget* remote = SelectedRemotePage()) {
         dialog.SetRemoteData(true, remote->GetRemoteXmlData());
-        // The application bar counts from 1, its catch-all entry being the dialog's "Other".
-        dialog.MenuSelectedAction(QString(), m_curAppIndex - 1);
+        // The application bar counts from 1, its catch-all entry being the dialog's "Other";
+        // an index the dialog's list does not hold chooses nothing.
+        const int choice = m_curAppIndex - 1;
+        dialog.MenuSelectedAction(QString(), choice >= 0 && choice < dialog.AppNames().size() ? choice : -1);
     } else {
         dialog.SetRemoteData(false, nullptr);
     }

@@ -150,6 +150,9 @@ public:
     // of the path (after its last "\" or "/") up to its first dot
     // ("C:\GIMP 2\bin\gimp-2.10.exe" gives "gimp-2").
     static QString AppBaseName(const QString& appPath);
+    // The file name of a path: the part after its last "\" or "/" (the application list
+    // stores native separators: "\" on Windows, "/" elsewhere).
+    static QString FileNameOfPath(const QString& path);
 
     // --- loading a device ---
     // Reads the settings of one device into its settings root: a pen tablet's or pen

@@ -24,16 +24,14 @@ bool IsPainterVersion(const QString& name)
     return name.contains(kPainter20) && painter.match(name).hasMatch();
 }
 
-// The file name of a path: the part after its last separator. The application bar stores
-// native separators, which are "\" on Windows and "/" elsewhere.
-QString FileNameOfPath(const QString& path)
+} // namespace
+
+QString CXmlConfig::FileNameOfPath(const QString& path)
 {
     const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('\\')),
                                      path.lastIndexOf(QLatin1Char('/')));
     return path.mid(slash + 1);
 }
-
-} // namespace
 
 QString CXmlConfig::ProfileFileName(const QString& appName)
 {

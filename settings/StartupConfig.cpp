@@ -72,6 +72,11 @@ QString StartupConfig::UserConfigFile()
     return CGlobalData::UserFolder() + u'/' + kConfigFileName;
 }
 
+QString StartupConfig::ConfigFileInUse()
+{
+    return g_pXmlConfig ? g_pXmlConfig->ConfigFile() : UserConfigFile();
+}
+
 QString StartupConfig::UserTemplateFile()
 {
     return CGlobalData::UserFolder() + u'/' + kTemplateFileName;

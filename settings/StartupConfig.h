@@ -38,6 +38,8 @@ public:
     static QString ShippedConfigFolder();   // program folder + "/config/"
     static QString ShippedAppsFolder();     // program folder + "/apps/"
     static QString UserConfigFile();        // user folder + "/config.xml"
+    // The running store's config.xml (g_pXmlConfig), else UserConfigFile.
+    static QString ConfigFileInUse();
     static QString UserTemplateFile();      // user folder + "/Template.xml"
     static QString UserAppsFolder();        // user folder + "/apps/"
     static QString UserLanguageFolder();    // user folder + "/language/"

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QListView>
 #include <QMenu>
+#include <QVariant>
+
+#include <algorithm>
 
 ExportComAppList::ExportComAppList(QWidget* parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
@@ -18,18 +21,20 @@ ExportComAppList::ExportComAppList(QWidget* parent)
 void ExportComAppList::SetItems(const QStringList& items)
 {
     for (int i = 0; i <= m_iLastIndex; ++i)
-        delete m_Entries[size_t(i)].action;
+        delete m_Entries[size_t(i)];
     m_iLastIndex = -1;
-    for (int i = 0; i < items.size() && i < kMaxEntries; ++i) {
-        if (!CreateActionToMenu(short(i), items[i]))
-            break;
-    }
+    for (int i = 0; i < items.size() && m_iLastIndex + 1 < kMaxEntries; ++i)
+        CreateActionToMenu(short(i), items[i]);
 }
 
 void ExportComAppList::SetCurrentIndex(int index)
 {
-    if (index >= 0 && index <= m_iLastIndex)
-        m_Entries[size_t(index)].action->setChecked(true);
+    for (int i = 0; i <= m_iLastIndex; ++i) {
+        if (m_Entries[size_t(i)]->data().toInt() == index) {
+            m_Entries[size_t(i)]->setChecked(true);
+            return;
+        }
+    }
 }
 
 bool ExportComAppList::CreateActionToMenu(short iAction, QString strText)
@@ -38,19 +43,16 @@ bool ExportComAppList::CreateActionToMenu(short iAction, QString strText)
         return false;
     auto* action = new QAction(strText, this);
     action->setCheckable(true);
+    action->setData(int(iAction));
     ++m_iLastIndex;
-    m_Entries[size_t(m_iLastIndex)] = { action, iAction };
+    m_Entries[size_t(m_iLastIndex)] = action;
     m_pMenu->addAction(action);
     return true;
 }
 
 void ExportComAppList::OnActionKeyStoke(QAction* action)
 {
-    const QString text = action->text();
-    for (int i = 0; i <= m_iLastIndex; ++i) {
-        if (m_Entries[size_t(i)].action->text() == text) {
-            emit MenuSelected(text, m_Entries[size_t(i)].id);
-            return;
-        }
-    }
+    const auto end = m_Entries.cbegin() + (m_iLastIndex + 1);
+    if (std::find(m_Entries.cbegin(), end, action) != end)
+        emit MenuSelected(action->text(), action->data().toInt());
 }

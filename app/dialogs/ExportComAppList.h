@@ -1,8 +1,8 @@
 #pragma once
 
 // The pop-up list of the export dialog's application choice: a menu of at most 30 checkable
-// entries, each an action and its position. It lives only while its menu runs; choosing an
-// entry emits MenuSelected with the entry's text and position (of two equal texts, the first).
+// entries, each an action that carries its position (QAction::data). It lives only while its
+// menu runs; choosing an entry emits MenuSelected with the entry's text and position.
 
 #include <QWidget>
 
@@ -20,9 +20,10 @@ public:
 
     explicit ExportComAppList(QWidget* parent = nullptr);
 
-    // One entry per text, in order, until the first empty text or the 30th entry.
+    // One entry per text, in order, up to the 30th entry; an empty text has none (the later
+    // entries keep their positions).
     void SetItems(const QStringList& items);
-    // Checks the entry at index, when there is one.
+    // Checks the entry of position index, when there is one.
     void SetCurrentIndex(int index);
     QMenu* GetMenu() const { return m_pMenu; }
     int EntryCount() const { return m_iLastIndex + 1; }
@@ -36,12 +37,7 @@ public slots:
     bool CreateActionToMenu(short iAction, QString strText);
 
 private:
-    struct Entry {
-        QAction* action = nullptr;
-        short id = 0;
-    };
-
-    std::array<Entry, kMaxEntries> m_Entries {};
+    std::array<QAction*, kMaxEntries> m_Entries {};
     int m_iLastIndex = -1;
     QMenu* m_pMenu;
 };

@@ -14,6 +14,7 @@
 #include "records/SettingsRecords.h"
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
+#include "settings/StartupConfig.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -198,8 +199,7 @@ void ExportConfigWidget::ShowSuccess(const QString& text)
 
 bool ExportConfigWidget::ExportAllSettings()
 {
-    const QString source = g_pXmlConfig ? g_pXmlConfig->ConfigFile()
-                                        : CGlobalData::UserFolder() + QStringLiteral("/config.xml");
+    const QString source = StartupConfig::ConfigFileInUse();
     const QString target = AskTarget(kPcfg);
     if (target.isEmpty())
         return false;

@@ -7,6 +7,7 @@
 #include "app/widgets/TextLayout.h"
 #include "app/widgets/TipsToolButton.h"
 #include "settings/CGlobalData.h"
+#include "settings/CXmlConfig.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -28,6 +29,16 @@ const int kHelpButtonGap = 32;
 const int kHelpButtonY = 75;
 
 } // namespace
+
+ExportUserSettings::AppListEntry ExportUserSettings::AppListEntryOf(const QString& path)
+{
+    const QString fileName = CXmlConfig::FileNameOfPath(path);
+    const auto note = g_mapAppListNotes.constFind(path);
+    if (note != g_mapAppListNotes.cend() && !note->name.isEmpty())
+        return { note->name + QLatin1Char('(') + fileName + QLatin1Char(')'), note->name };
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return { fileName, dot >= 0 ? fileName.left(dot) : fileName };
+}
 
 ExportUserSettings::ExportUserSettings(QWidget* parent)
     : PentabletDialog(parent)
@@ -106,8 +117,6 @@ void ExportUserSettings::BuildForm()
             &ExportUserSettings::on_ExportRemoteSettingRadio_toggled);
     connect(f.stackedWidget, &QStackedWidget::currentChanged, this,
             &ExportUserSettings::on_stackedWidget_currentChanged);
-    connect(f.ExportSettingAPPCombox, &QComboBox::activated, this,
-            &ExportUserSettings::on_ExportSettingAPPCombox_activated);
 }
 
 void ExportUserSettings::InitLanguageUI()
@@ -134,19 +143,10 @@ void ExportUserSettings::InitLanguageUI()
     m_AppNames = { kOther };
     f.ExportSettingAPPCombox->addItem(kOther);
     for (const QString& path : std::as_const(CGlobalData::g_Applist)) {
-        const QString fileName = path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
-        QString shown;
-        const auto note = g_mapAppListNotes.constFind(path);
-        if (note != g_mapAppListNotes.cend()) {
-            shown = note->name;
-            m_AppEntries.append(shown + QLatin1Char('(') + fileName + QLatin1Char(')'));
-        } else {
-            m_AppEntries.append(fileName);
-            const int dot = fileName.lastIndexOf(QLatin1Char('.'));
-            shown = dot >= 0 ? fileName.left(dot) : fileName;
-        }
-        f.ExportSettingAPPCombox->addItem(shown);
-        m_AppNames.append(shown);
+        const AppListEntry app = AppListEntryOf(path);
+        m_AppEntries.append(app.entry);
+        f.ExportSettingAPPCombox->addItem(app.shown);
+        m_AppNames.append(app.shown);
     }
 
     // The help button right behind the tip's text.
@@ -227,11 +227,6 @@ void ExportUserSettings::on_stackedWidget_currentChanged(int arg1)
         resize(kNamingSize);
         ui->DefineKeystrokeWidget->resize(kNamingFrame);
     }
-}
-
-void ExportUserSettings::on_ExportSettingAPPCombox_activated(int)
-{
-    // The export reads the combo box's current index and text.
 }
 
 bool ExportUserSettings::eventFilter(QObject* watched, QEvent* event)

@@ -54,6 +54,15 @@ public:
         QPushButton* KeyStrokeDialogOKBtn;
     };
 
+    // An application list entry as the settings file names it: entry is "Shown(file.exe)" for
+    // an application with a shown name (a note with a name), else its file name; shown is the
+    // name the lists show (the shown name, else the file name up to its last dot).
+    struct AppListEntry {
+        QString entry;
+        QString shown;
+    };
+    static AppListEntry AppListEntryOf(const QString& path);
+
     explicit ExportUserSettings(QWidget* parent);
     ~ExportUserSettings() override;
 
@@ -74,7 +83,6 @@ public slots:
     void on_ExportButtonClicked();
     void on_ExportRemoteSettingRadio_toggled(bool checked);
     void on_stackedWidget_currentChanged(int arg1);
-    void on_ExportSettingAPPCombox_activated(int index);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

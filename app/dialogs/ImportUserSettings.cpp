@@ -1,6 +1,7 @@
 #include "app/dialogs/ImportUserSettings.h"
 
 #include "app/dialogs/ExportConfigWidget.h"
+#include "app/dialogs/ExportUserSettings.h"
 #include "app/form/FormBuilder.h"
 #include "app/language/LanguageText.h"
 #include "app/widgets/ConTextQLabel.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,6 +34,7 @@ const PageSize kQuestion { { 520, 315 }, 335 };
 const PageSize kBackup { { 520, 477 }, 497 };
 
 const QString kMarker = QStringLiteral("#1");
+const QString kOther = QStringLiteral("Other");
 const QString kOverwriteForm = QStringLiteral(
     "<p>Importing this settings file will overwrite your Key Pod settings for &quot;#1&quot;.</p>");
 const QString kSafeguardForm = QStringLiteral(
@@ -217,27 +218,18 @@ void ImportUserSettings::FillAppCombo(QString displayName)
     {
         const QSignalBlocker blocker(combo);
         combo->clear();
-        combo->addItem(QStringLiteral("Other"));
+        combo->addItem(kOther);
         for (int k = 0; k < CGlobalData::g_Applist.size(); ++k) {
             const QString& path = CGlobalData::g_Applist.at(k);
-            QString base = path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
-            const int dot = base.lastIndexOf(QLatin1Char('.'));
-            if (dot >= 0)
-                base.truncate(dot);
+            combo->addItem(ExportUserSettings::AppListEntryOf(path).shown);
             const auto note = g_mapAppListNotes.constFind(path);
-            if (note != g_mapAppListNotes.cend()) {
-                combo->addItem(note->name);
-                if (note->name == displayName)
-                    m_nImportApp = k + 1;
-            } else {
-                combo->addItem(base);
-            }
+            if (note != g_mapAppListNotes.cend() && !displayName.isEmpty() && note->name == displayName)
+                m_nImportApp = k + 1;
         }
         combo->setCurrentIndex(-1);
     }
     combo->setCurrentIndex(m_nImportApp >= 0 && m_nImportApp < combo->count() ? m_nImportApp : -1);
     m_strImportApp = combo->currentText();
-    qDebug() << "CGlobalData::g_Applist:" << CGlobalData::g_Applist;
     ui->ImportUseDialogImportBtn->setEnabled(combo->currentIndex() >= 0);
 }
 
@@ -268,7 +260,13 @@ void ImportUserSettings::ShowFile(QString fileName)
     f.ImportBackupConfigWidget->SetDriverVersion(m_strCurDriverVersion);
     f.ImportBackupConfigWidget->SetLanguage(m_strCurLanguage);
     f.ImportNotesText->setText(m_strFileNotes);
+    TextLayout::CenterInBox(f.ImportTextEdit_1);
+}
 
+// The overwrite warning names the application chosen when IMPORT is pressed.
+void ImportUserSettings::ShowOverwriteText()
+{
+    Form& f = *ui;
     QString overwrite = LanguageText(QLatin1String(m_bAllSettings ? "Import.BKImportTipsAll" : "Import.BKImportTips"),
                                      QString());
     if (overwrite.isEmpty()) {
@@ -278,18 +276,12 @@ void ImportUserSettings::ShowFile(QString fileName)
     }
     f.ImportTextEdit->setPlainText(overwrite.replace(kMarker, m_strImportApp));
     TextLayout::CenterInBox(f.ImportTextEdit);
-    TextLayout::CenterInBox(f.ImportTextEdit_1);
 }
 
 void ImportUserSettings::ReadFileNotes(QString fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug().noquote() << "open file" << fileName << "failed, error:" << file.errorString();
-        return;
-    }
     QDomDocument document;
-    if (!CXmlConfig::ParseDocument(file, document, "document is null!"))
+    if (!CXmlConfig::ReadDocumentFile(fileName, document))
         return;
     QString application;
     const QString kFileNotes = QStringLiteral("FileNotes");
@@ -304,8 +296,6 @@ void ImportUserSettings::ReadFileNotes(QString fileName)
                 m_strFileOS = text;
             else if (tag == QLatin1String("LanguageSource"))
                 m_strFileLanguage = text;
-            else if (tag == QLatin1String("KeyboardSource"))
-                m_strFileKeyboard = text;
             else if (tag == QLatin1String("DriverVersion"))
                 m_strFileDriverVersion = text;
             else if (tag == QLatin1String("Notes"))
@@ -336,6 +326,7 @@ void ImportUserSettings::on_ImportUserDiaCancelBtn_clicked()
 
 void ImportUserSettings::on_ImportUseDialogImportBtn_clicked()
 {
+    ShowOverwriteText();
     ShowPage(QuestionPage);
 }
 
@@ -355,7 +346,12 @@ void ImportUserSettings::on_ImportBackupDialogContinueBtn_clicked()
     if (m_bAllSettings) {
         f.ImportBackupConfigWidget->InitExportInfo(true);
     } else {
-        f.ImportBackupConfigWidget->SetAppEntry(m_strImportApp + QStringLiteral(".exe"));
+        // The entry as the export dialog names it: the list entry's file, "Other" for Other.
+        const int index = f.ImportSettingAPPCombox->currentIndex();
+        const QString entry = index >= 1 && index <= CGlobalData::g_Applist.size()
+            ? ExportUserSettings::AppListEntryOf(CGlobalData::g_Applist.at(index - 1)).entry
+            : kOther;
+        f.ImportBackupConfigWidget->SetAppEntry(entry);
         f.ImportBackupConfigWidget->SetAppName(m_strImportApp);
         f.ImportBackupConfigWidget->InitExportInfo(false);
     }

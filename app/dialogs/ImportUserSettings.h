@@ -87,7 +87,6 @@ public:
     const Form& GetForm() const { return *ui; }
     QString FileDate() const { return m_strFileDate; }
     QString FileApp() const { return m_strFileApp; }
-    QString FileNotes() const { return m_strFileNotes; }
 
 public slots:
     void on_ImportUserDiaCancelBtn_clicked();
@@ -103,6 +102,7 @@ private:
     void SetLanguageTexts();
     void FillAppCombo(QString displayName);
     void ReadFileNotes(QString fileName);
+    void ShowOverwriteText();
     void ShowPage(int page);
 
     std::unique_ptr<Form> ui;
@@ -112,7 +112,6 @@ private:
     QString m_strFileOS;
     QString m_strFileLanguage;
     QString m_strCurLanguage;
-    QString m_strFileKeyboard;
     QString m_strFileNotes;
     QString m_strImportApp;
     QString m_strFileApp;

@@ -6,6 +6,9 @@
 #include <QEvent>
 #include <QListView>
 #include <QMenu>
+#include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +40,7 @@ SettingMenuList::SettingMenuList(QWidget* parent)
         if (entry.separatorBefore)
             m_pMenu->addSeparator();
         auto* action = new QAction(LanguageText(QLatin1String(entry.key), QLatin1String(entry.text)), this);
+        action->setData(entry.id);
         m_Actions[size_t(entry.id)] = action;
         m_pMenu->addAction(action);
     }
@@ -51,13 +55,8 @@ QAction* SettingMenuList::EntryAction(int id) const
 
 void SettingMenuList::OnActionKeyStoke(QAction* action)
 {
-    const QString text = action->text();
-    for (int id = 0; id < EntryCount; ++id) {
-        if (m_Actions[size_t(id)] && m_Actions[size_t(id)]->text() == text) {
-            emit MenuSelected(text, id);
-            return;
-        }
-    }
+    if (std::find(m_Actions.cbegin(), m_Actions.cend(), action) != m_Actions.cend())
+        emit MenuSelected(action->text(), action->data().toInt());
 }
 
 bool SettingMenuList::eventFilter(QObject* target, QEvent* event)
@@ -67,5 +66,6 @@ bool SettingMenuList::eventFilter(QObject* target, QEvent* event)
     const int overhang = m_pMenu->width() - kMenuMinimumWidth;
     if (overhang > 0)
         m_pMenu->move(m_pMenu->x() - overhang, m_pMenu->y());
-    return true;
+    // The menu handles its Show event itself.
+    return false;
 }

@@ -65,6 +65,7 @@ const LanguageKeyText kRows[] = {
     { "Import.BKImportTipsAll", "Importing this settings file will overwrite all of your settings." },
     { "Import.BKImportTips2", "To safeguard your current settings, they will be automatically backed-up." },
     { "Import.BackupCheck", "Continue without backup" },
+    { "Import.Failed", "Import failed." },
     { "SaveRemoteSetting.Title", "Save Your Settings!" },
     { "SaveRemoteSetting.Tips1",
       "Imported settings will overwrite current settings. We recommend exporting a copy of your "

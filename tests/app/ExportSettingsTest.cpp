@@ -562,17 +562,21 @@ void ExportSettingsTest::keyPodGoneDuringTheSaveDialog()
     }
 }
 
-// "Other", then every registered application: by its notes' name, else by its file name
-// without extension; the entries add the file name.
+// "Other", then every registered application: by its notes' name, else (also for a note
+// without a name) by its file name without extension, whichever separator its path uses; the
+// entries add the file name.
 void ExportSettingsTest::dialogListsApplications()
 {
-    CGlobalData::g_Applist = { kPaint, QStringLiteral("sketch"), kKrita };
+    const QString draw = QStringLiteral("D:\\x\\draw.exe");
+    CGlobalData::g_Applist = { kPaint, QStringLiteral("sketch"), kKrita, QStringLiteral("/opt/apps/gimp-2.10"), draw };
     g_mapAppListNotes.insert(kKrita, AppListNote{ QStringLiteral("Krita Pro"), QString() });
+    g_mapAppListNotes.insert(draw, AppListNote{ QString(), QString() });
     ExportUserSettings dialog(nullptr);
-    QCOMPARE(dialog.AppNames(), (QStringList{ "Other", "paint", "sketch", "Krita Pro" }));
-    QCOMPARE(dialog.AppEntries(), (QStringList{ "Other", "paint.exe", "sketch", "Krita Pro(krita.exe)" }));
+    QCOMPARE(dialog.AppNames(), (QStringList{ "Other", "paint", "sketch", "Krita Pro", "gimp-2", "draw" }));
+    QCOMPARE(dialog.AppEntries(),
+             (QStringList{ "Other", "paint.exe", "sketch", "Krita Pro(krita.exe)", "gimp-2.10", "draw.exe" }));
     QComboBox* combo = dialog.GetForm().ExportSettingAPPCombox;
-    QCOMPARE(combo->count(), 4);
+    QCOMPARE(combo->count(), 6);
     QCOMPARE(combo->itemText(3), QStringLiteral("Krita Pro"));
     dialog.MenuSelectedAction(QString(), 2);
     QCOMPARE(combo->currentIndex(), 2);
@@ -725,44 +729,61 @@ void ExportSettingsTest::dialogComboOpensTheAppList()
 void ExportSettingsTest::appListTakesAtMostThirtyEntries_data()
 {
     QTest::addColumn<QStringList>("items");
-    QTest::addColumn<int>("entries");
+    QTest::addColumn<QList<int>>("ids");   // the positions of the entries, in menu order
     QStringList many;
+    QList<int> first30;
     for (int i = 0; i < 35; ++i)
         many << QStringLiteral("app %1").arg(i);
-    QTest::newRow("35 names") << many << 30;
+    for (int i = 0; i < 30; ++i)
+        first30 << i;
+    QTest::newRow("35 names") << many << first30;
     QStringList gap = many.mid(0, 8);
     gap[4].clear();
-    QTest::newRow("empty fifth name") << gap << 4;
-    QTest::newRow("none") << QStringList{} << 0;
+    QTest::newRow("empty fifth name: the later ones stay") << gap << QList<int>{ 0, 1, 2, 3, 5, 6, 7 };
+    QStringList gapOf36 = many;
+    gapOf36.insert(2, QString());
+    QList<int> gapIds = { 0, 1 };
+    for (int i = 3; i <= 30; ++i)
+        gapIds << i;
+    QTest::newRow("an empty name takes no place of the 30") << gapOf36 << gapIds;
+    QTest::newRow("none") << QStringList{} << QList<int>{};
 }
 
 void ExportSettingsTest::appListTakesAtMostThirtyEntries()
 {
     QFETCH(QStringList, items);
-    QFETCH(int, entries);
+    QFETCH(QList<int>, ids);
 
     ExportComAppList list;
     list.SetItems(items);
+    const int entries = int(ids.size());
     QCOMPARE(list.EntryCount(), entries);
-    QCOMPARE(list.GetMenu()->actions().size(), entries);
+    const QList<QAction*> actions = list.GetMenu()->actions();
+    QCOMPARE(actions.size(), entries);
     QCOMPARE(list.GetMenu()->minimumWidth(), 277);
-    list.SetCurrentIndex(entries);   // beyond the last: nothing checked
+    list.SetCurrentIndex(int(items.size()));   // beyond the last: nothing checked
     list.SetCurrentIndex(-1);
-    for (QAction* action : list.GetMenu()->actions())
+    for (QAction* action : actions)
         QVERIFY(action->isCheckable() && !action->isChecked());
+
+    // Each entry is checked by, and answers with, its own position and text.
+    QSignalSpy chosen(&list, &ExportComAppList::MenuSelected);
+    for (int i = 0; i < entries; ++i) {
+        list.SetCurrentIndex(ids[i]);
+        QVERIFY2(actions[i]->isChecked(), qPrintable(actions[i]->text()));
+        actions[i]->trigger();
+        QCOMPARE(chosen.last(), (QVariantList{ items[ids[i]], ids[i] }));
+    }
+    QCOMPARE(chosen.size(), entries);
     if (entries == 0)
         return;
-    list.SetCurrentIndex(entries - 1);
-    QVERIFY(list.GetMenu()->actions().last()->isChecked());
 
-    // Of two equal texts the first entry answers.
+    // Of two equal texts each entry answers with its own position.
     QVERIFY(!list.CreateActionToMenu(99, QString()));
-    QSignalSpy chosen(&list, &ExportComAppList::MenuSelected);
     if (entries < ExportComAppList::kMaxEntries) {
         QVERIFY(list.CreateActionToMenu(99, items[0]));
         list.GetMenu()->actions().last()->trigger();
-        QCOMPARE(chosen.size(), 1);
-        QCOMPARE(chosen[0], (QVariantList{ items[0], 0 }));
+        QCOMPARE(chosen.last(), (QVariantList{ items[0], 99 }));
     } else {
         QVERIFY(!list.CreateActionToMenu(99, QStringLiteral("one more")));
     }

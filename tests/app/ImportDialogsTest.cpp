@@ -71,6 +71,8 @@ private slots:
     void applicationChoice();
     void pagesAndButtons_data();
     void pagesAndButtons();
+    void questionAndBackupNameTheChosenApplication_data();
+    void questionAndBackupNameTheChosenApplication();
     void missingApplicationQuestion();
     void incompatibilityNotice_data();
     void incompatibilityNotice();
@@ -297,6 +299,47 @@ void ImportDialogsTest::pagesAndButtons()
                                          : shown == QLatin1String("2 520x477 497"),
                  qPrintable(sizes.join(", ")));
     }
+}
+
+void ImportDialogsTest::questionAndBackupNameTheChosenApplication_data()
+{
+    QTest::addColumn<int>("choice");      // the application chosen after the file was shown
+    QTest::addColumn<QString>("shown");   // its name in the list and the overwrite warning
+    QTest::addColumn<QString>("entry");   // the backup's "Created In:"
+    QTest::newRow("Other") << 0 << "Other" << "Other";
+    QTest::newRow("the preselected one") << 1 << "paint" << "paint.exe";
+    QTest::newRow("a shown name") << 2 << "My Notes" << "My Notes(notes.exe)";
+    QTest::newRow("a path with /") << 3 << "krita" << "krita.bin";
+    QTest::newRow("a note without a name") << 4 << "draw" << "draw.exe";
+}
+
+// The overwrite warning and the backup's application follow the list's choice when IMPORT
+// is pressed; the backup names the application's file as the export dialog does.
+void ImportDialogsTest::questionAndBackupNameTheChosenApplication()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, shown);
+    QFETCH(QString, entry);
+
+    const QString draw = QStringLiteral("D:\\x\\draw.exe");
+    CGlobalData::g_Applist << QStringLiteral("/opt/apps/krita.bin") << draw;
+    g_mapAppListNotes.insert(kNotes, AppListNote{ QStringLiteral("My Notes"), QString() });
+    g_mapAppListNotes.insert(draw, AppListNote{ QString(), QString() });
+    auto dialog = NewDialog(false, 1, ApplicationFile(QStringLiteral("2024/05/06"), QStringLiteral("paint.exe")));
+    QVERIFY(dialog);
+    const ImportUserSettings::Form& f = dialog->GetForm();
+    QCOMPARE(f.ImportSettingAPPCombox->count(), 5);
+    f.ImportSettingAPPCombox->setCurrentIndex(choice);
+    QCOMPARE(f.ImportSettingAPPCombox->currentText(), shown);
+
+    f.ImportUseDialogImportBtn->click();
+    QCOMPARE(f.stackedWidget->currentIndex(), 1);
+    const QString warning = f.ImportTextEdit->toPlainText();
+    QVERIFY2(warning.contains(QLatin1Char('"') + shown + QLatin1Char('"')), qPrintable(warning));
+    f.ImportBackupDialogContinueBtn->click();
+    QCOMPARE(f.stackedWidget->currentIndex(), 2);
+    const QString createdIn = f.ImportBackupConfigWidget->GetForm().NameExportLabel1->text();
+    QVERIFY2(createdIn.contains(QLatin1Char('>') + entry.toHtmlEscaped() + QStringLiteral("</a>")), qPrintable(createdIn));
 }
 
 void ImportDialogsTest::missingApplicationQuestion()

@@ -190,6 +190,8 @@ private slots:
     void applicationOfTheFile_data();
     void applicationOfTheFile();
     void applicationFileMergesIntoTheSelectedKeyPod();
+    void fileGoneBeforeTheImportShowsTheFailure_data();
+    void fileGoneBeforeTheImportShowsTheFailure();
     void allSettingsReplaceConfigAndReloadEveryDevice();
 
 private:
@@ -284,9 +286,16 @@ void ImportSettingsTest::applicationOfTheFile_data()
     QTest::addColumn<bool>("importEnabled");
 
     const QStringList dialog = { "import" };
+    const QStringList missing = { "missing app", "import" };
     QTest::newRow("Other") << ApplicationFile("Other") << true << dialog << 0 << true;
-    QTest::newRow("contains Other") << ApplicationFile("MyOtherTool") << true << dialog << 0 << true;
-    QTest::newRow("first path containing the file name") << ApplicationFile("notes.exe") << true << dialog << 2 << true;
+    QTest::newRow("Other.exe") << ApplicationFile("Other.exe") << true << dialog << 0 << true;
+    QTest::newRow("a name containing Other is an application")
+        << ApplicationFile("MyOtherTool.exe") << true << missing << -1 << false;
+    QTest::newRow("first entry of the file name") << ApplicationFile("notes.exe") << true << dialog << 2 << true;
+    QTest::newRow("file name in another case") << ApplicationFile("NOTES.EXE") << true << dialog << 2 << true;
+    QTest::newRow("file name of a path with /") << ApplicationFile("krita.bin") << true << dialog << 4 << true;
+    QTest::newRow("the end of another file name is not it")
+        << ApplicationFile("tepad.exe") << true << missing << -1 << false;
     QTest::newRow("unknown: CANCEL") << ApplicationFile("paint.exe") << false << QStringList{ "missing app" } << -2
                                      << false;
     QTest::newRow("unknown: CONTINUE") << ApplicationFile("paint.exe") << true
@@ -309,7 +318,7 @@ void ImportSettingsTest::applicationOfTheFile()
     QVERIFY(pod);
     Select(window, pod);
     CGlobalData::g_Applist = { QStringLiteral("C:\\Tools\\notepad.exe"), QStringLiteral("D:\\a\\notes.exe"),
-                               QStringLiteral("E:\\b\\notes.exe") };
+                               QStringLiteral("E:\\b\\notes.exe"), QStringLiteral("/opt/apps/krita.bin") };
     const QByteArray config = ReadAll(UserConfig());
     const QString path = m_Dir->filePath(QStringLiteral("app.rmcfg"));
     QVERIFY(WriteAll(path, file));
@@ -356,6 +365,39 @@ void ImportSettingsTest::applicationFileMergesIntoTheSelectedKeyPod()
         QCOMPARE(RecordText(pod->GetRemoteXmlData()->CurrentConfig.Set[1].name), QStringLiteral("Imported"));
     }
     QVERIFY(ReadAll(UserConfig()).contains("name=\"Imported\""));
+}
+
+void ImportSettingsTest::fileGoneBeforeTheImportShowsTheFailure_data()
+{
+    QTest::addColumn<bool>("allSettings");
+    QTest::newRow("application file") << false;
+    QTest::newRow("all-settings file") << true;
+}
+
+// The chosen file cannot be read any more once the dialog is answered: the user is told, and
+// config.xml and the Key Pod's settings stay as they were.
+void ImportSettingsTest::fileGoneBeforeTheImportShowsTheFailure()
+{
+    QFETCH(bool, allSettings);
+
+    MainWindow window;
+    RemoteWidget* pod = AddKeyPod(window, 0, 0xd1);
+    QVERIFY(pod);
+    Select(window, pod);
+    const QByteArray config = ReadAll(UserConfig());
+    const QString path = m_Dir->filePath(allSettings ? QStringLiteral("all.pcfg") : QStringLiteral("app.rmcfg"));
+    QVERIFY(WriteAll(path, allSettings ? AllSettingsFile(config, "Win", QStringLiteral("Studio"))
+                                       : ApplicationFile(QStringLiteral("Other"))));
+    FileDialogs dialogs;
+    dialogs.answer = path;
+    Answers answers;
+    answers.importDialog = [&](ImportUserSettings* d) {
+        QVERIFY(QFile::remove(path));
+        ImportWithoutBackup(d);
+    };
+    window.SettingMenuSelectedAction(QStringLiteral("Import User Settings"), 2);
+    QCOMPARE(answers.seen, (QStringList{ "import", "notice: Import failed." }));
+    QCOMPARE(ReadAll(UserConfig()), config);
 }
 
 // config.xml is the chosen file; every device's settings are read again from it while the

@@ -83,6 +83,7 @@ private slots:
     void cleanup();
 
     void menuShowsItsEntriesAndOpensTheExport();
+    void entriesAnswerWithTheirOwnIds();
     void exportOffersTheSelectedKeyPod();
     void windowClosesTheExportDialog();
     void resetEntryAsksFirst();
@@ -151,6 +152,21 @@ void SettingsMenuTest::menuShowsItsEntriesAndOpensTheExport()
     QCOMPARE(separators, 1);
     QCOMPARE(exportDialog.seen, 1);
     QVERIFY(!remoteOffered);   // the home page is selected
+}
+
+// A language file may give two entries the same text: each still answers with its own id.
+void SettingsMenuTest::entriesAnswerWithTheirOwnIds()
+{
+    SettingMenuList menu;
+    QSignalSpy chosen(&menu, &SettingMenuList::MenuSelected);
+    const QList<int> ids = { SettingMenuList::ExportSettings, SettingMenuList::ImportSettings, SettingMenuList::ResetAll };
+    for (int id : ids)
+        menu.EntryAction(id)->setText(QStringLiteral("Same"));
+    for (int id : ids)
+        menu.EntryAction(id)->trigger();
+    QCOMPARE(chosen.size(), ids.size());
+    for (int i = 0; i < ids.size(); ++i)
+        QCOMPARE(chosen[i], (QVariantList{ QStringLiteral("Same"), ids[i] }));
 }
 
 void SettingsMenuTest::exportOffersTheSelectedKeyPod()
