@@ -155,12 +155,12 @@ QByteArray AllSettingsFile(const QByteArray& config, const char* os, const QStri
     return document.toByteArray(2);
 }
 
-QByteArray ApplicationFile(const QString& trueName)
+QByteArray ApplicationFile(const QString& trueName, const QString& rename = QString())
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RemoteExportApp><CurrentSet/><FileNotes>"
-                          "<OS>Win</OS><AppRename/><AppTureName>%1</AppTureName><Notes/></FileNotes>"
+                          "<OS>Win</OS><AppRename>%2</AppRename><AppTureName>%1</AppTureName><Notes/></FileNotes>"
                           "</RemoteExportApp>\n")
-        .arg(trueName)
+        .arg(trueName, rename)
         .toUtf8();
 }
 
@@ -292,6 +292,8 @@ void ImportSettingsTest::applicationOfTheFile_data()
     QTest::newRow("a name containing Other is an application")
         << ApplicationFile("MyOtherTool.exe") << true << missing << -1 << false;
     QTest::newRow("first entry of the file name") << ApplicationFile("notes.exe") << true << dialog << 2 << true;
+    QTest::newRow("a shown name with a colon") << ApplicationFile("notes.exe", "Notes: daily") << true << dialog << 2
+                                               << true;
     QTest::newRow("file name in another case") << ApplicationFile("NOTES.EXE") << true << dialog << 2 << true;
     QTest::newRow("file name of a path with /") << ApplicationFile("krita.bin") << true << dialog << 4 << true;
     QTest::newRow("the end of another file name is not it")
