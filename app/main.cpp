@@ -1,7 +1,7 @@
 // The main program: the driver engine and its settings window with the tray icon.
 
 #include "app/HostDevices.h"
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 #include "app/startup/ProgramStart.h"
 #include "app/startup/SingleApplication.h"
 

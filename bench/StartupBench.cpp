@@ -10,7 +10,7 @@
 // (QT_QPA_PLATFORM=offscreen without a display).
 
 #include "app/HostDevices.h"
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 #include "app/startup/ProgramStart.h"
 #include "app/startup/SingleApplication.h"
 

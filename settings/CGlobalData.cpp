@@ -7,6 +7,7 @@ QString CGlobalData::s_userFolder;
 
 QMap<QString, AppListNote> g_mapAppListNotes;
 QMap<QString, APPPROFILE> g_mapAppProfiles;
+int g_KeyboardLayoutIndex = 0;
 
 QString CGlobalData::UserFolder()
 {

@@ -29,6 +29,10 @@ private:
 // Display name and notes per application path (exact, case-sensitive; ordered by path).
 extern QMap<QString, AppListNote> g_mapAppListNotes;
 
+// The keyboard layout the settings files are written for; 0, and nothing changes it. The
+// exports write it as KeyboardSource.
+extern int g_KeyboardLayoutIndex;
+
 // The ready-made application profiles by lower-case base name (CXmlConfig::AppProfileKey).
 // Filled once by CXmlConfig::LoadAppProfiles; a profile replaced under its key is freed with
 // its last copy (the parts are shared).

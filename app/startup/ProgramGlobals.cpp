@@ -2,4 +2,3 @@
 
 const QString g_strDriverRegPath = QStringLiteral("HKEY_CURRENT_USER\\SOFTWARE\\Stylora\\Driver");
 const QString g_strPartSuffix = QStringLiteral(".part");
-int g_KeyboardLayoutIndex = 0;

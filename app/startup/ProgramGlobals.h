@@ -12,6 +12,3 @@ extern const QString g_strDriverRegPath;
 // The suffix of a download that is still being written (".part").
 extern const QString g_strPartSuffix;
 
-// The keyboard layout the settings files are written for; 0, and nothing changes it. The
-// exports write it as KeyboardSource.
-extern int g_KeyboardLayoutIndex;

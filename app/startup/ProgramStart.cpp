@@ -1,6 +1,6 @@
 #include "app/startup/ProgramStart.h"
 
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 #include "app/startup/LogMessageHandler.h"
 #include "app/startup/SingleApplication.h"
 #include "platform/UserProfile.h"

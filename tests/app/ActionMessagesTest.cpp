@@ -8,13 +8,13 @@
 // The devices are CTablets put in their slots by hand, with a fake settings store; the screen
 // tables are set by each test. HOME and STYLORA_REGISTRY_DIR point into a temporary folder.
 
-#include "app/JingXiMode.h"
-#include "app/MainWindow.h"
-#include "app/dialogs/ApplyToAllAPP.h"
-#include "app/form/Ui_MainWindow.h"
+#include "app/window/JingXiMode.h"
+#include "app/window/MainWindow.h"
+#include "ui/dialogs/ApplyToAllAPP.h"
+#include "app/window/form/Ui_MainWindow.h"
 #include "app/startup/ProgramStart.h"
 #include "settings/CXmlConfig.h"
-#include "app/widgets/MenuCombox.h"
+#include "ui/widgets/MenuCombox.h"
 #include "engine/action/ActionCode.h"
 #include "engine/devices/DisplayState.h"
 #include "engine/devices/DisplayTable.h"
@@ -23,7 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/DisplayDevices.h"
 #include "records/RecordText.h"
-#include "tests/app/AppTestEnvironment.h"
+#include "tests/support/AppTestEnvironment.h"
 #include "tests/app/WindowDevices.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "ui/pen/PentabletWidget.h"

@@ -9,9 +9,9 @@
 // events are made here, as the service makes them. HOME and STYLORA_REGISTRY_DIR point into a
 // temporary folder.
 
-#include "app/MainWindow.h"
-#include "app/JingXiMode.h"
-#include "app/form/Ui_MainWindow.h"
+#include "app/window/MainWindow.h"
+#include "app/window/JingXiMode.h"
+#include "app/window/form/Ui_MainWindow.h"
 #include "app/startup/ProgramStart.h"
 #include "engine/action/ActionCode.h"
 #include "engine/action/ForegroundApp.h"
@@ -26,7 +26,7 @@
 #include "platform/WindowSystem.h"
 #include "platform/HidEnumerator.h"
 #include "settings/CGlobalData.h"
-#include "tests/app/AppTestEnvironment.h"
+#include "tests/support/AppTestEnvironment.h"
 #include "tests/app/WindowDevices.h"
 #include "ui/functions/QAppItemWidget.h"
 #include "ui/pen/PentabletWidget.h"

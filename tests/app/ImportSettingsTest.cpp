@@ -9,15 +9,15 @@
 // settings store; Key Pods are CTablets put in their slots by hand. File dialogs are answered
 // beforehand, every dialog and notice from a timer.
 
-#include "ExportTestUtil.h"
-#include "tests/app/AppTestEnvironment.h"
+#include "tests/ui/ExportTestUtil.h"
+#include "tests/support/AppTestEnvironment.h"
 #include "tests/app/WindowDevices.h"
 
-#include "app/MainWindow.h"
-#include "app/dialogs/DifferentKeyboard.h"
-#include "app/dialogs/ImportUserSettings.h"
-#include "app/dialogs/MissAppDialog.h"
-#include "app/form/Ui_MainWindow.h"
+#include "app/window/MainWindow.h"
+#include "ui/dialogs/DifferentKeyboard.h"
+#include "ui/dialogs/ImportUserSettings.h"
+#include "ui/dialogs/MissAppDialog.h"
+#include "app/window/form/Ui_MainWindow.h"
 #include "app/startup/ProgramStart.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/TabletSlots.h"

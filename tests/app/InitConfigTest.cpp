@@ -7,8 +7,8 @@
 // HOME and STYLORA_REGISTRY_DIR point into a temporary folder; the program folder is a copy
 // of the built program's "config" and "apps" folders.
 
-#include "app/MainWindow.h"
-#include "app/MyLrc.h"
+#include "app/window/MainWindow.h"
+#include "app/window/MyLrc.h"
 #include "app/startup/LogMessageHandler.h"
 #include "engine/action/EngineReloadGuard.h"
 #include "engine/devices/CTablet.h"
@@ -21,7 +21,7 @@
 #include "settings/LanguageSnapshot.h"
 #include "settings/SettingsReloadGuard.h"
 #include "settings/StartupConfig.h"
-#include "tests/app/AppTestEnvironment.h"
+#include "tests/support/AppTestEnvironment.h"
 #include "tests/app/ProgramProcess.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 

@@ -2,7 +2,7 @@
 // oldlog.txt, and lines of two threads at once.
 
 #include "app/startup/LogMessageHandler.h"
-#include "tests/app/AppTestEnvironment.h"
+#include "tests/support/AppTestEnvironment.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 // states and texts; the stacking of siblings; the first pages; and the window's slots that
 // the form connects by name.
 
-#include "app/MainWindow.h"
-#include "app/form/FormBuilder.h"
-#include "app/form/Ui_MainWindow.h"
-#include "app/widgets/NoKeyFunTabWidget.h"
+#include "app/window/MainWindow.h"
+#include "ui/widgets/FormBuilder.h"
+#include "app/window/form/Ui_MainWindow.h"
+#include "ui/widgets/NoKeyFunTabWidget.h"
 #include "ui/functions/KeyCombox.h"
 #include "ui/remote/NumberCombox.h"
 

@@ -6,10 +6,10 @@
 // HOME and STYLORA_REGISTRY_DIR point into a temporary folder.
 
 #include "app/DisplayList.h"
-#include "app/MainWindow.h"
-#include "app/TrayMenu.h"
-#include "app/WindowPositions.h"
-#include "app/form/Ui_MainWindow.h"
+#include "app/window/MainWindow.h"
+#include "app/window/TrayMenu.h"
+#include "app/window/WindowPositions.h"
+#include "app/window/form/Ui_MainWindow.h"
 #include "app/startup/LogMessageHandler.h"
 #include "app/startup/ProgramStart.h"
 #include "engine/action/DataAction.h"
@@ -24,7 +24,7 @@
 #include "platform/Registry.h"
 #include "platform/SharedMemory.h"
 #include "settings/CGlobalData.h"
-#include "tests/app/AppTestEnvironment.h"
+#include "tests/support/AppTestEnvironment.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 
 #include <QApplication>

@@ -7,17 +7,17 @@
 // home (HOME and STYLORA_REGISTRY_DIR point into it); the program folder holds no shipped
 // files, so the start-up leaves that file as the test wrote it.
 
-#include "app/MainWindow.h"
-#include "app/form/Ui_MainWindow.h"
-#include "app/language/SupportArticles.h"
+#include "app/window/MainWindow.h"
+#include "app/window/form/Ui_MainWindow.h"
+#include "ui/language/SupportArticles.h"
 #include "app/startup/ProgramStart.h"
-#include "app/widgets/MenuCombox.h"
-#include "app/widgets/TipsToolButton.h"
-#include "app/widgets/TipsWidget.h"
-#include "app/widgets/VegaSettingQSlider.h"
+#include "ui/widgets/MenuCombox.h"
+#include "ui/widgets/TipsToolButton.h"
+#include "ui/widgets/TipsWidget.h"
+#include "ui/widgets/VegaSettingQSlider.h"
 #include "platform/UserProfile.h"
 #include "settings/StartupConfig.h"
-#include "tests/app/AppTestEnvironment.h"
+#include "tests/support/AppTestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 //
 // With STYLORA_GRAB_DIR set, the grabs are also saved there as PNG files to look at.
 
-#include "app/form/Ui_MainWindow.h"
+#include "app/window/form/Ui_MainWindow.h"
 #include "app/startup/ProgramStart.h"
 #include "tests/support/LogCapture.h"
 

@@ -1,10 +1,10 @@
 // The on-screen action label: size and place, texts from the engine's threads, the auto-hide
 // timer, painting, drag and the "Hide" menu.
 
-#include "app/MainWindow.h"
-#include "app/MyLrc.h"
+#include "app/window/MainWindow.h"
+#include "app/window/MyLrc.h"
 #include "engine/action/ActionLabel.h"
-#include "tests/app/AppTestEnvironment.h"
+#include "tests/support/AppTestEnvironment.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -2,7 +2,7 @@
 
 #include "app/startup/ProgramStart.h"
 #include "app/startup/SingleInstance.h"
-#include "tests/app/AppTestEnvironment.h"
+#include "tests/support/AppTestEnvironment.h"
 
 #include <QDeadlineTimer>
 #include <QLocalSocket>

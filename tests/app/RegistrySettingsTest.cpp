@@ -4,7 +4,7 @@
 #include "app/startup/ProgramGlobals.h"
 #include "app/startup/RegistrySettings.h"
 #include "platform/Registry.h"
-#include "tests/app/AppTestEnvironment.h"
+#include "tests/support/AppTestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>

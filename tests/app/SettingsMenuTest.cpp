@@ -6,16 +6,16 @@
 // whose settings come from a fake store. HOME and STYLORA_REGISTRY_DIR point into a temporary
 // folder. The menu and the dialogs are answered from timers.
 
-#include "app/MainWindow.h"
-#include "app/dialogs/ApplyToAllAPP.h"
-#include "app/dialogs/ExportUserSettings.h"
-#include "app/form/Ui_MainWindow.h"
+#include "app/window/MainWindow.h"
+#include "ui/dialogs/ApplyToAllAPP.h"
+#include "ui/dialogs/ExportUserSettings.h"
+#include "app/window/form/Ui_MainWindow.h"
 #include "app/startup/ProgramStart.h"
-#include "app/widgets/SettingMenuList.h"
+#include "ui/widgets/SettingMenuList.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/TabletSlots.h"
 #include "records/RecordText.h"
-#include "tests/app/AppTestEnvironment.h"
+#include "tests/support/AppTestEnvironment.h"
 #include "tests/app/WindowDevices.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "tests/support/LogCapture.h"

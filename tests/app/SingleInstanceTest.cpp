@@ -3,7 +3,7 @@
 
 #include "app/startup/ProgramStart.h"
 #include "app/startup/SingleInstance.h"
-#include "tests/app/AppTestEnvironment.h"
+#include "tests/support/AppTestEnvironment.h"
 #include "tests/app/ProgramProcess.h"
 
 #include <QDataStream>

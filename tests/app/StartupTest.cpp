@@ -6,10 +6,10 @@
 // folder (its application object is the program's SingleApplication), so that later starts
 // of the built program reach its window.
 
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 #include "app/startup/ProgramStart.h"
 #include "app/startup/SingleApplication.h"
-#include "tests/app/AppTestEnvironment.h"
+#include "tests/support/AppTestEnvironment.h"
 #include "tests/app/ProgramProcess.h"
 #include "tests/support/LogCapture.h"
 

@@ -4,7 +4,7 @@
 // opened) and watched by the window, with sub-devices added so that their connect messages
 // arrive, and a settings store that names the records it loads.
 
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/DeviceCommand.h"
 #include "engine/devices/TabletSlots.h"

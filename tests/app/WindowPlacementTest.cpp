@@ -2,8 +2,8 @@
 // position, the drag step limit, the positions in dialogpos.ini, and the scripted display list.
 
 #include "app/DisplayList.h"
-#include "app/WindowPlacement.h"
-#include "app/WindowPositions.h"
+#include "app/window/WindowPlacement.h"
+#include "app/window/WindowPositions.h"
 #include "engine/devices/LastScreenMapping.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // the other shipped language files use only its keys. name_config.ini names every model.
 
 #include "LanguageKeyScanner.h"
-#include "app/language/SupportArticles.h"
+#include "ui/language/SupportArticles.h"
 #include "engine/action/ActionCode.h"
 #include "engine/devices/DeviceModelTable.h"
 #include "resources/language/LanguageKeyTable.h"

@@ -1,6 +1,0 @@
-#include "app/home/ImagePlay.h"
-
-ImagePlay::ImagePlay(QWidget* parent)
-    : QWidget(parent)
-{
-}

@@ -1,0 +1,237 @@
+#include "app/window/MainWindow.h"
+
+#include "app/window/JingXiMode.h"
+#include "app/window/MyLrc.h"
+#include "app/window/form/Ui_MainWindow.h"
+#include "ui/language/LanguageText.h"
+#include "app/startup/SystemLanguageName.h"
+#include "engine/action/ActionLabel.h"
+#include "engine/action/ActionThread.h"
+#include "engine/action/DataAction.h"
+#include "engine/action/DriverInstallType.h"
+#include "engine/action/EngineReloadGuard.h"
+#include "engine/devices/CTablet.h"
+#include "engine/devices/DeviceDiscovery.h"
+#include "engine/devices/IniSettingsFiles.h"
+#include "engine/devices/ServiceEvents.h"
+#include "engine/devices/TabletSlots.h"
+#include "engine/output/CPentabletDriver.h"
+#include "platform/SharedMemory.h"
+#include "records/RemoteRecords.h"
+#include "settings/CXmlConfig.h"
+#include "settings/StartupConfig.h"
+#include "ui/remote/NumberCombox.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QListWidgetItem>
+#include <QPixmap>
+#include <QSignalMapper>
+#include <QVBoxLayout>
+
+#include <cstring>
+#include <utility>
+
+MainWindow* g_pMainWindow = nullptr;
+
+namespace {
+
+const QString kWindowTitle = QStringLiteral("Stylora");
+const QString kLogoPath = QStringLiteral(":/image/Res/logi.png");
+constexpr int kShadowBlurRadius = 14;
+// NumberCombox menu type of the radial menu's slots.
+constexpr int kRadialMenuType = 6;
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    // Members: see their initialisers.
+    std::memset(static_cast<void*>(m_CopyKeyBuffer), 0, sizeof(m_CopyKeyBuffer));
+    // The frame's window flags go first: set on the built form they would have
+    // every widget of it styled again.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
+    // The form.
+    ui = new Ui::MainWindow;
+    ui->setupUi(this);
+    // The frame.
+    setWindowTitle(kWindowTitle);
+    m_pDisplaySwitchLayout = new QVBoxLayout;
+    setAttribute(Qt::WA_TranslucentBackground);
+    const QSize formSize = size();
+    setMaximumSize(formSize);
+    setFixedSize(formSize);
+    // Drop shadow around the form.
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setOffset(0, 0);
+    shadow->setColor(Qt::black);
+    shadow->setBlurRadius(kShadowBlurRadius);
+    ui->main_widget->setGraphicsEffect(shadow);
+    m_bRemoteOnlyInstall = IsRemoteOnlyInstall();
+    m_DriverVerionID = int(GetDriverInstallType());
+    m_pPenTabMapper = new QSignalMapper(this);
+    connect(m_pPenTabMapper, &QSignalMapper::mappedInt, this, &MainWindow::onSelectLPenTabWidget);
+    qRegisterMetaType<MULTIDRDATA>("MULTIDRDATA");
+    // The remote records that the engine's queued signals carry.
+    qRegisterMetaType<REMOTEXMLDATA*>("REMOTEXMLDATA*");
+    m_pDisplaySwitchGroup = new QButtonGroup;
+    m_pDisplaySwitchGroup->setExclusive(false);
+    InitConfig();
+    // Home page, preference pages, pen function combo boxes: their own roles.
+    ui->RMCustomTabButtonB->hide();
+    ui->RMCustomTabButtonC->hide();
+    ui->CustomTabButtonOption->hide();
+    // Radial combo boxes.
+    NumberCombox* radial[kRadialComboCount] = {ui->RadialCMB1, ui->RadialCMB2, ui->RadialCMB3, ui->RadialCMB4,
+                                               ui->RadialCMB5, ui->RadialCMB6, ui->RadialCMB7, ui->RadialCMB8};
+    for (int i = 0; i < kRadialComboCount; ++i) {
+        m_RadialCombos[i] = radial[i];
+        radial[i]->SetNumber(i + 1);
+        radial[i]->SetMenuType(kRadialMenuType);
+        connect(radial[i], &NumberCombox::NumberComboxChange, this, &MainWindow::OnRadialNumberComboxChange);
+        connect(this, &MainWindow::PenTabletChange, radial[i], &NumberCombox::OnHideDialog);
+    }
+    connect(ui->pushButton_editApp_LargePen, &QPushButton::clicked, this, &MainWindow::onEditApplicationButtonClicked);
+    connect(ui->pushButton_editApp_ThinPen, &QPushButton::clicked, this, &MainWindow::onEditApplicationButtonClicked);
+    InitLeftList();
+    SetLanguageTexts();
+    InitHomeCells();
+    // Wintab shared memory and the virtual HID device.
+    m_bVisualHidOpen = CPentabletDriver::Init();
+    FillLogicScreens();
+    // The application list and its notes: the application bar's role.
+    EnumDisplayDevice(true);
+    WatchDisplayChanges();
+    if (Init() == 0)
+        qInfo("Init Failed");
+    // The application bar: its own role. The update download: its own role.
+    // The window's event filter sees the application's events from here on.
+    qApp->installEventFilter(this);
+    // Logo.
+    const QPixmap logo(kLogoPath);
+    if (!logo.isNull()) {
+        ui->lab_logo->setPixmap(logo.scaled(ui->lab_logo->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
+        ui->lab_logo->setScaledContents(true);
+    }
+    m_strExeName = QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1);
+    ui->pushButton_editApp_LargePen->hide();
+    ui->pushButton_editApp_ThinPen->hide();
+    connect(this, &MainWindow::CheckShowChangeDriver, this, &MainWindow::OnCheckShowChangeDriver, Qt::QueuedConnection);
+    emit CheckShowChangeDriver();
+    connect(m_pDisplaySwitchGroup, &QButtonGroup::idToggled, this, &MainWindow::onDisplaySwitchCheckBoxLayoutslot);
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+    UnwatchHotplug();
+    // The precision overlay is a window of its own: it goes with this one.
+    delete std::exchange(m_pJingXiMode, nullptr);
+    // The UI companion's memory.
+    m_pScreenAreaView = nullptr;
+    m_hScreenAreaMapping.reset();
+    if (m_pTrayIcon)
+        m_pTrayIcon->hide();
+    // Every device: stop command, reader thread joined, handle closed.
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+        CTablet* tablet = nullptr;
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+            tablet = TabletSlots::at(slot);
+        }
+        if (!tablet)
+            continue;
+        tablet->CloseDevice();
+        TabletSlots::store(slot, nullptr);
+        TabletSlots::takeName(tablet);
+        delete tablet;
+    }
+    // The action thread: every slot is empty now, so a record the woken loop takes is
+    // dropped.
+    if (m_pDataActionThread) {
+        m_pDataActionThread->stop();
+        delete m_pDataActionThread;
+        m_pDataActionThread = nullptr;
+        m_pDataAction = nullptr;
+        EngineReloadGuard::Uninstall();
+    }
+    ActionLabel::SetSink(nullptr); // before the label goes
+    delete g_pLrc;
+    g_pLrc = nullptr;
+    delete g_pXmlConfig;
+    g_pXmlConfig = nullptr;
+    // The pen items belong to the list only once a pen page was added.
+    for (QListWidgetItem* item : {m_pLargePenItem, m_pThinPenItem}) {
+        if (item && !item->listWidget())
+            delete item;
+    }
+    delete ui;
+    delete m_pDisplaySwitchGroup;
+    delete m_pDisplaySwitchLayout;
+    if (g_pMainWindow == this)
+        g_pMainWindow = nullptr;
+}
+
+void MainWindow::InitConfig()
+{
+    m_strLanguageName = QString::fromLatin1(GetSystemLanguageName());
+    m_strAppsPath = StartupConfig::UserAppsFolder();
+    // The copies come before any file is opened, so that each reads the refreshed files.
+    StartupConfig::RefreshUserFolder(m_strConfigVersion);
+    const QString languageFile = StartupConfig::LanguageFile(m_strLanguageName);
+
+    g_pLrc = new MyLrc(nullptr);
+    IniSettingsFiles::InstallNameConfig(StartupConfig::OpenNameConfig());
+    IniSettingsFiles::InstallLanguageSettings(StartupConfig::OpenLanguageSettings(languageFile));
+    InstallLanguageLookup();
+    g_pXmlConfig = StartupConfig::CreateXmlConfig();
+    if (g_pXmlConfig)
+        g_pXmlConfig->SetDisplaySwitchTable(&m_DisplaySwitchView);
+
+    // Automatic connection: a text sent from an engine thread is shown on the GUI thread.
+    connect(g_pLrc, &MyLrc::EmitAction, this, &MainWindow::OnShowLabel);
+    // The engine's texts for the label (the work area tapped with the pen).
+    ActionLabel::SetSink([label = g_pLrc](const QString& text) { label->SendAction(text); });
+}
+
+QString MainWindow::GetXMLFileVersion(QString fileName)
+{
+    return StartupConfig::GetXMLFileVersion(fileName);
+}
+
+bool MainWindow::GetConfigXMLFileVersion(QString fileName)
+{
+    return StartupConfig::GetConfigXMLFileVersion(fileName, m_strConfigVersion);
+}
+
+bool MainWindow::CopyDirectory(QString fromFolder, QString toFolder, bool overwrite)
+{
+    return StartupConfig::CopyDirectory(fromFolder, toFolder, overwrite);
+}
+
+bool MainWindow::IsActionThreadRunning() const
+{
+    return m_pDataActionThread && m_pDataActionThread->isRunning();
+}
+
+bool MainWindow::HasScreenAreaMapping() const
+{
+    return m_hScreenAreaMapping != nullptr;
+}
+
+// The roles of later pages; empty until they come.
+void MainWindow::OnCheckShowChangeDriver() {}
+void MainWindow::onSelectLPenTabWidget(int) {}
+void MainWindow::OnRadialNumberComboxChange(int, short, short, QString) {}
+void MainWindow::onEditApplicationButtonClicked() {}
+void MainWindow::onDisplaySwitchCheckBoxLayoutslot(int, bool) {}
+void MainWindow::onSelectpreferenceItem(int, int) {}
+void MainWindow::on_VegaBrightQSliderValueChanged(int) {}
+void MainWindow::on_VegaContrastQSliderValueChanged(int) {}
+void MainWindow::onCurAppChange() {}
+void MainWindow::RgbAppliedBtnMessage(int) {}
+void MainWindow::onSelectAppItem(QString, int) {}
+void MainWindow::OnAddApplication() {}
+void MainWindow::on_DisplaySwitchIndexChanged(int) {}

@@ -1,0 +1,424 @@
+#pragma once
+
+// The settings window of the main program: one instance for the whole run, made by main, and
+// the root of the program's GUI side (g_pMainWindow).
+//
+// The constructor builds the form and the frame (frameless, translucent, drop shadow, the left
+// list), runs the configuration start-up (InitConfig), opens the pen output
+// (CPentabletDriver::Init), fills the screen tables and runs Init: the service events, the
+// device-notification registration, the UI companion's memory, hid_init, the action thread
+// and the first device enumeration. The destructor closes every device, then stops the
+// action thread, then frees the settings store.
+//
+// The frame: drag by the title band with the position remembered per screen in dialogpos.ini,
+// placement when shown, close and minimise to the tray, the tray icon with its TrayMenu.
+// Methods whose roles belong to the pages are still empty here.
+
+#include "ui/home/HomeCellList.h"
+#include "engine/action/MultiDrData.h"
+#include "engine/devices/DisplayTableSwitchView.h"
+#include "records/KeyRecords.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QSystemTrayIcon>
+
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class MainWindow;
+}
+
+class ActionThread;
+class CTablet;
+class DataAction;
+class DeviceDiscovery;
+class JingXiMode;
+class NumberCombox;
+class PenDataRoute;
+class PentabletWidget;
+class RemoteWidget;
+class WireHPMessage;
+class QButtonGroup;
+class QListWidgetItem;
+class QSignalMapper;
+class QVBoxLayout;
+class ServiceEvents;
+struct tagRemote_XMLData;
+
+namespace platform {
+class SharedMemory;
+struct NativeEvent;
+}
+class QTimer;
+
+class MainWindow;
+// The one settings window; set by Init.
+extern MainWindow* g_pMainWindow;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The UI companion's memory: "Local\SUI_QT_SHAREDMEMERYDATA", 16 bytes.
+    static constexpr const char* ScreenAreaMappingName = "Local\\SUI_QT_SHAREDMEMERYDATA";
+    static constexpr int ScreenAreaMappingSize = 16;
+    static constexpr int SavedPositionCount = 10;
+    // The screen tables are refilled this long after the displays changed.
+    static constexpr int DisplayChangeDelayMs = 1500;
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The second stage of construction: 1 when it ran to its end, 0 when the
+    // device-notification registration or hid_init failed.
+    int Init();
+
+    // Makes the tray icon once per run and shows it; later calls do nothing.
+    void CreateTrayIcon();
+    QSystemTrayIcon* trayIcon() const { return m_pTrayIcon; }
+
+    // The configuration start-up, run once by the constructor before any page is filled and
+    // before any device is opened: the language name, the user folder brought up to date
+    // with the shipped settings files (StartupConfig::RefreshUserFolder), the on-screen
+    // action label (g_pLrc), name_config.ini (g_pNameConfigSettings), the language file
+    // (g_pLanguageSettings and the language texts), the settings store (g_pXmlConfig), and
+    // the label's connection to OnShowLabel. It loads no device.
+    void InitConfig();
+    // The configuration version of a settings file (StartupConfig::GetXMLFileVersion).
+    QString GetXMLFileVersion(QString fileName);
+    // Whether fileName has the shipped config.xml's configuration version; m_strConfigVersion
+    // gets the shipped one (StartupConfig::GetConfigXMLFileVersion).
+    bool GetConfigXMLFileVersion(QString fileName);
+    // Copies a folder's content into another (StartupConfig::CopyDirectory).
+    bool CopyDirectory(QString fromFolder, QString toFolder, bool overwrite);
+
+    // Opens the service's events, sets "Global\DravikDriver_Open" and returns whether the
+    // other vendor's driver is installed.
+    bool OpenWintabSwitchEvents();
+    // The key pod alone was installed (HKLM "SOFTWARE\Stylora\DriverInfo" "InstallType").
+    bool IsRemoteOnlyInstall();
+    // Builds the left navigation list.
+    void InitLeftList();
+    // Places a help button after its label.
+    void PlaceTipsButton(QWidget* label, QWidget* tipsButton, int maxWidth);
+    // Puts the language texts onto the form, once, while the window is built
+    // (MainWindowLanguageTexts.cpp): the texts with a built-in English text whatever the file
+    // holds, the form's own texts only where the file holds one; then the orientation entries,
+    // the colour list, the help buttons after their labels and the widgets hidden until used.
+    void SetLanguageTexts();
+    // A display orientation was chosen in comboBox_DisplaySwitch.
+    void on_DisplaySwitchIndexChanged(int index);
+    // Opens every connected device once (DeviceDiscovery). Always 0.
+    int EnmuTabeltDevice();
+    // Fills the screen tables from the display list and hands the desktop to the Wintab
+    // output; the remembered window positions are read again. flag: the display-switch
+    // settings are taken afresh.
+    void EnumDisplayDevice(bool flag);
+
+    const QString& LanguageName() const { return m_strLanguageName; }
+    const QString& AppsPath() const { return m_strAppsPath; }
+    const QString& ConfigVersion() const { return m_strConfigVersion; }
+    bool WacomDriverInstalled() const { return m_bWacomDriverInstalled; }
+    bool VisualHidOpen() const { return m_bVisualHidOpen; }
+    bool MenuDropAlignment() const { return m_bMenuDropAlignment; }
+    DataAction* dataAction() const { return m_pDataAction; }
+    bool IsActionThreadRunning() const;
+    bool HasScreenAreaMapping() const;
+    const QPoint& SavedWindowPos(int screen) const { return m_SavedWindowPos[screen]; }
+    QListWidgetItem* homeItem() const { return m_pHomeItem; }
+    QListWidgetItem* separatorItem() const { return m_pSeparatorItem; }
+    QListWidgetItem* preferencesItem() const { return m_pPreferencesItem; }
+    Ui::MainWindow* form() const { return ui; }
+
+    // --- device pages (MainWindowDevices.cpp) ---
+    // Connects a new CTablet's connect signals (queued) and its pen data route.
+    void WatchTablet(CTablet* tablet);
+    // Adds the page, left-list item, tab and home cell of a pen device.
+    void InsertTabletWidgetUI(int slot, short deviceType);
+    // Adds the page, left-list item, tab and home cell of a remote.
+    void InsertRemoteWidgetUI(tagRemote_XMLData* remote, bool select, int slot);
+    // Shows (connected) or hides the pen items, their cells and the spacer.
+    void UpdateDeviceListItems(bool connected, short deviceType);
+    // A pen device's battery reading: its page and cell, and the low-battery balloon.
+    void UpdateTabletBatteryDisplay(int percent, int charging, int slot);
+    // The low-battery balloon, when the tray icon exists and the window is hidden.
+    void ShowLowBatteryMessage(QString title, int percent);
+    HOMECELLDATA MakeHomeCellData(int deviceType, QListWidgetItem* owner, QString name, int penKind, QString model);
+    void UpdateHomeCells();
+    int RemoveCellByItem(QListWidgetItem* owner);
+    void UpdateHomeCellBattery(QListWidgetItem* owner, bool charging, int percent);
+    void UpdateHomeCellName(QListWidgetItem* owner, QString name);
+    // Later roles (still empty).
+    void UpdatePenTabletTabs();
+    void UpdatePreferencePage();
+    void ApplyAppConfig(QString appPath);
+    void CheckFirmwareUpdate(QString projectSign, QString currentVersion);
+    // Shows the current application on the pen pages (false) or the remote pages (true).
+    void UpdateUIForCurrentApp(bool forKeyPods);
+    // The diagnostics dialog opened or closed: it wants the pen data while open.
+    void SetDiagnosticsOpen(bool open);
+
+    CTablet* currentTablet() const { return m_pCurTablet; }
+    const QList<PentabletWidget*>& pentabletWidgets() const { return m_PentabletWidgetList; }
+    const QList<RemoteWidget*>& remoteWidgets() const { return m_RemoteWidgetList; }
+    const QList<HOMECELLDATA>& homeCellList() const { return m_HomeCellList.list(); }
+    QListWidgetItem* largePenItem() const { return m_pLargePenItem; }
+    QListWidgetItem* thinPenItem() const { return m_pThinPenItem; }
+    QWidget* pageOfItem(QListWidgetItem* item) const { return m_ListItemPageMap.value(item); }
+    const PenDataRoute* penDataRoute() const { return m_pPenDataRoute; }
+
+signals:
+    void HideDialog();
+    void VegaDisConnect();
+    void PenTabletChange();
+    void CheckShowChangeDriver();
+    void DongleConnect(bool bConnect, int TabletID);
+    void PenMovePos();
+    void CurAppChange();
+
+public slots:
+    // Places the window (the remembered position on the screen, else centred) and shows it
+    // normal, raised and active.
+    void OnShowDriver(bool bFirstOpenDriver = false);
+    // Shows a text in the on-screen action label, hidden again after 1200 ms.
+    void OnShowLabel(QString smg);
+    // A later start's message: show the window (the text is not looked at).
+    void openImage(QString);
+    void onActivated(QSystemTrayIcon::ActivationReason reason);
+    void onClickListItem(QListWidgetItem* item);
+    // The displays changed: the logical table is emptied and On_DisplayChange runs after
+    // DisplayChangeDelayMs (displayChangeTimer, restarted by each notification).
+    void OnDisplayChangeNotified();
+    // Refills both screen tables and hands the desktop to the Wintab output again.
+    void On_DisplayChange();
+
+    // Later roles (still empty).
+    void OnCheckShowChangeDriver();
+    void onSelectLPenTabWidget(int index);
+    void OnRadialNumberComboxChange(int number, short functionId, short actionId, QString functionText);
+    void onEditApplicationButtonClicked();
+    void onDisplaySwitchCheckBoxLayoutslot(int id, bool checked);
+    void onSelectpreferenceItem(int index, int tabletId);
+    void on_VegaBrightQSliderValueChanged(int value);
+    void on_VegaContrastQSliderValueChanged(int value);
+    void onCurAppChange();
+    void RgbAppliedBtnMessage(int id);
+    void ReceivMultiData(CTablet* tablet, MULTIDRDATA data, bool isEraserData, int curPenID, QString mac);
+    void ReceivActionMsg(int tabletId, int msgId, int msgData);
+    void ReceiveRemoteOtherData(tagRemote_XMLData* remote, short type, int value, int charging);
+    void onSelectAppItem(QString path, int index);
+    void OnAddApplication();
+    void SettingMenuSelectedAction(QString text, int id);
+    // A device could not be opened: the notice box with "Common.tips1".
+    void OnOpenDeviceFailed();
+    void onPenTabletDeviceConnect(int slot, short deviceType);
+    void onRemoteDeviceConnect(int slot, short deviceType, tagRemote_XMLData* remote);
+    void onTurnHomeClickedWidget(QListWidgetItem* item);
+    void onPushButtonEditDisplayNameClicked(int slot);
+    void onRemoteQStringAndIntSignal(QString text, int code, tagRemote_XMLData* remote);
+
+    // --- settings menu and the export of settings (MainWindowSettingsMenu.cpp) ---
+public slots:
+    // Settings-menu entry 1: the "Export User Settings" dialog, with the one-application
+    // export offered for the Key Pod whose page is selected.
+    void onExportConfiguration();
+    // Settings-menu entry 2: the import of a settings file (MainWindowImport.cpp). A .pcfg
+    // replaces config.xml whole and every device's settings are loaded again; any other file
+    // is one application's Key Pod settings, merged into the selected Key Pod.
+    void onImportConfiguration();
+
+public:
+    // The Key Pod page shown for the left list's current item; null for any other page.
+    RemoteWidget* SelectedRemotePage() const;
+
+private:
+    // The settings of every occupied slot loaded again from config.xml, the pages handed their
+    // new records (MainWindowImport.cpp).
+    void ReloadAllDeviceSettings();
+    // Remote records dropped by a reload that a page may still show; freed with the window.
+    std::vector<std::unique_ptr<tagRemote_XMLData>> m_RetiredRemoteRecords;
+
+private slots:
+    // Connected by name to the form's widgets.
+    void on_MinipushButton_clicked();
+    void on_ClosedpushButton_clicked();
+    void on_btn_setting_clicked();
+    void on_listWidget_left_currentItemChanged(QListWidgetItem* current, QListWidgetItem* previous);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FillLogicScreens();
+    void WatchDisplayChanges();
+    void CreateScreenAreaMapping();
+    void StartActionThread();
+    void OnTabletCreated(CTablet* tablet);
+
+    Ui::MainWindow* ui = nullptr;
+
+    CTablet* m_pCurTablet = nullptr;
+    KEYFUNDATA m_CopyKeyBuffer[20];
+    QMap<QListWidgetItem*, QWidget*> m_ListItemPageMap;
+    QString m_strExeName;
+    QSystemTrayIcon* m_pTrayIcon = nullptr;
+    bool m_bTrayCreated = false;
+    DataAction* m_pDataAction = nullptr;
+    ActionThread* m_pDataActionThread = nullptr;
+    DeviceDiscovery* m_pDeviceDiscovery = nullptr;
+    std::unique_ptr<ServiceEvents> m_pServiceEvents;
+    int m_curAppIndex = 1;
+    QString m_curAppPath;
+    QString m_strCurAppName;
+    // One combo box per sector of the radial menu.
+    static constexpr int kRadialComboCount = 8;
+    NumberCombox* m_RadialCombos[kRadialComboCount] = {};
+    QListWidgetItem* m_pHomeItem = nullptr;
+    QListWidgetItem* m_pLargePenItem = nullptr;
+    QListWidgetItem* m_pThinPenItem = nullptr;
+    QListWidgetItem* m_pSeparatorItem = nullptr;
+    QListWidgetItem* m_pPreferencesItem = nullptr;
+    bool m_bPenDataPage = false;
+    QPoint m_SavedWindowPos[SavedPositionCount];
+    bool m_bRemoteOnlyInstall = false;
+    int m_DriverVerionID = 0;
+    bool m_bVisualHidOpen = false;
+    bool m_bWacomDriverInstalled = false;
+    bool m_bMenuDropAlignment = false;
+    std::unique_ptr<platform::SharedMemory> m_hScreenAreaMapping;
+    void* m_pScreenAreaView = nullptr;
+    bool m_bNotCheckUpdate = false;
+    bool m_bNotShowWiredConMessage = false;
+    QString m_strLanguageName;    // user-interface language file base name ("English")
+    QString m_strAppsPath;        // the user's profile folder, ending in "/apps/"
+    QString m_strConfigVersion;   // the shipped config.xml's configuration version
+    QString m_strDriverVersion;
+    QButtonGroup* m_pDisplaySwitchGroup = nullptr;
+    QButtonGroup* m_pColorModeGroup = nullptr;
+    QSignalMapper* m_pPenTabMapper = nullptr;
+    QVBoxLayout* m_pDisplaySwitchLayout = nullptr;
+    bool m_bPenDeviceAdded = false;
+    int m_curColorTab = 0;
+    // The settings store's view of the display table's switching flags.
+    DisplayTableSwitchView m_DisplaySwitchView;
+
+    // Device pages (MainWindowDevices.cpp).
+    void InitHomeCells();
+    // The remote page showing the record of this device key, or null.
+    RemoteWidget* RemotePageOfKey(const QByteArray& key) const;
+    QList<PentabletWidget*> m_PentabletWidgetList;
+    QList<RemoteWidget*> m_RemoteWidgetList;
+    RemoteWidget* m_pCurRemoteWidget = nullptr;
+    HomeCellList m_HomeCellList;
+    WireHPMessage* m_pWireHPMessage = nullptr;
+    PenDataRoute* m_pPenDataRoute = nullptr;
+    bool m_bFollowPenDevice = false;
+    bool m_bLowBatteryShown = false;
+    bool m_bStartupUpdateNotice = true;
+    int m_curPenTabIndex = -1;
+
+    // Drag by the title band.
+    bool m_bDragging = false;
+    QPoint m_DragPos;
+
+    // --- hot plug, resume, service events and the foreground application
+    // (MainWindowNativeEvent.cpp, MainWindowHotplug.cpp) ---
+public:
+    // Translates the system's messages (platform::NativeEventTranslation) and hands them to
+    // HandleNativeEvent. Always false: the message also goes its default way.
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+    // One notification: device arrival and removal, display change, power, copy data (the
+    // session agent's foreground application).
+    void HandleNativeEvent(const platform::NativeEvent& event);
+    // A device interface arrived: the service events, and one of this system's devices opened
+    // in the first free slot.
+    void OnDeviceArrival(const QString& interfaceClass, const QString& path);
+    // A device interface went: every slot opened at that path is emptied.
+    void OnDeviceRemoval(const QString& interfaceClass, const QString& path);
+    // The foreground application's path as the session agent sends it (8-bit text in the
+    // local code page, already cut at its first zero byte).
+    void OnForegroundAppReport(const QByteArray& text);
+    // Closes every device and enumerates again (resume from sleep).
+    void ReloadDevices();
+    // The CustomName under which the device is listed in g_mapTabletNames (empty when none);
+    // the entry is taken out.
+    QString DeviceNameOfTablet(CTablet* tablet);
+    // Group 1: every device's remotes without a group get group 1 (result 0). Group 2: only
+    // with a 16-inch pen display in a slot, group 2 (result 1 when any remote got it). Other
+    // groups: 0.
+    int ChangeRemoteDefaultGroup(int group);
+    // Runs On_DisplayChange DisplayChangeDelayMs after the last display change.
+    QTimer* displayChangeTimer() const { return m_pDisplayChangeTimer; }
+
+public slots:
+    // A device, or a device behind a receiver, went away: its page goes, or is handed over to
+    // another connection that still reaches the device.
+    void onDeviceDisconnect(int TabletIndex, int type, QString mac);
+
+private:
+    // Empties a slot: the devices behind it are disconnected and their records freed under
+    // g_TabletsMutex, then the CTablet is deleted outside it.
+    void RemoveTabletObject(int slot);
+    void DisconnectPenDevice(int slot, CTablet* lost, int type, const QString& mac);
+    void DisconnectRemote(int slot, CTablet* lost, const QString& mac);
+    // The simulated bus's arrivals and removals, and the device pages' record pointers.
+    void WatchHotplug();
+    void UnwatchHotplug();
+    QTimer* m_pDisplayChangeTimer = nullptr;
+    // --- action messages, precision mode and restoring every default -------------------------
+    // (MainWindowActions.cpp, MainWindowReset.cpp)
+public:
+    // Maps the device to the next screen: a pen tablet through the desktop and the monitors, a
+    // pen display through the monitors that take part in display switching. Nothing for a
+    // device without settings.
+    void ChangeMappingScreen(CTablet* tablet);
+    // Turns the pen display by 180 degrees from its recorded rotation (record 0 of
+    // g_DisplayTable), on the adapter whose first monitor is the pen display.
+    void RotatePenDisplay();
+    // The settings menu's "restore every default": asks first (ApplyToAllAPP), then restores
+    // the remote pages, the pen pages and the current device's radial menu, each saved.
+    void ResetAllToDefault();
+    // The open precision-mode overlay, or null.
+    JingXiMode* jingXiMode() const { return m_pJingXiMode; }
+
+public slots:
+    // Stores the precision area (native pixels) in the devices in precision mode.
+    void GetBERect(QRect rect);
+    // Ends precision mode: the overlay goes and every device leaves the mode.
+    void CloseJingxiMode();
+
+private:
+    // Connects a device's window-level messages (queued) to ReceivActionMsg.
+    void WatchTabletActions(CTablet* tablet);
+    // Message 401: opens the overlay on the monitor under the cursor, or closes it.
+    void ToggleJingXiMode();
+    // While precision mode is on: the device joins it and the overlay reports its area again.
+    void JoinJingXiMode(CTablet* tablet);
+    // Messages 404 and 405: hide the window when it is active on the item's page, else show
+    // the window and, when there is a device (hasDevice), the item's page.
+    void ShowOrHideForItem(QListWidgetItem* item, bool hasDevice);
+    // Message 590: the pen display turns when its low-lag mode and rotation disagree.
+    void OnLowLagReply(int slot, int value);
+    // Later roles (still empty).
+    void ShowRadialDialog();
+    void ShowScreenSelectArea();
+    void ApplyColorMode(CTablet* tablet, int mode, bool sendToDevice);
+    void UpdatePentabletSleepTimeForUI(int minutes);
+    void SetLogLagModeChecked(bool checked, int slot);
+    void SetMappingScreenIndex(int screenIndex);
+    void RestoreLargePenDefaults(CTablet* tablet);
+    void RestoreThinPenDefaults(CTablet* tablet);
+    void RestorePreferenceDefaults(CTablet* tablet);
+
+    JingXiMode* m_pJingXiMode = nullptr;
+};

@@ -1,0 +1,104 @@
+// The settings window's system notifications: the translation of the system's messages into
+// platform::NativeEvent, the display change, power events, the session agent's foreground
+// application, and where the host's simulated HID bus reports its arrivals and removals.
+
+#include "app/window/MainWindow.h"
+
+#include "app/window/form/Ui_MainWindow.h"
+#include "engine/action/ForegroundApp.h"
+#include "engine/devices/CTablet.h"
+#include "engine/devices/RecordHolders.h"
+#include "platform/NativeEvent.h"
+#include "platform/SimulatedHidBus.h"
+#include "platform/WindowSystem.h"
+#include "records/SettingsRecords.h"
+#include "settings/CGlobalData.h"
+#include "ui/functions/QAppItemWidget.h"
+#include "ui/pen/PentabletWidget.h"
+#include "ui/remote/RemoteWidget.h"
+
+#include <QDebug>
+
+#include <string_view>
+
+bool MainWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr*)
+{
+    platform::NativeEvent event;
+    if (platform::NativeEventTranslation::translate(std::string_view(eventType.constData(), size_t(eventType.size())),
+                                                    message, event))
+        HandleNativeEvent(event);
+    return false;
+}
+
+void MainWindow::HandleNativeEvent(const platform::NativeEvent& event)
+{
+    using Kind = platform::NativeEvent::Kind;
+    switch (event.kind) {
+    case Kind::DeviceArrival:
+        OnDeviceArrival(QString::fromStdString(event.interfaceClass), QString::fromStdString(event.path));
+        break;
+    case Kind::DeviceRemoval:
+        OnDeviceRemoval(QString::fromStdString(event.interfaceClass), QString::fromStdString(event.path));
+        break;
+    case Kind::DisplayChange:
+        OnDisplayChangeNotified();
+        break;
+    case Kind::PowerBroadcast:
+        qInfo() << "PowerMessage WM_POWERBROADCAST\n";
+        if (event.powerCode == platform::kPowerResumeAutomatic) {
+            qInfo() << "--------------PowerMessage PBT_APMRESUMEAUTOMATIC-AWAKE UP--------\n";
+            ReloadDevices();
+        } else if (event.powerCode == platform::kPowerQuerySuspend) {
+            qInfo() << "--------------PowerMessage PBT_APMQUERYSUSPEND-Sleep----------\n";
+        }
+        break;
+    case Kind::CopyData: {
+        // Only the bytes the sender declared, up to the first zero among them.
+        const std::string text = event.copyDataText();
+        OnForegroundAppReport(QByteArray(text.data(), qsizetype(text.size())));
+        break;
+    }
+    }
+}
+
+void MainWindow::OnForegroundAppReport(const QByteArray& text)
+{
+    // With the settings window in front, the application chosen in its bar counts.
+    QString path = QString::fromLocal8Bit(text);
+    if (platform::WindowSystem::foregroundWindow() == platform::WindowHandle(winId()))
+        path = ui->widget_apps->GetCurItemName();
+    ForegroundApp::set(path);
+    // Moving between applications that are all outside the list changes nothing.
+    const bool outside = !CGlobalData::g_Applist.contains(path);
+    if (outside && g_bForegroundOutsideList)
+        return;
+    g_bForegroundOutsideList = outside;
+    emit CurAppChange();
+}
+
+void MainWindow::WatchHotplug()
+{
+    // The bus may be changed on any thread: the event reaches the window through its queue.
+    platform::SimulatedHidBus::instance().setListener([this](const platform::NativeEvent& event) {
+        QMetaObject::invokeMethod(this, [this, event] { HandleNativeEvent(event); }, Qt::QueuedConnection);
+    });
+    // Called with g_TabletsMutex held, right before the device frees the records.
+    RecordHolders::SetHook([this](CTablet* tablet, RecordHolders::Freed freed) {
+        for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {
+            if (page->GetTablet() == tablet)
+                page->ForgetRecords();
+        }
+        if (freed != RecordHolders::Freed::AllRecords || !tablet->m_pXmlData)
+            return;
+        for (RemoteWidget* page : std::as_const(m_RemoteWidgetList)) {
+            if (page->GetRemoteXmlData() && tablet->m_pXmlData->RemoteList.contains(page->GetRemoteXmlData()))
+                page->ForgetRecords();
+        }
+    });
+}
+
+void MainWindow::UnwatchHotplug()
+{
+    platform::SimulatedHidBus::instance().setListener({});
+    RecordHolders::SetHook({});
+}

@@ -1,0 +1,86 @@
+#include "app/window/PenDataRoute.h"
+
+#include "app/window/MainWindow.h"
+#include "engine/action/DataAction.h"
+#include "engine/devices/CTablet.h"
+
+#include <QEvent>
+
+PenDataRoute::PenDataRoute(MainWindow* window)
+    : QObject(window), m_pWindow(window)
+{
+    window->installEventFilter(this);
+}
+
+void PenDataRoute::SetDataAction(DataAction* action)
+{
+    m_pAction = action;
+    m_bConnected = false;
+    for (const QMetaObject::Connection& c : std::as_const(m_Connections))
+        QObject::disconnect(c);
+    m_Connections.clear();
+    Update();
+}
+
+void PenDataRoute::AddTablet(CTablet* tablet)
+{
+    m_Tablets.removeAll(QPointer<CTablet>());
+    m_Tablets.append(tablet);
+    if (m_bConnected)
+        Connect(tablet);
+}
+
+void PenDataRoute::SetDiagnosticsOpen(bool open)
+{
+    m_bDiagnosticsOpen = open;
+    Update();
+}
+
+void PenDataRoute::Connect(QObject* source)
+{
+    if (auto* action = qobject_cast<DataAction*>(source))
+        m_Connections << connect(action, &DataAction::SentMultiData, m_pWindow, &MainWindow::ReceivMultiData,
+                                 Qt::QueuedConnection);
+    else if (auto* tablet = qobject_cast<CTablet*>(source))
+        m_Connections << connect(tablet, &CTablet::SentMultiData, m_pWindow, &MainWindow::ReceivMultiData,
+                                 Qt::QueuedConnection);
+}
+
+void PenDataRoute::Update()
+{
+    const bool looked = m_bDiagnosticsOpen
+        || (m_pWindow->isVisible() && !m_pWindow->isMinimized() && m_pWindow->isActiveWindow());
+    if (looked == m_bConnected)
+        return;
+    m_bConnected = looked;
+    if (looked) {
+        if (m_pAction)
+            Connect(m_pAction);
+        for (const QPointer<CTablet>& tablet : std::as_const(m_Tablets)) {
+            if (tablet)
+                Connect(tablet);
+        }
+        return;
+    }
+    for (const QMetaObject::Connection& c : std::as_const(m_Connections))
+        QObject::disconnect(c);
+    m_Connections.clear();
+}
+
+bool PenDataRoute::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pWindow) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::WindowStateChange:
+            Update();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

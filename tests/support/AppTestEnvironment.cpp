@@ -1,0 +1,105 @@
+#include "tests/support/AppTestEnvironment.h"
+
+#include "platform/Registry.h"
+#include "platform/UserProfile.h"
+#include "settings/StartupConfig.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Copies every file below from into to, keeping the folders; false when one fails.
+bool CopyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + '/' + QDir(from).relativeFilePath(path);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+AppTestEnvironment::AppTestEnvironment()
+{
+    m_HadHome = qEnvironmentVariableIsSet("HOME");
+    m_OldHome = qgetenv("HOME");
+    m_HadRegistry = qEnvironmentVariableIsSet("STYLORA_REGISTRY_DIR");
+    m_OldRegistry = qgetenv("STYLORA_REGISTRY_DIR");
+    m_HadTemp = qEnvironmentVariableIsSet("TMPDIR");
+    m_OldTemp = qgetenv("TMPDIR");
+    qputenv("HOME", QFile::encodeName(home()));
+    qputenv("STYLORA_REGISTRY_DIR", QFile::encodeName(registryFolder()));
+    qputenv("TMPDIR", QFile::encodeName(TempFolder(home())));
+    platform::Registry::setStorageDirectory({});
+}
+
+AppTestEnvironment::~AppTestEnvironment()
+{
+    if (m_HadHome)
+        qputenv("HOME", m_OldHome);
+    else
+        qunsetenv("HOME");
+    if (m_HadRegistry)
+        qputenv("STYLORA_REGISTRY_DIR", m_OldRegistry);
+    else
+        qunsetenv("STYLORA_REGISTRY_DIR");
+    if (m_HadTemp)
+        qputenv("TMPDIR", m_OldTemp);
+    else
+        qunsetenv("TMPDIR");
+    platform::Registry::setStorageDirectory({});
+}
+
+bool AppTestEnvironment::isValid() const
+{
+    return m_Dir.isValid();
+}
+
+QString AppTestEnvironment::home() const
+{
+    return m_Dir.path();
+}
+
+QString AppTestEnvironment::userFolder() const
+{
+    return home() + QStringLiteral("/AppData/Roaming/Stylora");
+}
+
+QString AppTestEnvironment::registryFolder() const
+{
+    return home() + QStringLiteral("/registry");
+}
+
+QProcessEnvironment AppTestEnvironment::programEnvironment(const QString& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("STYLORA_REGISTRY_DIR"), home + QStringLiteral("/registry"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TMPDIR"), TempFolder(home));
+    return environment;
+}
+
+QString AppTestEnvironment::TempFolder(const QString& home)
+{
+    const QString folder = home + QStringLiteral("/tmp");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+bool AppTestEnvironment::installProgram(const QString& builtProgram, const QString& folder) const
+{
+    for (const char* part : { "config", "apps" }) {
+        if (!CopyFolder(builtProgram + '/' + part, folder + '/' + part))
+            return false;
+    }
+    StartupConfig::SetProgramFolder(folder);
+    return platform::UserProfile::ensureRoamingFolder(home().toStdString());
+}

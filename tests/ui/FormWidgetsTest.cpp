@@ -1,0 +1,139 @@
+// The widgets the settings window's form places for the pages that build them: each is made
+// with its parent only, and the function combos, the radial choosers and the application bar
+// keep what they are given.
+
+#include "ui/home/HomePenInfoWidget.h"
+#include "ui/home/ImagePlay.h"
+#include "ui/functions/KeyCombox.h"
+#include "ui/functions/QAppItemWidget.h"
+#include "ui/mapping/PreferencesMapping.h"
+#include "ui/mapping/VegaUISelectAreaWidget.h"
+#include "ui/pen/QPrefenceItemWidget.h"
+#include "ui/remote/NumberCombox.h"
+
+#include <QEnterEvent>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+
+using Factory = std::function<QWidget*(QWidget*)>;
+Q_DECLARE_METATYPE(Factory)
+
+class FormWidgetsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void madeWithParentOnly_data();
+    void madeWithParentOnly();
+    void keyComboKeepsAssignment();
+    void keyComboReportsHover();
+    void numberComboKeepsPositiveNumbers_data();
+    void numberComboKeepsPositiveNumbers();
+    void applicationBarSelectsCatchAll();
+};
+
+void FormWidgetsTest::madeWithParentOnly_data()
+{
+    QTest::addColumn<Factory>("make");
+    QTest::newRow("KeyCombox") << Factory([](QWidget* p) { return new KeyCombox(p); });
+    QTest::newRow("QAppItemWidget") << Factory([](QWidget* p) { return new QAppItemWidget(p); });
+    QTest::newRow("NumberCombox") << Factory([](QWidget* p) { return new NumberCombox(p); });
+    QTest::newRow("ImagePlay") << Factory([](QWidget* p) { return new ImagePlay(p); });
+    QTest::newRow("HomePenInfoWidget") << Factory([](QWidget* p) { return new HomePenInfoWidget(p); });
+    QTest::newRow("QPrefenceItemWidget") << Factory([](QWidget* p) { return new QPrefenceItemWidget(p); });
+    QTest::newRow("PreferencesMapping") << Factory([](QWidget* p) { return new PreferencesMapping(p); });
+    QTest::newRow("VegaUISelectAreaWidget") << Factory([](QWidget* p) { return new VegaUISelectAreaWidget(p); });
+}
+
+void FormWidgetsTest::madeWithParentOnly()
+{
+    QFETCH(Factory, make);
+    QWidget parent;
+    QWidget* widget = make(&parent);
+    QCOMPARE(widget->parentWidget(), &parent);
+    // The class name is the one the style sheet and the form's table use.
+    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(widget->isEnabled());
+}
+
+void FormWidgetsTest::keyComboKeepsAssignment()
+{
+    QWidget parent;
+    KeyCombox combo(&parent);
+    QVERIFY(combo.IsMenuEnabled());
+    combo.SetMenuType(KeyCombox::PenEraserMenu);
+    combo.SetAction(301, "Ctrl+Z");
+    combo.SetPenDisplay(true);
+    QCOMPARE(combo.GetMenuType(), 5);
+    QCOMPARE(combo.GetAction(), short(301));
+    QCOMPARE(combo.GetActionText(), QStringLiteral("Ctrl+Z"));
+    QVERIFY(combo.IsPenDisplay());
+    combo.SetAction(0, nullptr);
+    QCOMPARE(combo.GetActionText(), QString());
+
+    // The combo's own flag, not the widget's enabled state.
+    combo.setEnabled(false);
+    QVERIFY(!combo.IsMenuEnabled());
+    QVERIFY(combo.isEnabled());
+}
+
+void FormWidgetsTest::keyComboReportsHover()
+{
+    QWidget parent;
+    KeyCombox combo(&parent);
+    QSignalSpy spy(&combo, &KeyCombox::HighLignSignal);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&combo, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&combo, &leave);
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(spy.at(0).at(0).toBool(), true);
+    QCOMPARE(spy.at(1).at(0).toBool(), false);
+}
+
+void FormWidgetsTest::numberComboKeepsPositiveNumbers_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("1") << 1 << 1;
+    QTest::newRow("8") << 8 << 8;
+    QTest::newRow("0 ignored") << 0 << 3;
+    QTest::newRow("-1 ignored") << -1 << 3;
+}
+
+void FormWidgetsTest::numberComboKeepsPositiveNumbers()
+{
+    QFETCH(int, number);
+    QFETCH(int, kept);
+    QWidget parent;
+    NumberCombox combo(&parent);
+    combo.SetNumber(3);
+    combo.SetNumber(number);
+    QCOMPARE(combo.GetNumber(), kept);
+
+    combo.SetMenuType(NumberCombox::RadialMenuType);
+    combo.SetAction(12, QStringLiteral("Undo"));
+    QCOMPARE(combo.GetMenuType(), 6);
+    QCOMPARE(combo.GetAction(), 12);
+    QCOMPARE(combo.GetFunctionText(), QStringLiteral("Undo"));
+    combo.setEnabled(false);
+    QVERIFY(!combo.IsChooserEnabled());
+    QVERIFY(combo.isEnabled());
+}
+
+void FormWidgetsTest::applicationBarSelectsCatchAll()
+{
+    QWidget parent;
+    QAppItemWidget bar(&parent);
+    QCOMPARE(bar.GetCurItemName(), QStringLiteral("Other.app"));
+    bar.SetCurrentItem(5); // no such entry
+    QCOMPARE(bar.GetCurItemName(), QStringLiteral("Other.app"));
+    bar.SetCurrentItem(-1);
+    QCOMPARE(bar.GetCurItemName(), QStringLiteral("Other.app"));
+    bar.ClearAppItems();
+    QCOMPARE(bar.GetCurItemName(), QStringLiteral("Other.app"));
+}
+
+QTEST_MAIN(FormWidgetsTest)
+#include "FormWidgetsTest.moc"

@@ -1,0 +1,58 @@
+#include "ui/dialogs/PentabletDialog.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr qreal kShadowBlurRadius = 12;
+
+} // namespace
+
+PentabletDialog::PentabletDialog(QWidget* parent)
+    : QDialog(nullptr)
+    , m_pParent(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
+}
+
+void PentabletDialog::SetShadowEffect(QWidget* frame)
+{
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setOffset(0, 0);
+    shadow->setColor(Qt::black);
+    shadow->setBlurRadius(kShadowBlurRadius);
+    frame->setGraphicsEffect(shadow);
+}
+
+void PentabletDialog::MoveToParentCenter()
+{
+    if (!m_pParent)
+        return;
+    const QPoint p = m_pParent->mapToGlobal(QPoint(0, 0));
+    move(p.x() + (m_pParent->width() - width()) / 2, p.y() + (m_pParent->height() - height()) / 2);
+}
+
+void PentabletDialog::mousePressEvent(QMouseEvent* event)
+{
+    m_bPressed = event->position().y() < kDragBandHeight;
+    if (m_bPressed)
+        m_LastPos = event->globalPosition().toPoint();
+}
+
+void PentabletDialog::mouseReleaseEvent(QMouseEvent*)
+{
+    m_bPressed = false;
+}
+
+void PentabletDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_bPressed)
+        return;
+    const QPoint current = event->globalPosition().toPoint();
+    const QPoint delta = current - m_LastPos;
+    if (!delta.isNull() && delta.manhattanLength() <= kMaxDragStep)
+        move(pos() + delta);
+    m_LastPos = current;
+}

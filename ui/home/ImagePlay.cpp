@@ -1,0 +1,6 @@
+#include "ui/home/ImagePlay.h"
+
+ImagePlay::ImagePlay(QWidget* parent)
+    : QWidget(parent)
+{
+}
