@@ -941,6 +941,17 @@ void TestPenPipeline::oldSystemMovesByInput()
     QCOMPARE(inputs[0].mouse.dx, 32767);
     QCOMPARE(inputs[0].mouse.dy, 32767);
     QCOMPARE(inputs[1].mouse.flags, quint32(platform::MouseEventLeftDown | platform::MouseEventAbsolute));
+
+    // Leaving range moves nothing: the leaving report lifting the tip releases the button
+    // (no move), one after hovering sends nothing.
+    platform::InputInjector::clearRecordedInputs();
+    road.run(buttonEvent(0, 0, 0, 0xC0, 1, 0));
+    road.run(penEvent(26162, 14800, 0, 0xA0));
+    road.run(penEvent(0, 0, 0, 0xC0));
+    const std::vector<platform::InputRecord> leaving = platform::InputInjector::recordedInputs();
+    QCOMPARE(leaving.size(), std::size_t(2));
+    QCOMPARE(leaving[0].mouse.flags, quint32(platform::MouseEventLeftUp | platform::MouseEventAbsolute));
+    QCOMPARE(leaving[1].mouse.flags, quint32(platform::MouseEventMove | platform::MouseEventAbsolute));
 }
 
 void TestPenPipeline::dragScrollTurnsMovementIntoWheel()
