@@ -77,17 +77,6 @@ QStringList keysOf(const QStringList& keys, const char* state)
     return lines;
 }
 
-// The records of a timeline, without the pauses.
-QStringList recordsOf(const QStringList& timeline)
-{
-    QStringList records;
-    for (const QString& line : timeline) {
-        if (!line.endsWith(QLatin1String(" ms")))
-            records.append(line);
-    }
-    return records;
-}
-
 using Messages = QList<QList<int>>;
 
 } // namespace
@@ -946,7 +935,7 @@ void TestFunctionExecution::expressKeys()
         e.action.DoDataAction(&event, root.get(), &sub, skip);
     }
     QStringList ran;
-    for (const QString& record : recordsOf(e.platform.timeline())) {
+    for (const QString& record : e.platform.records()) {
         const QStringList parts = record.split(QLatin1Char(' ')); // "key 43:03 down"
         ran.append(QStringLiteral("K%1 %2").arg(parts[1].section(QLatin1Char(':'), 0, 0).toInt(nullptr, 16) - 0x41).arg(parts[2]));
     }

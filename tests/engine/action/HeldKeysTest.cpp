@@ -139,17 +139,6 @@ EVENTDATA keyEvent(const char* mac, const QString& before, const QString& after)
     return e;
 }
 
-// The records of a timeline, without the pauses.
-QStringList recordsOf(const QStringList& timeline)
-{
-    QStringList records;
-    for (const QString& line : timeline) {
-        if (!line.endsWith(QLatin1String(" ms")))
-            records.append(line);
-    }
-    return records;
-}
-
 // The keys a list of records leaves down ("A2:1D").
 QStringList keysLeftDown(const QStringList& records)
 {
@@ -391,7 +380,7 @@ void TestHeldKeys::holdAcrossReloads()
     rig.reload(reload);
     rig.release(source);
 
-    const QStringList records = recordsOf(rig.platform.timeline());
+    const QStringList records = rig.platform.records();
     QCOMPARE(keysLeftDown(records), QStringList{});
     // The release ran the function of the press, not what the reload put on the key.
     QCOMPARE(records, expected);
@@ -439,7 +428,7 @@ void TestHeldKeys::penLeavesRange()
     for (const EVENTDATA& event : std::as_const(events))
         rig.run(event, rig.pen);
 
-    const QStringList records = recordsOf(rig.platform.timeline());
+    const QStringList records = rig.platform.records();
     QCOMPARE(keysLeftDown(records), QStringList{});
     QCOMPARE(records, expected);
 }
@@ -453,7 +442,7 @@ void TestHeldKeys::pressWithoutReleaseReleasesFirst()
     rig.assignAll(kCopy);
     rig.press(Source::ExpressKey);
     rig.release(Source::ExpressKey);
-    QCOMPARE(recordsOf(rig.platform.timeline()), kCtrlRecords + kCopyRecords);
+    QCOMPARE(rig.platform.records(), kCtrlRecords + kCopyRecords);
 }
 
 QTEST_GUILESS_MAIN(TestHeldKeys)
