@@ -43,6 +43,8 @@ QString ownExecutableName()
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+constexpr quint8 kStatusLeaving = 0xC0; // the pen leaves range
+
 bool isPenDevice(int type)
 {
     return DeviceType::isPenTablet(type) || DeviceType::isPenDisplay(type);
@@ -157,6 +159,7 @@ MULTIDRDATA* CAction::PrepareActionData(MULTIDRDATA* out, EVENTDATA* event,
     m_Data = MULTIDRDATA{};
     m_Data.Flags = event->Flags;
     m_bKeyMatched = 0;
+    m_KeyChanges.clear();
 
     const int type = sub ? sub->Type : 0;
     if (isPenDevice(type)) {
@@ -172,8 +175,7 @@ MULTIDRDATA* CAction::PrepareActionData(MULTIDRDATA* out, EVENTDATA* event,
         }
         if (event->Flags & EventFlag::KeyStates) {
             SelectTabletAppConfig(t);
-            if (t)
-                DoExpressKeys(event, t);
+            DoExpressKeys(event, t); // without settings only the releases will run
         }
         if (event->Flags & EventFlag::DialStep) {
             SelectTabletAppConfig(t);
@@ -191,7 +193,8 @@ MULTIDRDATA* CAction::PrepareActionData(MULTIDRDATA* out, EVENTDATA* event,
 
 void CAction::DoExpressKeys(EVENTDATA* event, TABLETXMLDATA* t)
 {
-    if (!event || !t)
+    m_KeyChanges.clear();
+    if (!event)
         return;
     for (int k = 1; k <= EventKeyCount; ++k) {
         const bool down = event->Keys[k - 1] != 0;
@@ -199,18 +202,19 @@ void CAction::DoExpressKeys(EVENTDATA* event, TABLETXMLDATA* t)
             continue;
         qCDebug(lcAction) << (down ? "KeyDown:" : "KeyUp:") << k;
         int index = -1;
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; t && i < 20; ++i) {
             if (t->CurrentConfig.K[i].Motid == k) {
                 index = i;
                 break;
             }
         }
-        if (index < 0)
-            continue;
         // The key row is mirrored on a tablet turned upside down.
-        if (t->Orientation == 2 || t->Orientation == 3)
+        if (index >= 0 && (t->Orientation == 2 || t->Orientation == 3))
             index = t->DeviceKeyNum - index - 1;
-        if (!InRange(t->CurrentConfig.K, index))
+        if (index >= 0 && !InRange(t->CurrentConfig.K, index))
+            index = -1;
+        m_KeyChanges.append(ExpressKeyChange{qint16(k), qint16(index), down});
+        if (index < 0)
             continue;
         qCDebug(lcAction) << (down ? "id down:" : "id Up:") << index;
         m_Data.keyIndex = qint16(index);
@@ -224,12 +228,12 @@ void CAction::DoDataAction(EVENTDATA* event, DEVICEXMLDATA* settings, const SUBD
     if (!event || !sub)
         return;
     TABLETXMLDATA* t = settings ? settings->TabletData : nullptr;
-    if (DeviceType::isPenTablet(sub->Type)) {
-        if (!skip)
-            DoPenBtnAction(event, t, false);
-    } else if (DeviceType::isPenDisplay(sub->Type)) {
-        if (!skip)
-            DoPenBtnAction(event, t, true);
+    if (isPenDevice(sub->Type)) {
+        // A report that cannot be mapped still releases what went up.
+        if (skip)
+            ReleasePenDeviceKeys(*event);
+        else
+            DoPenBtnAction(event, t, DeviceType::isPenDisplay(sub->Type));
     } else if (DeviceType::isRemote(sub->Type)) {
         DoRemoteEvent(event, settings, sub);
     }
@@ -247,6 +251,8 @@ void CAction::DoPenBtnAction(EVENTDATA* event, TABLETXMLDATA* t, bool isPenDispl
         else if (event->StatusKind == StatusKind::SleepTime && event->StatusValue2 == 0)
             emit PostActionMsg(m_TabletIndex, ActionCode::SleepTime, event->StatusValue);
     }
+    // Releases first: they run what their press ran and need no settings.
+    ReleasePenDeviceKeys(*event);
     if (!t) {
         qCDebug(lcAction) << "!ptabletXmlData";
         return;
@@ -256,45 +262,83 @@ void CAction::DoPenBtnAction(EVENTDATA* event, TABLETXMLDATA* t, bool isPenDispl
         return;
     }
 
-    if ((event->Flags & EventFlag::PenButtons) && !PenButtonsOff(*t)) {
+    if ((event->Flags & EventFlag::PenButtons) && m_Data.buttonState == 1 && !PenButtonsOff(*t)) {
         for (int bit = 0; bit < 4; ++bit) {
             if (!(m_Data.buttonChange & (1 << bit)))
                 continue;
             // The tip runs a function only on an eraser end that is no eraser: its first record.
             if (bit == 0 && !(isEraserData && !m_bEraserActive))
                 continue;
-            const bool pressed = m_Data.buttonState == 1;
-            if (pressed)
-                m_pCurTabletKeyAppConfig = m_pCurTabletAppConfig;
-            if (!m_pCurTabletKeyAppConfig) {
-                qCDebug(lcAction) << "Error DoPenBtnAction: m_pCurTabletKeyAppConfig == nullptr";
-                break;
-            }
-            m_bFromPenButton = 1;
+            m_pCurTabletKeyAppConfig = m_pCurTabletAppConfig;
             const PENXMLDATA& pen = curPenID == 1 ? m_pCurTabletKeyAppConfig->ThinPen
                                                   : m_pCurTabletKeyAppConfig->LargePen;
-            const KEYFUNDATA& func = pen.PenBtn[bit].func;
-            ParseCustomFunction(quint16(func.id), func.Actid, func.text, pressed, false);
+            PressHeldFunction(HeldKey(HeldFunctions::Source::PenButton, *event, bit), pen.PenBtn[bit].func);
         }
     }
 
     if (event->Flags & EventFlag::PenData)
         DoPenState(PenRelative(*t));
 
-    // Express keys: only a key change that matched a K record runs a function (keyIndex
-    // stays 0 for a key without a record, which must not run K[0]).
+    // Express keys: every key that went down and has a K record, in key order.
     const bool keysLocked = t->RotateDisableKey && isPenDisplay && t->Orientation != 0;
-    if (t->DisableQuickKey == 0 && !keysLocked && (event->Flags & EventFlag::KeyStates) && m_bKeyMatched) {
-        if (m_Data.keyDown)
+    if (t->DisableQuickKey == 0 && !keysLocked && (event->Flags & EventFlag::KeyStates)) {
+        for (const ExpressKeyChange& change : std::as_const(m_KeyChanges)) {
+            const EXPRESSKEYDATA* key = RecordAt(m_pCurTabletAppConfig->K, change.index);
+            if (!change.down || !key)
+                continue;
             m_pCurTabletKeyAppConfig = m_pCurTabletAppConfig;
-        if (m_pCurTabletKeyAppConfig) {
-            if (const EXPRESSKEYDATA* key = RecordAt(m_pCurTabletKeyAppConfig->K, m_Data.keyIndex)) {
-                m_bFromPenButton = 0;
-                ParseCustomFunction(quint16(key->func.id), key->func.Actid, key->func.text,
-                                    m_Data.keyDown != 0, false);
-            }
+            PressHeldFunction(HeldKey(HeldFunctions::Source::ExpressKey, *event, change.number), key->func);
         }
     }
+}
+
+void CAction::ReleasePenDeviceKeys(const EVENTDATA& event)
+{
+    if ((event.Flags & EventFlag::PenButtons) && m_Data.buttonState != 1) {
+        for (int bit = 0; bit < 4; ++bit) {
+            if (m_Data.buttonChange & (1 << bit))
+                ReleaseHeldFunction(HeldKey(HeldFunctions::Source::PenButton, event, bit));
+        }
+    }
+    // A pen that leaves range holds no button, whatever reports it sent before: the eraser
+    // end's tip, for one, can leave without a report that lifts it.
+    if ((event.Flags & EventFlag::PenData) && event.Status == kStatusLeaving) {
+        const HeldFunctions::Key any = HeldKey(HeldFunctions::Source::PenButton, event, 0);
+        for (const HeldFunctions::Key& held : m_HeldFunctions.HeldKeys(any.source, any.slot, any.device))
+            ReleaseHeldFunction(held);
+    }
+    if (event.Flags & EventFlag::KeyStates) {
+        for (const ExpressKeyChange& change : std::as_const(m_KeyChanges)) {
+            if (!change.down)
+                ReleaseHeldFunction(HeldKey(HeldFunctions::Source::ExpressKey, event, change.number));
+        }
+    }
+}
+
+HeldFunctions::Key CAction::HeldKey(HeldFunctions::Source source, const EVENTDATA& event, int number) const
+{
+    return HeldFunctions::Key{source, m_TabletIndex,
+                              QByteArray(event.Mac, qsizetype(qstrnlen(event.Mac, sizeof event.Mac))), number};
+}
+
+void CAction::PressHeldFunction(const HeldFunctions::Key& key, const KEYFUNDATA& function)
+{
+    // A second press without a release in between: the release was lost, run it now.
+    ReleaseHeldFunction(key);
+    m_HeldFunctions.Hold(key, function);
+    m_bFromPenButton = key.source == HeldFunctions::Source::PenButton ? 1 : 0;
+    const bool allDevices = key.source == HeldFunctions::Source::RemoteKey;
+    ParseCustomFunction(quint16(function.id), function.Actid, function.text, true, allDevices);
+}
+
+void CAction::ReleaseHeldFunction(const HeldFunctions::Key& key)
+{
+    const std::unique_ptr<KEYFUNDATA> function = m_HeldFunctions.Take(key);
+    if (!function)
+        return;
+    m_bFromPenButton = key.source == HeldFunctions::Source::PenButton ? 1 : 0;
+    const bool allDevices = key.source == HeldFunctions::Source::RemoteKey;
+    ParseCustomFunction(quint16(function->id), function->Actid, function->text, false, allDevices);
 }
 
 const PENXMLDATA* CAction::CurrentPen() const

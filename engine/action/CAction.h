@@ -24,9 +24,15 @@
 // are read and written only while g_TabletsMutex is held, and whoever adds, frees or replaces
 // settings records calls CAction::ForgetSettingsRecords() in the same hold, so that no CAction
 // keeps a pointer to a freed record or a choice made from records that changed.
+//
+// Held keys and buttons: the press of a pen button, express key or remote key keeps a copy of
+// the function it ran (HeldFunctions), and the release runs that copy. A release therefore
+// needs no settings records: no reload, import or device change between press and release
+// can lose it or make it run another function.
 
 #include "engine/hid/EventData.h"
 #include "engine/action/FunctionString.h"
+#include "engine/action/HeldFunctions.h"
 #include "engine/action/MultiDrData.h"
 #include "engine/action/PenMapping.h"
 #include "engine/action/PressureCurve.h"
@@ -38,6 +44,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QVarLengthArray>
 
 namespace platform {
 struct InputRecord;
@@ -78,7 +85,9 @@ public:
     // Coordinates, tilt, relative mode, pressure and output status into m_Data. False when
     // the position cannot be mapped.
     bool MapPenCoordinates(EVENTDATA* e, const DEVICEATTRIBUTES* a, TABLETXMLDATA* t);
-    // Express keys of a key event: keyIndex and keyDown of m_Data.
+    // Express keys of a key event: every changed key number with its K record (mirrored on a
+    // turned tablet; none without settings or record), and keyIndex and keyDown of m_Data
+    // for the last changed key that has a record.
     void DoExpressKeys(EVENTDATA* event, TABLETXMLDATA* t);
 
     // --- execution of a prepared event ---
@@ -106,6 +115,7 @@ public:
     // first pen display in slot order) and tells the main window. Press only.
     void ToggleDisplayTablet(bool pressed, bool allDevices);
     // Clears the settings choice, the latched records, the key state and the shared flags.
+    // Keys and buttons still held keep their functions for their release.
     void ResetState();
 
     void SetScreenRatioMargins(float x, float y);
@@ -129,7 +139,8 @@ public:
     // Runs the keys DoRemoteKeys found: every released key, then every pressed one.
     void DoRemoteKeyAction(REMOTEXMLDATA* remote, const quint8* address);
     // Runs key keyIndex of m_Data for a press (keyDown) or a release: keys 0..7 of the set in
-    // force, 8 the next key set, 9 the next dial mode (both on the press only).
+    // force (the release runs what the press ran), 8 the next key set, 9 the next dial mode
+    // (both on the press only).
     void DoRemoteKey(REMOTEXMLDATA* remote, const quint8* address);
     // The next enabled key set, with the remote's display texts and ring colour.
     void ChangeOLEDFunctions(REMOTEXMLDATA* remote);
@@ -224,6 +235,15 @@ public:
     // The event's key change matched a K record (a remote's: a DefaultK record): keyIndex of
     // m_Data names the key to run.
     quint8 m_bKeyMatched = 0;
+    // The express keys that changed in the event, in key order; index is the K record (-1:
+    // none, the key runs nothing on its press).
+    struct ExpressKeyChange {
+        qint16 number;
+        qint16 index;
+        bool down;
+    };
+    QVarLengthArray<ExpressKeyChange, EventKeyCount> m_KeyChanges;
+    HeldFunctions m_HeldFunctions;
 
 private:
     // Construction: the session agent's objects.
@@ -259,6 +279,18 @@ private:
     bool PenTipClickOff(const TABLETXMLDATA& t) const;
 
     void ForgetSettingsRecordsLocked();
+
+    // Held keys and buttons. The key of a pen button or express key of the event's device.
+    HeldFunctions::Key HeldKey(HeldFunctions::Source source, const EVENTDATA& event, int number) const;
+    // Runs a function for a press and keeps it for the release (a press of a key that still
+    // holds a function releases that one first: its release was lost).
+    void PressHeldFunction(const HeldFunctions::Key& key, const KEYFUNDATA& function);
+    // Runs the release of the function the key holds; nothing when it holds none.
+    void ReleaseHeldFunction(const HeldFunctions::Key& key);
+    // The releases of a pen-device event, which need no settings: pen buttons that went up,
+    // every pen button still held when the pen leaves range, express keys that went up (in
+    // key order).
+    void ReleasePenDeviceKeys(const EVENTDATA& event);
 
     // The remote steps of PrepareActionData and DoDataAction (remotes, types 32 and 33).
     void PrepareRemoteEvent(EVENTDATA* event, DEVICEXMLDATA* settings);

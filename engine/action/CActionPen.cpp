@@ -66,6 +66,9 @@ void CAction::DoPenState(bool relativeMode)
         int action = kMouseActionPrimaryUp;
         if (!isEraserData || m_bEraserActive)
             action = (out.buttonChange & kTipBit) ? out.buttonState : kMouseActionMove;
+        // A leaving report's position is not where the pen was: the pointer stays put.
+        if (out.status == kStatusLeaving && action == kMouseActionMove)
+            return;
         CPentabletDriver::SendMouseInput(action, int(out.screenX), int(out.screenY), out.screenWidth,
                                          out.screenHeight, swapped);
         return;

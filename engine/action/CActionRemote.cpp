@@ -318,21 +318,28 @@ void CAction::DoRemoteKey(REMOTEXMLDATA* remote, const quint8* address)
     const int index = m_Data.keyIndex;
     const bool pressed = m_Data.keyDown != 0;
     qCDebug(lcAction) << "KeyIndex" << index;
-    if (pressed)
-        m_pKeyRemoteAppConfig = m_pCurRemoteAppConfig;
+    const bool functionKey = index >= 0 && index <= kLastFunctionKey;
+    HeldFunctions::Key key{HeldFunctions::Source::RemoteKey, m_TabletIndex, QByteArray(), index};
+    if (remote)
+        key.device = QByteArray(remote->key, qsizetype(qstrnlen(remote->key, sizeof remote->key)));
+    if (!pressed) {
+        // The release runs what the press ran, whatever the key set or the records are now.
+        if (functionKey)
+            ReleaseHeldFunction(key);
+        return;
+    }
+    m_pKeyRemoteAppConfig = m_pCurRemoteAppConfig;
     REMOTEAPPCONFIG* c = m_pKeyRemoteAppConfig;
     if (!c)
         return;
-    if (index >= 0 && index <= kLastFunctionKey) {
+    if (functionKey) {
         const REMOTESETDATA& set = c->Set[CurrentSetIndex(*c)];
         if (!set.enable)
             return;
-        const KEYFUNDATA& function = set.Key[index];
-        m_bFromPenButton = 0;
-        ParseCustomFunction(quint16(function.id), function.Actid, function.text, pressed, true);
-    } else if (index == kNextSetKey && pressed) {
+        PressHeldFunction(key, set.Key[index]);
+    } else if (index == kNextSetKey) {
         ChangeOLEDFunctions(remote);
-    } else if (index == kDialButtonKey && pressed) {
+    } else if (index == kDialButtonKey) {
         ChangeRemoteLRFunctions(address);
     }
 }

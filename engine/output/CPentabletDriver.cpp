@@ -33,6 +33,12 @@ struct CPentabletDriver::OutputState {
     bool previousMatched = false;
     bool entryPending = true;
     WINTABPACKET previousPacket{};
+    // Where the last absolute event of a pen in range put the pointer (0..32767). A leaving
+    // report often carries no position (many devices send 0, 0), so a leaving pen's
+    // absolute-pointer report leaves the pointer there instead of throwing it to a corner.
+    bool inRangeKnown = false;
+    std::uint16_t inRangeX = 0;
+    std::uint16_t inRangeY = 0;
     // The foreground window of the last report with its process and whether it is a browser
     // window: a window's process and class never change, so they are asked for only when
     // another window comes to the foreground.
@@ -300,6 +306,11 @@ void CPentabletDriver::SendPenData(const PENOUTDATA& data)
     const bool contextFound = SendWintabPacketLocked(state, data, cursorWanted);
     if (data.bRelative != 0)
         return;
+    if ((data.status & kPenStatusInRange) != 0) {
+        state.inRangeKnown = true;
+        state.inRangeX = static_cast<std::uint16_t>(data.reportX);
+        state.inRangeY = static_cast<std::uint16_t>(data.reportY);
+    }
     if (!cursorWanted) {
         SendSecondaryButtonLocked(state, data);
         return;
@@ -421,8 +432,12 @@ void CPentabletDriver::SendPenReportLocked(OutputState& state, const PENOUTDATA&
 
 void CPentabletDriver::SendAbsoluteMouseLocked(OutputState& state, const PENOUTDATA& data)
 {
-    const auto x = static_cast<std::uint16_t>(data.reportX);
-    const auto y = static_cast<std::uint16_t>(data.reportY);
+    auto x = static_cast<std::uint16_t>(data.reportX);
+    auto y = static_cast<std::uint16_t>(data.reportY);
+    if (data.status == kPenStatusLeaving && state.inRangeKnown) {
+        x = state.inRangeX;
+        y = state.inRangeY;
+    }
     applyTipChange(state.absoluteButtons, data, state.swapped);
     if (data.bEraserEnd != 0 && data.buttonChange == 1)
         WriteMouseReportLocked(state, state.absoluteButtons, x, y, data.pressure);

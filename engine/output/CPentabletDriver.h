@@ -30,7 +30,10 @@ public:
     // Stores the desktop rectangle (native pixels, right and bottom inclusive) in the map.
     static void SetWintabScreenRect(int left, int top, int right, int bottom);
 
-    // The output dispatcher for one prepared pen event.
+    // The output dispatcher for one prepared pen event. The absolute-pointer report of a
+    // leaving pen (status 0xC0) carries the position of the last absolute event in range,
+    // so that the pointer stays where the pen left; its pen report and Wintab packet carry
+    // the event's own position.
     static void SendPenData(const PENOUTDATA& data);
 
     // One absolute mouse input through SendInput. action 2 moves, 1 presses and 0 releases

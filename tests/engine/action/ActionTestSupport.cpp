@@ -167,6 +167,14 @@ QStringList ActionPlatform::timeline() const
     return lines;
 }
 
+QStringList ActionPlatform::records() const
+{
+    QStringList lines;
+    for (const platform::RecordedInput& input : platform::InputInjector::recordedTimeline())
+        lines.append(describe(input.record));
+    return lines;
+}
+
 QString describe(const platform::InputRecord& record)
 {
     using namespace platform;

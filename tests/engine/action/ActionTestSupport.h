@@ -52,6 +52,8 @@ public:
     // Everything injected by SendInput since the last restart, one entry per record, with the
     // time between them as "<n> ms" entries (also after the last record, up to now).
     QStringList timeline() const;
+    // The records of the timeline alone, without the pauses.
+    QStringList records() const;
 
 private:
     QTemporaryDir m_RegistryFolder;

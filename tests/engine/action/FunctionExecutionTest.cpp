@@ -77,17 +77,6 @@ QStringList keysOf(const QStringList& keys, const char* state)
     return lines;
 }
 
-// The records of a timeline, without the pauses.
-QStringList recordsOf(const QStringList& timeline)
-{
-    QStringList records;
-    for (const QString& line : timeline) {
-        if (!line.endsWith(QLatin1String(" ms")))
-            records.append(line);
-    }
-    return records;
-}
-
 using Messages = QList<QList<int>>;
 
 } // namespace
@@ -856,7 +845,8 @@ void TestFunctionExecution::expressKeys_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("keysOff");
     QTest::addColumn<bool>("rotateLocks");
-    QTest::addColumn<QStringList>("reports"); // keys held after each report, "+"-joined
+    // Keys held after each report, "+"-joined; "!" switches the express keys off.
+    QTest::addColumn<QStringList>("reports");
     QTest::addColumn<QStringList>("expected");
 
     const QStringList pressRelease{"3", ""};
@@ -874,9 +864,19 @@ void TestFunctionExecution::expressKeys_data()
     QTest::newRow("a key without a record while a matched one is held") << 0 << 8 << 16 << false << false
                                                                         << QStringList{"3", "3+12", "3", ""}
                                                                         << QStringList{"K2 down", "K2 up"};
-    QTest::newRow("two keys in one report: the last runs") << 0 << 8 << 16 << false << false
-                                                           << QStringList{"3+5", ""}
-                                                           << QStringList{"K4 down", "K4 up"};
+    // Every key that changed runs, in key order, the releases before the presses.
+    QTest::newRow("two keys pressed and released in one report each") << 0 << 8 << 16 << false << false
+                                                                       << QStringList{"3+5", ""}
+                                                                       << QStringList{"K2 down", "K4 down", "K2 up",
+                                                                                      "K4 up"};
+    QTest::newRow("two keys released in one report") << 0 << 8 << 16 << false << false
+                                                     << QStringList{"5", "3+5", ""}
+                                                     << QStringList{"K4 down", "K2 down", "K2 up", "K4 up"};
+    QTest::newRow("one key released while another goes down") << 0 << 8 << 16 << false << false
+                                                               << QStringList{"3", "5", ""}
+                                                               << QStringList{"K2 down", "K2 up", "K4 down", "K4 up"};
+    QTest::newRow("express keys switched off while one is held: it is still released")
+        << 0 << 8 << 16 << false << false << QStringList{"3", "!", ""} << QStringList{"K2 down", "K2 up"};
     QTest::newRow("express keys off") << 0 << 8 << 16 << true << false << pressRelease << QStringList{};
     QTest::newRow("turned pen display with keys locked") << 2 << 8 << 48 << false << true << pressRelease
                                                          << QStringList{};
@@ -918,6 +918,10 @@ void TestFunctionExecution::expressKeys()
 
     quint8 held[EventKeyCount] = {};
     for (const QString& report : reports) {
+        if (report == QLatin1String("!")) { // the user switches the express keys off
+            t.DisableQuickKey = 1;
+            continue;
+        }
         EVENTDATA event{};
         event.Flags = EventFlag::KeyStates;
         std::memcpy(event.PrevKeys, held, sizeof held);
@@ -931,7 +935,7 @@ void TestFunctionExecution::expressKeys()
         e.action.DoDataAction(&event, root.get(), &sub, skip);
     }
     QStringList ran;
-    for (const QString& record : recordsOf(e.platform.timeline())) {
+    for (const QString& record : e.platform.records()) {
         const QStringList parts = record.split(QLatin1Char(' ')); // "key 43:03 down"
         ran.append(QStringLiteral("K%1 %2").arg(parts[1].section(QLatin1Char(':'), 0, 0).toInt(nullptr, 16) - 0x41).arg(parts[2]));
     }

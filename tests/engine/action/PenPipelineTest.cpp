@@ -27,6 +27,8 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(PRESSBEZIER)
+Q_DECLARE_METATYPE(EVENTDATA)
+Q_DECLARE_METATYPE(std::vector<std::uint8_t>)
 
 namespace {
 
@@ -219,6 +221,8 @@ private slots:
     void tipHeldBackUntilPressure();
     void heldBackTipReleasedFirst();
     void leavingReportGoesOutOnce();
+    void leavingPenLeavesThePointer_data();
+    void leavingPenLeavesThePointer();
     void tipPressArrivesBeforeItTouches();
     void oldSystemMovesByInput();
     void dragScrollTurnsMovementIntoWheel();
@@ -867,6 +871,47 @@ void TestPenPipeline::leavingReportGoesOutOnce()
     QCOMPARE(int(reports[2][1]), 0x10);
 }
 
+void TestPenPipeline::leavingPenLeavesThePointer_data()
+{
+    QTest::addColumn<bool>("tabletPc");
+    QTest::addColumn<QList<EVENTDATA>>("events");
+    QTest::addColumn<Bytes>("last"); // the last report the virtual device delivered
+
+    // The pen in the middle of the monitor, and in its bottom right corner.
+    const EVENTDATA middle = penEvent(26162, 14800, 0, 0xA0);
+    const Bytes pointerInTheMiddle{0x09, 0x00, 0xff, 0x3f, 0xff, 0x3f, 0x00, 0x00};
+    QTest::newRow("leaving report at 0, 0") << false << QList<EVENTDATA>{middle, penEvent(0, 0, 0, 0xC0)}
+                                            << pointerInTheMiddle;
+    QTest::newRow("leaving report with the last position")
+        << false << QList<EVENTDATA>{middle, penEvent(26162, 14800, 0, 0xC0)} << pointerInTheMiddle;
+    QTest::newRow("eraser end leaves")
+        << false << QList<EVENTDATA>{middle, penEvent(52324, 29600, 0, 0xE0), penEvent(0, 0, 0, 0xC0)}
+        << Bytes{0x09, 0x00, 0xff, 0x7f, 0xff, 0x7f, 0x00, 0x00};
+    QTest::newRow("tip lifted by the leaving report: the button goes up where the pen was")
+        << false
+        << QList<EVENTDATA>{middle, buttonEvent(26162, 14800, 3000, 0xA1, 1, 1), buttonEvent(0, 0, 0, 0xC0, 1, 0)}
+        << pointerInTheMiddle;
+    QTest::newRow("never in range: the report's own position")
+        << false << QList<EVENTDATA>{penEvent(0, 0, 0, 0xC0)} << Bytes{0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    QTest::newRow("pen reports: out of range at the report's own position")
+        << true << QList<EVENTDATA>{middle, penEvent(0, 0, 0, 0xC0)}
+        << Bytes{0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+}
+
+void TestPenPipeline::leavingPenLeavesThePointer()
+{
+    QFETCH(bool, tabletPc);
+    QFETCH(QList<EVENTDATA>, events);
+    QFETCH(Bytes, last);
+    Road road;
+    road.tablet().CurrentConfig.TablePC = tabletPc ? 1 : 0;
+    for (const EVENTDATA& event : std::as_const(events))
+        road.run(event);
+    const std::vector<Bytes> reports = m_Output->takeReports();
+    QVERIFY(!reports.empty());
+    QCOMPARE(reports.back(), last);
+}
+
 void TestPenPipeline::tipPressArrivesBeforeItTouches()
 {
     // Without TablePC the pointer moves by absolute-mouse reports: the arrival carries no
@@ -896,6 +941,17 @@ void TestPenPipeline::oldSystemMovesByInput()
     QCOMPARE(inputs[0].mouse.dx, 32767);
     QCOMPARE(inputs[0].mouse.dy, 32767);
     QCOMPARE(inputs[1].mouse.flags, quint32(platform::MouseEventLeftDown | platform::MouseEventAbsolute));
+
+    // Leaving range moves nothing: the leaving report lifting the tip releases the button
+    // (no move), one after hovering sends nothing.
+    platform::InputInjector::clearRecordedInputs();
+    road.run(buttonEvent(0, 0, 0, 0xC0, 1, 0));
+    road.run(penEvent(26162, 14800, 0, 0xA0));
+    road.run(penEvent(0, 0, 0, 0xC0));
+    const std::vector<platform::InputRecord> leaving = platform::InputInjector::recordedInputs();
+    QCOMPARE(leaving.size(), std::size_t(2));
+    QCOMPARE(leaving[0].mouse.flags, quint32(platform::MouseEventLeftUp | platform::MouseEventAbsolute));
+    QCOMPARE(leaving[1].mouse.flags, quint32(platform::MouseEventMove | platform::MouseEventAbsolute));
 }
 
 void TestPenPipeline::dragScrollTurnsMovementIntoWheel()
