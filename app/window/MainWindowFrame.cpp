@@ -9,6 +9,7 @@
 #include "app/window/WindowPositions.h"
 #include "app/window/form/Ui_MainWindow.h"
 #include "ui/language/LanguageText.h"
+#include "ui/widgets/LeftListDelegate.h"
 #include "engine/devices/DisplayTable.h"
 #include "engine/devices/ScreenTables.h"
 
@@ -206,6 +207,8 @@ void MainWindow::InitLeftList()
     m_pPreferencesItem->setHidden(true);
     m_ListItemPageMap.insert(m_pPreferencesItem, ui->tab_preferences);
 
+    if (!qobject_cast<LeftListDelegate*>(list->itemDelegate()))
+        list->setItemDelegate(new LeftListDelegate(list));
     connect(list, &QListWidget::itemClicked, this, &MainWindow::onClickListItem, Qt::UniqueConnection);
     list->setFocusPolicy(Qt::NoFocus);
     if (list->count() > 0) {

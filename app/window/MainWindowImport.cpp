@@ -95,7 +95,7 @@ void MainWindow::onImportConfiguration()
     RemoteWidget* remotePage = SelectedRemotePage();
     const QString fileName = SettingsFileDialog::GetOpenFileName(
         this, LanguageText(QStringLiteral("Setting.item2"), QStringLiteral("Please choose config file")),
-        SettingsFileDialog::DesktopFolder(),
+        SettingsFileDialog::StartFolder(),
         remotePage ? QStringLiteral("Files(*.pcfg *.rmcfg)") : QStringLiteral("Files(*.pcfg)"));
     if (fileName.isEmpty())
         return;

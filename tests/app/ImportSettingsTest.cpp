@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
+#include <QTextStream>
 #include <QtTest>
 
 #include <atomic>
@@ -65,8 +66,9 @@ bool WriteAll(const QString& path, const QByteArray& bytes)
 }
 
 // Answers every dialog of the import that comes up, from a timer: the import dialog with
-// importDialog (which closes it), every other one with its accepting button (or CANCEL for
-// the missing-application question when missApp is false); keeps what came up.
+// importDialog (which closes it, or says what stood in the way: "fault: <text>" is kept and the
+// dialog rejected), every other one with its accepting button (or CANCEL for the
+// missing-application question when missApp is false); keeps what came up.
 class Answers : public QObject {
 public:
     Answers()
@@ -76,7 +78,10 @@ public:
     }
 
     bool missApp = true;
-    std::function<void(ImportUserSettings*)> importDialog = [](ImportUserSettings* d) { d->reject(); };
+    std::function<QString(ImportUserSettings*)> importDialog = [](ImportUserSettings* d) {
+        d->reject();
+        return QString();
+    };
     QStringList seen;
 
 private:
@@ -91,7 +96,11 @@ private:
             missApp ? question->accept() : question->reject();
         } else if (auto* dialog = qobject_cast<ImportUserSettings*>(modal)) {
             seen << "import";
-            importDialog(dialog);
+            const QString fault = importDialog(dialog);
+            if (!fault.isEmpty()) {
+                seen << "fault: " + fault;
+                dialog->reject();
+            }
         } else if (auto* success = qobject_cast<ExportSuccessMessageBox*>(modal)) {
             seen << "success: " + success->GetForm().ExportSuccessTextEdit->toPlainText();
             success->accept();
@@ -155,6 +164,14 @@ QByteArray AllSettingsFile(const QByteArray& config, const char* os, const QStri
     return document.toByteArray(2);
 }
 
+QString Serialized(const QDomElement& element)
+{
+    QString text;
+    QTextStream stream(&text);
+    element.save(stream, 1);
+    return text;
+}
+
 QByteArray ApplicationFile(const QString& trueName, const QString& rename = QString())
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RemoteExportApp><CurrentSet/><FileNotes>"
@@ -164,12 +181,59 @@ QByteArray ApplicationFile(const QString& trueName, const QString& rename = QStr
         .toUtf8();
 }
 
-// The import dialog answered as a user who imports and goes on without a backup.
-void ImportWithoutBackup(ImportUserSettings* d)
+// A click as the user can give it: with the mouse, on a button shown on the dialog's current
+// page and enabled. Empty when it was given, else what stood in the way.
+QString UserClick(QAbstractButton* button)
 {
-    d->GetForm().ImportUseDialogImportBtn->click();
-    d->GetForm().ImportBackupCheckBox->setChecked(true);
-    d->GetForm().ImportBackupDialogContinueBtn->click();
+    if (!button->isVisible())
+        return button->objectName() + QStringLiteral(" is not shown");
+    if (!button->isEnabled())
+        return button->objectName() + QStringLiteral(" is disabled");
+    // A check box takes clicks on its box and text only.
+    const QPoint at = qobject_cast<QCheckBox*>(button) ? QPoint(8, button->height() / 2) : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, at);
+    return QString();
+}
+
+// The import dialog walked as a user who imports: IMPORT on the header page, then on the
+// backup question either "Continue without backup" and CONTINUE, or (with backupDialogs)
+// CONTINUE and BACKUP on the backup page, whose save dialog is answered with backupFile.
+// Empty when the dialog ended accepted, else the step the user could not take.
+QString ImportAsTheUser(ImportUserSettings* d, FileDialogs* backupDialogs = nullptr,
+                        const QString& backupFile = QString())
+{
+    const ImportUserSettings::Form& f = d->GetForm();
+    const auto onPage = [&f](int page) {
+        return f.stackedWidget->currentIndex() == page ? QString() : QStringLiteral("not on page %1").arg(page);
+    };
+    std::vector<std::function<QString()>> steps = {
+        [&] { return onPage(0); },
+        [&] { return UserClick(f.ImportUseDialogImportBtn); },
+        [&] { return onPage(1); },
+    };
+    if (!backupDialogs) {
+        steps.push_back([&] { return UserClick(f.ImportBackupCheckBox); });
+        steps.push_back([&] { return UserClick(f.ImportBackupDialogContinueBtn); });
+    } else {
+        steps.push_back([&] { return UserClick(f.ImportBackupDialogContinueBtn); });
+        steps.push_back([&] { return onPage(2); });
+        steps.push_back([&] {
+            backupDialogs->answer = backupFile;
+            return UserClick(f.ImportUseDialogBackupBtn);
+        });
+    }
+    steps.push_back([&] { return d->result() == QDialog::Accepted ? QString() : QStringLiteral("not accepted"); });
+    for (const auto& step : steps) {
+        const QString fault = step();
+        if (!fault.isEmpty())
+            return fault;
+    }
+    return QString();
+}
+
+QString ImportWithoutBackup(ImportUserSettings* d)
+{
+    return ImportAsTheUser(d);
 }
 
 } // namespace
@@ -192,6 +256,7 @@ private slots:
     void applicationFileMergesIntoTheSelectedKeyPod();
     void fileGoneBeforeTheImportShowsTheFailure_data();
     void fileGoneBeforeTheImportShowsTheFailure();
+    void allSettingsReplaceConfigAndReloadEveryDevice_data();
     void allSettingsReplaceConfigAndReloadEveryDevice();
 
 private:
@@ -275,6 +340,8 @@ void ImportSettingsTest::checksStopBeforeAnything()
     QCOMPARE(dialogs.requests[0].kind, SettingsFileDialog::Kind::Open);
     QCOMPARE(dialogs.requests[0].filter, QStringLiteral("Files(*.pcfg)"));   // no remote selected
     QCOMPARE(dialogs.requests[0].caption, QStringLiteral("Please choose config file"));
+    // No desktop folder in the new home: the dialog starts at home.
+    QCOMPARE(dialogs.requests[0].path, m_Env.home());
 }
 
 void ImportSettingsTest::applicationOfTheFile_data()
@@ -334,6 +401,7 @@ void ImportSettingsTest::applicationOfTheFile()
         choice = d->GetForm().ImportSettingAPPCombox->currentIndex();
         enabled = d->GetForm().ImportUseDialogImportBtn->isEnabled();
         d->reject();
+        return QString();
     };
     window.SettingMenuSelectedAction(QStringLiteral("Import User Settings"), 2);
     CGlobalData::g_Applist.clear();
@@ -394,20 +462,33 @@ void ImportSettingsTest::fileGoneBeforeTheImportShowsTheFailure()
     dialogs.answer = path;
     Answers answers;
     answers.importDialog = [&](ImportUserSettings* d) {
-        QVERIFY(QFile::remove(path));
-        ImportWithoutBackup(d);
+        return QFile::remove(path) ? ImportWithoutBackup(d) : QStringLiteral("cannot remove the file");
     };
     window.SettingMenuSelectedAction(QStringLiteral("Import User Settings"), 2);
     QCOMPARE(answers.seen, (QStringList{ "import", "notice: Import failed." }));
     QCOMPARE(ReadAll(UserConfig()), config);
 }
 
-// config.xml is the chosen file; every device's settings are read again from it while the
-// action thread handles status replies of both Key Pods: the pages show the new records
-// (two with one stored name read "<name>#"), and nothing touches a dropped record.
+void ImportSettingsTest::allSettingsReplaceConfigAndReloadEveryDevice_data()
+{
+    QTest::addColumn<bool>("backup");
+    QTest::addColumn<QString>("name");   // of every Key Pod in the chosen file
+    QTest::newRow("continue without backup") << false << "Studio";
+    QTest::newRow("backup first") << true << "Atelier";
+}
+
+// The user chooses an all-settings file in a fresh home (no registered application) and
+// walks the import dialog: config.xml becomes the chosen file (after a backup of the old one,
+// when asked for); every device's settings are read again from it while the action thread
+// handles status replies of both Key Pods: the pages show the new records (two with one stored
+// name read "<name>#"), and nothing touches a dropped record.
 void ImportSettingsTest::allSettingsReplaceConfigAndReloadEveryDevice()
 {
+    QFETCH(bool, backup);
+    QFETCH(QString, name);
+
     MainWindow window;
+    QVERIFY(CGlobalData::g_Applist.isEmpty());
     QVERIFY(window.IsActionThreadRunning());
     RemoteWidget* first = AddKeyPod(window, 0, 0xd1);
     RemoteWidget* second = AddKeyPod(window, 1, 0xd2);
@@ -419,7 +500,9 @@ void ImportSettingsTest::allSettingsReplaceConfigAndReloadEveryDevice()
     PentabletWidget* penPage = window.pentabletWidgets().first();
     QVERIFY(penPage->CurrentAppConfig());
     const REMOTEXMLDATA* before[2] = { first->GetRemoteXmlData(), second->GetRemoteXmlData() };
-    const QByteArray chosen = AllSettingsFile(ReadAll(UserConfig()), "Win", QStringLiteral("Studio"));
+    const QByteArray old = ReadAll(UserConfig());
+    const QByteArray chosen = AllSettingsFile(old, "Win", name);
+    QVERIFY(!old.contains("name=\"" + name.toUtf8() + "\""));
     QVERIFY(!chosen.isEmpty());
     const QString path = m_Dir->filePath(QStringLiteral("all.pcfg"));
     QVERIFY(WriteAll(path, chosen));
@@ -443,7 +526,10 @@ void ImportSettingsTest::allSettingsReplaceConfigAndReloadEveryDevice()
     FileDialogs dialogs;
     dialogs.answer = path;
     Answers answers;
-    answers.importDialog = ImportWithoutBackup;
+    const QString backupFile = m_Dir->filePath(QStringLiteral("backup.pcfg"));
+    answers.importDialog = [&](ImportUserSettings* d) {
+        return backup ? ImportAsTheUser(d, &dialogs, backupFile) : ImportWithoutBackup(d);
+    };
     window.SettingMenuSelectedAction(QStringLiteral("Import User Settings"), 2);
     QTest::qWait(50);
     stop = true;
@@ -455,18 +541,29 @@ void ImportSettingsTest::allSettingsReplaceConfigAndReloadEveryDevice()
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
         QCOMPARE(penPage->CurrentAppConfig(), &tablet->GetTabletXmlData()->CurrentConfig);
     }
-    QVERIFY(ReadAll(UserConfig()).contains("name=\"Studio\""));
+    QCOMPARE(ReadAll(UserConfig()), chosen);
+    QCOMPARE(dialogs.requests.size(), backup ? 2 : 1);
+    if (backup) {
+        // The old settings, with the backup's header after them.
+        QDomDocument before, copy;
+        QVERIFY(before.setContent(old));
+        QVERIFY(copy.setContent(ReadAll(backupFile)));
+        const QString config = QStringLiteral("Config");
+        QCOMPARE(Serialized(copy.documentElement().firstChildElement(config)),
+                 Serialized(before.documentElement().firstChildElement(config)));
+        QCOMPARE(copy.documentElement().lastChildElement().tagName(), QStringLiteral("FileNotes"));
+    }
     for (RemoteWidget* page : { first, second }) {
         const REMOTEXMLDATA* record = page->GetRemoteXmlData();
         QVERIFY(record != before[0] && record != before[1]);
         {
             std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
-            QCOMPARE(RecordText(record->name), QStringLiteral("Studio"));
+            QCOMPARE(RecordText(record->name), name);
             CTablet* tablet = TabletSlots::at(page->GetTabletIndex());
             QVERIFY(tablet && tablet->m_pXmlData->RemoteList.contains(const_cast<REMOTEXMLDATA*>(record)));
         }
-        QCOMPARE(page->DeviceDisplayName(), QStringLiteral("Studio#"));
-        QCOMPARE(ItemOf(window, page)->text(), QStringLiteral("Studio#"));
+        QCOMPARE(page->DeviceDisplayName(), name + "#");
+        QCOMPARE(ItemOf(window, page)->text(), name + "#");
     }
 }
 

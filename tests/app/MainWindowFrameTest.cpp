@@ -25,6 +25,7 @@
 #include "platform/SharedMemory.h"
 #include "settings/CGlobalData.h"
 #include "tests/support/AppTestEnvironment.h"
+#include "tests/ui/AppTestUtil.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 
 #include <QApplication>
@@ -100,6 +101,8 @@ private slots:
     void grabShowsTheFrame();
     void closeHidesAndTrayExitEndsTheLoop();
     void separatorLeavesPreviousItemCurrent();
+    void leftListDrawsItemsAndOnlyTheSeparatorAsALine_data();
+    void leftListDrawsItemsAndOnlyTheSeparatorAsALine();
     void dragSavesPositionPerScreenAndSkipsJumps();
     void showPlacesWindowAtSavedPositionOrCentre_data();
     void showPlacesWindowAtSavedPositionOrCentre();
@@ -222,6 +225,55 @@ void MainWindowFrameTest::separatorLeavesPreviousItemCurrent()
     QCOMPARE(list->currentItem(), window.preferencesItem());
     list->setCurrentItem(window.homeItem());
     QCOMPARE(window.form()->stacked_top->currentIndex(), 0);
+}
+
+void MainWindowFrameTest::leftListDrawsItemsAndOnlyTheSeparatorAsALine_data()
+{
+    QTest::addColumn<bool>("devices");
+    QTest::newRow("no device: the list is disabled") << false;
+    QTest::newRow("devices listed") << true;
+}
+
+// Home is drawn as the current item whether or not the list is enabled; the separator is a
+// white rule inside its margins.
+void MainWindowFrameTest::leftListDrawsItemsAndOnlyTheSeparatorAsALine()
+{
+    QFETCH(bool, devices);
+    MainWindow window;
+    QListWidget* list = window.form()->listWidget_left;
+    if (devices) {
+        // As the device list shows them.
+        window.separatorItem()->setHidden(false);
+        window.preferencesItem()->setHidden(false);
+        list->setEnabled(true);
+    }
+    QCOMPARE(list->isEnabled(), devices);
+    QCOMPARE(list->currentItem(), window.homeItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    AppTest::SaveGrab(image, devices ? QStringLiteral("left-list") : QStringLiteral("left-list-no-device"));
+    const QColor white(255, 255, 255);
+    const auto at = [&image](int x, int y) { return QColor(image.pixel(x, y)); };
+
+    const QRect home = list->visualItemRect(window.homeItem());
+    QCOMPARE(home.height(), 35);
+    const int middle = home.center().y();
+    QCOMPARE(at(1, middle), QColor(0xFE, 0xBF, 0x00));   // the current item's bar
+    QCOMPARE(at(12, middle), QColor(67, 67, 67));
+    QCOMPARE(at(home.width() - 12, middle), QColor(67, 67, 67));
+    QVERIFY(at(home.center().x(), home.bottom()) != white);
+    if (!devices)
+        return;
+
+    const QRect preferences = list->visualItemRect(window.preferencesItem());
+    QCOMPARE(preferences.height(), 35);
+    QCOMPARE(at(12, preferences.center().y()), QColor(51, 51, 51));
+    const QRect separator = list->visualItemRect(window.separatorItem());
+    const int rule = separator.bottom() - 16;
+    QCOMPARE(at(separator.center().x(), rule), white);
+    QVERIFY(at(12, rule) != white);
+    QVERIFY(at(separator.center().x(), separator.top()) != white);
 }
 
 void MainWindowFrameTest::dragSavesPositionPerScreenAndSkipsJumps()

@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -108,6 +109,14 @@ inline void LoadCommonWidgetsStyle()
     QFile file(QStringLiteral(":/qss/qss/stylesheet.qss"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     qApp->setStyleSheet(QString::fromLatin1(file.readAll()));
+}
+
+// With STYLORA_GRAB_DIR set, saves a grab there as "<name>.png" to look at.
+inline void SaveGrab(const QImage& image, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("STYLORA_GRAB_DIR");
+    if (!folder.isEmpty())
+        image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace AppTest

@@ -16,11 +16,13 @@
 #include "ui/dialogs/ExportUserSettings.h"
 #include "ui/widgets/ConTextQLabel.h"
 #include "ui/widgets/TipsToolButton.h"
+#include "ui/widgets/TipsWidget.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/TabletSlots.h"
 #include "records/SettingsRecords.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +31,10 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <mutex>
@@ -114,6 +120,8 @@ private slots:
     void applicationFile();
     void defaultNamesAndSaveDialog_data();
     void defaultNamesAndSaveDialog();
+    void saveDialogStartsOnTheDesktopOrAtHome_data();
+    void saveDialogStartsOnTheDesktopOrAtHome();
     void successTextReplacesTheFirstMarkerOnly();
     void failedOrCancelledExportKeepsTheTarget_data();
     void failedOrCancelledExportKeepsTheTarget();
@@ -124,6 +132,7 @@ private slots:
 
     void dialogListsApplications();
     void dialogChoicesPagesAndSizes();
+    void dialogHelpNoteFitsItsTextBesideTheButton();
     void dialogExportClosesItWhateverTheResult_data();
     void dialogExportClosesItWhateverTheResult();
     void dialogComboOpensTheAppList();
@@ -382,9 +391,60 @@ void ExportSettingsTest::defaultNamesAndSaveDialog()
     QCOMPARE(dialogs.requests[0].kind, SettingsFileDialog::Kind::Save);
     QCOMPARE(dialogs.requests[0].caption, QStringLiteral("Save as"));
     QCOMPARE(dialogs.requests[0].filter, "file(*." + extension + ")");
-    QCOMPARE(dialogs.requests[0].path, SettingsFileDialog::DesktopFolder() + "/" + expected + "." + extension);
+    QCOMPARE(dialogs.requests[0].path, SettingsFileDialog::StartFolder() + "/" + expected + "." + extension);
     QVERIFY(dialogs.requests[0].path.startsWith(m_Env.home()));
     QCOMPARE(notices.seen.size(), backup ? 0 : 1);
+}
+
+void ExportSettingsTest::saveDialogStartsOnTheDesktopOrAtHome_data()
+{
+    QTest::addColumn<QString>("desktop");    // what stands at home/Desktop: "", "folder", "file"
+    QTest::addColumn<QString>("userDirs");   // XDG_DESKTOP_DIR of user-dirs.dirs, if any
+    QTest::addColumn<QString>("expected");   // below home
+    QTest::newRow("no desktop folder") << "" << "" << "";
+    QTest::newRow("a desktop folder") << "folder" << "" << "/Desktop";
+    QTest::newRow("a file named Desktop") << "file" << "" << "";
+    QTest::newRow("the user's named desktop") << "" << "$HOME/Schreibtisch" << "/Schreibtisch";
+    QTest::newRow("the user's named desktop is missing") << "folder" << "$HOME/Bureau" << "";
+}
+
+// The save dialog never starts in the working folder or in a folder that is not there.
+void ExportSettingsTest::saveDialogStartsOnTheDesktopOrAtHome()
+{
+    QFETCH(QString, desktop);
+    QFETCH(QString, userDirs);
+    QFETCH(QString, expected);
+
+    const QString home = QDir::homePath();
+    QCOMPARE(home, m_Env.home());
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString dirsFile = config + QStringLiteral("/user-dirs.dirs");
+    const QString desktopPath = home + QStringLiteral("/Desktop");
+    const auto removeAll = [&] {
+        QFile::remove(dirsFile);
+        QFile::remove(desktopPath);
+        QDir(desktopPath).removeRecursively();
+        QDir(home + QStringLiteral("/Schreibtisch")).removeRecursively();
+    };
+    removeAll();
+    if (desktop == "folder")
+        QVERIFY(QDir().mkpath(desktopPath));
+    else if (desktop == "file")
+        QVERIFY(WriteBytes(desktopPath, "not a folder"));
+    if (!userDirs.isEmpty()) {
+        QVERIFY(QDir().mkpath(config));
+        QVERIFY(WriteBytes(dirsFile, "XDG_DESKTOP_DIR=\"" + userDirs.toUtf8() + "\"\n"));
+        if (userDirs.endsWith("Schreibtisch"))
+            QVERIFY(QDir().mkpath(home + QStringLiteral("/Schreibtisch")));
+    }
+
+    auto page = NewPage();
+    page->InitExportInfo(true);
+    FileDialogs dialogs;   // cancelled
+    QVERIFY(!page->ExportAllSettings());
+    removeAll();
+    QCOMPARE(dialogs.requests.size(), 1);
+    QCOMPARE(dialogs.requests[0].path, home + expected + "/" + page->DefaultFileName() + ".pcfg");
 }
 
 void ExportSettingsTest::successTextReplacesTheFirstMarkerOnly()
@@ -635,6 +695,67 @@ void ExportSettingsTest::dialogChoicesPagesAndSizes()
     QCOMPARE(page->DefaultFileName(), "Stylora-Settings_paint_Win_" + page->ExportDate());
     QCOMPARE(page->GetForm().ExportFileNoteTextEdit->toPlainText(), QStringLiteral("my note"));
     QVERIFY(page->GetForm().NameExportLabel1->text().contains(QStringLiteral("paint.exe")));
+}
+
+// The help note opens right of its button, level with it, as tall as its text (the last line
+// near its bottom edge), and covers neither the title nor a radio button's label.
+void ExportSettingsTest::dialogHelpNoteFitsItsTextBesideTheButton()
+{
+    ExportUserSettings dialog(nullptr);
+    const ExportUserSettings::Form& f = dialog.GetForm();
+    dialog.move(200, 150);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mousePress(f.TipsButton, Qt::LeftButton);
+    QTest::mouseRelease(f.TipsButton, Qt::LeftButton);
+    TipsWidget* note = f.TipsButton->GetTipsWidget();
+    QVERIFY(note->isVisible());
+    auto* frame = note->findChild<QWidget*>(QStringLiteral("TipsWidget1"));
+    auto* text = note->findChild<QTextEdit*>(QStringLiteral("TipsWidgetTextEdit"));
+    QVERIFY(frame && text && text->isVisible());
+    QVERIFY(text->toPlainText().startsWith(QStringLiteral("To export settings")));
+
+    const auto global = [](const QWidget* widget, const QRect& rect) {
+        return rect.translated(widget->mapToGlobal(QPoint(0, 0)));
+    };
+    const QRect shown = global(frame, frame->rect());
+    const QRect button = global(f.TipsButton, f.TipsButton->rect());
+    QVERIFY(shown.left() > button.right());
+    QVERIFY(shown.left() - button.right() < 10);
+    QVERIFY2(qAbs(shown.center().y() - button.center().y()) <= 1,
+             qPrintable(QStringLiteral("%1 %2").arg(shown.center().y()).arg(button.center().y())));
+    // The labels' texts, where they are drawn.
+    const auto textOf = [&global](QAbstractButton* radio) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        const QRect contents = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+        const int advance = radio->fontMetrics().horizontalAdvance(radio->text());
+        return global(radio, QRect(0, 0, contents.left() + advance, radio->height()));
+    };
+    for (QAbstractButton* radio : { static_cast<QAbstractButton*>(f.ExportAllSettingRadioButton),
+                                    static_cast<QAbstractButton*>(f.ExportRemoteSettingRadio) })
+        QVERIFY2(!shown.intersects(textOf(radio)), qPrintable(radio->objectName()));
+    QLabel* title = f.ExportUserSettingTitlelabel;
+    QVERIFY(!shown.intersects(global(title, QRect(0, 0, title->fontMetrics().horizontalAdvance(title->text()),
+                                                  title->height()))));
+
+    // The whole text, and no empty band under it.
+    const int textHeight = qCeil(text->document()->size().height());
+    QVERIFY2(textHeight <= text->viewport()->height() && text->viewport()->height() - textHeight <= 2,
+             qPrintable(QStringLiteral("text %1, box %2").arg(textHeight).arg(text->viewport()->height())));
+    const QImage image = note->grab().toImage();
+    AppTest::SaveGrab(image, QStringLiteral("export-help-note"));
+    AppTest::SaveGrab(dialog.grab().toImage(), QStringLiteral("export-dialog"));
+    const QRect inside = text->geometry().translated(frame->pos());
+    int lowestInk = -1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                lowestInk = y;
+        }
+    }
+    QVERIFY2(lowestInk >= inside.bottom() - 10,
+             qPrintable(QStringLiteral("ink down to %1, text box down to %2").arg(lowestInk).arg(inside.bottom())));
 }
 
 void ExportSettingsTest::dialogExportClosesItWhateverTheResult_data()

@@ -171,26 +171,32 @@ void ImportDialogsTest::headerOfAFile()
 
 void ImportDialogsTest::applicationChoice_data()
 {
+    QTest::addColumn<bool>("allSettings");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("displayName");
     QTest::addColumn<int>("selected");
-    QTest::newRow("Other") << 0 << "" << 0;
-    QTest::newRow("a registered application") << 2 << "" << 2;
-    QTest::newRow("nothing") << -1 << "" << -1;
-    QTest::newRow("out of the list") << 7 << "" << -1;
-    QTest::newRow("the file's shown name") << -1 << "My Notes" << 2;
+    QTest::newRow("Other") << false << 0 << "" << 0;
+    QTest::newRow("a registered application") << false << 2 << "" << 2;
+    QTest::newRow("nothing") << false << -1 << "" << -1;
+    QTest::newRow("out of the list") << false << 7 << "" << -1;
+    QTest::newRow("the file's shown name") << false << -1 << "My Notes" << 2;
+    QTest::newRow("all settings") << true << 1 << "" << 1;
+    QTest::newRow("all settings, out of the list") << true << 7 << "" << -1;
 }
 
 // The list: "Other", then the registered applications by notes name or base name; the
-// preselected entry, or none with IMPORT disabled until the user picks one.
+// preselected entry, or none with IMPORT disabled until the user picks one. An all-settings
+// file, whose choice is hidden, can always be imported and makes "Other" current.
 void ImportDialogsTest::applicationChoice()
 {
+    QFETCH(bool, allSettings);
     QFETCH(int, position);
     QFETCH(QString, displayName);
     QFETCH(int, selected);
 
     g_mapAppListNotes.insert(kNotes, AppListNote{ QStringLiteral("My Notes"), QString() });
     ImportUserSettings dialog(nullptr);
+    dialog.SetAllSettingsMode(allSettings);
     dialog.SetImportApp(position, displayName);
     const ImportUserSettings::Form& f = dialog.GetForm();
     QComboBox* combo = f.ImportSettingAPPCombox;
@@ -199,9 +205,9 @@ void ImportDialogsTest::applicationChoice()
     QCOMPARE(combo->itemText(1), QStringLiteral("paint"));
     QCOMPARE(combo->itemText(2), QStringLiteral("My Notes"));
     QCOMPARE(combo->currentIndex(), selected);
-    QCOMPARE(dialog.GetImportAppIndex(), selected + 1);
-    QCOMPARE(f.ImportUseDialogImportBtn->isEnabled(), selected >= 0);
-    if (selected < 0) {
+    QCOMPARE(dialog.GetImportAppIndex(), allSettings ? 1 : selected + 1);
+    QCOMPARE(f.ImportUseDialogImportBtn->isEnabled(), allSettings || selected >= 0);
+    if (selected < 0 && !allSettings) {
         combo->setCurrentIndex(0);
         QVERIFY(f.ImportUseDialogImportBtn->isEnabled());
         QCOMPARE(dialog.GetImportAppIndex(), 1);

@@ -170,7 +170,7 @@ QString ExportConfigWidget::NoteText() const
 
 QString ExportConfigWidget::AskTarget(const QString& suffix)
 {
-    const QString start = SettingsFileDialog::DesktopFolder() + QLatin1Char('/')
+    const QString start = SettingsFileDialog::StartFolder() + QLatin1Char('/')
         + ui->ExportFileNameTextEdit->text() + QLatin1Char('.') + suffix;
     return SettingsFileDialog::GetSaveFileName(
         this, Text("Setting.item3", QStringLiteral("Save as")), start,

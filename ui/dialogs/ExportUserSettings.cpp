@@ -6,6 +6,7 @@
 #include "ui/language/LanguageText.h"
 #include "ui/widgets/TextLayout.h"
 #include "ui/widgets/TipsToolButton.h"
+#include "ui/widgets/TipsWidget.h"
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
 
@@ -23,8 +24,9 @@ namespace {
 
 const QString kOther = QStringLiteral("Other");
 const QSize kHelpIconSize(36, 36);
-const QSize kTipsSize(219, 86);
-const QPoint kTipsOffset(104, 32);
+const int kTipsWidth = 219;
+// Between the help button and its note's frame.
+const int kTipsGap = 4;
 const int kHelpButtonGap = 32;
 const int kHelpButtonY = 75;
 
@@ -57,9 +59,12 @@ ExportUserSettings::ExportUserSettings(QWidget* parent)
     help->setIconSize(kHelpIconSize);
     help->SetIcons(QStringLiteral(":/image/Res/Helpicon2-Active.png"),
                    QStringLiteral(":/image/Res/Helpicon2-Inactive.png"));
-    help->SetTipsSize(kTipsSize.width(), kTipsSize.height());
-    const QPoint offset = mapToGlobal(QPoint(0, 0)) + kTipsOffset;
-    help->SetTipsOffset(offset.x(), offset.y());
+    // The note right of the button and level with it, as tall as its text: the radio
+    // buttons' labels below stay in sight.
+    const int tipsHeight = help->GetTipsWidget()->FittedHeight(kTipsWidth);
+    help->SetTipsSize(kTipsWidth, tipsHeight);
+    help->SetTipsOffset(help->width() + kTipsGap - TipsWidget::kWindowMargin,
+                        (help->height() - tipsHeight) / 2 - TipsWidget::kWindowMargin);
 
     m_bComboHover = false;
     ui->ExportSettingAPPCombox->installEventFilter(this);

@@ -22,6 +22,8 @@
 namespace {
 
 enum Page { HeaderPage = 0, QuestionPage = 1, BackupPage = 2 };
+// The application number of the "Other" entry.
+constexpr int kOtherNumber = 1;
 
 // Main widget and fixed dialog height per page.
 struct PageSize {
@@ -188,6 +190,7 @@ void ImportUserSettings::SetAllSettingsMode(bool allSettings)
     if (!allSettings)
         return;
     Form& f = *ui;
+    f.ImportUseDialogImportBtn->setEnabled(true);
     f.ImportAppLabel->hide();
     f.ImportSettingAPPCombox->hide();
     f.ImportCreatedInTitle->hide();
@@ -230,7 +233,9 @@ void ImportUserSettings::FillAppCombo(QString displayName)
     }
     combo->setCurrentIndex(m_nImportApp >= 0 && m_nImportApp < combo->count() ? m_nImportApp : -1);
     m_strImportApp = combo->currentText();
-    ui->ImportUseDialogImportBtn->setEnabled(combo->currentIndex() >= 0);
+    // An all-settings file replaces every application's settings: its hidden choice never
+    // holds the import back. An application file waits until an application is chosen.
+    ui->ImportUseDialogImportBtn->setEnabled(m_bAllSettings || combo->currentIndex() >= 0);
 }
 
 void ImportUserSettings::on_ImportSettingAPPCombox_currentIndexChanged(int index)
@@ -315,6 +320,10 @@ void ImportUserSettings::SetRemoteXmlData(REMOTEXMLDATA* remote)
 
 int ImportUserSettings::GetImportAppIndex() const
 {
+    // After an all-settings import the catch-all is current: the new file's application list
+    // may hold none of the applications listed now.
+    if (m_bAllSettings)
+        return kOtherNumber;
     return ui->ImportSettingAPPCombox->currentIndex() + 1;
 }
 

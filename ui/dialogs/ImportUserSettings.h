@@ -75,12 +75,15 @@ public:
     void SetCurrentInfo(QString driverVersion, QString languageName);
     // position: the application list's entry to preselect ("Other" 0, registered
     // applications from 1; -1 none); displayName: the file's shown name of the application.
+    // IMPORT is disabled while an application file has no application chosen; an
+    // all-settings file can always be imported.
     void SetImportApp(int position, QString displayName);
     // Shows the file's name and header.
     void ShowFile(QString fileName);
     void SetRemoteXmlData(REMOTEXMLDATA* remote);
     QString GetFileOS() const { return m_strFileOS; }
-    // The chosen application's number: its list position + 1 (1 "Other"; 0 none).
+    // The chosen application's number: its list position + 1 (1 "Other"; 0 none); always 1
+    // ("Other") for an all-settings file, whose application choice is hidden.
     int GetImportAppIndex() const;
     bool IsChooseAgain() const { return m_bChooseAgain; }
 

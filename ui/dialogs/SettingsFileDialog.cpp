@@ -1,6 +1,8 @@
 #include "ui/dialogs/SettingsFileDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -29,9 +31,12 @@ QString SettingsFileDialog::GetOpenFileName(QWidget* parent, const QString& capt
     return QFileDialog::getOpenFileName(parent, caption, folder, filter, nullptr, QFileDialog::ReadOnly);
 }
 
-QString SettingsFileDialog::DesktopFolder()
+QString SettingsFileDialog::StartFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
+        return desktop;
+    return QDir::homePath();
 }
 
 void SettingsFileDialog::SetAnswerForTesting(Answer answer)

@@ -29,8 +29,9 @@ public:
     static QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                    const QString& filter);
 
-    // The user's desktop folder, as the toolkit knows it.
-    static QString DesktopFolder();
+    // The folder the dialogs start in: the user's desktop folder, as the toolkit knows it,
+    // when it is a folder; otherwise the home folder (never the working folder).
+    static QString StartFolder();
 
     // Answers every later dialog with answer instead of opening it; an empty answer restores
     // the real dialogs.

@@ -6,7 +6,11 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QtMath>
+
+#include <memory>
 
 namespace {
 
@@ -74,6 +78,24 @@ void TipsWidget::SetTipsSize(int width, int height)
     m_pFrame->resize(width, height);
     m_pTextEdit->resize(width - kMargin, height - kMargin);
     m_pLinkLabel->resize(width - kMargin, height - kMargin);
+}
+
+int TipsWidget::FittedHeight(int width) const
+{
+    const int textWidth = width - kMargin;
+    int textHeight = 0;
+    if (!m_pLinkLabel->isHidden()) {
+        m_pLinkLabel->ensurePolished();
+        textHeight = m_pLinkLabel->heightForWidth(textWidth);
+    } else {
+        // The box's font comes from the style sheet.
+        m_pTextEdit->ensurePolished();
+        const int frame = m_pTextEdit->frameWidth();
+        const std::unique_ptr<QTextDocument> document(m_pTextEdit->document()->clone());
+        document->setTextWidth(textWidth - 2 * frame);
+        textHeight = qCeil(document->size().height()) + 2 * frame;
+    }
+    return textHeight + kMargin;
 }
 
 bool TipsWidget::eventFilter(QObject* target, QEvent* event)

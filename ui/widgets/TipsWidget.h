@@ -21,8 +21,14 @@ public:
     // isLink: text is rich text with links, shown by the link label (links open in the
     // browser); otherwise the plain text box shows it.
     void SetTipsText(const QString& text, bool isLink);
+    // The frame's distance from the window's edges, each way.
+    static constexpr int kWindowMargin = 10;
+
     // The note's frame becomes width x height, the window 20 px larger each way.
     void SetTipsSize(int width, int height);
+    // The frame height that shows the whole present text at a frame width of width, and no
+    // more.
+    int FittedHeight(int width) const;
 
 signals:
     void TipsWidgetShow(bool shown);
