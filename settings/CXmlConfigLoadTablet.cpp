@@ -26,9 +26,11 @@ const Reader::TabletSetRules kDefaultSetRules{ Reader::EmptyText::Clears, true, 
 const Reader::TabletSetRules kCurrentSetRules{ Reader::EmptyText::Keeps, true, false };
 const Reader::TabletSetRules kAppRules{ Reader::EmptyText::Keeps, false, true };
 
+// Numbered as remotes are: the first device of its kind keeps the plain name, the second
+// gets 2, the third 3. passed counts the device elements of the kind before this one.
 QString NumberedName(const QString& text, const QString& separator, int passed)
 {
-    return passed > 1 ? text + separator + QString::number(passed) : text;
+    return passed >= 1 ? text + separator + QString::number(passed + 1) : text;
 }
 
 // The name of a pen device whose section has none.

@@ -125,7 +125,19 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
             XmlRecordWriter::WritePen(document, child, current.ThinPen, true);
         }
     }
-    if (!AlignTabletApps(document, parts.appSet, *tablet, part))
+    QDomElement appSet = parts.appSet;
+    if (appSet.isNull()) {
+        if (parts.currentSet.isNull()) {
+            qWarning().noquote() << "device section of" << device.tagName()
+                                 << "holds no CurrentSet: keys and pens not saved";
+            return false;   // nothing is written
+        }
+        // The section's last part, as the template has it: the application sets go there.
+        qDebug().noquote() << "device section of" << device.tagName() << "holds no AppSet: added";
+        appSet = document.createElement(QStringLiteral("AppSet"));
+        parts.currentSet.parentNode().insertAfter(appSet, parts.currentSet);
+    }
+    if (!AlignTabletApps(document, appSet, *tablet, part))
         return false;   // a needed template App is missing: nothing is written
     return WriteConfigDocument(document, device);
 }

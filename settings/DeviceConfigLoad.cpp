@@ -104,13 +104,15 @@ void DeviceConfigLoad::CommitRadial(DEVICEXMLDATA& root)
     root.RadialCurrent = m_radial->Current;
     root.RadialCurrent.next = nullptr;
 
+    // The file read is the whole truth: an application it has no radial menu for keeps none
+    // of the records loaded before (a reload after an import), or the next save would write
+    // it back.
+    ReleaseRadialConfigs(root);
     QMap<QString, RADIALAPPCONFIG*> configs;
     configs.swap(m_radial->configs);
     m_radial->head = nullptr;
     m_radial->tail = nullptr;
-    for (RADIALAPPCONFIG* config : std::as_const(configs)) {
-        // A configuration of the same path loaded before is freed here.
+    for (RADIALAPPCONFIG* config : std::as_const(configs))
         AddRadialAppConfig(root, std::unique_ptr<RADIALAPPCONFIG>(config));
-    }
     root.bRadialLoaded = true;
 }

@@ -77,8 +77,8 @@ public:
 
     // Hands every record read to root, under the records lock: the tablet record's fields and
     // per-application sets (its run-time fields stay as they are), the remote in place of an
-    // earlier one of its key, the radial part (bRadialLoaded set). Replaced records are freed
-    // before the lock is released. Call once.
+    // earlier one of its key, the radial part in place of every radial record loaded before
+    // (bRadialLoaded set). Replaced records are freed before the lock is released. Call once.
     void Commit(DEVICEXMLDATA& root);
 
 private:

@@ -134,18 +134,19 @@ MainWindow::~MainWindow()
     m_hScreenAreaMapping.reset();
     if (m_pTrayIcon)
         m_pTrayIcon->hide();
-    // Every device: stop command, reader thread joined, handle closed.
+    // Every device: stop command, reader thread joined, handle closed. The slot is cleared
+    // first, under the lock, so that the action thread never reaches a device being closed.
     for (int slot = 0; slot < kTabletSlotCount; ++slot) {
         CTablet* tablet = nullptr;
         {
             std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
             tablet = TabletSlots::at(slot);
+            if (!tablet)
+                continue;
+            TabletSlots::store(slot, nullptr);
         }
-        if (!tablet)
-            continue;
-        tablet->CloseDevice();
-        TabletSlots::store(slot, nullptr);
         TabletSlots::takeName(tablet);
+        tablet->CloseDevice();
         delete tablet;
     }
     // The action thread: every slot is empty now, so a record the woken loop takes is

@@ -240,6 +240,11 @@ private:
     int AddTabletRecord(const SUBDEVICE& device, bool& emitConnect);
     void CompleteMappingFields(const SUBDEVICE& device);
     QString MappingKey() const;
+    // The first pen tablet or pen display of the sub-device list, or null.
+    const SUBDEVICE* FirstPenSubDevice() const;
+    // The sub-device whose settings the tablet record holds (its key), or null without a
+    // record. Call on the GUI thread or with g_TabletsMutex held.
+    const SUBDEVICE* TabletRecordOwner() const;
     void SendRingColorOfCurrentMode(const REMOTEAPPCONFIG* config, const quint8* address);
     void SendKeyLabels(const REMOTEAPPCONFIG* config, const quint8* address, bool pauseBefore);
     int SaveTypeCode() const;

@@ -47,8 +47,15 @@ void CTablet::RefreshDongleDevices()
         std::lock_guard tablets(g_TabletsMutex);
         if (m_DeviceAttributes.TabletType != DeviceType::Receiver)
             return;
-        dropped.swap(m_SubDevices);
-        if (!dropped.isEmpty()) {
+        // A pen tablet that ran on another one's record was never announced: nor is its going.
+        const SUBDEVICE* owner = TabletRecordOwner();
+        for (const SUBDEVICE& device : std::as_const(m_SubDevices)) {
+            if (!owner || &device == owner || !DeviceType::isPenTablet(device.Type))
+                dropped.append(device);
+        }
+        const bool hadDevices = !m_SubDevices.isEmpty();
+        m_SubDevices.clear();
+        if (hadDevices) {
             // Their records go (the tablet's here, a remote's with the window's handling of
             // DeviceDisconnect): no CAction and no remote configuration pointer keeps them.
             FreeTabletRecord();

@@ -2,6 +2,9 @@
 
 #include "records/SettingsRecords.h"
 #include "engine/devices/SettingsStoreCalls.h"
+#include "engine/devices/TabletSlots.h"
+
+#include <mutex>
 
 namespace {
 constexpr int kOwnDefaults = 1;
@@ -13,9 +16,14 @@ void CTablet::SetSaveLock(bool locked)
     m_bSaveLock = locked ? 1 : 0;
 }
 
-// The type the store is told: byte 1 of the connection's indexed string 110.
+// The type the store is told: that of the pen tablet or pen display whose settings the
+// connection holds (a receiver's own type names no settings section), else byte 1 of the
+// connection's indexed string 110.
 int CTablet::SaveTypeCode() const
 {
+    std::lock_guard lock(g_TabletsMutex);
+    if (const SUBDEVICE* owner = TabletRecordOwner())
+        return owner->Type;
     return m_DeviceAttributes.TypeInfo[1];
 }
 

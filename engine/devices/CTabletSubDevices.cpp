@@ -59,8 +59,16 @@ int CTablet::AddSubDevice(const SUBDEVICE& device)
                 remote = m_pXmlData->RemoteList.last();
         } else if (DeviceType::isMediumTablet(type) || DeviceType::isSmallTablet(type)
                    || DeviceType::isPenDisplay(type)) {
-            if (m_pXmlData->TabletData)
+            if (const TABLETXMLDATA* held = m_pXmlData->TabletData) {
+                // The connection delivers one pen stream with one settings record: a second
+                // pen tablet of a receiver runs on the settings of the one that holds it and
+                // gets a record of its own when that one leaves (RemoveSubDevice).
+                if (!sameMac(device.Mac, held->key)) {
+                    qInfo().noquote() << "pen tablet" << RecordText(device.Mac) << "linked while"
+                                      << RecordText(held->key) << "holds the pen settings";
+                }
                 return 0;
+            }
             result = AddTabletRecord(device, tabletAdded);
         }
     }
@@ -76,7 +84,9 @@ int CTablet::AddSubDevice(const SUBDEVICE& device)
 int CTablet::AddTabletRecord(const SUBDEVICE& device, bool& added)
 {
     const int type = device.Type;
-    SetTabletData(*m_pXmlData, std::make_unique<TABLETXMLDATA>());
+    auto record = std::make_unique<TABLETXMLDATA>();
+    std::memcpy(record->key, device.Mac, sizeof record->key);   // whose settings it holds
+    SetTabletData(*m_pXmlData, std::move(record));
     added = true;
     DEVICEATTRIBUTES& a = m_DeviceAttributes;
 
@@ -105,6 +115,9 @@ void CTablet::RemoveSubDevice(const SUBDEVICE& device)
 {
     int type = 0;
     QString mac;
+    bool announced = true;
+    int successorType = 0;
+    bool successorAdded = false;
     {
         QMutexLocker lock(&g_TabletsMutex);
         qsizetype at = -1;
@@ -118,11 +131,50 @@ void CTablet::RemoveSubDevice(const SUBDEVICE& device)
             return;
         type = m_SubDevices[at].Type;
         mac = RecordText(m_SubDevices[at].Mac);
+        const bool ownsRecord = TabletRecordOwner() == &m_SubDevices[at];
         m_SubDevices.removeAt(at);
-        if (DeviceType::isPenTablet(type) && m_pXmlData->TabletData)
-            FreeTabletRecord();
+        if (DeviceType::isPenTablet(type) && m_pXmlData->TabletData) {
+            // A pen tablet that ran on another one's record leaves it alone; it was never
+            // announced, so its leaving is not either.
+            announced = ownsRecord;
+            if (ownsRecord) {
+                FreeTabletRecord();
+                if (const SUBDEVICE* next = FirstPenSubDevice()) {
+                    successorType = next->Type;
+                    AddTabletRecord(SUBDEVICE(*next), successorAdded);
+                }
+            }
+        }
     }
-    emit DeviceDisconnect(m_TabletIndex, type, mac);
+    if (announced)
+        emit DeviceDisconnect(m_TabletIndex, type, mac);
+    if (successorAdded)
+        emit PenTabletDeviceConnect(m_TabletIndex, static_cast<short>(successorType));
+}
+
+const SUBDEVICE* CTablet::FirstPenSubDevice() const
+{
+    for (const SUBDEVICE& device : m_SubDevices) {
+        if (DeviceType::isPenTablet(device.Type) || DeviceType::isPenDisplay(device.Type))
+            return &device;
+    }
+    return nullptr;
+}
+
+const SUBDEVICE* CTablet::TabletRecordOwner() const
+{
+    const TABLETXMLDATA* record = m_pXmlData ? m_pXmlData->TabletData : nullptr;
+    if (!record)
+        return nullptr;
+    if (record->key[0] == '\0')
+        return FirstPenSubDevice();   // a record made without its device's key
+    for (const SUBDEVICE& device : m_SubDevices) {
+        if ((DeviceType::isPenTablet(device.Type) || DeviceType::isPenDisplay(device.Type))
+            && sameMac(device.Mac, record->key)) {
+            return &device;
+        }
+    }
+    return nullptr;
 }
 
 void CTablet::FreeTabletRecord()
@@ -160,10 +212,18 @@ int CTablet::LoadDeviceConfig(const SUBDEVICE& device)
     SettingsStoreCalls& store = SettingsStoreCalls::current();
     if (!store.hasStore())
         return 0;
+    const int type = device.Type;
+    const TABLETXMLDATA* held = m_pXmlData ? m_pXmlData->TabletData : nullptr;
+    if ((DeviceType::isPenTablet(type) || DeviceType::isPenDisplay(type)) && held
+        && held->key[0] != '\0' && !sameMac(device.Mac, held->key)) {
+        // Loading would put this tablet's settings into another one's record.
+        qDebug().noquote() << "settings of" << RecordText(device.Mac)
+                           << "not loaded: the pen settings are those of" << RecordText(held->key);
+        return 0;
+    }
     const int result = store.LoadDeviceConfig(m_pXmlData, device);
     if (!result)
         return 0;
-    const int type = device.Type;
     if ((DeviceType::isPenTablet(type) || DeviceType::isPenDisplay(type)) && m_pXmlData->TabletData)
         CompleteMappingFields(device);
     return result;
@@ -264,11 +324,10 @@ void CTablet::SaveLastScreenMapping()
 // settings were loaded with.
 QString CTablet::MappingKey() const
 {
-    for (const SUBDEVICE& device : m_SubDevices) {
-        if (DeviceType::isPenTablet(device.Type) || DeviceType::isPenDisplay(device.Type))
-            return RecordText(device.Mac);
-    }
-    return RecordText(m_OwnSubDevice.Mac);
+    const SUBDEVICE* owner = TabletRecordOwner();
+    if (!owner)
+        owner = FirstPenSubDevice();
+    return RecordText(owner ? owner->Mac : m_OwnSubDevice.Mac);
 }
 
 void CTablet::UpdateWorkArea()

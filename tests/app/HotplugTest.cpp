@@ -39,6 +39,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
 
 using namespace WindowDevices;
@@ -115,6 +117,7 @@ private slots:
     void cleanup();
 
     void serviceEventsFollowArrivals();
+    void exitClearsEachSlotBeforeClosingItsDevice();
     void eventsThatChangeNothing_data();
     void eventsThatChangeNothing();
     void cabledTabletGoesOnThroughTheReceiver();
@@ -235,6 +238,38 @@ void HotplugTest::serviceEventsFollowArrivals()
     otherVendorArrives();
     QVERIFY(Signalled(m_WacomConnect));
     QVERIFY(!Signalled(m_DravikConnect));
+}
+
+// At exit each device leaves its slot before it is closed: when its stop command goes out,
+// the action thread can no longer reach it.
+void HotplugTest::exitClearsEachSlotBeforeClosingItsDevice()
+{
+    auto window = std::make_unique<MainWindow>();
+    const DeviceReport stop = DeviceCommand::stop();
+    std::vector<std::shared_ptr<platform::SimulatedHidDevice>> devices;
+    for (quint8 id : {0x66, 0x67})
+        devices.push_back(Plug(OwnPath(id), 16, id));
+    QTRY_VERIFY(InSlot(0) && InSlot(1));
+
+    QStringList stops;   // per stop command, in closing order: the slots still holding a device
+    for (const auto& device : devices) {
+        device->setReplyHandler([&](const std::vector<std::uint8_t>& bytes) {
+            if (bytes.size() >= stop.size() && std::equal(stop.begin(), stop.end(), bytes.begin())) {
+                QStringList held;
+                std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+                for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+                    if (TabletSlots::at(slot))
+                        held << QString::number(slot);
+                }
+                stops << held.join(',');
+            }
+            return std::vector<std::vector<std::uint8_t>>{};
+        });
+    }
+    window.reset();
+    QCOMPARE(stops, (QStringList{ QStringLiteral("1"), QString() }));
+    for (const auto& device : devices)
+        device->setReplyHandler({});
 }
 
 void HotplugTest::eventsThatChangeNothing_data()

@@ -54,6 +54,7 @@ private slots:
     void penDisplayElementTag();
     void defaultNames_data();
     void defaultNames();
+    void sameModelTabletsNamedInTurn();
     void readsTabletSection();
     void displaySwitchMaskReachesDisplayTable();
     void failuresChangeNothing_data();
@@ -198,17 +199,21 @@ void TestLoadDevice::defaultNames_data()
     const QStringList twoTablets{ "Tablet", "Remote", "Tablet" };
     const QStringList threeTablets{ "Tablet", "Tablet", "Tablet" };
     QTest::newRow("first tablet") << none << 16 << "" << "" << "Pen Tablet Tango";
+    QTest::newRow("first tablet after a display")
+        << QStringList{ "DisplayTablet" } << 16 << "" << "" << "Pen Tablet Tango";
     QTest::newRow("second tablet")
-        << QStringList{ "Tablet", "DisplayTablet" } << 16 << "" << "" << "Pen Tablet Tango";
-    QTest::newRow("third tablet") << twoTablets << 19 << "" << "" << "Pen Tablet Tango2";
-    QTest::newRow("fourth tablet") << threeTablets << 16 << "" << "" << "Pen Tablet Tango3";
-    QTest::newRow("third small tablet") << twoTablets << 17 << "" << "" << "Pen Tablet Pico2";
-    QTest::newRow("third large tablet") << twoTablets << 21 << "" << "" << "Pen Tablet Vireo2";
-    QTest::newRow("tablet, language text")
-        << twoTablets << 16 << "Common.PenTabletTango" << "Tango X" << "Tango X2";
+        << QStringList{ "Tablet", "DisplayTablet" } << 16 << "" << "" << "Pen Tablet Tango2";
+    QTest::newRow("third tablet") << twoTablets << 19 << "" << "" << "Pen Tablet Tango3";
+    QTest::newRow("fourth tablet") << threeTablets << 16 << "" << "" << "Pen Tablet Tango4";
+    QTest::newRow("third small tablet") << twoTablets << 17 << "" << "" << "Pen Tablet Pico3";
+    QTest::newRow("third large tablet") << twoTablets << 21 << "" << "" << "Pen Tablet Vireo3";
+    QTest::newRow("second tablet, language text")
+        << QStringList{ "Tablet" } << 16 << "Common.PenTabletTango" << "Tango X" << "Tango X2";
+    QTest::newRow("second display")
+        << QStringList{ "Tablet", "DisplayTablet" } << 48 << "" << "" << "Pen Display Alto_2";
     QTest::newRow("third display")
         << QStringList{ "DisplayTablet", "Tablet", "DisplayTablet" } << 48 << "" << ""
-        << "Pen Display Alto_2";
+        << "Pen Display Alto_3";
     QTest::newRow("type 50, language text")
         << none << 50 << "Preference.DisplayNameLabel" << "Alto Stift Alto" << "Basso Stift Basso";
     QTest::newRow("type 48, language text")
@@ -241,6 +246,52 @@ void TestLoadDevice::defaultNames()
     } else {
         QCOMPARE(root->RemoteList.size(), 1);
         QCOMPARE(Text(root->RemoteList.first()->name), name);
+    }
+}
+
+// Two tablets of one model connected in turn are told apart by their saved names; names
+// already in config.xml stay as they are, also two equal ones written before.
+void TestLoadDevice::sameModelTabletsNamedInTurn()
+{
+    const QStringList keys{ "M0123456789ab", "M0123456789ac" };
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    QVERIFY(WriteBytes(folder.config, ConfigWithSections({}).toUtf8()));
+    const auto store = folder.MakeStore();
+    const QStringList names{ "Pen Tablet Tango", "Pen Tablet Tango2" };
+    for (int i = 0; i < keys.size(); ++i) {
+        const auto root = NewRoot();
+        QCOMPARE(store->LoadDeviceConfig(root.get(), Device(16, qPrintable(keys.at(i)))), 1);
+        QCOMPARE(Text(root->TabletData->name), names.at(i));
+    }
+    for (int i = 0; i < keys.size(); ++i) {
+        const QDomElement section = DeviceElement(folder.ConfigDocument(), keys.at(i))
+                                        .firstChildElement(QStringLiteral("Tablet"));
+        QCOMPARE(section.attribute(QStringLiteral("name")), names.at(i));
+        const auto root = NewRoot();
+        QCOMPARE(store->LoadDeviceConfig(root.get(), Device(16, qPrintable(keys.at(i)))), 1);
+        QCOMPARE(Text(root->TabletData->name), names.at(i));
+    }
+
+    // Equal names given before are kept.
+    QDomDocument document = folder.ConfigDocument();
+    for (const QString& key : keys) {
+        DeviceElement(document, key)
+            .firstChildElement(QStringLiteral("Tablet"))
+            .setAttribute(QStringLiteral("name"), names.first());
+    }
+    QVERIFY(WriteBytes(folder.config, document.toByteArray(2)));
+    for (const QString& key : keys) {
+        const auto root = NewRoot();
+        QCOMPARE(store->LoadDeviceConfig(root.get(), Device(16, qPrintable(key))), 1);
+        QCOMPARE(Text(root->TabletData->name), names.first());
+        QVERIFY(store->SaveTabletKeyConfig(*root, 16));
+    }
+    for (const QString& key : keys) {
+        QCOMPARE(DeviceElement(folder.ConfigDocument(), key)
+                     .firstChildElement(QStringLiteral("Tablet"))
+                     .attribute(QStringLiteral("name")),
+                 names.first());
     }
 }
 

@@ -65,6 +65,8 @@ private slots:
     void appsByCountAndPosition();
     void nothingSaved_data();
     void nothingSaved();
+    void reloadDropsAppsTheNewFileLacks_data();
+    void reloadDropsAppsTheNewFileLacks();
 };
 
 void TestSaveRadial::init()
@@ -234,6 +236,50 @@ void TestSaveRadial::nothingSaved()
         QCOMPARE(folder.ConfigBytes(), before);
         QCOMPARE(QFileInfo(folder.config).lastModified(), modified);
     }
+}
+
+void TestSaveRadial::reloadDropsAppsTheNewFileLacks_data()
+{
+    QTest::addColumn<QStringList>("dropped");   // Apps the new file does not have
+    QTest::newRow("one application") << QStringList{ kPaint };
+    QTest::newRow("two applications") << QStringList{ kPaint, kSketch };
+}
+
+// Settings imported from a file: the radial records are those of the new file only. An
+// application that had a radial menu before and has none in the new file keeps no record, and
+// the next save does not write its App back.
+void TestSaveRadial::reloadDropsAppsTheNewFileLacks()
+{
+    QFETCH(QStringList, dropped);
+
+    UserFolder folder(SaveFixture(QStringLiteral("devices.xml")));
+    QVERIFY(folder.isValid());
+    const auto root = NewRoot();
+    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(root.get(), Device(16, kTabletKey)), 1);
+    const QStringList before = root->radialConfigs.keys();
+    for (const QString& path : dropped)
+        QVERIFY(before.contains(path));
+
+    // The imported file: the same, without the dropped applications' radial menus.
+    QDomDocument document = folder.ConfigDocument();
+    QDomElement appSet = RadialPart(document, QStringLiteral("AppSet"));
+    for (QDomElement app = appSet.firstChildElement(); !app.isNull();) {
+        const QDomElement next = app.nextSiblingElement();
+        if (dropped.contains(app.firstChildElement(QStringLiteral("path")).text()))
+            appSet.removeChild(app);
+        app = next;
+    }
+    QVERIFY(WriteBytes(folder.config, document.toByteArray(2)));
+    root->bRadialLoaded = false;
+    const auto store = folder.MakeStore();
+    QCOMPARE(store->LoadDeviceConfig(root.get(), Device(16, kTabletKey)), 1);
+
+    QStringList kept = before;
+    for (const QString& path : dropped)
+        kept.removeAll(path);
+    QCOMPARE(root->radialConfigs.keys(), kept);
+    QVERIFY(store->SaveRadialConfig(*root));
+    QCOMPARE(AppPaths(RadialPart(folder.ConfigDocument(), QStringLiteral("AppSet"))), kept);
 }
 
 QTEST_GUILESS_MAIN(TestSaveRadial)

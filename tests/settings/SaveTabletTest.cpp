@@ -92,6 +92,8 @@ private slots:
     void preference();
     void saveAll_data();
     void saveAll();
+    void sectionWithoutAppSet_data();
+    void sectionWithoutAppSet();
 };
 
 void TestSaveTablet::init()
@@ -304,6 +306,78 @@ void TestSaveTablet::saveAll()
     // The application list is saved first, whatever follows.
     QVERIFY(ChildTexts(saved.documentElement().firstChildElement(QStringLiteral("AppList")))
                 .contains(QStringLiteral("F:\\listed.exe")));
+}
+
+void TestSaveTablet::sectionWithoutAppSet_data()
+{
+    QTest::addColumn<QStringList>("removed");   // parts of the section the file lacks
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("no AppSet") << QStringList{ "AppSet" } << true;
+    QTest::newRow("no CurrentSet, no AppSet") << QStringList{ "CurrentSet", "AppSet" } << false;
+}
+
+// A section without its AppSet while applications are registered: the key and pen saves put
+// one in after CurrentSet and write the current set and every application's set. A section
+// that cannot take one (no CurrentSet either) is not written, with a warning and false.
+void TestSaveTablet::sectionWithoutAppSet()
+{
+    QFETCH(QStringList, removed);
+    QFETCH(bool, saved);
+
+    UserFolder folder(SaveFixture(QStringLiteral("devices.xml")));
+    QVERIFY(folder.isValid());
+    QDomDocument document = folder.ConfigDocument();
+    for (const QString& tag : removed) {
+        QDomElement part = SectionPart(document, tag);
+        QVERIFY(!part.isNull());
+        part.parentNode().removeChild(part);
+    }
+    QVERIFY(WriteBytes(folder.config, document.toByteArray(2)));
+    const QString warning = QStringLiteral("device section of %1 holds no CurrentSet: keys and "
+                                           "pens not saved").arg(QLatin1String(kTabletKey));
+    const auto store = folder.MakeStore();
+    const auto root = NewRoot();
+    if (!saved) {
+        // The loader's own saves of the new application sets.
+        for (int i = 0; i < 3; ++i)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    }
+    QCOMPARE(store->LoadDeviceConfig(root.get(), Device(16, kTabletKey)), 1);
+    TABLETXMLDATA& t = *root->TabletData;
+    QCOMPARE(t.appConfigs.size(), CGlobalData::g_Applist.size());
+    KEYFUNDATA& key = t.CurrentConfig.K[3].func;
+    key.id = 2;
+    key.Actid = 2;
+    SetRecordText(key.text, "2|Q|81:16");
+    t.CurrentConfig.LargePen.Tilt = 1.5f;
+    t.CurrentConfig.ThinPen.Pen = PRESSBEZIER{ 0.125f, 0.25f, 0.75f, 0.875f };
+    SetRecordText(t.name, "Renamed");
+    KEYFUNDATA& appKey = FindAppConfig(t, kPaint)->K[1].func;
+    appKey.id = 2;
+    appKey.Actid = 2;
+    SetRecordText(appKey.text, "2|W|87:17");
+    FindAppConfig(t, kSketch)->LargePen.PenBtn[0].func.Actid = 7;
+    const QByteArray before = folder.ConfigBytes();
+
+    if (!saved) {
+        for (int i = 0; i < 3; ++i)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    }
+    QCOMPARE(store->SaveTabletKeyConfig(*root, 16), saved);
+    QCOMPARE(store->SaveLargePenConfig(*root, 16), saved);
+    QCOMPARE(store->SaveThinPenConfig(*root, 16), saved);
+    if (!saved) {
+        QCOMPARE(folder.ConfigBytes(), before);
+        return;
+    }
+    const QDomDocument written = folder.ConfigDocument();
+    const QDomElement appSet = SectionPart(written, QStringLiteral("AppSet"));
+    QCOMPARE(appSet.previousSiblingElement().tagName(), QStringLiteral("CurrentSet"));
+    QCOMPARE(AppPaths(appSet).size(), CGlobalData::g_Applist.size());
+    const auto again = NewRoot();
+    QCOMPARE(store->LoadDeviceConfig(again.get(), Device(16, kTabletKey)), 1);
+    QVERIFY(SameTabletRecords(*again->TabletData, t));
+    QCOMPARE(RecordText(again->TabletData->name), QStringLiteral("Renamed"));
 }
 
 QTEST_GUILESS_MAIN(TestSaveTablet)

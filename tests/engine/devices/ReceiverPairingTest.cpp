@@ -34,6 +34,7 @@ constexpr int kReceiverSlot = 2;
 const QByteArray kReceiverAddress = QByteArray::fromHex("b0b1b2b3b4b5");
 const QByteArray kTabletAddress = QByteArray::fromHex("010203040506");
 const QByteArray kRemoteAddress = QByteArray::fromHex("a0a1a2a3a4a5");
+const QByteArray kSecondTabletAddress = QByteArray::fromHex("0a0b0c0d0e0f");
 const QString kTimeOutLine = QStringLiteral("没有枚举已经连接的设备");
 
 const DEVICEMODEL* rowOf(quint16 productId)
@@ -105,6 +106,8 @@ private slots:
 
     void linkedTabletIsAddedAndRemoved();
     void linkedRemote();
+    void twoPenTablets_data();
+    void twoPenTablets();
     void reportsThatChangeNothing();
     void pairingSlotsReadWhileLinkReportsArrive();
     void listRequestEndsWithTheFirstAnswer();
@@ -278,6 +281,77 @@ void ReceiverPairingTest::linkedRemote()
     QCOMPARE(receiver->m_SubDevices.size(), 1);
     QCOMPARE(RecordText(receiver->m_SubDevices[0].Mac), QString("M010203040506"));
     QCOMPARE(receiver->m_pXmlData->RemoteList.size(), 1);
+}
+
+void ReceiverPairingTest::twoPenTablets_data()
+{
+    QTest::addColumn<int>("leaving");       // the pairing slot whose tablet links down
+    QTest::addColumn<QString>("holder");    // whose settings the record then holds
+    QTest::addColumn<int>("savedType");     // the type the saves then pass
+    QTest::newRow("the second leaves") << 2 << "M010203040506" << 20;
+    QTest::newRow("the first leaves") << 1 << "M0a0b0c0d0e0f" << 16;
+}
+
+// Two pen tablets behind the receiver share the connection's one pen stream: the first to
+// link holds the settings record, saved under its own type (not the receiver's). The second
+// leaving frees nothing; the first leaving frees its record, and the second then gets one of
+// its own, loaded with its settings.
+void ReceiverPairingTest::twoPenTablets()
+{
+    QFETCH(int, leaving);
+    QFETCH(QString, holder);
+    QFETCH(int, savedType);
+
+    CTablet* receiver = openReceiver();
+    QVERIFY(receiver);
+    QSignalSpy connected(receiver, &CTablet::PenTabletDeviceConnect);
+    QSignalSpy gone(receiver, &CTablet::DeviceDisconnect);
+    m_ReceiverDevice->queueInputReport(SimulatedReceiver::linkReport(0x02, 1, 20, kTabletAddress));
+    QTRY_COMPARE_WITH_TIMEOUT(connected.size(), 1, 10000);
+    m_ReceiverDevice->queueInputReport(
+        SimulatedReceiver::linkReport(0x02, 2, 16, kSecondTabletAddress));
+    QTRY_COMPARE_WITH_TIMEOUT(receiver->m_SubDevices.size(), 2, 10000);
+    QCOMPARE(connected.size(), 1);
+    const TABLETXMLDATA* first = receiver->GetTabletXmlData();
+    QVERIFY(first);
+    QCOMPARE(RecordText(first->key), QString("M010203040506"));
+    QCOMPARE(m_Store.calls, QStringList{"load M010203040506"});
+
+    m_Store.calls.clear();
+    QVERIFY(receiver->SaveTabletKeyConfig());
+    QVERIFY(receiver->SaveLargePenConfig());
+    QVERIFY(receiver->SaveTabletConfig());
+    QCOMPARE(m_Store.calls, (QStringList{"tabletkey 20", "largepen 20", "tablet 20"}));
+
+    // Loading every sub-device again (as after an import) keeps the record the first's.
+    m_Store.calls.clear();
+    for (const SUBDEVICE& device : QList<SUBDEVICE>(receiver->m_SubDevices))
+        receiver->LoadDeviceConfig(device);
+    QCOMPARE(m_Store.calls, QStringList{"load M010203040506"});
+
+    m_Store.calls.clear();
+    const QByteArray address = leaving == 1 ? kTabletAddress : kSecondTabletAddress;
+    m_ReceiverDevice->queueInputReport(
+        SimulatedReceiver::linkReport(0x01, quint8(leaving), leaving == 1 ? 20 : 16, address));
+    QTRY_COMPARE_WITH_TIMEOUT(receiver->m_SubDevices.size(), 1, 10000);
+    QCoreApplication::processEvents();
+    const TABLETXMLDATA* record = receiver->GetTabletXmlData();
+    QVERIFY(record);
+    QCOMPARE(RecordText(record->key), holder);
+    if (leaving == 2) {
+        QCOMPARE(record, first);
+        QVERIFY(gone.isEmpty());   // it was never announced
+        QCOMPARE(connected.size(), 1);
+    } else {
+        QCOMPARE(gone.size(), 1);
+        QCOMPARE(gone[0][2].toString(), QString("M010203040506"));
+        QCOMPARE(connected.size(), 2);
+        QCOMPARE(connected[1][1].toInt(), 16);
+        QCOMPARE(m_Store.calls, QStringList{"load M0a0b0c0d0e0f"});
+    }
+    m_Store.calls.clear();
+    QVERIFY(receiver->SaveThinPenConfig());
+    QCOMPARE(m_Store.calls, QStringList{QString("thinpen %1").arg(savedType)});
 }
 
 // Link byte 0 and slots other than 1 and 2 change nothing; a link-down of a device that is not
