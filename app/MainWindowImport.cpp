@@ -90,6 +90,17 @@ void ShowImportNotice(MainWindow* window, const QString& text)
 
 } // namespace
 
+int MainWindow::ImportAppPosition(const QString& appNames)
+{
+    const QString appFile = SplitAppNames(appNames).second;
+    if (appFile.isEmpty())
+        return -1;
+    if (IsOtherApp(appFile))
+        return 0;
+    const int found = FindAppFile(CGlobalData::g_Applist, appFile);
+    return found >= 0 ? found + 1 : kImportAppMissing;
+}
+
 void MainWindow::onImportConfiguration()
 {
     RemoteWidget* remotePage = SelectedRemotePage();
@@ -113,25 +124,17 @@ void MainWindow::onImportConfiguration()
         }
         position = 1;
     } else {
-        const auto [shown, appFile] = SplitAppNames(CXmlConfig::GetFileNotesAppNames(fileName));
-        displayName = shown;
-        if (appFile.isEmpty()) {
+        const QString appNames = CXmlConfig::GetFileNotesAppNames(fileName);
+        displayName = SplitAppNames(appNames).first;
+        position = ImportAppPosition(appNames);
+        if (position == kImportAppMissing) {
+            MissAppDialog question(nullptr);
+            question.SetAppName(SplitAppNames(appNames).second);
+            connect(this, &MainWindow::PenTabletChange, &question, &QWidget::close);
+            connect(this, &MainWindow::HideDialog, &question, &QWidget::close);
+            if (question.exec() != QDialog::Accepted)
+                return;
             position = -1;
-        } else if (IsOtherApp(appFile)) {
-            position = 0;
-        } else {
-            const int found = FindAppFile(CGlobalData::g_Applist, appFile);
-            if (found >= 0) {
-                position = found + 1;
-            } else {
-                MissAppDialog question(nullptr);
-                question.SetAppName(appFile);
-                connect(this, &MainWindow::PenTabletChange, &question, &QWidget::close);
-                connect(this, &MainWindow::HideDialog, &question, &QWidget::close);
-                if (question.exec() != QDialog::Accepted)
-                    return;
-                position = -1;
-            }
         }
     }
 
@@ -238,11 +241,7 @@ void MainWindow::ReloadAllDeviceSettings()
     std::vector<std::unique_ptr<REMOTEXMLDATA>> dropped;
     QList<RemoteWidget*> renamed;
     // The new file's application list, also when no device is connected.
-    if (g_pXmlConfig) {
-        TabletsLock lock(g_TabletsMutex);
-        g_pXmlConfig->LoadAppList();
-        g_pXmlConfig->LoadAppListNotes();
-    }
+    LoadApplicationList();
     for (int slot = 0; slot < kTabletSlotCount; ++slot) {
         CTablet* tablet = nullptr;
         QList<SUBDEVICE> devices;
