@@ -7,6 +7,7 @@
 #include "app/startup/SystemLanguageName.h"
 #include "engine/action/ActionLabel.h"
 #include "engine/action/ActionThread.h"
+#include "engine/action/AppListNames.h"
 #include "engine/action/DataAction.h"
 #include "engine/action/DriverInstallType.h"
 #include "engine/action/EngineReloadGuard.h"
@@ -101,7 +102,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // Wintab shared memory and the virtual HID device.
     m_bVisualHidOpen = CPentabletDriver::Init();
     FillLogicScreens();
-    // The application list and its notes: the application bar's role.
+    LoadApplicationList();
     EnumDisplayDevice(true);
     WatchDisplayChanges();
     if (Init() == 0)
@@ -159,6 +160,7 @@ MainWindow::~MainWindow()
         EngineReloadGuard::Uninstall();
     }
     ActionLabel::SetSink(nullptr); // before the label goes
+    ActionLabel::SetListSink(nullptr);
     delete g_pLrc;
     g_pLrc = nullptr;
     delete g_pXmlConfig;
@@ -191,10 +193,29 @@ void MainWindow::InitConfig()
     if (g_pXmlConfig)
         g_pXmlConfig->SetDisplaySwitchTable(&m_DisplaySwitchView);
 
-    // Automatic connection: a text sent from an engine thread is shown on the GUI thread.
+    // Automatic connections: a text or list sent from an engine thread is shown on the GUI
+    // thread.
     connect(g_pLrc, &MyLrc::EmitAction, this, &MainWindow::OnShowLabel);
-    // The engine's texts for the label (the work area tapped with the pen).
+    connect(g_pLrc, &MyLrc::EmitRingLrc, this, &MainWindow::OnShowRinglrc);
+    // The engine's texts for the label (the work area tapped with the pen) and its lists (the
+    // remote's dial modes).
     ActionLabel::SetSink([label = g_pLrc](const QString& text) { label->SendAction(text); });
+    ActionLabel::SetListSink([label = g_pLrc](const QStringList& lines, int current) {
+        label->SendRingList(lines, current);
+    });
+}
+
+void MainWindow::LoadApplicationList()
+{
+    if (!g_pXmlConfig)
+        return;
+    {
+        // The action thread reads the list while it chooses an event's settings.
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        g_pXmlConfig->LoadAppList();
+        g_pXmlConfig->LoadAppListNotes();
+    }
+    AppListNames::Publish();
 }
 
 QString MainWindow::GetXMLFileVersion(QString fileName)

@@ -97,14 +97,23 @@ public:
     bool GetConfigXMLFileVersion(QString fileName);
     // Copies a folder's content into another (StartupConfig::CopyDirectory).
     bool CopyDirectory(QString fromFolder, QString toFolder, bool overwrite);
+    // Reads the application list and its notes from config.xml (under g_TabletsMutex) and
+    // publishes the names to the engine's threads (AppListNames). Run before any device's
+    // settings are loaded: a device keeps its settings for registered applications only, and
+    // its next save drops the sections of the others.
+    void LoadApplicationList();
 
     // Opens the service's events, sets "Global\DravikDriver_Open" and returns whether the
     // other vendor's driver is installed.
     bool OpenWintabSwitchEvents();
     // The key pod alone was installed (HKLM "SOFTWARE\Stylora\DriverInfo" "InstallType").
     bool IsRemoteOnlyInstall();
-    // Builds the left navigation list.
+    // Builds the left navigation list. Run again, it empties the list first, and the home
+    // cells with it.
     void InitLeftList();
+    // The pen-display page's device name and, for a pen display, its banner: the name of
+    // m_pCurTablet's settings record; nothing without a current device.
+    void ShowPenDisplayBanner();
     // Places a help button after its label.
     void PlaceTipsButton(QWidget* label, QWidget* tipsButton, int maxWidth);
     // Puts the language texts onto the form, once, while the window is built
@@ -188,6 +197,9 @@ public slots:
     void OnShowDriver(bool bFirstOpenDriver = false);
     // Shows a text in the on-screen action label, hidden again after 1200 ms.
     void OnShowLabel(QString smg);
+    // Shows a list in the on-screen action label with line index marked (the remote's dial
+    // modes), hidden again after 1200 ms.
+    void OnShowRinglrc(QStringList* list, int index);
     // A later start's message: show the window (the text is not looked at).
     void openImage(QString);
     void onActivated(QSystemTrayIcon::ActivationReason reason);

@@ -10,8 +10,11 @@
 #include "app/window/form/Ui_MainWindow.h"
 #include "ui/language/LanguageText.h"
 #include "ui/widgets/LeftListDelegate.h"
+#include "engine/devices/CTablet.h"
 #include "engine/devices/DisplayTable.h"
 #include "engine/devices/ScreenTables.h"
+#include "engine/devices/TabletSlots.h"
+#include "records/RecordText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +26,8 @@
 #include <QStyle>
 #include <QTabBar>
 
+#include <mutex>
+
 namespace {
 
 const QString kTrayToolTip = QStringLiteral("Stylora");
@@ -33,6 +38,12 @@ constexpr int kTopPageOther = 1;
 constexpr int kTopPagePreferences = 2;
 // Gap between a label and its help button.
 constexpr int kTipsButtonGap = 4;
+// The pen-display page's banner and device name, by pen-display type.
+const QString kBannerStyle = QStringLiteral("border:0px;background:transparent;image:url(%1);");
+const QString kBannerPicture24 = QStringLiteral(":/image/Res/VegaDeviceSettingPicture.png");
+const QString kBannerPicture16 = QStringLiteral(":/image/Res/VegaDeviceSettingPicture_RZ.png");
+const QString kDisplayNameStyle24 = QStringLiteral("font-size: 26px;color: #f2f2f2;font-weight: bold;");
+const QString kDisplayNameStyle16 = QStringLiteral("font-size: 26px;color: #000000;font-weight: bold;");
 
 QListWidgetItem* MakeListItem(QListWidget* list, const QString& key, const QString& english)
 {
@@ -99,6 +110,12 @@ void MainWindow::OnShowLabel(QString smg)
 {
     if (g_pLrc)
         g_pLrc->ShowText(smg, true);
+}
+
+void MainWindow::OnShowRinglrc(QStringList* list, int index)
+{
+    if (g_pLrc)
+        g_pLrc->ShowRingList(list, index);
 }
 
 void MainWindow::openImage(QString)
@@ -179,13 +196,18 @@ void MainWindow::InitLeftList()
 {
     QListWidget* list = ui->listWidget_left;
     ui->tabWidget->tabBar()->setObjectName(QStringLiteral("MidtabWidgetTabBar"));
+    // The pen items belong to the list once a pen page was added (the clear below deletes
+    // them), to this window before.
+    for (QListWidgetItem** item : {&m_pLargePenItem, &m_pThinPenItem}) {
+        if (*item && !(*item)->listWidget())
+            delete *item;
+        *item = nullptr;
+    }
     if (list->count() > 0) {
         list->clear();
         m_ListItemPageMap.clear();
-    }
-    for (QListWidgetItem* item : {m_pLargePenItem, m_pThinPenItem}) {
-        if (item && !item->listWidget())
-            delete item;
+        // The cells stood for items that are gone.
+        m_HomeCellList.Clear();
     }
     m_pHomeItem = MakeListItem(list, QStringLiteral("MainWindow.Home"), QStringLiteral("Home"));
     m_ListItemPageMap.insert(m_pHomeItem, ui->tab_home);
@@ -242,6 +264,7 @@ void MainWindow::onClickListItem(QListWidgetItem* item)
     }
     if (item == m_pPreferencesItem) {
         ui->stacked_top->setCurrentIndex(kTopPagePreferences);
+        ShowPenDisplayBanner();
         m_bPenDataPage = true;
         return;
     }
@@ -251,6 +274,28 @@ void MainWindow::onClickListItem(QListWidgetItem* item)
     if (largePenRow >= 0 && (row == largePenRow || row == largePenRow + 1)) {
         m_bPenDataPage = true;
         m_bFollowPenDevice = true; // pen data of another device makes it current
+    }
+}
+
+void MainWindow::ShowPenDisplayBanner()
+{
+    if (!m_pCurTablet)
+        return;
+    QString name;
+    int type = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        if (const TABLETXMLDATA* data = m_pCurTablet->GetTabletXmlData())
+            name = RecordText(data->name);
+        type = m_pCurTablet->m_DeviceAttributes.TabletType;
+    }
+    ui->DisplayNameLabel->setText(name);
+    if (type == DeviceType::Display24) {
+        ui->VegaDeviceSettingPicture->setStyleSheet(kBannerStyle.arg(kBannerPicture24));
+        ui->DisplayNameLabel->setStyleSheet(kDisplayNameStyle24);
+    } else if (type == DeviceType::Display16) {
+        ui->VegaDeviceSettingPicture->setStyleSheet(kBannerStyle.arg(kBannerPicture16));
+        ui->DisplayNameLabel->setStyleSheet(kDisplayNameStyle16);
     }
 }
 

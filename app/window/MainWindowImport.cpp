@@ -36,8 +36,6 @@ using TabletsLock = std::lock_guard<std::recursive_mutex>;
 
 const QString kAllSettingsSuffix = QStringLiteral("pcfg");
 const QString kOtherApp = QStringLiteral("Other.app");
-// A file made for "Other" names it so, with or without an extension ("Other", "Other.exe").
-const QString kOtherBase = QStringLiteral("Other");
 const QString kWin = QStringLiteral("Win");
 // The application bar's catch-all entry: a device's own current set.
 constexpr int kOwnConfigIndex = 1;
@@ -49,33 +47,8 @@ QString ImportFailedText()
     return LanguageText(QStringLiteral("Import.Failed"), QStringLiteral("Import failed."));
 }
 
-// The application names of an application file: (shown name, file name). A file name holds no
-// ':', a shown name may.
-std::pair<QString, QString> SplitAppNames(const QString& names)
-{
-    const qsizetype colon = names.lastIndexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return { QString(), names };
-    return { names.left(colon), names.mid(colon + 1) };
-}
 
-// Whether an application file was made for the "Other" entry.
-bool IsOtherApp(const QString& appFile)
-{
-    const qsizetype dot = appFile.lastIndexOf(QLatin1Char('.'));
-    return (dot >= 0 ? appFile.left(dot) : appFile) == kOtherBase;
-}
 
-// The first entry of the application list whose file name is appFile (Windows file names:
-// case does not count); -1 when there is none.
-int FindAppFile(const QStringList& apps, const QString& appFile)
-{
-    for (int i = 0; i < apps.size(); ++i) {
-        if (CXmlConfig::FileNameOfPath(apps.at(i)).compare(appFile, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
 
 // The OK-only notice of the import, closed with the window's dialogs.
 void ShowImportNotice(MainWindow* window, const QString& text)
@@ -89,6 +62,7 @@ void ShowImportNotice(MainWindow* window, const QString& text)
 }
 
 } // namespace
+
 
 void MainWindow::onImportConfiguration()
 {
@@ -113,25 +87,17 @@ void MainWindow::onImportConfiguration()
         }
         position = 1;
     } else {
-        const auto [shown, appFile] = SplitAppNames(CXmlConfig::GetFileNotesAppNames(fileName));
-        displayName = shown;
-        if (appFile.isEmpty()) {
+        const QString appNames = CXmlConfig::GetFileNotesAppNames(fileName);
+        displayName = ImportUserSettings::SplitAppNames(appNames).first;
+        position = ImportUserSettings::ImportAppPosition(appNames);
+        if (position == ImportUserSettings::kImportAppMissing) {
+            MissAppDialog question(nullptr);
+            question.SetAppName(ImportUserSettings::SplitAppNames(appNames).second);
+            connect(this, &MainWindow::PenTabletChange, &question, &QWidget::close);
+            connect(this, &MainWindow::HideDialog, &question, &QWidget::close);
+            if (question.exec() != QDialog::Accepted)
+                return;
             position = -1;
-        } else if (IsOtherApp(appFile)) {
-            position = 0;
-        } else {
-            const int found = FindAppFile(CGlobalData::g_Applist, appFile);
-            if (found >= 0) {
-                position = found + 1;
-            } else {
-                MissAppDialog question(nullptr);
-                question.SetAppName(appFile);
-                connect(this, &MainWindow::PenTabletChange, &question, &QWidget::close);
-                connect(this, &MainWindow::HideDialog, &question, &QWidget::close);
-                if (question.exec() != QDialog::Accepted)
-                    return;
-                position = -1;
-            }
         }
     }
 
@@ -238,11 +204,7 @@ void MainWindow::ReloadAllDeviceSettings()
     std::vector<std::unique_ptr<REMOTEXMLDATA>> dropped;
     QList<RemoteWidget*> renamed;
     // The new file's application list, also when no device is connected.
-    if (g_pXmlConfig) {
-        TabletsLock lock(g_TabletsMutex);
-        g_pXmlConfig->LoadAppList();
-        g_pXmlConfig->LoadAppListNotes();
-    }
+    LoadApplicationList();
     for (int slot = 0; slot < kTabletSlotCount; ++slot) {
         CTablet* tablet = nullptr;
         QList<SUBDEVICE> devices;

@@ -17,6 +17,8 @@ MyLrc* g_pLrc = nullptr;
 namespace {
 
 const QColor kTextColor(251, 203, 5, 255);
+// The lines of a list other than the marked one.
+const QColor kDimTextColor(170, 170, 170, 255);
 const QColor kBackgroundColor(51, 51, 51, 255);
 constexpr int kInitialWidth = 20;
 constexpr int kInitialHeight = 10;
@@ -68,12 +70,52 @@ void MyLrc::ShowText(QString text, bool autoHide)
 
 void MyLrc::SetText(QString text)
 {
+    SetLines(QStringList{text}, -1);
+}
+
+void MyLrc::SendRingList(QStringList lines, int current)
+{
+    {
+        std::lock_guard lock(m_RingMutex);
+        m_RingList = std::move(lines);
+        m_nRingCurrent = current;
+    }
+    emit EmitRingLrc(&m_RingList, current);
+}
+
+void MyLrc::ShowRingList(const QStringList* lines, int current)
+{
+    QStringList shown;
+    {
+        std::lock_guard lock(m_RingMutex);
+        if (lines)
+            shown = *lines;
+        if (lines == &m_RingList)
+            current = m_nRingCurrent;   // the index sent with these lines
+    }
+    if (shown.isEmpty())
+        return;
+    SetLines(shown, current >= 0 && current < shown.size() ? current : -1);
+    MoveToBottomCenter();
+    show();
+    m_pTimer->start(AutoHideMs);
+    update();
+}
+
+void MyLrc::SetLines(const QStringList& lines, int current)
+{
     m_pTimer->stop();
-    m_Lines = QStringList{text};
+    m_Lines = lines;
     m_nLineCount = static_cast<int>(m_Lines.size());
+    m_nCurrentLine = current;
     ensurePolished(); // the style sheet's 16-pixel font measures the text
     const QFontMetrics metrics = fontMetrics();
-    const QSize size = SizeForText(metrics.horizontalAdvance(text), metrics.lineSpacing(), metrics.height());
+    int advance = 0;
+    for (const QString& line : lines)
+        advance = qMax(advance, metrics.horizontalAdvance(line));
+    const int extraLines = qMax(0, m_nLineCount - 1);
+    const QSize size = SizeForText(advance, metrics.lineSpacing(),
+                                   metrics.height() + extraLines * metrics.lineSpacing());
     m_fWidth = static_cast<float>(size.width());
     m_fHeight = static_cast<float>(size.height());
     setMinimumSize(size);
@@ -112,6 +154,7 @@ void MyLrc::handleTimeout()
 {
     m_pTimer->stop();
     m_Lines.clear();
+    m_nCurrentLine = -1;
     hide();
 }
 
@@ -139,8 +182,14 @@ void MyLrc::paintEvent(QPaintEvent*)
     }
     QPainter painter(this);
     painter.setFont(m_Font);
-    painter.setPen(m_TextColor);
-    painter.drawText(QRectF(1, 1, m_fWidth, m_fHeight), Qt::AlignCenter, m_Lines.value(0));
+    // One band of the label's height per line; a text fills the whole label.
+    const qsizetype count = qMax<qsizetype>(1, m_Lines.size());
+    const qreal band = m_fHeight / qreal(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const bool dimmed = m_nCurrentLine >= 0 && i != m_nCurrentLine;
+        painter.setPen(dimmed ? kDimTextColor : m_TextColor);
+        painter.drawText(QRectF(1, 1 + band * qreal(i), m_fWidth, band), Qt::AlignCenter, m_Lines.value(i));
+    }
     QStyleOption option;
     option.initFrom(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);

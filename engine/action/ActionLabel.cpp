@@ -18,6 +18,12 @@ ActionLabel::Sink& installedSink()
     return sink;
 }
 
+ActionLabel::ListSink& installedListSink()
+{
+    static ActionLabel::ListSink sink;
+    return sink;
+}
+
 } // namespace
 
 void ActionLabel::SetSink(Sink sink)
@@ -35,4 +41,19 @@ void ActionLabel::Show(const QString& text)
         installedSink()(text);
     else
         qInfo().noquote() << "On-screen label:" << text;
+}
+
+void ActionLabel::SetListSink(ListSink sink)
+{
+    std::lock_guard lock(sinkMutex());
+    installedListSink() = std::move(sink);
+}
+
+void ActionLabel::ShowList(const QStringList& lines, int current)
+{
+    std::lock_guard lock(sinkMutex());
+    if (installedListSink())
+        installedListSink()(lines, current);
+    else
+        qInfo().noquote() << "On-screen label:" << lines.join(QLatin1String(" | ")) << "line" << current;
 }

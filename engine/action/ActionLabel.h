@@ -6,6 +6,7 @@
 // window, the texts are logged instead.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,4 +21,12 @@ public:
     static void SetSink(Sink sink);
     // Hands text to the sink, or logs it (info) when there is none. Any thread.
     static void Show(const QString& text);
+
+    // Receives a list of lines to show with one of them marked (the dial's modes with the
+    // one in force); called from any thread.
+    using ListSink = std::function<void(const QStringList& lines, int current)>;
+    // Installs the list sink (null removes it), as SetSink.
+    static void SetListSink(ListSink sink);
+    // Hands the lines to the list sink, or logs them (info) when there is none. Any thread.
+    static void ShowList(const QStringList& lines, int current);
 };

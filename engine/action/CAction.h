@@ -144,7 +144,8 @@ public:
     void DoRemoteKey(REMOTEXMLDATA* remote, const quint8* address);
     // The next enabled key set, with the remote's display texts and ring colour.
     void ChangeOLEDFunctions(REMOTEXMLDATA* remote);
-    // The next enabled dial mode (by its orderid), with ring colour, sensitivity and texts.
+    // The next enabled dial mode (by its orderid), with ring colour, sensitivity and texts,
+    // and the modes listed on the on-screen label (ActionLabel::ShowList).
     void ChangeRemoteLRFunctions(const quint8* address);
     // One dial step of m_Data in the dial mode in force.
     void DoRingAction();

@@ -8,6 +8,7 @@
 
 #include "engine/action/ActionCode.h"
 #include "engine/action/ActionFlags.h"
+#include "engine/action/ActionLabel.h"
 #include "engine/action/ActionLog.h"
 #include "engine/action/AppListNames.h"
 #include "engine/action/ForegroundApp.h"
@@ -21,6 +22,8 @@
 
 #include <QAnyStringView>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <mutex>
@@ -140,6 +143,28 @@ QString ringFunctionName(const REMOTERINGDATA& mode)
     return IniSettingsFiles::languageValue(QStringLiteral("RemoteRing.") + QString::number(mode.id));
 }
 
+// The dial modes as the on-screen label lists them: the enabled ones in the order the dial
+// button steps through them (by orderid), each as "<mode name>-<function>", with the mode in
+// force among them; current becomes its line.
+QStringList ringModeLines(const REMOTEAPPCONFIG& c, int& current)
+{
+    std::array<int, RemoteRingCount> order{};
+    for (int i = 0; i < RemoteRingCount; ++i)
+        order[std::size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&c](int a, int b) { return c.R[a].orderid < c.R[b].orderid; });
+    const int inForce = CurrentRingIndex(c);
+    QStringList lines;
+    current = -1;
+    for (int i : order) {
+        if (!c.R[i].enable && i != inForce)
+            continue;
+        if (i == inForce)
+            current = int(lines.size());
+        lines << modeName(c.R[i], i + 1) + QLatin1Char('-') + ringFunctionName(c.R[i]);
+    }
+    return lines;
+}
+
 void sendRingColor(CTablet& tablet, const REMOTERINGDATA& mode, const quint8* address)
 {
     const RINGCOLOR color = RingColors::entry(mode.color, mode.colorbright);
@@ -206,6 +231,11 @@ void CAction::PrepareRemoteEvent(EVENTDATA* event, DEVICEXMLDATA* settings)
             GetCurrenRemoteFunctionAppConfig(remote);
         }
         DoRemoteKeys(event, remote);
+        // Any key going down chooses the foreground application's configuration, also in a
+        // report whose last changed key (keyDown) goes up: every changed key runs (releases
+        // first, see DoRemoteKeyAction), and a press must not run the previous
+        // application's function just because a key of a higher number was let go at the
+        // same moment. The releases keep the configuration latched at their press.
         if (!m_DownKeys.isEmpty())
             SelectRemoteAppConfig(remote);
     }
@@ -439,6 +469,9 @@ void CAction::ChangeRemoteLRFunctions(const quint8* address)
     const quint8 speed = quint8(mode.speed & 0xFF);
     qCDebug(lcAction) << "iCurRingIndex" << wid << "nColorID" << mode.color << "nBrightID" << mode.colorbright
                       << "nDialSensitivity" << speed;
+    int shownLine = -1;
+    const QStringList modes = ringModeLines(*c, shownLine);
+    ActionLabel::ShowList(modes, shownLine);
 
     std::lock_guard tablets(g_TabletsMutex);
     CTablet* tablet = TabletSlots::at(m_TabletIndex);

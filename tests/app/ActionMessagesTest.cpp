@@ -16,6 +16,9 @@
 #include "settings/CXmlConfig.h"
 #include "ui/widgets/MenuCombox.h"
 #include "engine/action/ActionCode.h"
+#include "engine/action/AppListNames.h"
+#include "engine/action/CAction.h"
+#include "engine/action/ForegroundApp.h"
 #include "engine/devices/DisplayState.h"
 #include "engine/devices/DisplayTable.h"
 #include "engine/devices/ScreenTables.h"
@@ -23,6 +26,7 @@
 #include "platform/Clock.h"
 #include "platform/DisplayDevices.h"
 #include "records/RecordText.h"
+#include "settings/CGlobalData.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/app/WindowDevices.h"
 #include "tests/engine/devices/SimulatedTablets.h"
@@ -114,6 +118,39 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Two registered applications, each with a tablet section of its own: a shown name and a
+// corner-light colour and level that the device's own set does not have.
+struct RegisteredApp {
+    QString path;
+    QString name;
+    qint16 color;
+    qint16 colorbright;
+};
+const RegisteredApp kRegisteredApps[] = {
+    {QStringLiteral("C:\\Apps\\krita.exe"), QStringLiteral("Krita Paint"), 3, 1},
+    {QStringLiteral("/usr/bin/gimp"), QStringLiteral("GIMP"), 5, 3},
+};
+
+// The program ended: what it knew of the application list goes with it.
+void ForgetApplicationList()
+{
+    CGlobalData::g_Applist.clear();
+    g_mapAppListNotes.clear();
+    AppListNames::Clear();
+}
+
+// The App element of path in config.xml's bytes, from its start tag to its end tag; empty
+// when there is none.
+QByteArray AppSection(const QByteArray& config, const QString& path)
+{
+    const qsizetype at = config.indexOf("<path>" + path.toUtf8() + "</path>");
+    if (at < 0)
+        return QByteArray();
+    const qsizetype start = config.lastIndexOf("<App>", at);
+    const qsizetype end = config.indexOf("</App>", at);
+    return start < 0 || end < 0 ? QByteArray() : config.mid(start, end + 6 - start);
+}
+
 } // namespace
 
 class ActionMessagesTest : public QObject {
@@ -150,6 +187,7 @@ private slots:
     void resetAllToDefault();
     void resetAllToDefaultInConfigXml_data();
     void resetAllToDefaultInConfigXml();
+    void applicationSettingsSurviveARestart();
 
 private:
     const AppTestEnvironment& m_Env;
@@ -752,6 +790,99 @@ void ActionMessagesTest::resetAllToDefaultInConfigXml()
     QVERIFY(reloaded.bRadialLoaded);
     for (int k = 0; k < 8; ++k)
         QCOMPARE(reloaded.RadialCurrent.Set[0].Item[k].func.Actid, qint16(ActionCode::Undo));
+}
+
+// A user's per-application settings over a restart: config.xml holds two registered
+// applications with a tablet section each. The started window reads the list before the
+// device is loaded, so the engine uses each application's settings while it is in the
+// foreground; "Reset All to Default" and a pen page's save write the device's section again,
+// and after the next start both sections are where they were, byte for byte.
+void ActionMessagesTest::applicationSettingsSurviveARestart()
+{
+    SettingsStoreCalls::setForTesting(nullptr);
+    QString configFile;
+    // The first run registers the applications and gives each its settings.
+    {
+        MainWindow window;
+        CTablet* tablet = PutTablet(window, 0, kPenTablet);
+        Arrive(tablet, kPenTablet, 0xb1);
+        QVERIFY(Data(tablet));
+        configFile = g_pXmlConfig->ConfigFile();
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+            for (const RegisteredApp& app : kRegisteredApps) {
+                CGlobalData::g_Applist.append(app.path);
+                g_mapAppListNotes.insert(app.path, AppListNote{app.name, QString()});
+                auto config = std::make_unique<TABLETAPPCONFIG>();
+                *config = Data(tablet)->CurrentConfig;
+                SetRecordText(config->path, app.path);
+                config->color = app.color;
+                config->colorbright = app.colorbright;
+                AddAppConfig(*Data(tablet), std::move(config));
+            }
+        }
+        QCOMPARE(g_pXmlConfig->SaveAppList(), 1);
+        QCOMPARE(g_pXmlConfig->SaveAppListNotes(), 1);
+        QCOMPARE(tablet->SaveTabletConfig(), 1);
+    }
+    ForgetApplicationList();
+    const QByteArray before = ReadAll(configFile);
+    QList<QByteArray> sections;
+    for (const RegisteredApp& app : kRegisteredApps) {
+        sections << AppSection(before, app.path);
+        QVERIFY2(!sections.last().isEmpty(), qPrintable(app.path));
+    }
+    const bool firstBeforeSecond = before.indexOf(sections[0]) < before.indexOf(sections[1]);
+
+    // The next start: the engine chooses each application's settings, and both saves keep
+    // them.
+    {
+        MainWindow window;
+        CTablet* tablet = PutTablet(window, 0, kPenTablet);
+        Arrive(tablet, kPenTablet, 0xb1);
+        QVERIFY(Data(tablet));
+        CAction action;
+        for (const RegisteredApp& app : kRegisteredApps) {
+            QCOMPARE(AppListNames::Name(app.path), app.name);
+            ForegroundApp::set(app.path);
+            std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+            action.SelectTabletAppConfig(Data(tablet));
+            QVERIFY(action.m_pCurTabletAppConfig);
+            QCOMPARE(RecordText(action.m_pCurTabletAppConfig->path), app.path);
+            QCOMPARE(action.m_pCurTabletAppConfig->color, app.color);
+            QCOMPARE(action.m_pCurTabletAppConfig->colorbright, app.colorbright);
+        }
+        ForegroundApp::set(QStringLiteral("C:\\Windows\\notepad.exe"));
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+            action.SelectTabletAppConfig(Data(tablet));
+            QCOMPARE(action.m_pCurTabletAppConfig, &Data(tablet)->CurrentConfig);
+        }
+        ForegroundApp::set(QString());
+
+        AnswerConfirmation(window, Answer::Ok);
+        window.ResetAllToDefault();
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+            Data(tablet)->CurrentConfig.LargePen.Tilt = 1.5f;
+        }
+        QCOMPARE(tablet->SaveLargePenConfig(), 1);
+        QVERIFY(ReadAll(configFile) != before);
+    }
+    ForgetApplicationList();
+
+    // And the start after that finds both sections unchanged.
+    MainWindow window;
+    CTablet* tablet = PutTablet(window, 0, kPenTablet);
+    Arrive(tablet, kPenTablet, 0xb1);
+    QVERIFY(Data(tablet));
+    const QByteArray after = ReadAll(configFile);
+    for (qsizetype i = 0; i < sections.size(); ++i)
+        QCOMPARE(AppSection(after, kRegisteredApps[i].path), sections[i]);
+    QCOMPARE(after.indexOf(sections[0]) < after.indexOf(sections[1]), firstBeforeSecond);
+    QCOMPARE(CGlobalData::g_Applist, (QStringList{kRegisteredApps[0].path, kRegisteredApps[1].path}));
+    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+    QCOMPARE(Data(tablet)->appConfigs.size(), 2);
 }
 
 int main(int argc, char** argv)

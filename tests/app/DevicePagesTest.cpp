@@ -73,6 +73,9 @@ private slots:
     void cleanup();
 
     void penTabletGetsPageItemTabAndCells();
+    void rebuiltLeftListLeavesNoCellForAGoneItem();
+    void preferencesShowTheDeviceNameAndBanner_data();
+    void preferencesShowTheDeviceNameAndBanner();
     void deviceOnItsOwnReplacesTheReceiversPage();
     void wiredConnectionNotice_data();
     void wiredConnectionNotice();
@@ -189,6 +192,65 @@ void DevicePagesTest::penTabletGetsPageItemTabAndCells()
     emit tablet->PenTabletDeviceConnect(3, 16);
     Settle();
     QCOMPARE(list->count(), rows);
+}
+
+// The left list built again (its items deleted): no cell keeps one, and every cell is hidden.
+void DevicePagesTest::rebuiltLeftListLeavesNoCellForAGoneItem()
+{
+    MainWindow window;
+    CTablet* tablet = PutTablet(window, 0, 16);
+    Arrive(tablet, 16, 0xa2);
+    QCOMPARE(window.homeCellList().size(), 3);
+
+    window.InitLeftList();
+    QVERIFY(window.homeCellList().isEmpty());
+    for (HomePenInfoWidget* cell : window.form()->tab_home->findChildren<HomePenInfoWidget*>()) {
+        QVERIFY(!cell->isVisibleTo(window.form()->tab_home));
+        QCOMPARE(cell->m_pOwner, nullptr);
+    }
+    QCOMPARE(window.form()->listWidget_left->currentItem(), window.homeItem());
+}
+
+void DevicePagesTest::preferencesShowTheDeviceNameAndBanner_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("bannerStyle");
+    QTest::addColumn<QString>("nameStyle");
+
+    QTest::newRow("pen tablet: the name alone, the styles as they were") << 16 << "" << "";
+    QTest::newRow("pen display 48")
+        << 48 << "border:0px;background:transparent;image:url(:/image/Res/VegaDeviceSettingPicture.png);"
+        << "font-size: 26px;color: #f2f2f2;font-weight: bold;";
+    QTest::newRow("pen display 50")
+        << 50 << "border:0px;background:transparent;image:url(:/image/Res/VegaDeviceSettingPicture_RZ.png);"
+        << "font-size: 26px;color: #000000;font-weight: bold;";
+}
+
+// The Preferences item shows the preferences page with the current device's name, and a pen
+// display's banner in its type's style.
+void DevicePagesTest::preferencesShowTheDeviceNameAndBanner()
+{
+    QFETCH(int, type);
+    QFETCH(QString, bannerStyle);
+    QFETCH(QString, nameStyle);
+
+    MainWindow window;
+    const QString formBanner = window.form()->VegaDeviceSettingPicture->styleSheet();
+    const QString formName = window.form()->DisplayNameLabel->styleSheet();
+    // No device yet: the page shows, nothing else changes.
+    window.onClickListItem(window.preferencesItem());
+    QCOMPARE(window.form()->stacked_top->currentIndex(), 2);
+    QVERIFY(window.form()->DisplayNameLabel->text().isEmpty());
+
+    CTablet* tablet = PutTablet(window, 0, type);
+    Arrive(tablet, type, 0xc1);
+    QCOMPARE(window.currentTablet(), tablet);
+    window.onClickListItem(window.homeItem());
+    window.onClickListItem(window.preferencesItem());
+    QCOMPARE(window.form()->stacked_top->currentIndex(), 2);
+    QCOMPARE(window.form()->DisplayNameLabel->text(), QStringLiteral("Tablet c1"));
+    QCOMPARE(window.form()->VegaDeviceSettingPicture->styleSheet(), bannerStyle.isEmpty() ? formBanner : bannerStyle);
+    QCOMPARE(window.form()->DisplayNameLabel->styleSheet(), nameStyle.isEmpty() ? formName : nameStyle);
 }
 
 void DevicePagesTest::deviceOnItsOwnReplacesTheReceiversPage()

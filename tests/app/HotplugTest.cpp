@@ -501,8 +501,9 @@ void HotplugTest::foregroundReportsAndTheApplicationList()
     const QString listed = QStringLiteral("C:\\Program Files\\Paint\\paint.exe");
     const QString notListed = QStringLiteral("C:\\Windows\\notepad.exe");
     const QString alsoNotListed = QStringLiteral("C:\\Windows\\explorer.exe");
-    CGlobalData::g_Applist = {listed};
     MainWindow window;
+    // Registered after the start (the window reads the list of config.xml when it starts).
+    CGlobalData::g_Applist = {listed};
     QSignalSpy changes(&window, &MainWindow::CurAppChange);
     const struct {
         QString path;

@@ -4,6 +4,10 @@
 #include "app/window/MainWindow.h"
 #include "app/window/MyLrc.h"
 #include "engine/action/ActionLabel.h"
+#include "engine/action/CAction.h"
+#include "engine/devices/TabletSlots.h"
+#include "records/RecordText.h"
+#include "records/RemoteRecords.h"
 #include "tests/support/AppTestEnvironment.h"
 
 #include <QApplication>
@@ -21,6 +25,18 @@ namespace {
 
 const QColor kBackground(51, 51, 51);
 const QColor kText(251, 203, 5);
+const QColor kDimText(170, 170, 170);
+
+// Pixels of a colour in rows [top, bottom) of an image.
+int PixelsOf(const QImage& image, const QColor& colour, int top, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    }
+    return count;
+}
 
 QTimer* hideTimer(MyLrc* label)
 {
@@ -65,6 +81,7 @@ private slots:
     void labelSitsAtBottomCentreOfPrimaryScreen();
     void pickHelpStaysUntilHandleTimeout();
     void grabShowsTextColourOnBackground();
+    void dialModeChangeListsTheModes();
     void dragMovesUntilNextText();
     void hideMenuHidesAndTimerStillEmpties();
 
@@ -286,6 +303,61 @@ void MyLrcTest::grabShowsTextColourOnBackground()
             textPixels += image.pixelColor(x, y) == kText;
     }
     QVERIFY2(textPixels > 20, qPrintable(QString::number(textPixels)));
+}
+
+// The dial button of a remote, handled on an engine thread: the label lists the enabled modes
+// in the order the button steps through them, the new mode's line in the text colour and the
+// others dimmed, and hides again like a text.
+void MyLrcTest::dialModeChangeListsTheModes()
+{
+    MyLrc* label = g_pLrc;
+    auto config = std::make_unique<REMOTEAPPCONFIG>();
+    InitRemoteAppConfig(*config);
+    // Modes 1..4 stepped through in the order 2, 1, 4, 3; mode 3 disabled.
+    const struct {
+        const char* name;
+        const char* function;
+        int orderid;
+        bool enabled;
+    } modes[] = {{"Scroll", "Lines", 2, true}, {"Zoom", "Size", 1, true}, {"Turn", "Angle", 4, false},
+                 {"Brush", "Brush size", 3, true}};
+    for (int i = 0; i < RemoteRingCount; ++i) {
+        REMOTERINGDATA& mode = config->R[i];
+        mode.id = 4;
+        mode.enable = modes[i].enabled ? 1 : 0;
+        mode.orderid = qint16(modes[i].orderid);
+        SetRecordText(mode.name, QString::fromLatin1(modes[i].name));
+        SetRecordText(mode.text, QStringLiteral("4|%1|[|]|219:26|221:27").arg(QLatin1String(modes[i].function)));
+    }
+    config->wid = 1;
+    CAction action;
+    action.m_TabletIndex = kTabletSlotCount - 1; // no device: the label alone
+    action.m_pKeyRemoteAppConfig = config.get();
+    action.m_pCurRemoteAppConfig = config.get();
+    const quint8 address[6] = {};
+    std::thread engine([&action, &address] { action.ChangeRemoteLRFunctions(address); });
+    engine.join();
+    QCOMPARE(config->wid, qint16(4));
+
+    const QStringList expected{"Zoom-Size", "Scroll-Lines", "Brush-Brush size"};
+    QTRY_COMPARE(label->lines(), expected);
+    QCOMPARE(label->currentLine(), 2);
+    QVERIFY(label->isVisible());
+    QVERIFY(hideTimer(label)->isActive());
+    const QImage image = label->grab().toImage();
+    const int band = image.height() / 3;
+    QVERIFY(band > 0);
+    for (int line = 0; line < 3; ++line) {
+        const int marked = PixelsOf(image, kText, line * band, (line + 1) * band);
+        const int dimmed = PixelsOf(image, kDimText, line * band, (line + 1) * band);
+        QVERIFY2(line == 2 ? marked > 20 && dimmed == 0 : marked == 0 && dimmed > 20,
+                 qPrintable(QStringLiteral("line %1: %2 marked, %3 dimmed").arg(line).arg(marked).arg(dimmed)));
+    }
+
+    // A text afterwards is a text again.
+    label->ShowText(QStringLiteral("Undo"), true);
+    QCOMPARE(label->lines(), QStringList{QStringLiteral("Undo")});
+    QCOMPARE(label->currentLine(), -1);
 }
 
 void MyLrcTest::dragMovesUntilNextText()

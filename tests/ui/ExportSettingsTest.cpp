@@ -14,6 +14,7 @@
 #include "ui/dialogs/ExportComAppList.h"
 #include "ui/dialogs/ExportConfigWidget.h"
 #include "ui/dialogs/ExportUserSettings.h"
+#include "ui/dialogs/ImportUserSettings.h"
 #include "ui/widgets/ConTextQLabel.h"
 #include "ui/widgets/TipsToolButton.h"
 #include "ui/widgets/TipsWidget.h"
@@ -118,6 +119,8 @@ private slots:
     void allSettingsFile();
     void applicationFile_data();
     void applicationFile();
+    void applicationNamesRoundTrip_data();
+    void applicationNamesRoundTrip();
     void defaultNamesAndSaveDialog_data();
     void defaultNamesAndSaveDialog();
     void saveDialogStartsOnTheDesktopOrAtHome_data();
@@ -348,6 +351,75 @@ void ExportSettingsTest::applicationFile()
     QCOMPARE(ChildTags(notes), (QStringList{ "DataCreated", "OS", "LanguageSource", "KeyboardSource",
                                              "DriverVersion", "AppRename", "AppTureName", "Notes" }));
     QCOMPARE(ChildTexts(notes), (QStringList{ Today(), "Win", "English", "0", "1.2.3", rename, trueName, "for Bob" }));
+}
+
+void ExportSettingsTest::applicationNamesRoundTrip_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("note");       // the application's shown name in its notes
+    QTest::addColumn<QString>("entry");      // as the export dialog lists it
+    QTest::addColumn<QString>("rename");
+    QTest::addColumn<QString>("trueName");
+
+    QTest::newRow("Windows, file name") << "C:\\Apps\\krita.exe" << "" << "krita.exe" << "" << "krita.exe";
+    QTest::newRow("Windows, shown name")
+        << "C:\\Apps\\krita.exe" << "Krita Paint" << "Krita Paint(krita.exe)" << "Krita Paint" << "krita.exe";
+    QTest::newRow("Windows, shown name with a dot and parentheses")
+        << "D:\\Tools\\sai2.exe" << "Paint Tool (v2.1)" << "Paint Tool (v2.1)(sai2.exe)" << "Paint Tool (v2.1)"
+        << "sai2.exe";
+    QTest::newRow("Windows, file name with parentheses")
+        << "C:\\Apps\\app(1).exe" << "" << "app(1).exe" << "" << "app(1).exe";
+    QTest::newRow("Windows, shown name and file name with parentheses")
+        << "C:\\Apps\\app(1).exe" << "App" << "App(app(1).exe)" << "App" << "app(1).exe";
+    QTest::newRow("Linux, file name") << "/usr/bin/krita" << "" << "krita" << "" << "krita";
+    QTest::newRow("Linux, shown name") << "/usr/bin/krita" << "Krita Paint" << "Krita Paint(krita)" << "Krita Paint"
+                                       << "krita";
+    QTest::newRow("Linux, shown name with a dot") << "/usr/bin/gimp" << "GIMP 2.10" << "GIMP 2.10(gimp)"
+                                                  << "GIMP 2.10" << "gimp";
+    QTest::newRow("Linux, file name with dots")
+        << "/opt/org.kde.krita" << "" << "org.kde.krita" << "" << "org.kde.krita";
+    QTest::newRow("Linux, file name with parentheses")
+        << "/usr/bin/tool(beta)" << "" << "tool(beta)" << "" << "tool(beta)";
+    QTest::newRow("Linux, shown name and file name with parentheses")
+        << "/usr/bin/tool(beta)" << "Tool" << "Tool(tool(beta))" << "Tool" << "tool(beta)";
+}
+
+// An application's file exported through the export page and taken up by the import: the
+// FileNotes name the application's file and its own shown name, the import finds the
+// application in the list by its file, and the import dialog has it chosen.
+void ExportSettingsTest::applicationNamesRoundTrip()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, note);
+    QFETCH(QString, entry);
+    QFETCH(QString, rename);
+    QFETCH(QString, trueName);
+
+    CGlobalData::g_Applist = { kPaint, path };
+    if (!note.isEmpty())
+        g_mapAppListNotes.insert(path, AppListNote{ note, QString() });
+    const ExportUserSettings::AppListEntry listed = ExportUserSettings::AppListEntryOf(path);
+    QCOMPARE(listed.entry, entry);
+
+    auto page = NewPage();
+    page->SetAppEntry(listed.entry);
+    page->SetAppName(listed.shown);
+    page->InitExportInfo(false);
+    FileDialogs dialogs;
+    dialogs.answer = m_Out->filePath(QStringLiteral("app.rmcfg"));
+    Notices notices;
+    QVERIFY(page->ExportRemoteAppSettings(2));
+    const QDomElement notes = ParseFile(dialogs.answer).documentElement().lastChildElement();
+    QCOMPARE(notes.firstChildElement(QStringLiteral("AppRename")).text(), rename);
+    QCOMPARE(notes.firstChildElement(QStringLiteral("AppTureName")).text(), trueName);
+
+    const QString appNames = CXmlConfig::GetFileNotesAppNames(dialogs.answer);
+    const int position = ImportUserSettings::ImportAppPosition(appNames);
+    QCOMPARE(position, 2);
+    ImportUserSettings dialog(nullptr);
+    dialog.SetImportApp(position, rename);
+    QCOMPARE(dialog.GetForm().ImportSettingAPPCombox->currentText(), listed.shown);
+    QCOMPARE(dialog.GetImportAppIndex(), 3);
 }
 
 void ExportSettingsTest::defaultNamesAndSaveDialog_data()

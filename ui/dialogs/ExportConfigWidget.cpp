@@ -273,15 +273,16 @@ void ExportConfigWidget::PutFileNotes(QDomDocument& document)
 void ExportConfigWidget::AppendFileNotes(QDomDocument doc, QDomNode parent, bool allSettings)
 {
     // The application's file name and its own shown name, from the entry: "Other", a file
-    // name ("krita.exe", shown as "krita"), or "Shown(file.exe)".
+    // name ("krita.exe" shown as "krita", "krita" shown as "krita"), or the shown name with
+    // the file name in parentheses ("Krita Paint(krita.exe)", "Krita Paint(krita)"). The
+    // parentheses are taken only after the shown name itself, so a file name that holds
+    // some ("app(1).exe") stays whole.
     QString trueName = m_strAppEntry;
     QString rename;
-    const int dot = m_strAppEntry.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0 && m_strAppEntry.left(dot) != m_strAppName) {
-        trueName = m_strAppEntry.mid(m_strAppName.size() + 1);
-        const int close = trueName.lastIndexOf(QLatin1Char(')'));
-        if (close > 0)
-            trueName.truncate(close);
+    const QString shownOpen = m_strAppName + QLatin1Char('(');
+    if (m_strAppEntry.size() > shownOpen.size() + 1 && m_strAppEntry.startsWith(shownOpen)
+        && m_strAppEntry.endsWith(QLatin1Char(')'))) {
+        trueName = m_strAppEntry.mid(shownOpen.size(), m_strAppEntry.size() - shownOpen.size() - 1);
         rename = m_strAppName;
     }
 

@@ -56,7 +56,47 @@ QTextEdit* TextBox(QWidget* parent, const char* name, const QRect& geometry)
     return edit;
 }
 
+// A file made for "Other" names it so, with or without an extension ("Other", "Other.exe").
+const QString kOtherBase = QStringLiteral("Other");
+
+// Whether an application file was made for the "Other" entry.
+bool IsOtherApp(const QString& appFile)
+{
+    const qsizetype dot = appFile.lastIndexOf(QLatin1Char('.'));
+    return (dot >= 0 ? appFile.left(dot) : appFile) == kOtherBase;
+}
+
+// The first entry of the application list whose file name is appFile (Windows file names:
+// case does not count); -1 when there is none.
+int FindAppFile(const QStringList& apps, const QString& appFile)
+{
+    for (int i = 0; i < apps.size(); ++i) {
+        if (CXmlConfig::FileNameOfPath(apps.at(i)).compare(appFile, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
+
+std::pair<QString, QString> ImportUserSettings::SplitAppNames(const QString& names)
+{
+    const qsizetype colon = names.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return { QString(), names };
+    return { names.left(colon), names.mid(colon + 1) };
+}
+
+int ImportUserSettings::ImportAppPosition(const QString& appNames)
+{
+    const QString appFile = SplitAppNames(appNames).second;
+    if (appFile.isEmpty())
+        return -1;
+    if (IsOtherApp(appFile))
+        return 0;
+    const int found = FindAppFile(CGlobalData::g_Applist, appFile);
+    return found >= 0 ? found + 1 : kImportAppMissing;
+}
 
 ImportUserSettings::ImportUserSettings(QWidget* parent)
     : PentabletDialog(parent)

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class ConTextQLabel;
 class ExportConfigWidget;
@@ -33,6 +34,16 @@ class ImportUserSettings : public PentabletDialog {
 
 public:
     static constexpr int kWidth = 540;
+
+    // The application names of an application file's FileNotes
+    // (CXmlConfig::GetFileNotesAppNames): (shown name, file name). A file name holds no ':', a
+    // shown name may.
+    static std::pair<QString, QString> SplitAppNames(const QString& names);
+    // Where an application file's settings go, by those names: 0 for "Other", n for entry n of
+    // the application list (1-based, found by file name), -1 when the file names no
+    // application, and kImportAppMissing when it names one the list does not hold.
+    static constexpr int kImportAppMissing = -2;
+    static int ImportAppPosition(const QString& appNames);
 
     struct Form {
         QWidget* ImportMainWidget;

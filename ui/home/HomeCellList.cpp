@@ -72,9 +72,18 @@ void HomeCellList::UpdateHomeCells()
         cell->SetCellVisible(true);
     }
     for (int i = shown; i < kShownCells; ++i) {
-        if (m_Cells[i])
+        if (m_Cells[i]) {
+            // A hidden cell stands for nothing: its item may be deleted.
+            m_Cells[i]->m_pOwner = nullptr;
             m_Cells[i]->SetCellVisible(false);
+        }
     }
+}
+
+void HomeCellList::Clear()
+{
+    m_List.clear();
+    UpdateHomeCells();
 }
 
 int HomeCellList::RemoveCellByItem(QListWidgetItem* owner)

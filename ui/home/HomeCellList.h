@@ -30,6 +30,8 @@ public:
     void Append(const HOMECELLDATA& cell) { m_List.append(cell); }
     // Copies the first eight records into the cells and hides the cells left over.
     void UpdateHomeCells();
+    // Forgets every record and hides every cell.
+    void Clear();
     // Removes the first record of owner; 1 when one was removed. The cells are not refreshed.
     int RemoveCellByItem(QListWidgetItem* owner);
     // Updates the record and cell of owner among the first eight; nothing when none matches.

@@ -384,6 +384,17 @@ void TestRemoteKeys::foregroundApplicationChoosesTheConfiguration()
     ForegroundApp::set(kPaint);
     rig.dial(0x01);
     QCOMPARE(rig.tablet->m_pCurRemoteAppConfig.load(), paint);
+
+    // One report lets key 5 go and presses key 3 (the last changed key is the release): the
+    // press is the application now in the foreground, the release the one of its press.
+    ForegroundApp::set(QStringLiteral("C:\\Other\\notepad.exe"));
+    rig.restart();
+    rig.keys(QStringLiteral("5"));
+    ForegroundApp::set(kPaint);
+    rig.keys(QStringLiteral("3"));
+    rig.keys(QString());
+    ForegroundApp::set(QString());
+    QCOMPARE(rig.ran(), (QStringList{"B5 down", "B5 up", "P3 down", "P3 up"}));
 }
 
 // --- key sets --------------------------------------------------------------------------------
