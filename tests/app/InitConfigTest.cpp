@@ -113,7 +113,7 @@ void InitConfigTest::initTestCase()
 void InitConfigTest::init()
 {
     if (QFileInfo::exists(m_Env.userFolder())) {
-        m_UserDir = std::make_unique<QTemporaryDir>(m_Env.home() + "/AppData/Roaming/caseXXXXXX");
+        m_UserDir = std::make_unique<QTemporaryDir>(m_Env.home() + "/.config/caseXXXXXX");
         QVERIFY(m_UserDir->isValid());
         m_User = m_UserDir->filePath("Stylora");
         CGlobalData::SetUserFolder(m_User);
@@ -262,7 +262,7 @@ void InitConfigTest::builtProgramFindsShippedFilesBesideIt()
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    const QString userFolder = home.filePath("AppData/Roaming/Stylora");
+    const QString userFolder = home.filePath(".config/Stylora");
     const std::unique_ptr<QProcess> program = ProgramProcess::start(home.path(), { "/mini" });
     QVERIFY(program);
     QVERIFY(ProgramProcess::waitUntilListening(home.path()));
