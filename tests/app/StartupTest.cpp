@@ -46,6 +46,12 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes = {})
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class StartupTest : public QObject {
@@ -275,8 +281,7 @@ void StartupTest::unusableUserFolderIsToldAndShippedSettingsAreUsed()
     if (!blocked.isEmpty()) {
         QDir().rmdir(dir.filePath(blocked));
         QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(blocked)).path()));
-        QFile file(dir.filePath(blocked));
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(writeFile(dir.filePath(blocked)));
     }
     if (readOnly)
         QVERIFY(QFile::setPermissions(userFolder, QFile::ReadOwner | QFile::ExeOwner));
@@ -357,9 +362,7 @@ void StartupTest::builtProgramWithHomeThatIsAFileSaysSoOnStandardError()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString home = dir.filePath(QStringLiteral("home"));
-    QFile file(home);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    QVERIFY(writeFile(home));
     QProcessEnvironment environment = AppTestEnvironment::programEnvironment(dir.path());
     environment.insert(QStringLiteral("HOME"), home);
 
@@ -387,10 +390,7 @@ void StartupTest::builtProgramMovesFormerUserFolder()
     const QByteArray mine = readAll(QFileInfo(QStringLiteral(STYLORA_PROGRAM)).path() + QStringLiteral("/config/config.xml"))
         + "<!-- mine -->\n";
     QVERIFY(QDir().mkpath(former));
-    QFile config(former + QStringLiteral("/config.xml"));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write(mine);
-    config.close();
+    QVERIFY(writeFile(former + QStringLiteral("/config.xml"), mine));
 
     const std::unique_ptr<QProcess> program = ProgramProcess::start(home.path(), {QStringLiteral("/mini")});
     QVERIFY(program);
