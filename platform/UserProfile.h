@@ -44,7 +44,9 @@ public:
     // Moves the folders found at their former places (see above) to the current ones. A move
     // is atomic: the new folder appears whole under its name in one step (a rename, or on
     // another file system a full copy beside it that is then renamed), and the old folder is
-    // removed only after that. Nothing is reported for a former folder that does not exist.
+    // removed only after that; "AppData/Roaming" and "AppData", which earlier versions made
+    // for it, go too when they are empty. Nothing is reported for a former folder that does
+    // not exist.
     // Windows never moved anything: the list is empty there.
     static std::vector<Move> moveFormerFolders(const std::string& homeFolder);
 };

@@ -126,7 +126,14 @@ std::vector<UserProfile::Move> UserProfile::moveFormerFolders(const std::string&
     if (homeFolder.empty())
         return moves;
     // The user folder first: the registry's new place lies inside it.
-    moveFolder(fs::path(homeFolder) / "AppData" / "Roaming" / kFolderName, userFolder(homeFolder), moves);
+    const fs::path appData = fs::path(homeFolder) / "AppData";
+    moveFolder(appData / "Roaming" / kFolderName, userFolder(homeFolder), moves);
+    if (!moves.empty() && moves.back().outcome == Move::Outcome::Moved) {
+        // Earlier versions made these two for the user folder; they go when nothing else is in them.
+        std::error_code error;
+        if (fs::remove(appData / "Roaming", error))
+            fs::remove(appData, error);
+    }
     moveFolder(configHome(homeFolder) / kFormerRegistryParent / kRegistryFolderName, registryFolder(homeFolder),
                moves);
     return moves;

@@ -193,6 +193,7 @@ TEST_P(HostFormerFolders, AreMovedOnceWithTheirContent)
         EXPECT_EQ(move.outcome, UserProfile::Move::Outcome::Moved) << move.from << ": " << move.error;
         EXPECT_FALSE(fs::exists(move.from));
     }
+    EXPECT_FALSE(fs::exists(home.path() / "AppData")) << "the empty folders above it go too";
     EXPECT_EQ(readFile(configHome / "Stylora/config.xml"), "<Config/>");
     EXPECT_EQ(readFile(configHome / "Stylora/apps/gimp.xml"), "<App/>");
     EXPECT_EQ(readFile(configHome / "Stylora/registry/HKEY_CURRENT_USER.ini"), "[Software]");
@@ -223,6 +224,14 @@ TEST(HostUserProfile, FormerFoldersStayWhenTheNewOnesExistOrCannotBeMade)
         EXPECT_TRUE(fs::is_directory(move.from));
     }
     EXPECT_EQ(readFile(home.path() / ".config/Stylora/config.xml"), "<New/>");
+    // A roaming folder holding more than the user folder stays.
+    const TemporaryHome shared("former-shared");
+    fs::create_directories(shared.path() / "AppData/Roaming/Stylora");
+    fs::create_directories(shared.path() / "AppData/Roaming/Other");
+    moves = UserProfile::moveFormerFolders(shared.path().string());
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].outcome, UserProfile::Move::Outcome::Moved);
+    EXPECT_TRUE(fs::is_directory(shared.path() / "AppData/Roaming/Other"));
     EXPECT_EQ(readFile(home.path() / "AppData/Roaming/Stylora/config.xml"), "<Config/>");
 
     // The new place cannot be made: a file where ~/.config belongs.
