@@ -4,6 +4,11 @@
 #include "app/window/MainWindow.h"
 #include "app/startup/ProgramStart.h"
 #include "app/startup/SingleApplication.h"
+#include "app/startup/UserFolderSetup.h"
+
+#include <QDialog>
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -13,11 +18,14 @@ int main(int argc, char** argv)
         app.sendMessage(ProgramStart::ShowMessage, ProgramStart::ShowMessageTimeoutMs);
         return 0;
     }
-    ProgramStart::PrepareProcess(app);
+    // Outlives the window: a temporary user folder goes with it.
+    UserFolderSetup userFolder;
+    ProgramStart::PrepareProcess(app, userFolder);
 
     // Before the window: its constructor opens the pen output and enumerates the devices.
     HostDevices hostDevices(HostDevices::Options::FromEnvironment());
     MainWindow window;
     ProgramStart::ShowMainWindow(app, window, app.arguments());
+    const std::unique_ptr<QDialog> notice = ProgramStart::ShowUserFolderNotice(window, userFolder);
     return app.exec();
 }

@@ -15,7 +15,8 @@ enum class WaitResult {
 };
 
 // Who may use a named object that is being created. Opening an existing object never
-// changes its security.
+// changes its security. On the host, owners and modes of shared memory stand in for these
+// (host/NamedBlock.h, BlockAccess).
 enum class ObjectSecurity {
     Default,                  // the creating process's default security
     InteractiveUserAndSystem, // full access for the interactive user and LocalSystem only

@@ -46,7 +46,8 @@ public:
     static RegStatus deleteKey(RegHive hive, std::string_view keyPath, RegView view = RegView::Default);
 
     // Host only (ignored on Windows): the folder of the hive files. An empty path restores
-    // the default: $STYLORA_REGISTRY_DIR when set, else ~/.config/stylora/registry.
+    // the default: $STYLORA_REGISTRY_DIR when set, else the "registry" folder in the user
+    // folder (UserProfile::registryFolder, ~/.config/Stylora/registry by default).
     static void setStorageDirectory(std::string_view directory);
     static std::string storageDirectory();
 };

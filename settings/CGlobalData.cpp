@@ -1,6 +1,9 @@
 #include "settings/CGlobalData.h"
 
+#include "platform/UserProfile.h"
+
 #include <QDir>
+#include <QFile>
 
 QStringList CGlobalData::g_Applist;
 QString CGlobalData::s_userFolder;
@@ -13,7 +16,8 @@ QString CGlobalData::UserFolder()
 {
     if (!s_userFolder.isEmpty())
         return s_userFolder;
-    return QDir::homePath() + QStringLiteral("/AppData/Roaming/Stylora");
+    const QByteArray home = QFile::encodeName(QDir::homePath());
+    return QFile::decodeName(QByteArray::fromStdString(platform::UserProfile::userFolder(home.toStdString())));
 }
 
 void CGlobalData::SetUserFolder(const QString& folder)

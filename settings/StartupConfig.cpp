@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QXmlStreamReader>
 
 QString StartupConfig::s_programFolder;
 
@@ -186,7 +187,6 @@ QString StartupConfig::KeepUserConfig()
     QByteArray bytes;
     if (!ReadFileBytes(UserConfigFile(), bytes) || !CXmlConfig::WriteFileBytes(kept, bytes))
         return QString();
-    qInfo().noquote() << "config.xml kept as" << kept;
     return kept;
 }
 
@@ -203,6 +203,33 @@ bool StartupConfig::ReplacesUserConfig()
         return true;
     return user != shipped;
 }
+
+namespace {
+
+// Why the shipped config.xml replaces the user's, for the log line that names the kept copy.
+QString ReplaceReason(const QString& userConfig, const QString& shippedVersion)
+{
+    QFile file(userConfig);
+    if (file.open(QIODevice::ReadOnly)) {
+        QXmlStreamReader reader(&file);
+        while (!reader.atEnd())
+            reader.readNext();
+        if (reader.hasError()) {
+            return QStringLiteral("it does not parse (line %1, column %2: %3)")
+                .arg(reader.lineNumber())
+                .arg(reader.columnNumber())
+                .arg(reader.errorString());
+        }
+    }
+    if (shippedVersion.isEmpty())
+        return QStringLiteral("the shipped config.xml has no configuration version");
+    const QString theirs = StartupConfig::GetXMLFileVersion(userConfig);
+    if (theirs.isEmpty())
+        return QStringLiteral("it has no configuration version");
+    return QStringLiteral("its configuration version %1 differs from the shipped %2").arg(theirs, shippedVersion);
+}
+
+} // namespace
 
 bool StartupConfig::RefreshUserFolder(QString& configVersion)
 {
@@ -226,10 +253,17 @@ bool StartupConfig::RefreshUserFolder(QString& configVersion)
     // The shipped config.xml replaces the user's: every setting of the user goes back to the
     // shipped one, so the user's file is kept first. Without a kept copy it is not replaced.
     QString leaveAlone;
-    if (ReplacesUserConfig() && KeepUserConfig().isEmpty()) {
-        qWarning().noquote() << "config.xml could not be kept: the shipped config.xml does not"
-                                " replace it";
-        leaveAlone = UserConfigFile();
+    if (ReplacesUserConfig()) {
+        const QString kept = KeepUserConfig();
+        if (kept.isEmpty()) {
+            qWarning().noquote() << "config.xml could not be kept: the shipped config.xml does not"
+                                    " replace it";
+            leaveAlone = UserConfigFile();
+        } else {
+            qInfo().noquote() << UserConfigFile() << "kept as" << kept
+                              << "and replaced by the shipped config.xml:"
+                              << ReplaceReason(UserConfigFile(), configVersion);
+        }
     }
     CopyFolder(shippedFolder, userFolder, true, leaveAlone);
     CopyDirectory(ShippedAppsFolder(), UserAppsFolder(), true);

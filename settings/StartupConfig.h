@@ -70,8 +70,11 @@ public:
     // versions, either one empty, the user's config.xml missing or unreadable) the info line
     // "GetConfigXMLFileVersion Error" is logged and the whole shipped configuration folder,
     // config.xml among it, and the shipped profiles replace the user's copies. Before the
-    // user's config.xml is replaced it is kept beside it as a dated copy (KeepUserConfig);
-    // when that copy cannot be made the user's config.xml is left as it is. Files of the user
+    // user's config.xml is replaced it is kept beside it as a dated copy (KeepUserConfig), and
+    // one info line names the file, its copy and why it was replaced (it does not parse, with
+    // the parser's line, column and message; it has no configuration version; its version
+    // differs from the shipped one; the shipped one has none); when that copy cannot be made
+    // the user's config.xml is left as it is. Files of the user
     // that the shipped folders do not hold are never touched. A failed copy is logged and the
     // refresh goes on. Returns whether the versions were the same.
     static bool RefreshUserFolder(QString& configVersion);

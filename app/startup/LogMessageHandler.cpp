@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -24,6 +25,7 @@ struct LogState {
     QString logPath;
     QString oldLogPath;
     QDateTime (*clock)() = nullptr;
+    bool echo = false;
 };
 
 // Never destroyed: a thread may still log while the process exits.
@@ -107,7 +109,13 @@ void LogMessageHandler(QtMsgType type, const QMessageLogContext&, const QString&
     std::lock_guard lock(state.mutex);
     t_writingLine = true;
     const QDateTime now = state.clock ? state.clock() : QDateTime::currentDateTime();
-    writeLine(state, LogLine(type, message, now));
+    const QByteArray line = LogLine(type, message, now);
+    writeLine(state, line);
+    if (state.echo) {
+        std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size() - 2), stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+    }
     t_writingLine = false;
 }
 
@@ -116,4 +124,11 @@ void SetLogClockForTesting(QDateTime (*clock)())
     LogState& state = logState();
     std::lock_guard lock(state.mutex);
     state.clock = clock;
+}
+
+void SetLogEchoToStandardError(bool echo)
+{
+    LogState& state = logState();
+    std::lock_guard lock(state.mutex);
+    state.echo = echo;
 }

@@ -22,5 +22,10 @@ void LogMessageHandler(QtMsgType type, const QMessageLogContext& context, const 
 // The bytes of one line; empty for a debug message.
 QByteArray LogLine(QtMsgType type, const QString& message, const QDateTime& time);
 
+// While echo is set every line is also written to standard error (closed by LF alone). The
+// start-up sets it when the user folder cannot be written: the log then lies in a temporary
+// folder that goes with the program.
+void SetLogEchoToStandardError(bool echo);
+
 // Tests: the handler takes its time from clock (nullptr: the local clock).
 void SetLogClockForTesting(QDateTime (*clock)());

@@ -2,8 +2,10 @@
 
 #include "app/window/MainWindow.h"
 #include "app/startup/LogMessageHandler.h"
+#include "ui/dialogs/ApplyToAllAPP.h"
+#include "ui/language/LanguageText.h"
 #include "app/startup/SingleApplication.h"
-#include "platform/UserProfile.h"
+#include "app/startup/UserFolderSetup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,13 +24,18 @@ namespace {
 
 const QString kOrganizationName = QStringLiteral("Stylora");
 const QString kApplicationName = QStringLiteral("Driver");
+const QString kUserFolderNoticeText =
+    QStringLiteral("The folder #1 cannot be written, so your settings cannot be kept. Stylora runs with its "
+                   "shipped settings until it ends.");
 
 } // namespace
 
-void ProgramStart::PrepareProcess(QApplication& app)
+void ProgramStart::PrepareProcess(QApplication& app, UserFolderSetup& userFolder)
 {
-    platform::UserProfile::ensureRoamingFolder(QDir::homePath().toStdString());
+    userFolder.Prepare(QDir::homePath());
+    SetLogEchoToStandardError(!userFolder.SettingsKept());
     qInstallMessageHandler(LogMessageHandler);
+    userFolder.LogOutcome();
     LoadStyleSheet(app, StyleSheetPath);
     LoadFonts(app, BoldFontPath, RegularFontPath);
     QCoreApplication::setOrganizationName(kOrganizationName);
@@ -76,4 +83,23 @@ void ProgramStart::ShowMainWindow(SingleApplication& app, MainWindow& window, co
         window.hide();
     else
         window.OnShowDriver(true);
+}
+
+QString ProgramStart::UserFolderNoticeText(const QString& folder)
+{
+    QString text = LanguageText(QStringLiteral("Common.UserFolderNotKept"), kUserFolderNoticeText);
+    text.replace(QStringLiteral("#1"), folder);
+    return text;
+}
+
+std::unique_ptr<QDialog> ProgramStart::ShowUserFolderNotice(MainWindow& window, const UserFolderSetup& userFolder)
+{
+    if (userFolder.SettingsKept())
+        return nullptr;
+    auto box = std::make_unique<ApplyToAllAPP>(&window);
+    box->SetTipsType(ApplyToAllAPP::Notice, QString());
+    box->SetTipsText(UserFolderNoticeText(userFolder.UnusableFolder()));
+    box->MoveToParentCenter();
+    box->show();
+    return box;
 }

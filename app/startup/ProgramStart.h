@@ -1,20 +1,28 @@
 #pragma once
 
 // The steps of the program's start-up that main runs in the one instance of "Stylora":
-//   PrepareProcess   the profile's roaming folder (the host makes it as Windows would), the
-//                    log handler, the style sheet, the fonts, organisation and application
-//                    name;
-//   ShowMainWindow   run on without windows (the tray), a later start's message shows the
-//                    window, the tray icon, then the window shown or, with "/mini" as the
-//                    first argument, left hidden.
+//   PrepareProcess        the user folder (UserFolderSetup: moved from a former place, made,
+//                         or a temporary one when it cannot be written), the log handler
+//                         (echoing to standard error when the settings are not kept) with
+//                         the user folder's lines, the style sheet, the fonts, organisation
+//                         and application name;
+//   ShowMainWindow        run on without windows (the tray), a later start's message shows
+//                         the window, the tray icon, then the window shown or, with "/mini"
+//                         as the first argument, left hidden;
+//   ShowUserFolderNotice  when the settings are not kept: one notice box, not modal, naming
+//                         the folder; the program runs on beside it.
 // A missing style sheet or font is skipped with one log line.
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QApplication;
+class QDialog;
 class MainWindow;
 class SingleApplication;
+class UserFolderSetup;
 
 class ProgramStart {
 public:
@@ -26,8 +34,13 @@ public:
     static const QString BoldFontPath;
     static const QString RegularFontPath;
 
-    static void PrepareProcess(QApplication& app);
+    static void PrepareProcess(QApplication& app, UserFolderSetup& userFolder);
     static void ShowMainWindow(SingleApplication& app, MainWindow& window, const QStringList& arguments);
+    // The notice that the settings cannot be kept (language text "Common.UserFolderNotKept",
+    // "#1" replaced by the folder), shown centred on the window; null when they are kept.
+    // The caller keeps it while the program runs.
+    static std::unique_ptr<QDialog> ShowUserFolderNotice(MainWindow& window, const UserFolderSetup& userFolder);
+    static QString UserFolderNoticeText(const QString& folder);
 
     // The style sheet's bytes as Latin-1 text become the application's style sheet.
     static bool LoadStyleSheet(QApplication& app, const QString& path);

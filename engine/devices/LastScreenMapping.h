@@ -15,7 +15,7 @@ struct ScreenMappingValues {
 // key, and in it one set of keys per number of monitors ("2DeskScreenX" ... "2DeskScreenN").
 class LastScreenMapping {
 public:
-    // The user folder's dialogpos.ini (home + "/AppData/Roaming/Stylora"), unless overridden.
+    // The user folder's dialogpos.ini (CGlobalData::UserFolder()), unless overridden.
     static QString filePath();
     // Tests point the file elsewhere; an empty path restores the default.
     static void setFilePathForTesting(const QString& path);

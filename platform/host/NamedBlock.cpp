@@ -15,7 +15,12 @@ namespace {
 constexpr std::uint32_t kMagic = 0x53544C42; // "STLB"
 constexpr std::size_t kHeaderSize = 64;
 constexpr std::size_t kMaxEncodedName = 200;
-constexpr const char* kGuardName = "/stylora-guard";
+constexpr const char* kPrefix = "/stylora-";
+constexpr const char* kGlobalPrefix = "Global\\";
+constexpr const char* kGlobalGuardName = "/stylora-global-guard";
+constexpr mode_t kGlobalMode = 0666;
+constexpr mode_t kGlobalGuardMode = 0644;
+constexpr mode_t kUserMode = 0600;
 
 struct BlockHeader {
     std::uint32_t magic;
@@ -29,14 +34,25 @@ std::string errnoText(const char* what)
     return std::string(what) + ": " + std::strerror(errno);
 }
 
-// Holds the exclusive lock that serialises every create, open and close.
+// Gives an object of the calling user the stated mode (the umask narrows the one shm_open
+// gets, and an earlier version may have left another). Objects of other users stay as they are.
+void applyMode(int fd, mode_t mode)
+{
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && info.st_uid == geteuid() && (info.st_mode & 07777) != mode)
+        fchmod(fd, mode);
+}
+
+// Holds the exclusive lock that serialises every create, open and close of one scope.
 class Guard {
 public:
-    Guard()
+    explicit Guard(const BlockAccess& access)
     {
-        m_fd = shm_open(kGuardName, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Read-only is enough for flock(), and lets every user lock a guard another user made.
+        m_fd = shm_open(access.guardName.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, access.guardMode);
         if (m_fd < 0)
             return;
+        applyMode(m_fd, access.guardMode);
         while (flock(m_fd, LOCK_EX) != 0) {
             if (errno != EINTR) {
                 close(m_fd);
@@ -85,7 +101,25 @@ std::uint64_t fnv1a(std::string_view text)
 
 } // namespace
 
-std::string NamedBlock::posixName(std::string_view name)
+BlockAccess BlockAccess::of(std::string_view name, ObjectSecurity security, uid_t uid)
+{
+    BlockAccess access;
+    if (name.starts_with(kGlobalPrefix)) {
+        access.posixName = kPrefix + NamedBlock::encodedName(name);
+        access.mode = security == ObjectSecurity::AdminsAndSystemSignalOnly ? kUserMode : kGlobalMode;
+        access.guardName = kGlobalGuardName;
+        access.guardMode = kGlobalGuardMode;
+    } else {
+        const std::string user = kPrefix + ("u" + std::to_string(uid));
+        access.posixName = user + "-" + NamedBlock::encodedName(name);
+        access.mode = kUserMode;
+        access.guardName = user + "-guard";
+        access.guardMode = kUserMode;
+    }
+    return access;
+}
+
+std::string NamedBlock::encodedName(std::string_view name)
 {
     static const char hex[] = "0123456789ABCDEF";
     std::string encoded;
@@ -108,7 +142,7 @@ std::string NamedBlock::posixName(std::string_view name)
         encoded.resize(kMaxEncodedName - std::strlen(suffix));
         encoded += suffix;
     }
-    return "/stylora-" + encoded;
+    return encoded;
 }
 
 NamedBlock::Result NamedBlock::acquireUnnamed(BlockKind kind, std::size_t payloadSize, const Initialiser& init)
@@ -137,7 +171,7 @@ NamedBlock::Result NamedBlock::acquireUnnamed(BlockKind kind, std::size_t payloa
 }
 
 NamedBlock::Result NamedBlock::acquire(std::string_view name, BlockKind kind, std::size_t payloadSize, Mode mode,
-                                       const Initialiser& init)
+                                       const Initialiser& init, ObjectSecurity security)
 {
     if (name.empty()) {
         if (mode == Mode::OpenExisting)
@@ -145,17 +179,19 @@ NamedBlock::Result NamedBlock::acquire(std::string_view name, BlockKind kind, st
         return acquireUnnamed(kind, payloadSize, init);
     }
 
-    Guard guard;
+    const BlockAccess access = BlockAccess::of(name, security, geteuid());
+    Guard guard(access);
     if (!guard.isLocked())
         return Result{nullptr, false, errnoText("shm_open guard")};
 
     std::unique_ptr<NamedBlock> block(new NamedBlock);
-    const std::string posix = posixName(name);
     const int flags = O_RDWR | O_CLOEXEC | (mode == Mode::CreateOrOpen ? O_CREAT : 0);
-    block->m_fd = shm_open(posix.c_str(), flags, 0600);
+    block->m_fd = shm_open(access.posixName.c_str(), flags, access.mode);
     if (block->m_fd < 0)
         return Result{nullptr, false, errnoText("shm_open")};
-    block->m_posixName = posix;
+    block->m_posixName = access.posixName;
+    block->m_guardName = access.guardName;
+    block->m_guardMode = access.guardMode;
 
     Result result;
     if (isUnused(block->m_fd)) {
@@ -164,6 +200,8 @@ NamedBlock::Result NamedBlock::acquire(std::string_view name, BlockKind kind, st
             block->releaseUnderGuard();
             return Result{nullptr, false, "shm_open: No such file or directory"};
         }
+        // Made now, or left over by crashed owners: it gets its creator's mode.
+        applyMode(block->m_fd, access.mode);
         result.error = block->initialiseNew(kind, payloadSize, init);
     } else {
         result.error = block->mapExisting(kind, payloadSize);
@@ -250,7 +288,10 @@ NamedBlock::~NamedBlock()
             munmap(m_mapping, m_mappingSize);
         return;
     }
-    Guard guard;
+    BlockAccess access;
+    access.guardName = m_guardName;
+    access.guardMode = m_guardMode;
+    Guard guard(access);
     if (guard.isLocked()) {
         releaseUnderGuard();
         return;

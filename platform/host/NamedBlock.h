@@ -1,16 +1,52 @@
 #pragma once
 
+#include "platform/NamedObjectTypes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace platform::host {
 
 // What a block holds; a name belongs to one kind of object, as on Windows.
 enum class BlockKind : std::uint32_t { Event = 1, Mutex = 2, Memory = 3 };
+
+// Who may use a named block: the one place that states the owner and the mode of the host's
+// named objects. A POSIX shared-memory object outlives its processes when a holder crashed,
+// and its owner is whoever made it, so the scopes of Windows' object names become owners and
+// modes here:
+//
+//   name               POSIX object                     owner          mode
+//   "Global\..."       /stylora-Global.<name>           its creator    0666: every user's
+//                                                                      program shares it with
+//                                                                      the others and with the
+//                                                                      system's programs (root)
+//     made with ObjectSecurity::AdminsAndSystemSignalOnly              0600: its creator (the
+//                                                                      system's program) only
+//   any other name     /stylora-u<uid>-<name>           the user       0600: each user has
+//   ("Local\...", none)                                                names of their own, as
+//                                                                      each Windows session has
+//
+// Creates, opens and closes of one scope are serialised by the scope's guard object:
+// "/stylora-global-guard" (0644; opened read-only by the users who did not make it: a lock
+// needs no write access) or "/stylora-u<uid>-guard" (0600). The mode is set explicitly, so
+// the creating process's umask does not narrow it; a leftover of the user's own that a create
+// takes over (its holders are gone) gets the creator's mode too. Opening an object that is in
+// use never changes its mode.
+struct BlockAccess {
+    std::string posixName;
+    mode_t mode = 0600;
+    std::string guardName;
+    mode_t guardMode = 0600;
+
+    // The access of the object name for the user uid; security is what its creator asked for
+    // (opening never changes an object's mode).
+    static BlockAccess of(std::string_view name, ObjectSecurity security, uid_t uid);
+};
 
 // A block of POSIX shared memory behind a named kernel object, with Windows lifetime
 // rules: the block lives while any handle is open, also when its creator crashed.
@@ -33,7 +69,7 @@ public:
     };
 
     static Result acquire(std::string_view name, BlockKind kind, std::size_t payloadSize, Mode mode,
-                          const Initialiser& init);
+                          const Initialiser& init, ObjectSecurity security = ObjectSecurity::Default);
     ~NamedBlock();
     NamedBlock(const NamedBlock&) = delete;
     NamedBlock& operator=(const NamedBlock&) = delete;
@@ -41,9 +77,10 @@ public:
     void* payload() const { return m_payload; }
     std::size_t payloadSize() const { return m_payloadSize; }
 
-    // "Global\KeyActionEvent" -> "/stylora-Global.KeyActionEvent"; characters outside
-    // [A-Za-z0-9_-] are escaped, very long names are shortened with a hash.
-    static std::string posixName(std::string_view name);
+    // The name's part of its POSIX object name: "Global\KeyActionEvent" ->
+    // "Global.KeyActionEvent"; characters outside [A-Za-z0-9_-] are escaped, very long names
+    // are shortened with a hash. BlockAccess puts it after its scope's prefix.
+    static std::string encodedName(std::string_view name);
 
 private:
     NamedBlock() = default;
@@ -53,6 +90,8 @@ private:
     void releaseUnderGuard();
 
     std::string m_posixName; // empty for an unnamed block
+    std::string m_guardName;
+    mode_t m_guardMode = 0600;
     int m_fd = -1;
     void* m_mapping = nullptr;
     std::size_t m_mappingSize = 0;

@@ -17,7 +17,7 @@ struct NamedBlockObject : NamedObjectState {
     // Acquires the block named name and records the name, whether the object already
     // existed and the error text of a failure.
     void acquire(std::string_view objectName, BlockKind kind, std::size_t payloadSize, NamedBlock::Mode mode,
-                 const NamedBlock::Initialiser& init);
+                 const NamedBlock::Initialiser& init, ObjectSecurity security = ObjectSecurity::Default);
 };
 
 } // namespace platform::host

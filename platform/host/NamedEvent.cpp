@@ -60,10 +60,11 @@ const NamedObjectState* NamedObjectState::of(const NamedEvent::Impl* impl)
 namespace {
 
 std::unique_ptr<NamedEvent::Impl> makeImpl(std::string_view name, host::NamedBlock::Mode mode,
-                                           const host::NamedBlock::Initialiser& init)
+                                           const host::NamedBlock::Initialiser& init,
+                                           ObjectSecurity security = ObjectSecurity::Default)
 {
     auto impl = std::make_unique<NamedEvent::Impl>();
-    impl->acquire(name, host::BlockKind::Event, sizeof(EventState), mode, init);
+    impl->acquire(name, host::BlockKind::Event, sizeof(EventState), mode, init, security);
     return impl;
 }
 
@@ -75,7 +76,7 @@ NamedEvent::~NamedEvent() = default;
 NamedEvent::NamedEvent(NamedEvent&& other) noexcept = default;
 NamedEvent& NamedEvent::operator=(NamedEvent&& other) noexcept = default;
 
-NamedEvent NamedEvent::create(std::string_view name, Reset reset, bool initiallySet, ObjectSecurity /*security*/)
+NamedEvent NamedEvent::create(std::string_view name, Reset reset, bool initiallySet, ObjectSecurity security)
 {
     auto init = [reset, initiallySet](void* payload) {
         auto* state = new (payload) EventState{};
@@ -83,7 +84,7 @@ NamedEvent NamedEvent::create(std::string_view name, Reset reset, bool initially
         state->signalled = initiallySet ? 1 : 0;
         return host::RobustLock::initMutex(&state->mutex, false) && host::RobustLock::initCondition(&state->condition);
     };
-    return NamedEvent(makeImpl(name, host::NamedBlock::Mode::CreateOrOpen, init));
+    return NamedEvent(makeImpl(name, host::NamedBlock::Mode::CreateOrOpen, init, security));
 }
 
 NamedEvent NamedEvent::open(std::string_view name)

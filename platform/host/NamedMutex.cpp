@@ -106,10 +106,11 @@ const NamedObjectState* NamedObjectState::of(const NamedMutex::Impl* impl)
 namespace {
 
 std::unique_ptr<NamedMutex::Impl> makeImpl(std::string_view name, host::NamedBlock::Mode mode,
-                                           const host::NamedBlock::Initialiser& init)
+                                           const host::NamedBlock::Initialiser& init,
+                                           ObjectSecurity security = ObjectSecurity::Default)
 {
     auto impl = std::make_unique<NamedMutex::Impl>();
-    impl->acquire(name, host::BlockKind::Mutex, sizeof(MutexState), mode, init);
+    impl->acquire(name, host::BlockKind::Mutex, sizeof(MutexState), mode, init, security);
     return impl;
 }
 
@@ -121,7 +122,7 @@ NamedMutex::~NamedMutex() = default;
 NamedMutex::NamedMutex(NamedMutex&& other) noexcept = default;
 NamedMutex& NamedMutex::operator=(NamedMutex&& other) noexcept = default;
 
-NamedMutex NamedMutex::create(std::string_view name, bool initiallyOwned, ObjectSecurity /*security*/)
+NamedMutex NamedMutex::create(std::string_view name, bool initiallyOwned, ObjectSecurity security)
 {
     auto init = [](void* payload) {
         auto* state = new (payload) MutexState{};
@@ -129,7 +130,7 @@ NamedMutex NamedMutex::create(std::string_view name, bool initiallyOwned, Object
         state->depth = 0;
         return host::RobustLock::initMutex(&state->mutex, true);
     };
-    NamedMutex mutex(makeImpl(name, host::NamedBlock::Mode::CreateOrOpen, init));
+    NamedMutex mutex(makeImpl(name, host::NamedBlock::Mode::CreateOrOpen, init, security));
     if (initiallyOwned && mutex.isValid() && !mutex.alreadyExisted())
         mutex.lock(0);
     return mutex;

@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/UserProfile.h"
 #include "platform/host/RegistryFile.h"
 
 #include <atomic>
@@ -33,10 +34,8 @@ std::string defaultDirectory()
 {
     if (const char* env = std::getenv("STYLORA_REGISTRY_DIR"); env && *env)
         return env;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        return (fs::path(config) / "stylora" / "registry").string();
     const char* home = std::getenv("HOME");
-    return (fs::path(home && *home ? home : "/tmp") / ".config" / "stylora" / "registry").string();
+    return UserProfile::registryFolder(home && *home ? home : "/tmp");
 }
 
 fs::path hivePath(const fs::path& directory, RegHive hive)

@@ -13,7 +13,8 @@ const NamedObjectState* NamedObjectState::of(const SharedMemory::Impl* impl)
 
 namespace {
 
-std::unique_ptr<SharedMemory::Impl> makeImpl(std::string_view name, std::size_t size, host::NamedBlock::Mode mode)
+std::unique_ptr<SharedMemory::Impl> makeImpl(std::string_view name, std::size_t size, host::NamedBlock::Mode mode,
+                                             ObjectSecurity security = ObjectSecurity::Default)
 {
     auto impl = std::make_unique<SharedMemory::Impl>();
     impl->name = std::string(name);
@@ -21,7 +22,7 @@ std::unique_ptr<SharedMemory::Impl> makeImpl(std::string_view name, std::size_t 
         impl->error = "shared memory of size 0";
         return impl;
     }
-    impl->acquire(name, host::BlockKind::Memory, size, mode, {});
+    impl->acquire(name, host::BlockKind::Memory, size, mode, {}, security);
     return impl;
 }
 
@@ -33,9 +34,9 @@ SharedMemory::~SharedMemory() = default;
 SharedMemory::SharedMemory(SharedMemory&& other) noexcept = default;
 SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept = default;
 
-SharedMemory SharedMemory::create(std::string_view name, std::size_t size, ObjectSecurity /*security*/)
+SharedMemory SharedMemory::create(std::string_view name, std::size_t size, ObjectSecurity security)
 {
-    return SharedMemory(makeImpl(name, size, host::NamedBlock::Mode::CreateOrOpen));
+    return SharedMemory(makeImpl(name, size, host::NamedBlock::Mode::CreateOrOpen, security));
 }
 
 SharedMemory SharedMemory::open(std::string_view name, std::size_t size)

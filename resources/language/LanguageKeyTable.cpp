@@ -88,6 +88,10 @@ const LanguageKeyText kRows[] = {
     { "Common.tips1",
       "Fail to connect device.You need to use root permissions to run the driver or reconnect "
       "your device." },
+    // The user folder cannot be written (start-up); "#1" is the folder.
+    { "Common.UserFolderNotKept",
+      "The folder #1 cannot be written, so your settings cannot be kept. Stylora runs with its "
+      "shipped settings until it ends." },
 
     // The main window's texts (MainWindow::SetLanguageTexts). Texts with a built-in English
     // text: the display orientations, the colour modes, the help notes and their link

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QtTest>
 
@@ -87,6 +88,7 @@ private slots:
     void labelShowsTextSentFromAnotherThread();
     void nameConfigNamesDeviceWhenItOpens();
     void builtProgramFindsShippedFilesBesideIt();
+    void builtProgramLogsWhyItReplacedConfig();
 
 private:
     QString user(const QString& relative) const { return m_User + '/' + relative; }
@@ -113,7 +115,7 @@ void InitConfigTest::initTestCase()
 void InitConfigTest::init()
 {
     if (QFileInfo::exists(m_Env.userFolder())) {
-        m_UserDir = std::make_unique<QTemporaryDir>(m_Env.home() + "/AppData/Roaming/caseXXXXXX");
+        m_UserDir = std::make_unique<QTemporaryDir>(m_Env.home() + "/.config/caseXXXXXX");
         QVERIFY(m_UserDir->isValid());
         m_User = m_UserDir->filePath("Stylora");
         CGlobalData::SetUserFolder(m_User);
@@ -262,7 +264,7 @@ void InitConfigTest::builtProgramFindsShippedFilesBesideIt()
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    const QString userFolder = home.filePath("AppData/Roaming/Stylora");
+    const QString userFolder = home.filePath(".config/Stylora");
     const std::unique_ptr<QProcess> program = ProgramProcess::start(home.path(), { "/mini" });
     QVERIFY(program);
     QVERIFY(ProgramProcess::waitUntilListening(home.path()));
@@ -275,6 +277,32 @@ void InitConfigTest::builtProgramFindsShippedFilesBesideIt()
                               readAll(kBuiltProgram + "/config/config.xml"), kPatienceMs);
     QTRY_COMPARE_WITH_TIMEOUT(readAll(userFolder + "/language/English.ini"),
                               readAll(kBuiltProgram + "/config/language/English.ini"), kPatienceMs);
+    ProgramProcess::kill(*program);
+}
+
+// A config.xml that does not parse: the program's log names the file, its kept copy and the
+// parser's complaint.
+void InitConfigTest::builtProgramLogsWhyItReplacedConfig()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString userFolder = home.filePath(".config/Stylora");
+    QVERIFY(QDir().mkpath(userFolder));
+    QFile broken(userFolder + "/config.xml");
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("<Settings>\n  <Config version=\"1.0.0.0\">\n</Settings>\n");
+    broken.close();
+
+    const std::unique_ptr<QProcess> program = ProgramProcess::start(home.path(), { "/mini" });
+    QVERIFY(program);
+    QVERIFY(ProgramProcess::waitUntilListening(home.path()));
+    const QRegularExpression line(" Info:" + QRegularExpression::escape(userFolder + "/config.xml kept as " + userFolder)
+                                  + "/config_[-0-9_]+\\.xml and replaced by the shipped config\\.xml: it does not "
+                                    "parse \\(line 3, column \\d+: [^)]+\\)\r\n");
+    constexpr int kPatienceMs = 10000;
+    QTRY_VERIFY_WITH_TIMEOUT(line.match(QString::fromUtf8(readAll(userFolder + "/log.txt"))).hasMatch(), kPatienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(userFolder + "/config.xml"), readAll(kBuiltProgram + "/config/config.xml"),
+                              kPatienceMs);
     ProgramProcess::kill(*program);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -86,7 +87,7 @@ void LogMessageHandlerTest::initTestCase()
 {
     m_Env = std::make_unique<AppTestEnvironment>();
     QVERIFY(m_Env->isValid());
-    QVERIFY(QDir().mkpath(m_Env->home() + QStringLiteral("/AppData/Roaming")));
+    QVERIFY(QDir().mkpath(QFileInfo(m_Env->userFolder()).path()));
     // Day names are English whatever the user's locale.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     SetLogClockForTesting(fixedClock);
@@ -95,7 +96,7 @@ void LogMessageHandlerTest::initTestCase()
 void LogMessageHandlerTest::init()
 {
     g_Now = kTuesday;
-    QDir(m_Env->home() + QStringLiteral("/AppData/Roaming")).mkpath(QStringLiteral("Stylora"));
+    QDir().mkpath(m_Env->userFolder());
     QFile::remove(logPath());
     QFile::remove(oldLogPath());
 }
@@ -219,7 +220,7 @@ void LogMessageHandlerTest::rotation()
 
 void LogMessageHandlerTest::folderIsMadeOneLevelOnly()
 {
-    const QString roaming = m_Env->home() + QStringLiteral("/AppData/Roaming");
+    const QString roaming = QFileInfo(m_Env->userFolder()).path(); // the folder it is made in
     QVERIFY(QDir(m_Env->userFolder()).removeRecursively());
     logInfo(QStringLiteral("made"));
     QCOMPARE(readAll(logPath()), QByteArray("DateTime:2024-03-05 14:07:09 Tue Info:made\r\n"));

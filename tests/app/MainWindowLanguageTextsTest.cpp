@@ -334,7 +334,7 @@ void MainWindowLanguageTextsTest::initTestCase()
     QVERIFY(m_Env.isValid());
     QVERIFY(m_Program.isValid());
     StartupConfig::SetProgramFolder(m_Program.path());
-    QVERIFY(platform::UserProfile::ensureRoamingFolder(m_Env.home().toStdString()));
+    QVERIFY(platform::UserProfile::ensureParentFolder(m_Env.home().toStdString()));
     ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
     m_Form.setupUi(&m_FormHost);
 }

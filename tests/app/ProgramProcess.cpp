@@ -25,6 +25,20 @@ std::unique_ptr<QProcess> ProgramProcess::start(const QString& home, const QStri
     return process;
 }
 
+std::unique_ptr<QProcess> ProgramProcess::startWith(const QProcessEnvironment& environment,
+                                                     const QStringList& arguments, const QStringList& wrapper)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment);
+    if (wrapper.isEmpty())
+        process->start(QStringLiteral(STYLORA_PROGRAM), arguments);
+    else
+        process->start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral(STYLORA_PROGRAM)} + arguments);
+    if (!process->waitForStarted(PatienceMs))
+        return nullptr;
+    return process;
+}
+
 int ProgramProcess::run(const QString& home, const QStringList& arguments)
 {
     const std::unique_ptr<QProcess> process = start(home, arguments);

@@ -1,26 +1,40 @@
 // The program's start: the window shown or left hidden by the first argument, with the tray
 // icon; later starts of the built program hand their request to the running instance and end
-// with 0 without a log line; a crashed program's lock is taken over.
+// with 0 without a log line; a crashed program's lock is taken over; the user folder: moved
+// from its former place, or, when it cannot be written, a notice and the shipped settings;
+// two users running the program at once.
 //
 // This test process is itself the running instance of "Stylora" for its temporary home
 // folder (its application object is the program's SingleApplication), so that later starts
 // of the built program reach its window.
 
 #include "app/window/MainWindow.h"
+#include "ui/dialogs/ApplyToAllAPP.h"
 #include "app/startup/ProgramStart.h"
 #include "app/startup/SingleApplication.h"
+#include "app/startup/UserFolderSetup.h"
+#include "settings/CGlobalData.h"
+#include "settings/StartupConfig.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/app/ProgramProcess.h"
 #include "tests/support/LogCapture.h"
 
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +44,12 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes = {})
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -50,6 +70,11 @@ private slots:
     void crashedProgramsLockIsTakenOver();
     void styleSheetLoadedOrSkippedWithOneLine();
     void fontsLoadedOrSkippedWithOneLineEach();
+    void unusableUserFolderIsToldAndShippedSettingsAreUsed_data();
+    void unusableUserFolderIsToldAndShippedSettingsAreUsed();
+    void builtProgramWithHomeThatIsAFileSaysSoOnStandardError();
+    void builtProgramMovesFormerUserFolder();
+    void twoUsersRunTheBuiltProgramAtOnce();
 
 private:
     SingleApplication& m_App;
@@ -107,7 +132,7 @@ void StartupTest::laterStartShowsRunningWindow()
     QCOMPARE(ProgramProcess::run(m_Env.home(), arguments), 0);
     QTRY_VERIFY(window.isVisible());
     // The later start wrote nothing into the user's profile: no log, not even the folder.
-    QVERIFY(!QFileInfo::exists(m_Env.home() + QStringLiteral("/AppData")));
+    QVERIFY(!QFileInfo::exists(m_Env.home() + QStringLiteral("/.config")));
 }
 
 void StartupTest::laterStartOfBuiltProgramEndsWithoutLogLine_data()
@@ -128,7 +153,7 @@ void StartupTest::laterStartOfBuiltProgramEndsWithoutLogLine()
     QVERIFY(ProgramProcess::waitUntilListening(home.path()));
     // The running instance is held still, so that any change of the log is the later
     // start's; the system still takes the later start's connection and message for it.
-    const QString log = home.path() + QStringLiteral("/AppData/Roaming/Stylora/log.txt");
+    const QString log = home.path() + QStringLiteral("/.config/Stylora/log.txt");
     QCOMPARE(::kill(static_cast<pid_t>(first->processId()), SIGSTOP), 0);
     const QByteArray logBefore = readAll(log);
     const int exitCode = ProgramProcess::run(home.path(), arguments);
@@ -138,8 +163,8 @@ void StartupTest::laterStartOfBuiltProgramEndsWithoutLogLine()
     QCOMPARE(exitCode, 0);
     QCOMPARE(logAfter, logBefore);
     QCOMPARE(first->state(), QProcess::Running);
-    // The first start made the profile's roaming folder, as Windows would have it.
-    QTRY_VERIFY(QFileInfo(home.path() + QStringLiteral("/AppData/Roaming")).isDir());
+    // The first start made its user folder in the home's configuration folder.
+    QTRY_VERIFY(QFileInfo(home.path() + QStringLiteral("/.config/Stylora")).isDir());
     ProgramProcess::kill(*first);
 }
 
@@ -217,6 +242,212 @@ void StartupTest::fontsLoadedOrSkippedWithOneLineEach()
     QCOMPARE(QApplication::font().family(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(QApplication::font().italic(), false);
     QApplication::setFont(before);
+}
+
+void StartupTest::unusableUserFolderIsToldAndShippedSettingsAreUsed_data()
+{
+    QTest::addColumn<QString>("blocked");    // made a file, relative to a fresh home folder
+    QTest::addColumn<QString>("home");       // the home folder, relative to the same
+    QTest::addColumn<bool>("readOnly");      // the user folder exists without write permission
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("writable") << QString() << QStringLiteral("home") << false << true;
+    QTest::newRow("home is a file") << QStringLiteral("home") << QStringLiteral("home") << false << false;
+    QTest::newRow(".config is a file") << QStringLiteral("home/.config") << QStringLiteral("home") << false << false;
+    QTest::newRow("user folder is a file") << QStringLiteral("home/.config/Stylora") << QStringLiteral("home") << false
+                                           << false;
+    QTest::newRow("read-only user folder") << QString() << QStringLiteral("home") << true << false;
+}
+
+// The start-up steps as main runs them, on a home whose user folder cannot be written: one
+// notice names the folder, the program runs with the shipped settings in a temporary folder
+// that goes with it, and its event loop ends with 0.
+void StartupTest::unusableUserFolderIsToldAndShippedSettingsAreUsed()
+{
+    QFETCH(QString, blocked);
+    QFETCH(QString, home);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, kept);
+    if (readOnly && ::geteuid() == 0)
+        QSKIP("root writes into any folder");
+
+    QTemporaryDir dir;
+    QTemporaryDir program;
+    QVERIFY(dir.isValid() && program.isValid());
+    QVERIFY(m_Env.installProgram(QFileInfo(QStringLiteral(STYLORA_PROGRAM)).path(), program.path()));
+    const QString homeFolder = dir.filePath(home);
+    const QString userFolder = homeFolder + QStringLiteral("/.config/Stylora");
+    QVERIFY(QDir().mkpath(readOnly ? userFolder : homeFolder));
+    if (!blocked.isEmpty()) {
+        QDir().rmdir(dir.filePath(blocked));
+        QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(blocked)).path()));
+        QVERIFY(writeFile(dir.filePath(blocked)));
+    }
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(userFolder, QFile::ReadOwner | QFile::ExeOwner));
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(homeFolder));
+
+    QString temporary;
+    {
+        UserFolderSetup setup;
+        setup.Prepare(homeFolder);
+        QCOMPARE(setup.SettingsKept(), kept);
+        temporary = setup.TemporaryFolder();
+        const LogCapture log;
+        setup.LogOutcome();
+        if (kept) {
+            QVERIFY(temporary.isEmpty());
+            QVERIFY(log.all().isEmpty());
+            QCOMPARE(CGlobalData::UserFolder(), userFolder);
+            QVERIFY(QFileInfo(userFolder).isDir());
+        } else {
+            QCOMPARE(setup.UnusableFolder(), userFolder);
+            QVERIFY(!temporary.isEmpty());
+            QCOMPARE(CGlobalData::UserFolder(), temporary);
+            QCOMPARE(log.warnings().size(), 1);
+            QVERIFY(log.warnings().first().startsWith(QStringLiteral("The user folder ") + userFolder));
+            QVERIFY(log.warnings().first().contains(QStringLiteral("settings cannot be kept")));
+        }
+
+        MainWindow window;
+        ProgramStart::ShowMainWindow(m_App, window, {kProgram, QStringLiteral("/mini")});
+        const std::unique_ptr<QDialog> notice = ProgramStart::ShowUserFolderNotice(window, setup);
+        QCOMPARE(!notice, kept);
+        // The settings of the run: the shipped ones.
+        QCOMPARE(readAll(CGlobalData::UserFolder() + QStringLiteral("/config.xml")),
+                 readAll(program.filePath(QStringLiteral("config/config.xml"))));
+        if (!kept) {
+            auto* box = qobject_cast<ApplyToAllAPP*>(notice.get());
+            QVERIFY(box);
+            QVERIFY(box->isVisible());
+            const QString text = box->GetForm().ApplyTextEdit->toPlainText();
+            QVERIFY2(text.contains(userFolder) && text.contains(QStringLiteral("cannot be kept")), qPrintable(text));
+            QTest::mouseClick(box->GetForm().ApplyAPP_ok, Qt::LeftButton);
+            QVERIFY(!box->isVisible());
+        }
+        QTimer::singleShot(0, &m_App, &QCoreApplication::quit);
+        QCOMPARE(m_App.exec(), 0);
+    }
+    if (!kept)
+        QVERIFY(!QFileInfo::exists(temporary));
+    QCOMPARE(CGlobalData::UserFolder(), userFolder);
+
+    qputenv("HOME", oldHome);
+    StartupConfig::SetProgramFolder(QString());
+    if (readOnly)
+        QFile::setPermissions(userFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+namespace {
+
+// Reads the process's standard error until it holds text (or the patience ends).
+QString waitForStandardError(QProcess& process, const QString& text)
+{
+    QString all;
+    const QDeadlineTimer deadline(ProgramProcess::PatienceMs);
+    while (!all.contains(text) && !deadline.hasExpired() && process.state() == QProcess::Running) {
+        process.waitForReadyRead(100);
+        all += QString::fromUtf8(process.readAllStandardError());
+    }
+    return all + QString::fromUtf8(process.readAllStandardError());
+}
+
+} // namespace
+
+// The built program with a home folder that is a file: the line naming the folder reaches
+// standard error, and the program runs on.
+void StartupTest::builtProgramWithHomeThatIsAFileSaysSoOnStandardError()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QVERIFY(writeFile(home));
+    QProcessEnvironment environment = AppTestEnvironment::programEnvironment(dir.path());
+    environment.insert(QStringLiteral("HOME"), home);
+
+    const std::unique_ptr<QProcess> program = ProgramProcess::startWith(environment, {QStringLiteral("/mini")});
+    QVERIFY(program);
+    const QString line = QStringLiteral("The user folder ") + home + QStringLiteral("/.config/Stylora cannot be used");
+    const QString output = waitForStandardError(*program, line);
+    QVERIFY2(output.contains(line), qPrintable(output));
+    QVERIFY(output.contains(QStringLiteral("settings cannot be kept")));
+    QTest::qWait(500);
+    QCOMPARE(program->state(), QProcess::Running);
+    QVERIFY(QFileInfo(home).isFile());
+    ProgramProcess::kill(*program);
+}
+
+// A user folder at the former place is moved to the configuration folder at the first start,
+// with its files and a log line, and used there.
+void StartupTest::builtProgramMovesFormerUserFolder()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString former = home.filePath(QStringLiteral("AppData/Roaming/Stylora"));
+    const QString current = home.filePath(QStringLiteral(".config/Stylora"));
+    // The shipped settings with a mark of the user's: the same version, so they stay.
+    const QByteArray mine = readAll(QFileInfo(QStringLiteral(STYLORA_PROGRAM)).path() + QStringLiteral("/config/config.xml"))
+        + "<!-- mine -->\n";
+    QVERIFY(QDir().mkpath(former));
+    QVERIFY(writeFile(former + QStringLiteral("/config.xml"), mine));
+
+    const std::unique_ptr<QProcess> program = ProgramProcess::start(home.path(), {QStringLiteral("/mini")});
+    QVERIFY(program);
+    QVERIFY(ProgramProcess::waitUntilListening(home.path()));
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(readAll(current + QStringLiteral("/log.txt")))
+                                 .contains(QStringLiteral(" Info:The folder %1 was moved to %2\r\n").arg(former, current)),
+                             ProgramProcess::PatienceMs);
+    QVERIFY(!QFileInfo::exists(former));
+    // Refreshed from the shipped files there, the user's config.xml kept.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(current + QStringLiteral("/Template.xml")), ProgramProcess::PatienceMs);
+    QCOMPARE(readAll(current + QStringLiteral("/config.xml")), mine);
+    ProgramProcess::kill(*program);
+}
+
+// Two users run the program at the same time: each maps its own named objects, whatever the
+// other left in the system's shared memory.
+void StartupTest::twoUsersRunTheBuiltProgramAtOnce()
+{
+    constexpr uint kOther = 65534;
+    if (::geteuid() != 0)
+        QSKIP("only root can start the program as another user");
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("setpriv is not installed");
+
+    QTemporaryDir first;
+    // The other user's home: outside this test's private folders, which it could not enter.
+    QTemporaryDir second(QStringLiteral("/tmp/stylora-other-user-XXXXXX"));
+    QVERIFY(first.isValid() && second.isValid());
+    const QProcessEnvironment otherEnvironment = AppTestEnvironment::programEnvironment(second.path());
+    for (const QString& path : {second.path(), AppTestEnvironment::TempFolder(second.path())})
+        QVERIFY(::chown(QFile::encodeName(path).constData(), kOther, kOther) == 0);
+
+    const std::unique_ptr<QProcess> mine = ProgramProcess::start(first.path(), {QStringLiteral("/mini")});
+    const QStringList asOther{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(kOther),
+                              QStringLiteral("--regid=%1").arg(kOther), QStringLiteral("--clear-groups")};
+    const std::unique_ptr<QProcess> other =
+        ProgramProcess::startWith(otherEnvironment, {QStringLiteral("/mini")}, asOther);
+    QVERIFY(mine && other);
+    QVERIFY(ProgramProcess::waitUntilListening(first.path()));
+    QVERIFY(ProgramProcess::waitUntilListening(second.path()));
+
+    // The other user's pen output and screen-area memory are its own.
+    for (const char* name : {"Local.WINTAB_MAP_FILENAME", "Local.KXTABMUTEX", "Local.SUI_QT_SHAREDMEMERYDATA"}) {
+        const QString path = QStringLiteral("/dev/shm/stylora-u%1-%2").arg(kOther).arg(QLatin1String(name));
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(path), qPrintable(path), ProgramProcess::PatienceMs);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_uid, kOther);
+        QCOMPARE(info.st_mode & 07777, 0600u);
+    }
+    QTest::qWait(500);
+    QCOMPARE(mine->state(), QProcess::Running);
+    QCOMPARE(other->state(), QProcess::Running);
+    const QByteArray otherOutput = other->readAllStandardOutput() + other->readAllStandardError();
+    QVERIFY2(!otherOutput.contains("Map Error"), otherOutput.constData());
+    ProgramProcess::kill(*other);
+    ProgramProcess::kill(*mine);
 }
 
 int main(int argc, char** argv)

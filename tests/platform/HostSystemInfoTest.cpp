@@ -1,7 +1,8 @@
-// The host's stand-ins for facts Windows keeps about the user: the user-interface language
-// and the profile's roaming folder.
+// The host's stand-ins for facts Windows keeps about the user: the user-interface language,
+// and the user's folder (the XDG configuration folder) with its move from the former place.
 
 #include "platform/OsInfo.h"
+#include "platform/Registry.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserProfile.h"
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 using namespace platform;
@@ -68,27 +70,179 @@ INSTANTIATE_TEST_SUITE_P(Values, HostUiLanguage,
                                          LanguageCase{"-1", 1033}, LanguageCase{"0x804", 1033},
                                          LanguageCase{"1031 ", 1033}, LanguageCase{"German", 1033}));
 
-TEST(HostUserProfile, RoamingFolderIsMadeWithItsParents)
+// A temporary home folder, removed with everything in it.
+class TemporaryHome {
+public:
+    explicit TemporaryHome(const std::string& label)
+        : m_path(fs::temp_directory_path() / ("stylora-" + label + "-" + std::to_string(getpid())))
+    {
+        fs::remove_all(m_path);
+        fs::create_directories(m_path);
+    }
+    ~TemporaryHome() { fs::remove_all(m_path); }
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+std::string readFile(const fs::path& path)
 {
-    const fs::path home = fs::temp_directory_path() / ("stylora-profile-" + std::to_string(getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
 
-    EXPECT_TRUE(UserProfile::ensureRoamingFolder(home.string()));
-    EXPECT_TRUE(fs::is_directory(home / "AppData" / "Roaming"));
-    std::ofstream(home / "AppData" / "Roaming" / "kept.txt") << "x";
-    EXPECT_TRUE(UserProfile::ensureRoamingFolder(home.string())) << "an existing folder is fine";
-    EXPECT_TRUE(fs::exists(home / "AppData" / "Roaming" / "kept.txt"));
+struct FolderCase {
+    const char* configHome; // XDG_CONFIG_HOME, nullptr: unset
+    const char* expected;   // the user folder; "~" stands for the home folder
+};
 
-    // A file where the folder should be: no folder, and the file stays.
-    const fs::path blocked = home / "blocked";
+class HostUserFolder : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(HostUserFolder, FollowsXdgConfigHome)
+{
+    const ScopedEnvironment config("XDG_CONFIG_HOME", GetParam().configHome);
+    std::string expected = GetParam().expected;
+    if (expected.starts_with("~"))
+        expected = "/home/someone" + expected.substr(1);
+    EXPECT_EQ(UserProfile::userFolder("/home/someone"), expected);
+    EXPECT_EQ(UserProfile::registryFolder("/home/someone"), expected + "/registry");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HostUserFolder,
+                         testing::Values(FolderCase{nullptr, "~/.config/Stylora"}, FolderCase{"", "~/.config/Stylora"},
+                                         FolderCase{"/srv/conf", "/srv/conf/Stylora"},
+                                         // a relative path is not a configuration folder
+                                         FolderCase{"conf", "~/.config/Stylora"}));
+
+TEST(HostUserProfile, RegistryLivesInTheUserFolderUnlessTheEnvironmentSaysOtherwise)
+{
+    const ScopedEnvironment registry("STYLORA_REGISTRY_DIR", nullptr);
+    const ScopedEnvironment config("XDG_CONFIG_HOME", nullptr);
+    const ScopedEnvironment home("HOME", "/home/someone");
+    Registry::setStorageDirectory({});
+    EXPECT_EQ(Registry::storageDirectory(), "/home/someone/.config/Stylora/registry");
+}
+
+TEST(HostUserProfile, ParentFolderIsMadeWithItsParents)
+{
+    const ScopedEnvironment config("XDG_CONFIG_HOME", nullptr);
+    const TemporaryHome home("profile");
+
+    EXPECT_TRUE(UserProfile::ensureParentFolder(home.path().string()));
+    EXPECT_TRUE(fs::is_directory(home.path() / ".config"));
+    EXPECT_FALSE(fs::exists(home.path() / "AppData")) << "nothing of Windows' profile is made";
+    std::ofstream(home.path() / ".config" / "kept.txt") << "x";
+    EXPECT_TRUE(UserProfile::ensureParentFolder(home.path().string())) << "an existing folder is fine";
+    EXPECT_TRUE(fs::exists(home.path() / ".config" / "kept.txt"));
+
+    // A file where the folder should be, or a home that is a file: no folder, the file stays.
+    const fs::path blocked = home.path() / "blocked";
     fs::create_directories(blocked);
-    std::ofstream(blocked / "AppData") << "not a folder";
-    EXPECT_FALSE(UserProfile::ensureRoamingFolder(blocked.string()));
-    EXPECT_TRUE(fs::is_regular_file(blocked / "AppData"));
+    std::ofstream(blocked / ".config") << "not a folder";
+    EXPECT_FALSE(UserProfile::ensureParentFolder(blocked.string()));
+    EXPECT_TRUE(fs::is_regular_file(blocked / ".config"));
+    std::ofstream(home.path() / "file") << "not a folder";
+    EXPECT_FALSE(UserProfile::ensureParentFolder((home.path() / "file").string()));
 
-    EXPECT_FALSE(UserProfile::ensureRoamingFolder(""));
-    fs::remove_all(home);
+    EXPECT_FALSE(UserProfile::ensureParentFolder(""));
+}
+
+// A user folder and a registry at their former places.
+void makeFormerFolders(const fs::path& home, const fs::path& configHome)
+{
+    fs::create_directories(home / "AppData/Roaming/Stylora/apps");
+    std::ofstream(home / "AppData/Roaming/Stylora/config.xml") << "<Config/>";
+    std::ofstream(home / "AppData/Roaming/Stylora/apps/gimp.xml") << "<App/>";
+    fs::create_directories(configHome / "stylora/registry");
+    std::ofstream(configHome / "stylora/registry/HKEY_CURRENT_USER.ini") << "[Software]";
+}
+
+struct MoveCase {
+    const char* label;
+    bool configHomeOnOtherFileSystem; // XDG_CONFIG_HOME in /dev/shm: a copy, not a rename
+};
+
+class HostFormerFolders : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(HostFormerFolders, AreMovedOnceWithTheirContent)
+{
+    const TemporaryHome home("former");
+    std::optional<TemporaryHome> elsewhere;
+    fs::path configHome = home.path() / ".config";
+    if (GetParam().configHomeOnOtherFileSystem) {
+        if (!fs::is_directory("/dev/shm"))
+            GTEST_SKIP() << "no /dev/shm";
+        const ScopedEnvironment temp("TMPDIR", "/dev/shm");
+        elsewhere.emplace("former-config");
+        configHome = elsewhere->path() / "config";
+    }
+    const ScopedEnvironment config("XDG_CONFIG_HOME",
+                                   GetParam().configHomeOnOtherFileSystem ? configHome.c_str() : nullptr);
+    makeFormerFolders(home.path(), configHome);
+
+    const std::vector<UserProfile::Move> moves = UserProfile::moveFormerFolders(home.path().string());
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].from, (home.path() / "AppData/Roaming/Stylora").string());
+    EXPECT_EQ(moves[0].to, (configHome / "Stylora").string());
+    EXPECT_EQ(moves[1].from, (configHome / "stylora/registry").string());
+    EXPECT_EQ(moves[1].to, (configHome / "Stylora/registry").string());
+    for (const UserProfile::Move& move : moves) {
+        EXPECT_EQ(move.outcome, UserProfile::Move::Outcome::Moved) << move.from << ": " << move.error;
+        EXPECT_FALSE(fs::exists(move.from));
+    }
+    EXPECT_FALSE(fs::exists(home.path() / "AppData")) << "the empty folders above it go too";
+    EXPECT_EQ(readFile(configHome / "Stylora/config.xml"), "<Config/>");
+    EXPECT_EQ(readFile(configHome / "Stylora/apps/gimp.xml"), "<App/>");
+    EXPECT_EQ(readFile(configHome / "Stylora/registry/HKEY_CURRENT_USER.ini"), "[Software]");
+    for (const auto& entry : fs::directory_iterator(configHome))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind: " << entry.path();
+
+    EXPECT_TRUE(UserProfile::moveFormerFolders(home.path().string()).empty()) << "moved once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HostFormerFolders,
+                         testing::Values(MoveCase{"same file system", false}, MoveCase{"other file system", true}),
+                         [](const testing::TestParamInfo<MoveCase>& info) {
+                             return info.param.configHomeOnOtherFileSystem ? "OtherFileSystem" : "SameFileSystem";
+                         });
+
+TEST(HostUserProfile, FormerFoldersStayWhenTheNewOnesExistOrCannotBeMade)
+{
+    const ScopedEnvironment config("XDG_CONFIG_HOME", nullptr);
+    const TemporaryHome home("former-kept");
+    makeFormerFolders(home.path(), home.path() / ".config");
+    fs::create_directories(home.path() / ".config/Stylora/registry");
+    std::ofstream(home.path() / ".config/Stylora/config.xml") << "<New/>";
+
+    std::vector<UserProfile::Move> moves = UserProfile::moveFormerFolders(home.path().string());
+    ASSERT_EQ(moves.size(), 2u);
+    for (const UserProfile::Move& move : moves) {
+        EXPECT_EQ(move.outcome, UserProfile::Move::Outcome::TargetExists) << move.from;
+        EXPECT_TRUE(fs::is_directory(move.from));
+    }
+    EXPECT_EQ(readFile(home.path() / ".config/Stylora/config.xml"), "<New/>");
+    // A roaming folder holding more than the user folder stays.
+    const TemporaryHome shared("former-shared");
+    fs::create_directories(shared.path() / "AppData/Roaming/Stylora");
+    fs::create_directories(shared.path() / "AppData/Roaming/Other");
+    moves = UserProfile::moveFormerFolders(shared.path().string());
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].outcome, UserProfile::Move::Outcome::Moved);
+    EXPECT_TRUE(fs::is_directory(shared.path() / "AppData/Roaming/Other"));
+    EXPECT_EQ(readFile(home.path() / "AppData/Roaming/Stylora/config.xml"), "<Config/>");
+
+    // The new place cannot be made: a file where ~/.config belongs.
+    const TemporaryHome blocked("former-blocked");
+    fs::create_directories(blocked.path() / "AppData/Roaming/Stylora");
+    std::ofstream(blocked.path() / ".config") << "not a folder";
+    moves = UserProfile::moveFormerFolders(blocked.path().string());
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].outcome, UserProfile::Move::Outcome::Failed);
+    EXPECT_FALSE(moves[0].error.empty());
+    EXPECT_TRUE(fs::is_directory(blocked.path() / "AppData/Roaming/Stylora"));
 }
 
 } // namespace

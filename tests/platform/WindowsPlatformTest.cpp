@@ -521,19 +521,21 @@ TEST(OsInfoTest, UiLanguageIsTheUsersDefaultUiLanguage)
     EXPECT_NE(OsInfo::uiLanguageId(), 0);
 }
 
-TEST(UserProfileTest, RoamingFolderOfTheProfileIsFoundAndNothingIsMade)
+TEST(UserProfileTest, UserFolderIsInTheRoamingFolderOfTheProfileAndNothingIsMadeOrMoved)
 {
     wchar_t profile[MAX_PATH] = {};
     ASSERT_GT(GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH), 0u);
     const std::string home = WinText::toUtf8(profile);
-    EXPECT_TRUE(UserProfile::ensureRoamingFolder(home));
+    EXPECT_TRUE(UserProfile::ensureParentFolder(home));
+    EXPECT_EQ(UserProfile::userFolder(home), home + "/AppData/Roaming/Stylora");
+    EXPECT_TRUE(UserProfile::moveFormerFolders(home).empty());
 
     // A folder without a profile's roaming folder stays as it is.
     wchar_t temp[MAX_PATH] = {};
     ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
     const std::wstring bare = std::wstring(temp) + L"stylora-bare-profile";
     CreateDirectoryW(bare.c_str(), nullptr);
-    EXPECT_FALSE(UserProfile::ensureRoamingFolder(WinText::toUtf8(bare)));
+    EXPECT_FALSE(UserProfile::ensureParentFolder(WinText::toUtf8(bare)));
     EXPECT_EQ(GetFileAttributesW((bare + L"\\AppData").c_str()), INVALID_FILE_ATTRIBUTES);
     RemoveDirectoryW(bare.c_str());
 }

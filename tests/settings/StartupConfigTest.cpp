@@ -167,10 +167,11 @@ void StartupConfigTest::init()
     QVERIFY(m_Home->isValid());
     qputenv("HOME", QFile::encodeName(m_Home->path()));
     qputenv("STYLORA_REGISTRY_DIR", QFile::encodeName(m_Home->filePath("registry")));
-    // The roaming folder exists, as on Windows; the user folder below it does not yet.
-    QVERIFY(QDir().mkpath(m_Home->filePath("AppData/Roaming")));
+    // The folder the user folder is made in exists; the user folder itself does not yet.
+    qunsetenv("XDG_CONFIG_HOME");
+    QVERIFY(QDir().mkpath(m_Home->filePath(".config")));
     m_User = CGlobalData::UserFolder();
-    QCOMPARE(m_User, m_Home->filePath("AppData/Roaming/Stylora"));
+    QCOMPARE(m_User, m_Home->filePath(".config/Stylora"));
     m_Program = m_Home->filePath("program");
     QVERIFY(QDir().mkpath(m_Program));
     StartupConfig::SetProgramFolder(m_Program);
@@ -431,19 +432,24 @@ void StartupConfigTest::mismatchKeepsOldConfigBeforeReplacing_data()
     QTest::addColumn<QByteArray>("shipped");
     QTest::addColumn<QByteArray>("user");
     QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("why"); // the end of the line that names the kept copy
 
     QTest::newRow("other version") << ConfigWithVersion("1.3.4.2")
-                                   << ConfigWithVersion("1.2.0.0", "  <Mine/>\n") << true;
+                                   << ConfigWithVersion("1.2.0.0", "  <Mine/>\n") << true
+                                   << "its configuration version 1.2.0 differs from the shipped 1.3.4";
     QTest::newRow("unparsable user config") << ConfigWithVersion("1.3.4.2")
-                                            << QByteArray("<Settings><Mine>") << true;
+                                            << QByteArray("<Settings>\n<Mine>\n</Settings>") << true
+                                            << "it does not parse (line 3, column 11: ";
     QTest::newRow("user config without version") << ConfigWithVersion("1.3.4.2")
-                                                 << ConfigWithVersion(nullptr) << true;
+                                                 << ConfigWithVersion(nullptr) << true
+                                                 << "it has no configuration version";
     // Nothing of the user's is lost when the file is the shipped one already: no copy, so
     // that a shipped file without a version does not leave a copy at every start.
     QTest::newRow("shipped without version, user equal")
-        << ConfigWithVersion(nullptr) << ConfigWithVersion(nullptr) << false;
+        << ConfigWithVersion(nullptr) << ConfigWithVersion(nullptr) << false << QString();
     QTest::newRow("shipped without version, user changed")
-        << ConfigWithVersion(nullptr) << ConfigWithVersion(nullptr, "  <Mine/>\n") << true;
+        << ConfigWithVersion(nullptr) << ConfigWithVersion(nullptr, "  <Mine/>\n") << true
+        << "the shipped config.xml has no configuration version";
 }
 
 void StartupConfigTest::mismatchKeepsOldConfigBeforeReplacing()
@@ -451,6 +457,7 @@ void StartupConfigTest::mismatchKeepsOldConfigBeforeReplacing()
     QFETCH(QByteArray, shipped);
     QFETCH(QByteArray, user);
     QFETCH(bool, kept);
+    QFETCH(QString, why);
 
     MakeShippedFolders("1.3.4.2");
     QVERIFY(WriteFile(Shipped("config.xml"), shipped));
@@ -466,8 +473,16 @@ void StartupConfigTest::mismatchKeepsOldConfigBeforeReplacing()
     QCOMPARE(ReadBytes(User("config.xml")), shipped);
     const QStringList copies = KeptCopies(m_User);
     QCOMPARE(copies.size(), kept ? 1 : 0);
-    if (kept)
+    // One line names the replaced file, its copy and the reason.
+    const QString prefix = User("config.xml") + " kept as ";
+    const QStringList lines = log.info().filter(prefix);
+    QCOMPARE(lines.size(), kept ? 1 : 0);
+    if (kept) {
         QCOMPARE(ReadBytes(User(copies.first())), user);
+        QVERIFY2(lines.first().startsWith(prefix + User(copies.first())
+                                          + " and replaced by the shipped config.xml: " + why),
+                 qPrintable(lines.first()));
+    }
     // The user's own language and profile files survive the refresh.
     QCOMPARE(ReadBytes(User("language/Mine.ini")), QByteArray("[language]\nCommon.ok=mine\n"));
     QCOMPARE(ReadBytes(User("apps/mine.xml")), QByteArray("<Profile/>\n"));

@@ -34,6 +34,9 @@ AppTestEnvironment::AppTestEnvironment()
     m_OldRegistry = qgetenv("STYLORA_REGISTRY_DIR");
     m_HadTemp = qEnvironmentVariableIsSet("TMPDIR");
     m_OldTemp = qgetenv("TMPDIR");
+    m_HadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    m_OldConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
     qputenv("HOME", QFile::encodeName(home()));
     qputenv("STYLORA_REGISTRY_DIR", QFile::encodeName(registryFolder()));
     qputenv("TMPDIR", QFile::encodeName(TempFolder(home())));
@@ -54,6 +57,8 @@ AppTestEnvironment::~AppTestEnvironment()
         qputenv("TMPDIR", m_OldTemp);
     else
         qunsetenv("TMPDIR");
+    if (m_HadConfigHome)
+        qputenv("XDG_CONFIG_HOME", m_OldConfigHome);
     platform::Registry::setStorageDirectory({});
 }
 
@@ -69,7 +74,8 @@ QString AppTestEnvironment::home() const
 
 QString AppTestEnvironment::userFolder() const
 {
-    return home() + QStringLiteral("/AppData/Roaming/Stylora");
+    return QFile::decodeName(
+        QByteArray::fromStdString(platform::UserProfile::userFolder(QFile::encodeName(home()).toStdString())));
 }
 
 QString AppTestEnvironment::registryFolder() const
@@ -84,6 +90,7 @@ QProcessEnvironment AppTestEnvironment::programEnvironment(const QString& home)
     environment.insert(QStringLiteral("STYLORA_REGISTRY_DIR"), home + QStringLiteral("/registry"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TMPDIR"), TempFolder(home));
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
     return environment;
 }
 
@@ -101,5 +108,5 @@ bool AppTestEnvironment::installProgram(const QString& builtProgram, const QStri
             return false;
     }
     StartupConfig::SetProgramFolder(folder);
-    return platform::UserProfile::ensureRoamingFolder(home().toStdString());
+    return platform::UserProfile::ensureParentFolder(QFile::encodeName(home()).toStdString());
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // A temporary home folder for one test process: HOME, STYLORA_REGISTRY_DIR and TMPDIR point
-// into it while the object lives, so that nothing a test runs writes the user's files, and the
-// lock file and socket that a killed program leaves go with the folder. Programs the
-// test starts get the same folders and the offscreen platform.
+// into it while the object lives (and XDG_CONFIG_HOME is unset, so the user folder lies in the
+// home's ".config"), so that nothing a test runs writes the user's files, and the lock file
+// and socket that a killed program leaves go with the folder. Programs the test starts get the
+// same folders and the offscreen platform.
 
 #include <QByteArray>
 #include <QProcessEnvironment>
@@ -19,7 +20,7 @@ public:
 
     bool isValid() const;
     QString home() const;
-    // home + "/AppData/Roaming/Stylora"
+    // The user folder of the home: home + "/.config/Stylora" on Linux
     QString userFolder() const;
     QString registryFolder() const;
 
@@ -29,8 +30,8 @@ public:
     static QString TempFolder(const QString& home);
 
     // Makes folder the program's folder, holding the built program's shipped settings (its
-    // config/ and apps/ copied), and makes the home's roaming folder, as the program's start-up
-    // does. False when a step fails.
+    // config/ and apps/ copied), and makes the folder the user folder is made in, as the
+    // program's start-up does. False when a step fails.
     bool installProgram(const QString& builtProgram, const QString& folder) const;
 
 private:
@@ -41,4 +42,6 @@ private:
     QByteArray m_OldTemp;
     bool m_HadRegistry = false;
     bool m_HadTemp = false;
+    QByteArray m_OldConfigHome;
+    bool m_HadConfigHome = false;
 };
