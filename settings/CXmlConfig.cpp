@@ -327,13 +327,16 @@ bool CXmlConfig::GetTemplateNode(const QString& sectionName, const QString& chil
 
 namespace {
 
-bool IsTextOrCData(const QDomNode& node)
+// A node that makes part of its parent's text: text, CDATA, or a reference to an entity.
+bool IsPartOfText(const QDomNode& node)
 {
-    return node.nodeType() == QDomNode::TextNode || node.nodeType() == QDomNode::CDATASectionNode;
+    const QDomNode::NodeType type = node.nodeType();
+    return type == QDomNode::TextNode || type == QDomNode::CDATASectionNode
+        || type == QDomNode::EntityReferenceNode;
 }
 
-// The element's text becomes text: its text nodes and CDATA sections give way to one text
-// node, its first child, and every other child stays where it stands. Written first, the text
+// The element's text becomes text: its text nodes, CDATA sections and entity references give
+// way to one text node, its first child, and every other child stays where it stands. Written first, the text
 // reads back as it was set: after a processing instruction the writer would start it with a
 // line end. A CDATA section is never kept, as it cannot hold "]]>" and loses its carriage
 // returns; a text node escapes both.
@@ -351,7 +354,7 @@ void SetElementText(QDomDocument& document, QDomElement& element, const QString&
     }
     for (QDomNode node = first; !node.isNull();) {
         QDomNode next = node.nextSibling();
-        if (IsTextOrCData(node))
+        if (IsPartOfText(node))
             element.removeChild(node);
         node = next;
     }

@@ -111,11 +111,11 @@ public:
                          QDomDocument& document, QDomNode& node) const;
 
     // --- element texts, used by every writer of config.xml ---
-    // The text of an element is its text nodes and CDATA sections: each setter replaces them
-    // with one text node, the element's first child, holding the new text. Comments,
-    // processing instructions and child elements stay as they are, in their order. In the
-    // common case the first child is the only text node and only its value changes. An empty
-    // text (chars and string only) leaves no text node.
+    // The text of an element is its text nodes, CDATA sections and entity references: each
+    // setter replaces them with one text node, the element's first child, holding the new
+    // text. Comments, processing instructions and child elements stay as they are, in their
+    // order. In the common case the first child is the only text node and only its value
+    // changes. An empty text (chars and string only) leaves no text node.
     static void SetElementNumber(QDomDocument& document, QDomElement& element, qint16 value);
     static void SetElementChars(QDomDocument& document, QDomElement& element, const char* text);
     static void SetElementString(QDomDocument& document, QDomElement& element,
