@@ -4,7 +4,6 @@
 #include "settings/CGlobalData.h"
 #include "tests/settings/LoadTestUtil.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
@@ -66,12 +65,8 @@ const char* differingPart(const DEVICEXMLDATA& a, const DEVICEXMLDATA& b)
 
 bool parses(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return false;
     QDomDocument document;
-    return CXmlConfig::ParseDocument(buffer, document, "");
+    return CXmlConfig::ParseDocument(bytes, QString(), document, "");
 }
 
 } // namespace

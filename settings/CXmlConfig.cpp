@@ -3,12 +3,12 @@
 #include "settings/XmlCharacters.h"
 #include "settings/XmlDocumentText.h"
 
-#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringEncoder>
+#include <QXmlStreamReader>
 
 CXmlConfig* g_pXmlConfig = nullptr;
 
@@ -27,37 +27,27 @@ constexpr int kIndent = 2;   // config.xml is written indented by two spaces
 
 const QString kUtf8 = QStringLiteral("UTF-8");
 
-// The name of a settings file for log lines: a file's name, or the object name of another
-// device that holds a file's bytes.
-QString SourceName(const QIODevice& device)
+// Whether an element of the document in bytes nests deeper than limit levels (the document
+// element is level 1). A streaming read that builds nothing and stops at the first element too
+// deep: the DOM parser takes far more than linear time on a deep file, so the depth is known
+// before it starts. Bytes that do not parse give false here and the parser's own report.
+bool NestsDeeperThan(const QByteArray& bytes, int limit)
 {
-    if (const auto* file = qobject_cast<const QFileDevice*>(&device))
-        return file->fileName();
-    return device.objectName().isEmpty() ? QStringLiteral("settings document")
-                                         : device.objectName();
-}
-
-// Whether an element of the document nests deeper than limit levels (the document element
-// is level 1). The walk goes down and up the tree without recursion, so any depth is safe,
-// and it stops at the first element too deep.
-bool NestsDeeperThan(const QDomDocument& document, int limit)
-{
-    int depth = 1;
-    for (QDomNode node = document.firstChild(); !node.isNull();) {
-        if (node.isElement() && depth > limit)
-            return true;
-        if (node.hasChildNodes()) {
-            node = node.firstChild();
-            ++depth;
-            continue;
-        }
-        while (depth > 0 && node.nextSibling().isNull()) {
-            node = node.parentNode();
-            --depth;
-        }
-        if (depth == 0)
+    QXmlStreamReader reader(bytes);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > limit)
+                return true;
             break;
-        node = node.nextSibling();
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
     }
     return false;
 }
@@ -86,6 +76,8 @@ bool KeepXmlCharacters(QString& text, const QString& fileName)
 // names. When that encoding cannot hold every character of the text (or is unknown), the
 // bytes are UTF-8 and the declaration says so: no character is ever lost, but those XML
 // cannot hold at all (KeepXmlCharacters). *wholeDocument: none of those was left out.
+// *survives, when known: whether parsing the bytes gives the document again (never after the
+// fall-back to UTF-8).
 QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName,
                            bool* wholeDocument, std::optional<bool>* survives = nullptr,
                            XmlSectionTexts* sections = nullptr)
@@ -122,7 +114,12 @@ QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName
     *wholeDocument = KeepXmlCharacters(text, fileName);
 
     const QString utf8Declaration = QStringLiteral("<?xml ") + utf8Data + QStringLiteral("?>");
-    QStringEncoder encoder(encoding.toLatin1().constData());
+    // A file in UTF-16 or UTF-32 that names no byte order starts with a byte order mark.
+    const bool byteOrderMark = encoding.compare(QLatin1String("UTF-16"), Qt::CaseInsensitive) == 0
+        || encoding.compare(QLatin1String("UTF-32"), Qt::CaseInsensitive) == 0;
+    QStringEncoder encoder(encoding.toLatin1().constData(),
+                           byteOrderMark ? QStringConverter::Flag::WriteBom
+                                         : QStringConverter::Flag::Default);
     if (encoder.isValid() && text.startsWith(utf8Declaration)) {
         const QString declared = QStringLiteral("<?xml ") + data + QStringLiteral("?>")
             + text.mid(utf8Declaration.size());
@@ -132,18 +129,31 @@ QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName
     }
     qDebug().noquote() << "encoding" << encoding << "cannot hold every character of" << fileName
                        << "- written in UTF-8";
+    // The file now declares UTF-8 and the document still its old encoding: parsing the file
+    // gives another document, and a kept one would be written in the old encoding again.
+    if (survives)
+        *survives = false;
     return text.toUtf8();
 }
 
 } // namespace
 
-bool CXmlConfig::ParseDocument(QIODevice& device, QDomDocument& document,
-                               const char* nullDocumentLog)
+bool CXmlConfig::ParseDocument(const QByteArray& bytes, const QString& sourceName,
+                               QDomDocument& document, const char* nullDocumentLog)
 {
+    document.clear();
+    if (NestsDeeperThan(bytes, kMaxNestingDepth)) {
+        qDebug().noquote() << "file"
+                           << (sourceName.isEmpty() ? QStringLiteral("settings document")
+                                                    : sourceName)
+                           << "nests elements deeper than" << kMaxNestingDepth
+                           << "levels: not read";
+        return false;
+    }
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(&device, false, &message, &line, &column)) {
+    if (!document.setContent(bytes, false, &message, &line, &column)) {
         qDebug().noquote().nospace() << "parse file failed at line " << line << ",column "
                                      << column << "," << message;
         return false;
@@ -152,23 +162,23 @@ bool CXmlConfig::ParseDocument(QIODevice& device, QDomDocument& document,
         qDebug() << nullDocumentLog;
         return false;
     }
-    if (NestsDeeperThan(document, kMaxNestingDepth)) {
-        qDebug().noquote() << "file" << SourceName(device) << "nests elements deeper than"
-                           << kMaxNestingDepth << "levels: not read";
-        document.clear();
-        return false;
-    }
     return true;
 }
 
-bool CXmlConfig::ReadDocumentFile(const QString& fileName, QDomDocument& document)
+bool CXmlConfig::ReadDocumentFile(const QString& fileName, QDomDocument& document,
+                                  const char* nullDocumentLog)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         qDebug().noquote() << "open file" << fileName << "failed, error:" << file.errorString();
         return false;
     }
-    return ParseDocument(file, document, "document is null!");
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qDebug().noquote() << "read file" << fileName << "failed, error:" << file.errorString();
+        return false;
+    }
+    return ParseDocument(bytes, fileName, document, nullDocumentLog);
 }
 
 bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
@@ -181,14 +191,9 @@ bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
         return true;
     cache.Clear();
 
-    // Parsed as the file itself would be: the bytes in text mode, read by the one parser.
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.setObjectName(file.fileName());
-    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
     if (parses)
         ++*parses;
-    if (!ParseDocument(buffer, document, nullDocumentLog))
+    if (!ParseDocument(bytes, file.fileName(), document, nullDocumentLog))
         return false;
     if (readWhole)
         cache.Keep(document, bytes, use);
@@ -322,21 +327,43 @@ bool CXmlConfig::GetTemplateNode(const QString& sectionName, const QString& chil
 
 namespace {
 
+// A node that makes part of its parent's text: text, CDATA, or a reference to an entity.
+bool IsPartOfText(const QDomNode& node)
+{
+    const QDomNode::NodeType type = node.nodeType();
+    return type == QDomNode::TextNode || type == QDomNode::CDATASectionNode
+        || type == QDomNode::EntityReferenceNode;
+}
+
+// The element's text becomes text: its text nodes, CDATA sections and entity references give
+// way to one text node, its first child, and every other child stays where it stands. Written first, the text
+// reads back as it was set: after a processing instruction the writer would start it with a
+// line end. A CDATA section is never kept, as it cannot hold "]]>" and loses its carriage
+// returns; a text node escapes both.
 void SetElementText(QDomDocument& document, QDomElement& element, const QString& text,
                     bool emptyRemovesText)
 {
     if (element.isNull())
         return;
+    const bool keepText = !text.isEmpty() || !emptyRemovesText;
     QDomNode first = element.firstChild();
-    if (text.isEmpty() && emptyRemovesText) {
-        if (!first.isNull())
-            element.removeChild(first);
-        return;
+    QDomNode kept;   // the text node that takes the new text, when it is already first
+    if (keepText && first.nodeType() == QDomNode::TextNode) {
+        kept = first;
+        first = first.nextSibling();
     }
-    if (first.isNull())
-        element.appendChild(document.createTextNode(text));
+    for (QDomNode node = first; !node.isNull();) {
+        QDomNode next = node.nextSibling();
+        if (IsPartOfText(node))
+            element.removeChild(node);
+        node = next;
+    }
+    if (!keepText)
+        return;
+    if (kept.isNull())
+        element.insertBefore(document.createTextNode(text), element.firstChild());
     else
-        first.setNodeValue(text);
+        kept.setNodeValue(text);
 }
 
 } // namespace

@@ -70,18 +70,24 @@ public:
     // ten levels; writing a document back recurses once per level, so a deeper file could
     // overflow the stack at every save.
     static constexpr int kMaxNestingDepth = 64;
-    // Parses a settings file (no namespace processing): config.xml, Template.xml, an
-    // application profile, an imported file. Every reader of a settings file goes through it.
-    // False, with its log line, when the file does not parse, the document is null
-    // (nullDocumentLog is the caller's line for that) or its elements nest deeper than
-    // kMaxNestingDepth; the document is then left empty.
-    static bool ParseDocument(QIODevice& device, QDomDocument& document,
-                              const char* nullDocumentLog);
-    // A settings file opened and parsed (ParseDocument): false, with the log line of a file
-    // that does not open or the parser's, when it cannot be read.
-    static bool ReadDocumentFile(const QString& fileName, QDomDocument& document);
+    // Parses the bytes of a settings file (no namespace processing): config.xml, Template.xml,
+    // an application profile, an imported or exported file. The bytes are what the file holds,
+    // never read in text mode: a 0x0D byte is part of many UTF-16 and UTF-32 characters, and
+    // the XML reader decodes the bytes and ends the lines itself. Every reader of a settings
+    // file goes through it. The nesting is checked by a streaming read before any tree is
+    // built, so a file nested a hundred thousand levels deep is refused at once. False, with
+    // its log line, when the bytes do not parse, the document is null (nullDocumentLog is the
+    // caller's line for that) or its elements nest deeper than kMaxNestingDepth (sourceName
+    // names the file in that line); the document is then left empty.
+    static bool ParseDocument(const QByteArray& bytes, const QString& sourceName,
+                              QDomDocument& document, const char* nullDocumentLog);
+    // A settings file read whole as bytes and parsed (ParseDocument): false, with the log line
+    // of a file that does not open or the parser's, when it cannot be read.
+    static bool ReadDocumentFile(const QString& fileName, QDomDocument& document,
+                                 const char* nullDocumentLog = "document is null!");
     // Writes document over the file at path, indented by 2, in the encoding its XML
-    // declaration names (UTF-8 when none). When that encoding cannot hold every character of
+    // declaration names (UTF-8 when none; "UTF-16" and "UTF-32" in the machine's byte order,
+    // after a byte order mark). When that encoding cannot hold every character of
     // the document (or is unknown), the file is written in UTF-8 and its declaration says so,
     // with a log line: no character is ever lost. The document is encoded into one buffer,
     // written to a temporary file beside path in one piece and synced once, and the
@@ -105,8 +111,11 @@ public:
                          QDomDocument& document, QDomNode& node) const;
 
     // --- element texts, used by every writer of config.xml ---
-    // Each replaces the value of the element's first child node, or appends a text node when
-    // the element has none. An empty text (chars and string only) removes the first child.
+    // The text of an element is its text nodes, CDATA sections and entity references: each
+    // setter replaces them with one text node, the element's first child, holding the new
+    // text. Comments, processing instructions and child elements stay as they are, in their
+    // order. In the common case the first child is the only text node and only its value
+    // changes. An empty text (chars and string only) leaves no text node.
     static void SetElementNumber(QDomDocument& document, QDomElement& element, qint16 value);
     static void SetElementChars(QDomDocument& document, QDomElement& element, const char* text);
     static void SetElementString(QDomDocument& document, QDomElement& element,

@@ -7,7 +7,6 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -71,12 +70,7 @@ bool CXmlConfig::ReadProfilePart(const QString& appName, const QString& folder,
         qDebug().noquote() << path << "is not Exist.";
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug() << "appConfig open failed.";
-        return false;
-    }
-    if (!ParseDocument(file, document, "tmpdomDocument is null!"))
+    if (!ReadDocumentFile(path, document, "tmpdomDocument is null!"))
         return false;
     for (QDomNode part = document.documentElement().firstChild(); !part.isNull();
          part = part.nextSibling()) {

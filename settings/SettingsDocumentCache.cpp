@@ -16,7 +16,8 @@ bool IsXmlWhiteSpaceOnly(const QString& text)
 } // namespace
 
 // Carriage returns are written as they are in CDATA, comments and processing instructions,
-// and text mode reads them away.
+// and the XML reader ends every line with a line feed. A processing instruction is written
+// with a line end after it, which the text after it then starts with.
 bool SettingsDocumentCache::NodeSurvives(const QDomNode& node, bool previousIsText)
 {
     switch (node.nodeType()) {
@@ -25,7 +26,8 @@ bool SettingsDocumentCache::NodeSurvives(const QDomNode& node, bool previousIsTe
     case QDomNode::TextNode: {
         const QString text = node.nodeValue();
         return !previousIsText && !IsXmlWhiteSpaceOnly(text)
-            && !text.contains(QLatin1String("]]>"));
+            && !text.contains(QLatin1String("]]>"))
+            && !node.previousSibling().isProcessingInstruction();
     }
     case QDomNode::CDATASectionNode: {
         const QString text = node.nodeValue();

@@ -55,7 +55,8 @@ public:
     // XML cannot hold aside (the writer leaves them out): false when it holds a text node
     // that is empty or only white space (the parser drops it), text next to text (read back
     // as one node), a CDATA section or text with the CDATA end marker, a comment with "--",
-    // a carriage return where it is written as it is, or any node other than elements,
+    // a carriage return where it is written as it is, text right after a processing
+    // instruction (the instruction's line end joins it), or any node other than elements,
     // attributes, text, CDATA, comments and processing instructions. Attributes are not
     // looked at: every value is written escaped and reads back as it was.
     static bool SurvivesRoundTrip(const QDomDocument& document);

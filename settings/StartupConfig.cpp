@@ -100,11 +100,8 @@ QString StartupConfig::NameConfigFile()
 
 QString StartupConfig::GetXMLFileVersion(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
     QDomDocument document;
-    if (!CXmlConfig::ParseDocument(file, document, "document is null!"))
+    if (!CXmlConfig::ReadDocumentFile(fileName, document))
         return QString();
 
     const QDomElement root = document.documentElement();

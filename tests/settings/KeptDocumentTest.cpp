@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace LoadTest;
@@ -63,6 +64,8 @@ private slots:
     void writtenDocumentReadsAsParsed_data();
     void writtenDocumentReadsAsParsed();
     void templateEditedFromOutside();
+    void fallBackToUtf8WritesAsAFreshStore();
+    void textAfterInstructionReadsAsParsed();
 };
 
 void TestKeptDocument::init()
@@ -337,6 +340,58 @@ void TestKeptDocument::templateEditedFromOutside()
     store.reset();
     QCOMPARE(node.ownerDocument(), document);
     QVERIFY(!node.firstChildElement(QStringLiteral("path")).isNull());
+}
+
+// An ISO-8859-1 file given a character Latin-1 cannot hold is written in UTF-8. The store that
+// wrote it and a fresh store on the written file then write the same bytes: both in UTF-8, as
+// the file now declares, even when the next list would fit Latin-1.
+void TestKeptDocument::fallBackToUtf8WritesAsAFreshStore()
+{
+    const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                              "<Settings><Config version=\"1.0.0.1\"/><AppList/></Settings>\n";
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString running = dir.filePath(QStringLiteral("running.xml"));
+    const QString restarted = dir.filePath(QStringLiteral("restarted.xml"));
+    QVERIFY(WriteBytes(running, latin1));
+    CXmlConfig store = MakeStore(running);
+    QCOMPARE(store.LoadAppList(), 1);
+    CGlobalData::g_Applist = { QStringLiteral("C:\\\u041a\u0440\u0438\u0442\u0430.exe") };
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("encoding ISO-8859-1 "
+                                                                       "cannot hold every")));
+    QCOMPARE(store.SaveAppList(), 1);
+    QVERIFY(ReadBytes(running).startsWith("<?xml version='1.0' encoding='UTF-8'?>"));
+    QVERIFY(QFile::copy(running, restarted));
+
+    CGlobalData::g_Applist = { QStringLiteral("C:\\B\u00e4r.exe") };
+    QCOMPARE(store.SaveAppList(), 1);
+    CXmlConfig fresh = MakeStore(restarted);
+    QCOMPARE(fresh.SaveAppList(), 1);
+    QCOMPARE(ReadBytes(running), ReadBytes(restarted));
+    QVERIFY(ReadBytes(running).contains("B\xC3\xA4r.exe"));
+}
+
+// A processing instruction is written with a line end after it, which a text after it then
+// starts with: the kept document is not kept as it is, and the store reads what a fresh store
+// reads.
+void TestKeptDocument::textAfterInstructionReadsAsParsed()
+{
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    QByteArray bytes = folder.ConfigBytes();
+    const QByteArray notes = "<AppListNotes><path><AppPath>C:\\Apps\\paint.exe</AppPath>"
+                             "<Name>Paint</Name><Notes><?note keep?>my notes</Notes></path>"
+                             "</AppListNotes>";
+    QVERIFY(bytes.contains("</Settings>"));
+    bytes.replace("</Settings>", notes + "</Settings>");
+    QVERIFY(WriteBytes(folder.config, bytes));
+
+    const auto store = folder.MakeStore();
+    QCOMPARE(store->SaveAppList(), 1);
+    const QMap<QString, AppListNote> kept = NotesReadBy(*store);
+    const QMap<QString, AppListNote> fresh = NotesReadBy(*folder.MakeStore());
+    QCOMPARE(kept.value(kPaint).notes, fresh.value(kPaint).notes);
+    QCOMPARE(kept.value(kPaint).name, QStringLiteral("Paint"));
 }
 
 QTEST_GUILESS_MAIN(TestKeptDocument)

@@ -4,11 +4,21 @@
 //   tests/fixtures/settings/roundtrip. After every save the file must equal the fixture with
 //   exactly the changes made, and the next load must bring the changed value back.
 // - Files nested deeper than the store's own files ever are (writing them back would recurse
-//   once per level) are refused as they are read, and stay byte for byte.
+//   once per level) are refused as they are read, and stay byte for byte; however deep, at
+//   once (the time each refusal took is printed).
+// - A key whose text stands beside a comment, a processing instruction or CDATA takes the text
+//   it is given, whatever characters it holds, and the other nodes stay.
+// - Files in UTF-16 and UTF-32 (tests/fixtures/settings/encodings), whose bytes hold 0x0D in
+//   ordinary characters, keep every text through load, save and load again, and a file the
+//   store wrote in each encoding parses again.
 
 #include "LoadTestUtil.h"
 
+#include "settings/XmlRecordReader.h"
+
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QtTest>
 
 using namespace LoadTest;
@@ -24,6 +34,12 @@ const QString kRemoteKey = QStringLiteral("M222222222222");
 QString RoundTripFixture(const QString& name)
 {
     return Fixture(QStringLiteral("roundtrip/") + name);
+}
+
+// A part of the pen tablet's section, by tag.
+QDomElement SectionPart(const QDomDocument& document, const QString& tag)
+{
+    return DeviceElement(document, kTabletKey).firstChildElement().firstChildElement(tag);
 }
 
 QDomElement RootChild(const QDomDocument& document, const QString& tag)
@@ -70,7 +86,8 @@ QRegularExpression LogLine(const QString& pattern)
 QByteArray NestedFile(const QString& where, int depth)
 {
     // Levels above the chain: Settings, Config, device, Tablet (config.xml); Templates,
-    // TabletTemplate, Tablet (Template.xml); AppProfile, Tablet (a profile).
+    // TabletTemplate, Tablet (Template.xml); AppProfile, Tablet (a profile); RemoteExportApp,
+    // CurrentSet (a remote's file).
     const int above = where == QLatin1String("config")     ? 4
         : where == QLatin1String("template")                ? 3
                                                              : 2;
@@ -86,11 +103,33 @@ QByteArray NestedFile(const QString& where, int depth)
                "</M222222222222></Config><RadialConfig><Radial/></RadialConfig>"
                "<AppList><path>C:\\Apps\\paint.exe</path></AppList></Settings>\n";
     }
+    if (where == QLatin1String("remote")) {
+        // Left unclosed, as a broken export would be.
+        return "<RemoteExportApp><CurrentSet>" + chain.left(chain.size() / 2);
+    }
     if (where == QLatin1String("template")) {
         return "<Templates><TabletTemplate><Tablet>" + chain
             + "</Tablet></TabletTemplate></Templates>";
     }
     return "<AppProfile><Tablet>" + chain + "</Tablet><Remote><CurrentSet/></Remote></AppProfile>";
+}
+
+const QString kDrawing = QStringLiteral("C:\\Apps\\kresli\u010d\u4e0d.exe");
+
+// Every text of the encodings fixtures that the records hold, in one list.
+QStringList EncodedTexts(const DEVICEXMLDATA& root)
+{
+    const TABLETXMLDATA& tablet = *root.TabletData;
+    const TABLETAPPCONFIG* app = tablet.appConfigs.value(kDrawing);
+    return { RecordText(tablet.name),
+             RecordText(tablet.notes),
+             tablet.ColorSetNotes,
+             RecordText(tablet.CurrentConfig.K[0].func.text),
+             RecordText(tablet.CurrentConfig.K[1].func.text),
+             app ? RecordText(app->K[0].func.text) : QStringLiteral("no App record"),
+             RecordText(root.RadialDefault.Item[0].func.text),
+             RecordText(root.RadialCurrent.Set[0].name),
+             RecordText(root.RadialCurrent.Set[0].Item[0].func.text) };
 }
 
 } // namespace
@@ -109,6 +148,10 @@ private slots:
     void overLongAppPath();
     void deepFileIsRefused_data();
     void deepFileIsRefused();
+    void encodedFiles_data();
+    void encodedFiles();
+    void keyTextBesideOtherNodes_data();
+    void keyTextBesideOtherNodes();
 };
 
 void TestUnusualSettingsFiles::init()
@@ -295,6 +338,15 @@ void TestUnusualSettingsFiles::deepFileIsRefused_data()
     QTest::newRow("Template.xml at the limit") << "template" << limit << "LoadDeviceConfig";
     QTest::newRow("profile") << "profile" << 5000 << "LoadTabletAppProfile";
     QTest::newRow("profile at the limit") << "profile" << limit << "LoadTabletAppProfile";
+    // The tree builder takes seconds to minutes on these: they are refused before it starts.
+    QTest::newRow("config.xml 50,000 deep") << "config" << 50000 << "LoadAppList";
+    QTest::newRow("config.xml 200,000 deep") << "config" << 200000 << "SaveAppList";
+    QTest::newRow("Template.xml 200,000 deep") << "template" << 200000 << "LoadDeviceConfig";
+    QTest::newRow("profile 200,000 deep") << "profile" << 200000 << "LoadTabletAppProfile";
+    QTest::newRow("remote file 100,000 deep, unclosed")
+        << "remote" << 100000 << "ImportRemoteAppFile";
+    QTest::newRow("remote file at the limit, unclosed")
+        << "remote" << limit << "ImportRemoteAppFile";
 }
 
 // Every reader refuses the file with its log line and a failure, as for a file that does not
@@ -313,6 +365,8 @@ void TestUnusualSettingsFiles::deepFileIsRefused()
         file = folder.config;
     else if (where == QLatin1String("template"))
         file = folder.templateFile;
+    else if (where == QLatin1String("remote"))
+        file = folder.apps + QStringLiteral("deep.rmcfg");
     QVERIFY(WriteBytes(file, NestedFile(where, depth)));
     const QByteArray before = ReadBytes(file);
     const QByteArray configBefore = folder.ConfigBytes();
@@ -321,10 +375,14 @@ void TestUnusualSettingsFiles::deepFileIsRefused()
                              LogLine(QStringLiteral("file %1 nests elements deeper than 64 "
                                                     "levels: not read")
                                          .arg(QRegularExpression::escape(file))));
+    } else if (where == QLatin1String("remote")) {
+        QTest::ignoreMessage(QtDebugMsg, LogLine(QStringLiteral("^parse file failed at line")));
     }
     CXmlConfig store(folder.config, folder.templateFile, QString());
     CGlobalData::g_Applist = { kPaint };
 
+    QElapsedTimer timer;
+    timer.start();
     bool succeeded = false;
     if (operation == QLatin1String("LoadAppList")) {
         succeeded = store.LoadAppList() == 1;
@@ -347,16 +405,193 @@ void TestUnusualSettingsFiles::deepFileIsRefused()
         auto remote = std::make_unique<REMOTEXMLDATA>();
         SetRecordText(remote->key, "M222222222222");
         succeeded = store.SaveRemoteConfig(*remote);
+    } else if (operation == QLatin1String("ImportRemoteAppFile")) {
+        // Unclosed: even at the limit it does not parse.
+        auto config = std::make_unique<REMOTEAPPCONFIG>();
+        QVERIFY(!store.ImportRemoteAppFile(*config, file));
+        succeeded = !refused;
     } else {
         auto config = std::make_unique<TABLETAPPCONFIG>();
         succeeded = store.LoadTabletAppProfile(QStringLiteral("deep"), folder.apps, config.get(),
                                                false);
     }
+    if (depth >= 50000)
+        qInfo("%d levels refused in %lld ms", depth, static_cast<long long>(timer.elapsed()));
     QCOMPARE(succeeded, !refused);
     if (refused) {
         QCOMPARE(ReadBytes(file), before);
         QCOMPARE(folder.ConfigBytes(), configBefore);
     }
+}
+
+void TestUnusualSettingsFiles::encodedFiles_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QByteArray>("written");   // the encoding the store writes it in
+    QTest::addColumn<QByteArray>("start");     // the written file's first bytes
+
+    // Declared "UTF-16" and "UTF-32": written in the machine's byte order (little-endian
+    // here), with a byte order mark.
+    QTest::newRow("UTF-16 little-endian with byte order mark")
+        << "config_utf16le_bom.xml" << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE<\0", 4);
+    QTest::newRow("UTF-16BE") << "config_utf16be.xml" << QByteArray("UTF-16BE")
+                              << QByteArray("\0<\0?", 4);
+    QTest::newRow("UTF-32 little-endian with byte order mark")
+        << "config_utf32le_bom.xml" << QByteArray("UTF-32LE")
+        << QByteArray("\xFF\xFE\0\0<\0\0\0", 8);
+    QTest::newRow("UTF-32BE") << "config_utf32be.xml" << QByteArray("UTF-32BE")
+                              << QByteArray("\0\0\0<", 4);
+}
+
+// Load everything, save everything, load again with the same store and with a fresh one: every
+// text is the fixture's. A device new to the file is made from a UTF-16 Template.xml. The store
+// writes the file in its declared encoding, and the written file parses again.
+void TestUnusualSettingsFiles::encodedFiles()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QByteArray, written);
+    QFETCH(QByteArray, start);
+
+    const QStringList expected = {
+        QStringLiteral("Kreslen\u00ed \u4e0d"),
+        QStringLiteral("\u010d a \u4e0d"),
+        QStringLiteral("tepl\u00e9 \u010d \u4e0d"),
+        QStringLiteral("2|\u010d|\u4e0d"),
+        QStringLiteral("2|\u0d15\u0d1a|\u0d9a\u0da0|\u0d0c"),
+        QStringLiteral("2|\u4e0d \u010d"),
+        QStringLiteral("2|\u010d"),
+        QStringLiteral("Nab\u00eddka \u4e0d"),
+        QStringLiteral("2|\u0161t\u011btec \u4e0d"),
+    };
+    const AppListNote note{ QStringLiteral("Kresli\u010d \u4e0d"),
+                            QStringLiteral("\u010d\n\u4e0d"), false };
+
+    UserFolder folder(Fixture(QStringLiteral("encodings/") + fixture),
+                      Fixture(QStringLiteral("encodings/template_utf16le_bom.xml")));
+    QVERIFY(folder.isValid());
+    const auto store = folder.MakeStore();
+    QCOMPARE(store->LoadAppList(), 1);
+    QCOMPARE(CGlobalData::g_Applist, QStringList{ kDrawing });
+    g_mapAppListNotes.clear();
+    QCOMPARE(store->LoadAppListNotes(), 1);
+    QCOMPARE(g_mapAppListNotes.value(kDrawing).name, note.name);
+    QCOMPARE(g_mapAppListNotes.value(kDrawing).notes, note.notes);
+    const auto root = NewRoot();
+    QCOMPARE(store->LoadDeviceConfig(root.get(), Device(16, "M111111111111")), 1);
+    QCOMPARE(EncodedTexts(*root), expected);
+
+    QVERIFY(store->SaveAllConfig(*root, 16));
+    QCOMPARE(store->SaveAppListNotes(), 1);
+    const QByteArray bytes = folder.ConfigBytes();
+    QStringEncoder encoder(written.constData());
+    QVERIFY(bytes.startsWith(start));
+    QVERIFY(bytes.contains(QByteArray(encoder.encode(expected.at(4)))));
+    QDomDocument document;
+    QVERIFY(CXmlConfig::ReadDocumentFile(folder.config, document));
+    QVERIFY(!ParseFile(folder.config).isNull());
+
+    // A new device, from the template: its section is written in the file's encoding too.
+    const auto added = NewRoot();
+    QCOMPARE(store->LoadDeviceConfig(added.get(), Device(16, "M333333333333")), 1);
+    QCOMPARE(RecordText(added->TabletData->CurrentConfig.K[0].func.text), expected.at(3));
+    const QByteArray templateName = encoder.encode(QStringLiteral("\u0160ablona \u4e0d"));
+    QVERIFY(folder.ConfigBytes().contains(templateName));
+
+    const auto fresh = folder.MakeStore();
+    for (CXmlConfig* reader : { store.get(), fresh.get() }) {
+        const auto again = NewRoot();
+        QCOMPARE(reader->LoadDeviceConfig(again.get(), Device(16, "M111111111111")), 1);
+        QCOMPARE(EncodedTexts(*again), expected);
+        QVERIFY(SameTabletRecords(*root->TabletData, *again->TabletData));
+        g_mapAppListNotes.clear();
+        QCOMPARE(reader->LoadAppListNotes(), 1);
+        QCOMPARE(g_mapAppListNotes.value(kDrawing).notes, note.notes);
+    }
+    g_mapAppListNotes.clear();
+}
+
+void TestUnusualSettingsFiles::keyTextBesideOtherNodes_data()
+{
+    QTest::addColumn<int>("key");   // the key of texts/key_children.xml
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("comment");       // the key's comment; empty: none
+    QTest::addColumn<QString>("instruction");   // the key's processing instruction; empty: none
+
+    const struct {
+        const char* first;
+        const char* comment;
+        const char* instruction;
+    } keys[] = {
+        { "comment", " note ", "" },
+        { "processing instruction", "", "keep me" },
+        { "CDATA", "", "" },
+        { "text", "", "" },
+        { "none", "", "" },
+        { "text, comment, text, CDATA and instruction", " note ", "keep me" },
+    };
+    const struct {
+        const char* name;
+        QString text;
+    } texts[] = {
+        { "double hyphen", QStringLiteral("2|--|x--") },
+        { "instruction end", QStringLiteral("2|?>|<?x y?>") },
+        { "CDATA end", QStringLiteral("2|]]>|<![CDATA[x]]>") },
+        { "carriage return", QStringLiteral("2|a\rb\r\nc") },
+    };
+    for (int key = 0; key < int(std::size(keys)); ++key) {
+        for (const auto& text : texts) {
+            QTest::addRow("%s first, %s", keys[key].first, text.name)
+                << key << text.text << QString::fromLatin1(keys[key].comment)
+                << QString::fromLatin1(keys[key].instruction);
+        }
+    }
+}
+
+// The key's text after a save and a fresh load is exactly the text set; the file parses, and
+// the key keeps its comment and processing instruction.
+void TestUnusualSettingsFiles::keyTextBesideOtherNodes()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, comment);
+    QFETCH(QString, instruction);
+
+    UserFolder folder(Fixture(QStringLiteral("texts/key_children.xml")));
+    QVERIFY(folder.isValid());
+    const auto store = folder.MakeStore();
+    const auto root = NewRoot();
+    QCOMPARE(store->LoadDeviceConfig(root.get(), Device(16, "M111111111111")), 1);
+    const QString before = key == 4 ? QString() : QStringLiteral("3|Shift|%1").arg(key + 1);
+    QCOMPARE(RecordText(root->TabletData->CurrentConfig.K[key].func.text), before);
+
+    SetRecordText(root->TabletData->CurrentConfig.K[key].func.text, text.toUtf8().constData());
+    QVERIFY(store->SaveTabletKeyConfig(*root, 16));
+
+    QDomDocument document;
+    QVERIFY(CXmlConfig::ReadDocumentFile(folder.config, document));
+    QDomElement element = XmlRecordReader::FirstEntry(
+        SectionPart(document, QStringLiteral("CurrentSet")).firstChildElement(QStringLiteral("K")));
+    for (int i = 0; i < key; ++i)
+        element = XmlRecordReader::NextEntry(element);
+    QCOMPARE(element.text(), text);
+    QString comments;
+    QString instructions;
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isComment())
+            comments += child.nodeValue();
+        else if (child.isProcessingInstruction())
+            instructions += child.toProcessingInstruction().data();
+    }
+    QCOMPARE(comments, comment);
+    QCOMPARE(instructions, instruction);
+
+    const auto fresh = NewRoot();
+    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(fresh.get(), Device(16, "M111111111111")), 1);
+    QCOMPARE(RecordText(fresh->TabletData->CurrentConfig.K[key].func.text), text);
+    // The neighbours are untouched.
+    const int other = key == 0 ? 1 : 0;
+    QCOMPARE(RecordText(fresh->TabletData->CurrentConfig.K[other].func.text),
+             QStringLiteral("3|Shift|%1").arg(other + 1));
 }
 
 QTEST_GUILESS_MAIN(TestUnusualSettingsFiles)

@@ -147,8 +147,20 @@ void TestXmlConfig::setElementText_data()
     QTest::newRow("number replaces text") << "<TX>700</TX>" << 2 << "32767"
                                           << "<TX>32767</TX>";
     QTest::newRow("element child is left alone") << "<K><Key id=\"1\"/></K>" << 0 << "z"
-                                                 << "<K><Key id=\"1\"/></K>";
+                                                 << "<K>z<Key id=\"1\"/></K>";
     QTest::newRow("empty string on empty element") << "<Notes/>" << 0 << "" << "<Notes/>";
+    // The text is the element's text nodes and CDATA: they give way to one text node, first;
+    // comments and processing instructions stay.
+    QTest::newRow("comment first") << "<Key><!-- note -->3|Shift|1</Key>" << 0 << "2|--"
+                                   << "<Key>2|--<!-- note --></Key>";
+    QTest::newRow("instruction first") << "<Key><?pi data?>3|Shift|1</Key>" << 0 << "2|?>"
+                                       << "<Key>2|?&gt;<?pi data?></Key>";
+    QTest::newRow("CDATA only") << "<Key><![CDATA[3|Shift|1]]></Key>" << 1 << "2|]]>"
+                                << "<Key>2|]]&gt;</Key>";
+    QTest::newRow("texts around a comment") << "<Key>3|<!--c-->Shift<![CDATA[|1]]></Key>" << 2
+                                            << "7" << "<Key>7<!--c--></Key>";
+    QTest::newRow("empty string keeps comment") << "<Notes><!--c-->abc<?pi x?></Notes>" << 0 << ""
+                                                << "<Notes><!--c--><?pi x?></Notes>";
 }
 
 void TestXmlConfig::setElementText()

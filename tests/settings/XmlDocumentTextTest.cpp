@@ -101,6 +101,10 @@ void XmlDocumentTextTest::nodesAndCharacters_data()
     QTest::newRow("text then comment") << QByteArray("<a>x<!--c-->y</a>") << true;
     QTest::newRow("processing instruction inside")
         << QByteArray("<a><?target some data?><b/></a>") << true;
+    QTest::newRow("text after a processing instruction")
+        << QByteArray("<a><b><?target some data?>text</b></a>") << true;
+    QTest::newRow("text before a processing instruction")
+        << QByteArray("<a><b>text<?target some data?></b></a>") << true;
     QTest::newRow("non-ASCII") << QByteArray("<a n=\"\xc3\xa9\xd0\x96\xf0\x9f\x96\x8c\">\xe6\x97\xa5</a>")
                                << true;
     QTest::newRow("greater-than in text") << QByteArray("<a>a &gt; b ]]&gt; c</a>") << false;
@@ -127,6 +131,11 @@ void XmlDocumentTextTest::nodesAndCharacters()
             QCOMPARE(facts.allCharactersAllowed, XmlCharacters::AllAllowed(text));
         }
         QCOMPARE(XmlDocumentText::ToString(document, indent), document.toString(indent));
+        // A document judged to survive is the one its text parses into.
+        if (SettingsDocumentCache::SurvivesRoundTrip(document)) {
+            const QString written = document.toString(indent);
+            QCOMPARE(Parse(written.toUtf8()).toString(indent), written);
+        }
     }
     QCOMPARE(XmlDocumentText::ToString(document, -1), document.toString(-1));
 }

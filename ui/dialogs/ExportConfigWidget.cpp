@@ -15,7 +15,6 @@
 #include "settings/CXmlConfig.h"
 #include "settings/StartupConfig.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
@@ -214,10 +213,7 @@ bool ExportConfigWidget::ExportAllSettings()
 
     // One write of the finished file: the target is replaced only by a complete export.
     QDomDocument document;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
-    if (!CXmlConfig::ParseDocument(buffer, document, "document is null!")) {
+    if (!CXmlConfig::ParseDocument(bytes, source, document, "document is null!")) {
         // The settings cannot take a note: they are copied as they are.
         if (!CXmlConfig::WriteFileBytes(target, bytes)) {
             ShowNotice(ExportFailedText());
