@@ -21,9 +21,9 @@
 
 namespace {
 
-const QString kOther = QStringLiteral("Other");
+const QString kExportOther = QStringLiteral("Other");
 const QSize kHelpIconSize(36, 36);
-const QSize kTipsSize(219, 86);
+const QSize kExportTipsSize(219, 86);
 const QPoint kTipsOffset(104, 32);
 const int kHelpButtonGap = 32;
 const int kHelpButtonY = 75;
@@ -57,7 +57,7 @@ ExportUserSettings::ExportUserSettings(QWidget* parent)
     help->setIconSize(kHelpIconSize);
     help->SetIcons(QStringLiteral(":/image/Res/Helpicon2-Active.png"),
                    QStringLiteral(":/image/Res/Helpicon2-Inactive.png"));
-    help->SetTipsSize(kTipsSize.width(), kTipsSize.height());
+    help->SetTipsSize(kExportTipsSize.width(), kExportTipsSize.height());
     const QPoint offset = mapToGlobal(QPoint(0, 0)) + kTipsOffset;
     help->SetTipsOffset(offset.x(), offset.y());
 
@@ -139,9 +139,9 @@ void ExportUserSettings::InitLanguageUI()
 
     // "Other", then every registered application by its shown name.
     f.ExportSettingAPPCombox->clear();
-    m_AppEntries = { kOther };
-    m_AppNames = { kOther };
-    f.ExportSettingAPPCombox->addItem(kOther);
+    m_AppEntries = { kExportOther };
+    m_AppNames = { kExportOther };
+    f.ExportSettingAPPCombox->addItem(kExportOther);
     for (const QString& path : std::as_const(CGlobalData::g_Applist)) {
         const AppListEntry app = AppListEntryOf(path);
         m_AppEntries.append(app.entry);
