@@ -60,9 +60,16 @@ function(_stylora_remember_test name)
   set_property(GLOBAL PROPERTY STYLORA_TEST_KNOWN_${name} TRUE)
 endfunction()
 
+# A test program is compiled file by file, outside the unity build: most are one source and
+# gain nothing from a batch, and a test's helpers may then take any name.
+function(_stylora_test_program name)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+endfunction()
+
 function(stylora_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  _stylora_test_program(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "gtest;${ARG_LABELS}"
@@ -73,6 +80,7 @@ endfunction()
 function(stylora_add_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  _stylora_test_program(${name})
   if(STYLORA_TSAN)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/QtTsanSuppressions.cpp)
   endif()

@@ -20,7 +20,7 @@ struct RecordingState {
     std::shared_ptr<const std::function<void(std::uint32_t)>> pauseHook;
 };
 
-RecordingState& state()
+RecordingState& clockState()
 {
     static RecordingState s;
     return s;
@@ -30,7 +30,7 @@ RecordingState& state()
 
 std::uint64_t Clock::tickCount64()
 {
-    RecordingState& s = state();
+    RecordingState& s = clockState();
     if (s.recordingFlag.load(std::memory_order_acquire)) {
         std::lock_guard lock(s.mutex);
         if (s.recording)
@@ -46,7 +46,7 @@ std::uint32_t Clock::tickCount()
 
 void Clock::sleepMs(std::uint32_t ms)
 {
-    RecordingState& s = state();
+    RecordingState& s = clockState();
     std::unique_lock lock(s.mutex);
     if (!s.recording) {
         lock.unlock();
@@ -64,7 +64,7 @@ void Clock::sleepMs(std::uint32_t ms)
 void Clock::setRecordingPauses(bool on)
 {
     const std::uint64_t now = SystemClock::tickCount64();
-    RecordingState& s = state();
+    RecordingState& s = clockState();
     std::lock_guard lock(s.mutex);
     if (on && !s.recording)
         s.virtualTicks = now;
@@ -74,28 +74,28 @@ void Clock::setRecordingPauses(bool on)
 
 bool Clock::isRecordingPauses()
 {
-    RecordingState& s = state();
+    RecordingState& s = clockState();
     std::lock_guard lock(s.mutex);
     return s.recording;
 }
 
 std::vector<std::uint32_t> Clock::recordedPauses()
 {
-    RecordingState& s = state();
+    RecordingState& s = clockState();
     std::lock_guard lock(s.mutex);
     return s.pauses;
 }
 
 void Clock::clearRecordedPauses()
 {
-    RecordingState& s = state();
+    RecordingState& s = clockState();
     std::lock_guard lock(s.mutex);
     s.pauses.clear();
 }
 
 void Clock::setTickCount64ForTesting(std::uint64_t ticks)
 {
-    RecordingState& s = state();
+    RecordingState& s = clockState();
     std::lock_guard lock(s.mutex);
     if (s.recording)
         s.virtualTicks = ticks;
@@ -103,7 +103,7 @@ void Clock::setTickCount64ForTesting(std::uint64_t ticks)
 
 void Clock::advanceForTesting(std::uint64_t ms)
 {
-    RecordingState& s = state();
+    RecordingState& s = clockState();
     std::lock_guard lock(s.mutex);
     if (s.recording)
         s.virtualTicks += ms;
@@ -112,7 +112,7 @@ void Clock::advanceForTesting(std::uint64_t ms)
 void Clock::setPauseHookForTesting(std::function<void(std::uint32_t ms)> hook)
 {
     auto shared = hook ? std::make_shared<const std::function<void(std::uint32_t)>>(std::move(hook)) : nullptr;
-    RecordingState& s = state();
+    RecordingState& s = clockState();
     std::lock_guard lock(s.mutex);
     s.pauseHook = std::move(shared);
 }

@@ -7,22 +7,22 @@
 namespace platform {
 namespace {
 
-struct Recorder {
+struct LaunchRecorder {
     std::mutex mutex;
     bool recording = false;
     std::vector<Launcher::Launch> launches;
 };
 
-Recorder& recorder()
+LaunchRecorder& launchRecorder()
 {
-    static Recorder r;
+    static LaunchRecorder r;
     return r;
 }
 
 // Records the launch when recording; false when the system is to do it.
 bool recorded(Launcher::Kind kind, const std::string& target, const std::string& workingFolder)
 {
-    Recorder& r = recorder();
+    LaunchRecorder& r = launchRecorder();
     std::lock_guard lock(r.mutex);
     if (!r.recording)
         return false;
@@ -59,28 +59,28 @@ LaunchResult Launcher::openOnScreenKeyboard()
 
 void Launcher::setRecordingForTesting(bool on)
 {
-    Recorder& r = recorder();
+    LaunchRecorder& r = launchRecorder();
     std::lock_guard lock(r.mutex);
     r.recording = on;
 }
 
 bool Launcher::isRecording()
 {
-    Recorder& r = recorder();
+    LaunchRecorder& r = launchRecorder();
     std::lock_guard lock(r.mutex);
     return r.recording;
 }
 
 std::vector<Launcher::Launch> Launcher::recordedLaunches()
 {
-    Recorder& r = recorder();
+    LaunchRecorder& r = launchRecorder();
     std::lock_guard lock(r.mutex);
     return r.launches;
 }
 
 void Launcher::clearRecordedLaunches()
 {
-    Recorder& r = recorder();
+    LaunchRecorder& r = launchRecorder();
     std::lock_guard lock(r.mutex);
     r.launches.clear();
 }

@@ -16,7 +16,7 @@ struct OsInfoState {
     std::optional<LanguageId> systemLanguage;
 };
 
-OsInfoState& state()
+OsInfoState& osInfoState()
 {
     static OsInfoState s;
     return s;
@@ -26,7 +26,7 @@ OsInfoState& state()
 
 OsVersion OsInfo::current()
 {
-    OsInfoState& s = state();
+    OsInfoState& s = osInfoState();
     std::lock_guard lock(s.mutex);
     if (s.override)
         return *s.override;
@@ -37,14 +37,14 @@ OsVersion OsInfo::current()
 
 void OsInfo::setForTesting(const OsVersion& version)
 {
-    OsInfoState& s = state();
+    OsInfoState& s = osInfoState();
     std::lock_guard lock(s.mutex);
     s.override = version;
 }
 
 LanguageId OsInfo::uiLanguageId()
 {
-    OsInfoState& s = state();
+    OsInfoState& s = osInfoState();
     std::lock_guard lock(s.mutex);
     if (s.languageOverride)
         return *s.languageOverride;
@@ -55,14 +55,14 @@ LanguageId OsInfo::uiLanguageId()
 
 void OsInfo::setUiLanguageIdForTesting(LanguageId languageId)
 {
-    OsInfoState& s = state();
+    OsInfoState& s = osInfoState();
     std::lock_guard lock(s.mutex);
     s.languageOverride = languageId;
 }
 
 void OsInfo::clearForTesting()
 {
-    OsInfoState& s = state();
+    OsInfoState& s = osInfoState();
     std::lock_guard lock(s.mutex);
     s.override.reset();
     s.languageOverride.reset();

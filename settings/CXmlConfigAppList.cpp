@@ -13,7 +13,7 @@ namespace {
 
 const QString kAppList = QStringLiteral("AppList");
 const QString kAppListNotes = QStringLiteral("AppListNotes");
-const QString kPath = QStringLiteral("path");
+const QString kAppListPath = QStringLiteral("path");
 
 QList<QDomElement> ChildElements(const QDomElement& parent, const QString& tag)
 {
@@ -40,7 +40,7 @@ QDomElement AppListElement(const QDomElement& root)
 // A new entry of AppListNotes: path > AppPath, Name, Notes.
 QDomElement NewNotesEntry(QDomDocument& document, const QString& path, const AppListNote& note)
 {
-    QDomElement entry = document.createElement(kPath);
+    QDomElement entry = document.createElement(kAppListPath);
     const QString tags[] = { QStringLiteral("AppPath"), QStringLiteral("Name"),
                              QStringLiteral("Notes") };
     const QString texts[] = { path, note.name, note.notes };
@@ -72,7 +72,7 @@ int CXmlConfig::LoadAppList()
     if (!ReadConfigDocument(document, DocumentUse::ReadOnly))
         return 0;
     const QDomElement list = AppListElement(document.documentElement());
-    for (const QDomElement& path : ChildElements(list, kPath))
+    for (const QDomElement& path : ChildElements(list, kAppListPath))
         CGlobalData::g_Applist.append(path.text());
     return 1;
 }
@@ -83,7 +83,7 @@ int CXmlConfig::LoadAppListNotes()
     if (!ReadConfigDocument(document, DocumentUse::ReadOnly))
         return 0;
     for (const QDomElement& notes : ChildElements(document.documentElement(), kAppListNotes)) {
-        for (const QDomElement& entry : ChildElements(notes, kPath)) {
+        for (const QDomElement& entry : ChildElements(notes, kAppListPath)) {
             // AppPath, Name and Notes by position; their tags are not looked at.
             const QDomNode pathNode = XmlRecordReader::FirstEntry(entry);
             const QDomNode nameNode = XmlRecordReader::NextEntry(pathNode);
@@ -116,14 +116,14 @@ int CXmlConfig::SaveAppList()
     if (!list.isNull()) {
         // The entries are the path children the loader reads; anything else in the list
         // stays as it is.
-        const QList<QDomElement> paths = ChildElements(list, kPath);
+        const QList<QDomElement> paths = ChildElements(list, kAppListPath);
         qDebug() << "APPS Num:" << paths.size() << apps.size();
         for (qsizetype i = apps.size(); i < paths.size(); ++i)
             list.removeChild(paths.at(i));
         for (qsizetype i = 0; i < apps.size(); ++i) {
             QDomElement path = i < paths.size()
                 ? paths.at(i)
-                : list.appendChild(document.createElement(kPath)).toElement();
+                : list.appendChild(document.createElement(kAppListPath)).toElement();
             SetElementChars(document, path, apps.at(i).toUtf8().constData());
         }
     }
@@ -142,7 +142,7 @@ int CXmlConfig::SaveAppListNotes()
     const QList<QDomElement> lists = ChildElements(root, kAppListNotes);
     for (QDomElement list : lists) {
         // Collected first: removing an entry must not end the walk over the ones after it.
-        const QList<QDomElement> entries = ChildElements(list, kPath);
+        const QList<QDomElement> entries = ChildElements(list, kAppListPath);
         qDebug() << "APPS Num:" << entries.size() << g_mapAppListNotes.size();
         for (QDomElement entry : entries) {
             const QDomNode pathNode = XmlRecordReader::FirstEntry(entry);

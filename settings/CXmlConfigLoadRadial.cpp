@@ -13,13 +13,13 @@
 
 namespace {
 
-using Reader = XmlRecordReader;
+using RadialReader = XmlRecordReader;
 
 constexpr int kSectorCount = 8;
 constexpr int kLastRadialSet = 2;   // cID: the set 0..2 in force
 
 const QString kRadial = QStringLiteral("Radial");
-const QString kK = QStringLiteral("K");
+const QString kLoadRadialK = QStringLiteral("K");
 const QString kSet = QStringLiteral("Set");
 const QString kLock = QStringLiteral("lock");
 
@@ -28,12 +28,12 @@ const QString kLock = QStringLiteral("lock");
 void ReadSectors(const QDomElement& element, RADIALITEMDATA (&items)[kSectorCount],
                  const RADIALITEMDATA (*base)[kSectorCount] = nullptr)
 {
-    Reader::ForEachEntry(element, kSectorCount, [&](int i, const QDomElement& entry) {
+    RadialReader::ForEachEntry(element, kSectorCount, [&](int i, const QDomElement& entry) {
         RADIALITEMDATA& item = items[i];
         if (base)
             item = (*base)[i];
-        Reader::ReadKeyFunction(entry, item.func, Reader::EmptyText::Keeps);
-        item.lock = Reader::FlagAttribute(entry, kLock);
+        RadialReader::ReadKeyFunction(entry, item.func, RadialReader::EmptyText::Keeps);
+        item.lock = RadialReader::FlagAttribute(entry, kLock);
     });
 }
 
@@ -48,14 +48,14 @@ void ForEachChild(const QDomNode& parent, const QString& tag, Visit visit)
 
 void ReadCurrentSet(const QDomNode& currentSet, RADIALAPPCONFIG& current)
 {
-    ForEachChild(currentSet, kK, [&](const QDomElement& keys) {
-        current.cID = Reader::RangeAttribute(keys, QStringLiteral("cID"), 0, kLastRadialSet, 0);
+    ForEachChild(currentSet, kLoadRadialK, [&](const QDomElement& keys) {
+        current.cID = RadialReader::RangeAttribute(keys, QStringLiteral("cID"), 0, kLastRadialSet, 0);
         ForEachChild(keys, kSet, [&](const QDomElement& setElement) {
-            RADIALSETDATA* set = RecordAt(current.Set, Reader::NumberAttribute(setElement,
+            RADIALSETDATA* set = RecordAt(current.Set, RadialReader::NumberAttribute(setElement,
                                                                           QStringLiteral("id")));
             if (!set)
                 return;
-            set->lock = Reader::FlagAttribute(setElement, kLock);
+            set->lock = RadialReader::FlagAttribute(setElement, kLock);
             const QString name = setElement.attribute(QStringLiteral("name"));
             if (!name.isEmpty())
                 SetRecordText(set->name, name);
@@ -73,15 +73,15 @@ std::unique_ptr<RADIALAPPCONFIG> ReadRadialApp(const QDomElement& app,
          child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("path")) {
             SetRecordText(config->path, child.text());
-        } else if (child.tagName() == kK) {
-            config->cID = Reader::RangeAttribute(child, QStringLiteral("cID"), 0,
+        } else if (child.tagName() == kLoadRadialK) {
+            config->cID = RadialReader::RangeAttribute(child, QStringLiteral("cID"), 0,
                                                  kLastRadialSet, 0);
             ForEachChild(child, kSet, [&](const QDomElement& setElement) {
-                const qint16 s = Reader::NumberAttribute(setElement, QStringLiteral("id"));
+                const qint16 s = RadialReader::NumberAttribute(setElement, QStringLiteral("id"));
                 RADIALSETDATA* set = RecordAt(config->Set, s);
                 if (!set)
                     return;
-                set->lock = Reader::FlagAttribute(setElement, kLock);
+                set->lock = RadialReader::FlagAttribute(setElement, kLock);
                 ReadSectors(setElement, set->Item, &current.Set[s].Item);
             });
         }
@@ -123,7 +123,7 @@ bool CXmlConfig::ReadRadialConfig(QDomDocument& document, const QDomElement& con
     if (!name.isEmpty())
         SetRecordText(radial.Default.name, name);
 
-    ForEachChild(parts.defaultSet, kK, [&](const QDomElement& keys) {
+    ForEachChild(parts.defaultSet, kLoadRadialK, [&](const QDomElement& keys) {
         ReadSectors(keys, radial.Default.Item);
     });
     ReadCurrentSet(parts.currentSet, radial.Current);

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Reader = XmlRecordReader;
+using RemoteReader = XmlRecordReader;
 
 constexpr int kLastRotation = 3;
 constexpr int kLastKeySet = 4;   // curID: the key set 0..4 in force
@@ -42,9 +42,9 @@ void CXmlConfig::ReadRemoteSection(const QDomElement& device, DeviceConfigLoad& 
     QString name = sectionElement.attribute(QStringLiteral("name"));
     if (name.isEmpty())
         name = DefaultRemoteName(load.passed);
-    remote.rotation = Reader::RangeAttribute(sectionElement, QStringLiteral("rotation"), 0,
+    remote.rotation = RemoteReader::RangeAttribute(sectionElement, QStringLiteral("rotation"), 0,
                                              kLastRotation, 0);
-    remote.id = Reader::NumberAttribute(sectionElement, QStringLiteral("id"));
+    remote.id = RemoteReader::NumberAttribute(sectionElement, QStringLiteral("id"));
     remote.bFirstload = 1;
     const SUBDEVICE& sub = load.Device();
     std::memcpy(remote.address, sub.Address, sizeof remote.address);
@@ -55,17 +55,17 @@ void CXmlConfig::ReadRemoteSection(const QDomElement& device, DeviceConfigLoad& 
 
     const QDomElement& defaultElement = parts.defaultSet;
     remote.defaultgroup = static_cast<uint16_t>(
-        Reader::NumberAttribute(defaultElement, QStringLiteral("defaultgroup")));
+        RemoteReader::NumberAttribute(defaultElement, QStringLiteral("defaultgroup")));
     for (QDomElement child = defaultElement.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("K"))
-            Reader::ReadExpressKeys(child, remote.DefaultK, Reader::EmptyText::Keeps, true);
+            RemoteReader::ReadExpressKeys(child, remote.DefaultK, RemoteReader::EmptyText::Keeps, true);
         else if (child.tagName() == QLatin1String("R"))
-            Reader::ReadRingModes(child, remote.DefaultR, remote.DefaultWid,
-                                  Reader::EmptyText::Keeps);
+            RemoteReader::ReadRingModes(child, remote.DefaultR, remote.DefaultWid,
+                                  RemoteReader::EmptyText::Keeps);
     }
 
-    Reader::ReadRemoteConfig(parts.currentSet, remote.CurrentConfig, Reader::EmptyText::Keeps);
+    RemoteReader::ReadRemoteConfig(parts.currentSet, remote.CurrentConfig, RemoteReader::EmptyText::Keeps);
     CheckRemoteModified(remote);
 
     ReadRemoteApps(parts.appSet, remote);
@@ -79,13 +79,13 @@ void CXmlConfig::ReadRemoteApps(const QDomNode& appSet, REMOTEXMLDATA& remote)
         // Left uninitialised here: InitRemoteAppConfig zeroes the whole record.
         auto config = std::make_unique_for_overwrite<REMOTEAPPCONFIG>();
         InitRemoteAppConfig(*config);
-        config->id = Reader::NumberAttribute(app, QStringLiteral("id"));
+        config->id = RemoteReader::NumberAttribute(app, QStringLiteral("id"));
         SetRecordText(config->path, path);
         for (QDomElement keys = app.firstChildElement(QStringLiteral("K")); !keys.isNull();
              keys = keys.nextSiblingElement(QStringLiteral("K"))) {
-            config->curID = Reader::RangeAttribute(keys, QStringLiteral("id"), 0, kLastKeySet, 0);
+            config->curID = RemoteReader::RangeAttribute(keys, QStringLiteral("id"), 0, kLastKeySet, 0);
         }
-        Reader::ReadRemoteConfig(app, *config, Reader::EmptyText::Keeps);
+        RemoteReader::ReadRemoteConfig(app, *config, RemoteReader::EmptyText::Keeps);
         AddAppConfig(remote, std::move(config));
     }
 }

@@ -12,15 +12,15 @@
 
 namespace {
 
-const QString kK = QStringLiteral("K");
-const QString kPath = QStringLiteral("path");
+const QString kSaveRadialK = QStringLiteral("K");
+const QString kRadialPath = QStringLiteral("path");
 
 // The K children of a CurrentSet or App, each written from config.
 void WriteRadialConfig(QDomDocument& document, const QDomElement& parent,
                        const RADIALAPPCONFIG& config)
 {
-    for (QDomElement keys = parent.firstChildElement(kK); !keys.isNull();
-         keys = keys.nextSiblingElement(kK)) {
+    for (QDomElement keys = parent.firstChildElement(kSaveRadialK); !keys.isNull();
+         keys = keys.nextSiblingElement(kSaveRadialK)) {
         XmlRecordWriter::WriteRadialSets(document, keys, config);
     }
 }
@@ -65,7 +65,7 @@ bool CXmlConfig::AlignRadialApps(QDomDocument& document, QDomElement appSet,
     QList<QDomElement> paired;
     for (QDomElement app = XmlRecordReader::FirstEntry(appSet); !app.isNull();
          app = XmlRecordReader::NextEntry(app)) {
-        if (RecordTextFits(sizeof(RADIALAPPCONFIG::path), app.firstChildElement(kPath).text()))
+        if (RecordTextFits(sizeof(RADIALAPPCONFIG::path), app.firstChildElement(kRadialPath).text()))
             paired.append(app);
     }
     qDebug() << "APPS Num:" << paired.size() << wanted;
@@ -95,8 +95,8 @@ bool CXmlConfig::AlignRadialApps(QDomDocument& document, QDomElement appSet,
     auto it = root.radialConfigs.cbegin();
     for (QDomElement app : std::as_const(paired)) {
         app.setAttribute(QStringLiteral("id"), position++);
-        for (QDomElement pathElement = app.firstChildElement(kPath); !pathElement.isNull();
-             pathElement = pathElement.nextSiblingElement(kPath)) {
+        for (QDomElement pathElement = app.firstChildElement(kRadialPath); !pathElement.isNull();
+             pathElement = pathElement.nextSiblingElement(kRadialPath)) {
             SetElementString(document, pathElement, it.key());
         }
         WriteRadialConfig(document, app, *it.value());

@@ -18,8 +18,8 @@
 
 namespace {
 
-const QString kApp = QStringLiteral("App");
-const QString kPath = QStringLiteral("path");
+const QString kRemoteApp = QStringLiteral("App");
+const QString kRemotePath = QStringLiteral("path");
 const QString kK = QStringLiteral("K");
 
 // The key of the ready-made profile whose Remote part is the remote's group 2.
@@ -111,7 +111,7 @@ QDomElement CXmlConfig::FindRemoteApp(const QDomElement& appSet, const QString& 
 {
     for (QDomElement app = XmlRecordReader::FirstEntry(appSet); !app.isNull();
          app = XmlRecordReader::NextEntry(app)) {
-        if (app.firstChildElement(kPath).text() == path)
+        if (app.firstChildElement(kRemotePath).text() == path)
             return app;
     }
     return QDomElement();
@@ -195,15 +195,15 @@ bool CXmlConfig::AddRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG
     if (!first.isNull())
         copy = first.cloneNode(true);
     else
-        GetTemplateNode(QStringLiteral("RemoteTemplate"), kApp, document, copy);   // or null
+        GetTemplateNode(QStringLiteral("RemoteTemplate"), kRemoteApp, document, copy);   // or null
     QDomElement app = appSet.appendChild(copy).toElement();
     if (app.isNull()) {
         qDebug() << "copyAppNode RemoteTemplate App failed";
         return false;
     }
     // The App keeps the id of the element it was copied from until the next whole save.
-    for (QDomElement pathElement = app.firstChildElement(kPath); !pathElement.isNull();
-         pathElement = pathElement.nextSiblingElement(kPath)) {
+    for (QDomElement pathElement = app.firstChildElement(kRemotePath); !pathElement.isNull();
+         pathElement = pathElement.nextSiblingElement(kRemotePath)) {
         SetElementString(document, pathElement, RecordText(config.path));
     }
     XmlRecordWriter::WriteRemoteConfig(document, app, config);
@@ -241,7 +241,7 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomElement appSet,
     QList<QDomElement> paired;
     for (QDomElement app = XmlRecordReader::FirstEntry(appSet); !app.isNull();
          app = XmlRecordReader::NextEntry(app)) {
-        if (RecordTextFits(sizeof(REMOTEAPPCONFIG::path), app.firstChildElement(kPath).text()))
+        if (RecordTextFits(sizeof(REMOTEAPPCONFIG::path), app.firstChildElement(kRemotePath).text()))
             paired.append(app);
     }
     const qsizetype wanted = remote.appConfigs.size();
@@ -250,7 +250,7 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomElement appSet,
         if (paired.isEmpty()) {
             QDomNode app;
             QDomElement appended;
-            if (GetTemplateNode(QStringLiteral("RemoteTemplate"), kApp, document, app))
+            if (GetTemplateNode(QStringLiteral("RemoteTemplate"), kRemoteApp, document, app))
                 appended = appSet.appendChild(app).toElement();
             if (appended.isNull()) {
                 qDebug() << "copyAppNode RemoteTemplate App failed";
@@ -276,8 +276,8 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomElement appSet,
         const QString path = it.key();
         ++it;
         app.setAttribute(QStringLiteral("id"), config.id);
-        for (QDomElement pathElement = app.firstChildElement(kPath); !pathElement.isNull();
-             pathElement = pathElement.nextSiblingElement(kPath)) {
+        for (QDomElement pathElement = app.firstChildElement(kRemotePath); !pathElement.isNull();
+             pathElement = pathElement.nextSiblingElement(kRemotePath)) {
             SetElementString(document, pathElement, path);
         }
         XmlRecordWriter::WriteRemoteConfig(document, app, config);

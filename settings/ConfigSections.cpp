@@ -4,16 +4,16 @@
 
 namespace {
 
-using Reader = XmlRecordReader;
+using SectionReader = XmlRecordReader;
 
 // Fills parts[0..count) with the entries of parent, in order.
 template <int N>
 void TakeEntries(const QDomElement& parent, QDomElement* const (&parts)[N])
 {
-    QDomElement entry = Reader::FirstEntry(parent);
+    QDomElement entry = SectionReader::FirstEntry(parent);
     for (QDomElement* part : parts) {
         *part = entry;
-        entry = Reader::NextEntry(entry);
+        entry = SectionReader::NextEntry(entry);
     }
 }
 
@@ -22,7 +22,7 @@ void TakeEntries(const QDomElement& parent, QDomElement* const (&parts)[N])
 TabletSectionParts ConfigSections::Tablet(const QDomElement& device)
 {
     TabletSectionParts p;
-    p.section = Reader::FirstEntry(device);
+    p.section = SectionReader::FirstEntry(device);
     TakeEntries(p.section, { &p.hardware, &p.preference, &p.defaultSet, &p.currentSet,
                              &p.appSet });
     return p;
@@ -31,7 +31,7 @@ TabletSectionParts ConfigSections::Tablet(const QDomElement& device)
 RemoteSectionParts ConfigSections::Remote(const QDomElement& device)
 {
     RemoteSectionParts p;
-    p.section = Reader::FirstEntry(device);
+    p.section = SectionReader::FirstEntry(device);
     TakeEntries(p.section, { &p.defaultSet, &p.currentSet, &p.appSet });
     return p;
 }
@@ -50,7 +50,7 @@ QDomElement ConfigSections::RadialConfig(const QDomElement& config)
 RadialParts ConfigSections::Radial(const QDomElement& radialConfig)
 {
     RadialParts p;
-    p.radial = Reader::FirstEntry(radialConfig);
+    p.radial = SectionReader::FirstEntry(radialConfig);
     TakeEntries(p.radial, { &p.defaultSet, &p.currentSet, &p.appSet });
     return p;
 }

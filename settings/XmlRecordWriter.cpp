@@ -7,8 +7,8 @@
 
 namespace {
 
-const QString kId = QStringLiteral("id");
-const QString kActid = QStringLiteral("Actid");
+const QString kWriterId = QStringLiteral("id");
+const QString kWriterActid = QStringLiteral("Actid");
 
 } // namespace
 
@@ -17,8 +17,8 @@ void XmlRecordWriter::WriteKeyFunction(QDomDocument& document, QDomElement eleme
 {
     if (element.isNull())
         return;
-    element.setAttribute(kId, function.id);
-    element.setAttribute(kActid, function.Actid);
+    element.setAttribute(kWriterId, function.id);
+    element.setAttribute(kWriterActid, function.Actid);
     CXmlConfig::SetElementString(document, element, RecordText(function.text));
 }
 
@@ -68,7 +68,7 @@ void XmlRecordWriter::WriteLight(QDomElement element, const TABLETAPPCONFIG& con
 {
     if (element.isNull())
         return;
-    element.setAttribute(kId, config.color);
+    element.setAttribute(kWriterId, config.color);
     element.setAttribute(QStringLiteral("colorbright"), config.colorbright);
 }
 
@@ -83,7 +83,7 @@ void XmlRecordWriter::WriteRemoteSets(QDomDocument& document, QDomElement elemen
 {
     for (QDomElement child = element.firstChildElement(QStringLiteral("Set")); !child.isNull();
          child = child.nextSiblingElement(QStringLiteral("Set"))) {
-        const REMOTESETDATA* set = RecordAt(sets, XmlRecordReader::NumberAttribute(child, kId));
+        const REMOTESETDATA* set = RecordAt(sets, XmlRecordReader::NumberAttribute(child, kWriterId));
         if (!set)
             continue;
         child.setAttribute(QStringLiteral("enable"), set->enable ? 1 : 0);
@@ -102,7 +102,7 @@ void XmlRecordWriter::WriteRingModes(QDomDocument& document, QDomElement element
     element.setAttribute(QStringLiteral("wid"), wid);
     XmlRecordReader::ForEachEntry(element, 4, [&](int i, QDomElement entry) {
         const REMOTERINGDATA& ring = rings[i];
-        entry.setAttribute(kId, ring.id);
+        entry.setAttribute(kWriterId, ring.id);
         entry.setAttribute(QStringLiteral("color"), ring.color);
         entry.setAttribute(QStringLiteral("orderid"), ring.orderid);
         entry.setAttribute(QStringLiteral("colorbright"), ring.colorbright);
@@ -181,11 +181,11 @@ void XmlRecordWriter::WriteTabletPreference(QDomDocument& document, QDomElement 
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (tag == QLatin1String("ScreenMapping")) {
-            child.setAttribute(kId, t.ScreenMappingId);
+            child.setAttribute(kWriterId, t.ScreenMappingId);
             child.setAttribute(QStringLiteral("DisbleChangeScreen"), displaySwitchMask);
             WriteRectangle(document, child, QLatin1Char('S'), { t.SX, t.SY, t.SW, t.SH });
         } else if (tag == QLatin1String("TabletPannel")) {
-            child.setAttribute(kId, t.TabletPannelId);
+            child.setAttribute(kWriterId, t.TabletPannelId);
             child.setAttribute(QStringLiteral("Orientation"), t.Orientation);
             WriteRectangle(document, child, QLatin1Char('T'), { t.TX, t.TY, t.TW, t.TH });
         } else if (tag == QLatin1String("DisableInfo")) {
@@ -230,7 +230,7 @@ void XmlRecordWriter::WriteRadialSets(QDomDocument& document, QDomElement elemen
     for (QDomElement child = element.firstChildElement(QStringLiteral("Set")); !child.isNull();
          child = child.nextSiblingElement(QStringLiteral("Set"))) {
         const RADIALSETDATA* set =
-            RecordAt(config.Set, XmlRecordReader::NumberAttribute(child, kId));
+            RecordAt(config.Set, XmlRecordReader::NumberAttribute(child, kWriterId));
         if (!set)
             continue;
         child.setAttribute(QStringLiteral("name"), RecordText(set->name));

@@ -4,7 +4,7 @@
 #   --windows adds the mingw-w64 and Wine tool chain, --fuzz clang and libFuzzer (fuzz/)
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build pkg-config lld
+packages=(build-essential cmake ninja-build pkg-config lld ccache
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
           libhidapi-dev googletest libbenchmark-dev valgrind
           fonts-noto-core  # the program's fonts (Noto Sans), compiled into its resources

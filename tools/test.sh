@@ -27,13 +27,41 @@ release_flags=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FL
 
 # Each stage names itself with the disk space left (five builds need several gigabytes) and the
 # processor time used so far (user and system, of this script's children), so that the log
-# shows what each stage costs.
+# shows what each stage costs; the run ends with one line of the whole run's processor and wall
+# time and each stage's share.
 # `times` must run in this shell, not in a pipe's subshell, which would count nothing: its
 # second line is the children's user and system time.
 cpu_file=$(mktemp)
 trap 'rm -f "$cpu_file"' EXIT
-cpu() { times >"$cpu_file"; echo "   processor time so far, children's user and system: $(tail -1 "$cpu_file")"; }
-stage() { echo "== $* ($(df -h --output=avail . | tail -1 | tr -d ' ') free)"; cpu; }
+# The children's user and system time of the last `times >"$cpu_file"`, in hundredths of a second.
+cpu_centis() {
+  tail -1 "$cpu_file" | awk '{
+    t = 0
+    for (i = 1; i <= 2; i++) { split($i, p, "m"); sub("s", "", p[2]); t += p[1] * 60 + p[2] }
+    printf "%d\n", t * 100 + 0.5 }'
+}
+cpu() { echo "   processor time so far, children's user and system: $(tail -1 "$cpu_file")"; }
+minutes() { awk -v c="$1" 'BEGIN { printf "%.1f", c / 6000 }'; }
+stage_names=() stage_cpu=()
+run_started=$SECONDS
+stage() {
+  times >"$cpu_file"
+  stage_cpu+=("$(cpu_centis)")
+  stage_names+=("$1")
+  echo "== $* ($(df -h --output=avail . | tail -1 | tr -d ' ') free)"; cpu
+}
+summary() {
+  local total parts="" i used
+  times >"$cpu_file"
+  total=$(cpu_centis)
+  stage_cpu+=("$total")
+  for i in "${!stage_names[@]}"; do
+    used=$(( stage_cpu[i + 1] - stage_cpu[i] ))
+    parts+="; ${stage_names[i]} $(minutes "$used") min ($(( total > 0 ? used * 100 / total : 0 ))%)"
+  done
+  echo "== done: processor time $(minutes "$total") min, wall time" \
+       "$(minutes $(( (SECONDS - run_started) * 100 ))) min on $jobs cores$parts"
+}
 
 stage "host build (ASan, UBSan)"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_SANITIZE=ON -DSTYLORA_BENCHMARKS=ON \
@@ -78,4 +106,4 @@ stage "fuzz targets, regression pass"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_FUZZ=ON "${debug_flags[@]}"
 cmake --build build-fuzz -j "$jobs" --target fuzzers
 ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
-echo "== done"; cpu
+summary

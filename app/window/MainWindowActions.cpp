@@ -36,7 +36,7 @@
 
 namespace {
 
-using TabletsLock = std::lock_guard<std::recursive_mutex>;
+using ActionTabletsLock = std::lock_guard<std::recursive_mutex>;
 
 constexpr int kAllDevices = 1;          // data of message 402: every device, not the slot's
 constexpr int kDisplaySwitchEntries = 4; // entries message 412 steps through
@@ -51,7 +51,7 @@ constexpr int kWakeWithPenOn = 1;
 
 CTablet* TabletInSlot(int slot)
 {
-    TabletsLock lock(g_TabletsMutex);
+    ActionTabletsLock lock(g_TabletsMutex);
     return TabletSlots::at(slot);
 }
 
@@ -323,7 +323,7 @@ void MainWindow::ToggleJingXiMode()
     const QPoint cursor = JingXiMode::CursorPos();
     QRect screen;
     {
-        TabletsLock tablets(g_TabletsMutex);
+        ActionTabletsLock tablets(g_TabletsMutex);
         QMutexLocker lock(&g_MappingMutex);
         // The monitor under the cursor among all but the last, which is taken otherwise.
         int monitor = WindowPlacement::ScreenAt(g_LogicalScreenRects, qMin(g_ScreenCount, kScreenTableSize) - 1, cursor);
@@ -346,7 +346,7 @@ void MainWindow::JoinJingXiMode(CTablet* tablet)
     if (!m_pJingXiMode)
         return;
     {
-        TabletsLock tablets(g_TabletsMutex);
+        ActionTabletsLock tablets(g_TabletsMutex);
         QMutexLocker lock(&g_MappingMutex);
         if (TABLETXMLDATA* data = tablet ? tablet->GetTabletXmlData() : nullptr)
             data->bJingXiMode = 1;
@@ -362,7 +362,7 @@ void MainWindow::GetBERect(QRect rect)
         data->JingXiRect[2] = qint16(rect.width());
         data->JingXiRect[3] = qint16(rect.height());
     };
-    TabletsLock tablets(g_TabletsMutex);
+    ActionTabletsLock tablets(g_TabletsMutex);
     // The action thread reads the area under the mapping mutex while it maps.
     QMutexLocker lock(&g_MappingMutex);
     TABLETXMLDATA* current = m_pCurTablet ? m_pCurTablet->GetTabletXmlData() : nullptr;
@@ -385,7 +385,7 @@ void MainWindow::CloseJingxiMode()
     overlay->close();
     // The overlay may be inside its own key handler: it goes once that has returned.
     overlay->deleteLater();
-    TabletsLock tablets(g_TabletsMutex);
+    ActionTabletsLock tablets(g_TabletsMutex);
     QMutexLocker lock(&g_MappingMutex);
     ForEachTabletRecordLocked([](TABLETXMLDATA& data) { data.bJingXiMode = 0; });
 }

@@ -34,7 +34,7 @@
 
 namespace {
 
-using TabletsLock = std::lock_guard<std::recursive_mutex>;
+using DeviceTabletsLock = std::lock_guard<std::recursive_mutex>;
 
 // Device pages beyond this many are not made.
 constexpr int kMaxPenPages = 6;
@@ -42,7 +42,7 @@ constexpr int kMaxPenPages = 6;
 constexpr int kPreferencePages = 5;
 // The remote pages need the form's first tabs.
 constexpr int kRemoteTabsNeeded = 4;
-constexpr int kUniqueNameTries = 20;
+constexpr int kDeviceUniqueNameTries = 20;
 // Reply types of PostRemoteOtherData.
 constexpr short kRemoteBattery = 8;
 constexpr short kRemoteSleepTime = 1;
@@ -141,7 +141,7 @@ void MainWindow::onPenTabletDeviceConnect(int slot, short deviceType)
     SUBDEVICE own{};
     bool hasOwn = false;
     {
-        TabletsLock lock(g_TabletsMutex);
+        DeviceTabletsLock lock(g_TabletsMutex);
         tablet = TabletSlots::at(slot);
         if (!tablet)
             return; // gone before the message arrived
@@ -189,7 +189,7 @@ void MainWindow::onPenTabletDeviceConnect(int slot, short deviceType)
         int pageIndex = -1;
         bool pageOfReceiver = false;
         {
-            TabletsLock lock(g_TabletsMutex);
+            DeviceTabletsLock lock(g_TabletsMutex);
             for (int i = 0; i < m_PentabletWidgetList.size() && pageIndex < 0; ++i) {
                 CTablet* other = m_PentabletWidgetList[i]->GetTablet();
                 if (!IsInSlot(other))
@@ -233,7 +233,7 @@ void MainWindow::onPenTabletDeviceConnect(int slot, short deviceType)
         for (int s = 0; s < kTabletSlotCount; ++s) {
             CTablet* t = nullptr;
             {
-                TabletsLock lock(g_TabletsMutex);
+                DeviceTabletsLock lock(g_TabletsMutex);
                 t = TabletSlots::at(s);
             }
             if (t && t->SetRemoteDefaultGroup(2))
@@ -256,7 +256,7 @@ void MainWindow::InsertTabletWidgetUI(int slot, short deviceType)
     SUBDEVICE sub{};
     quint8 firmwareInfo = 0;
     {
-        TabletsLock lock(g_TabletsMutex);
+        DeviceTabletsLock lock(g_TabletsMutex);
         tablet = TabletSlots::at(slot);
         if (!tablet)
             return;
@@ -314,7 +314,7 @@ void MainWindow::InsertTabletWidgetUI(int slot, short deviceType)
             qInfo("Support 0868 update");
         QString sign, version;
         {
-            TabletsLock lock(g_TabletsMutex);
+            DeviceTabletsLock lock(g_TabletsMutex);
             if (IsInSlot(m_pCurTablet)) {
                 sign = RecordText(m_pCurTablet->m_DeviceAttributes.IndexedString4);
                 version = RecordText(m_pCurTablet->m_DeviceAttributes.IndexedString5);
@@ -378,7 +378,7 @@ void MainWindow::ReceivMultiData(CTablet* tablet, MULTIDRDATA, bool, int, QStrin
         return;
     {
         // The device may have gone since the data was queued: only a device in a slot is used.
-        TabletsLock lock(g_TabletsMutex);
+        DeviceTabletsLock lock(g_TabletsMutex);
         if (!IsInSlot(tablet) || !tablet->GetTabletXmlData())
             return;
     }
@@ -396,7 +396,7 @@ void MainWindow::UpdateTabletBatteryDisplay(int percent, int charging, int slot)
 {
     CTablet* tablet = nullptr;
     {
-        TabletsLock lock(g_TabletsMutex);
+        DeviceTabletsLock lock(g_TabletsMutex);
         tablet = TabletSlots::at(slot);
     }
     for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {
@@ -430,7 +430,7 @@ void MainWindow::ShowLowBatteryMessage(QString title, int percent)
 
 RemoteWidget* MainWindow::RemotePageOfKey(const QByteArray& key) const
 {
-    TabletsLock lock(g_TabletsMutex);
+    DeviceTabletsLock lock(g_TabletsMutex);
     for (RemoteWidget* page : m_RemoteWidgetList) {
         REMOTEXMLDATA* record = page->GetRemoteXmlData();
         if (OwnerOfRemote(record) && RecordText(record->key).toLatin1() == key)
@@ -448,7 +448,7 @@ void MainWindow::onRemoteDeviceConnect(int slot, short deviceType, tagRemote_XML
     quint8 address[sizeof remote->address] = {};
     bool penDisplay16 = false;
     {
-        TabletsLock lock(g_TabletsMutex);
+        DeviceTabletsLock lock(g_TabletsMutex);
         tablet = TabletSlots::at(slot);
         // Queued: the record must still belong to the slot's device.
         if (!tablet || OwnerOfRemote(remote) != tablet) {
@@ -466,7 +466,7 @@ void MainWindow::onRemoteDeviceConnect(int slot, short deviceType, tagRemote_XML
         for (int s = 0; s < kTabletSlotCount; ++s) {
             CTablet* t = nullptr;
             {
-                TabletsLock lock(g_TabletsMutex);
+                DeviceTabletsLock lock(g_TabletsMutex);
                 t = TabletSlots::at(s);
             }
             if (t)
@@ -478,7 +478,7 @@ void MainWindow::onRemoteDeviceConnect(int slot, short deviceType, tagRemote_XML
         // The remote arrives through another connection: its page keeps its record, and the
         // two connections swap records.
         {
-            TabletsLock lock(g_TabletsMutex);
+            DeviceTabletsLock lock(g_TabletsMutex);
             REMOTEXMLDATA* pageRecord = page->GetRemoteXmlData();
             CTablet* old = OwnerOfRemote(pageRecord);
             if (old && old != tablet) {
@@ -516,20 +516,20 @@ void MainWindow::InsertRemoteWidgetUI(tagRemote_XMLData* remote, bool select, in
     QString name;
     int type = 0;
     {
-        TabletsLock lock(g_TabletsMutex);
+        DeviceTabletsLock lock(g_TabletsMutex);
         name = RecordText(remote->name);
         type = remote->type;
     }
     if (name.isEmpty())
         name = LanguageText(QStringLiteral("Setting.item4"), QStringLiteral("My Key Pod"));
-    for (int attempt = 0; attempt < kUniqueNameTries; ++attempt) {
+    for (int attempt = 0; attempt < kDeviceUniqueNameTries; ++attempt) {
         bool clash = false;
         for (RemoteWidget* other : std::as_const(m_RemoteWidgetList)) {
             if (other->DeviceDisplayName() == name)
                 clash = true;
         }
         if (!clash) {
-            TabletsLock lock(g_TabletsMutex);
+            DeviceTabletsLock lock(g_TabletsMutex);
             SetRecordText(remote->name, name);
             break;
         }
@@ -567,7 +567,7 @@ void MainWindow::ReceiveRemoteOtherData(tagRemote_XMLData* remote, short type, i
     QByteArray key;
     {
         // The record may have been dropped since the value was queued: only a listed one is read.
-        TabletsLock lock(g_TabletsMutex);
+        DeviceTabletsLock lock(g_TabletsMutex);
         if (!OwnerOfRemote(remote))
             return;
         key = RecordText(remote->key).toLatin1();

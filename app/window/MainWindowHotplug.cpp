@@ -27,7 +27,7 @@
 
 namespace {
 
-using TabletsLock = std::lock_guard<std::recursive_mutex>;
+using HotplugTabletsLock = std::lock_guard<std::recursive_mutex>;
 
 const QString kOtherVendorId = QStringLiteral("vid_056A");
 const QString kOwnVendorId = QStringLiteral("vid_3b9e");
@@ -49,7 +49,7 @@ bool IsPenDevice(int type)
 
 int TypeOfSlot(int slot)
 {
-    TabletsLock lock(g_TabletsMutex);
+    HotplugTabletsLock lock(g_TabletsMutex);
     const CTablet* tablet = TabletSlots::at(slot);
     return tablet ? tablet->m_DeviceAttributes.TabletType : 0;
 }
@@ -111,7 +111,7 @@ void MainWindow::OnDeviceRemoval(const QString& interfaceClass, const QString& p
         QString devicePath;
         bool receiver = false;
         {
-            TabletsLock lock(g_TabletsMutex);
+            HotplugTabletsLock lock(g_TabletsMutex);
             const CTablet* tablet = TabletSlots::at(slot);
             if (!tablet)
                 continue;
@@ -130,7 +130,7 @@ void MainWindow::RemoveTabletObject(int slot)
     CTablet* tablet = nullptr;
     {
         // Each device behind the connection, from the front.
-        TabletsLock lock(g_TabletsMutex);
+        HotplugTabletsLock lock(g_TabletsMutex);
         tablet = TabletSlots::at(slot);
         if (!tablet)
             return;
@@ -162,7 +162,7 @@ void MainWindow::ReloadDevices()
     for (int slot = 0; slot < kTabletSlotCount; ++slot) {
         const int type = TypeOfSlot(slot);
         {
-            TabletsLock lock(g_TabletsMutex);
+            HotplugTabletsLock lock(g_TabletsMutex);
             if (!TabletSlots::at(slot))
                 continue;
         }
@@ -177,7 +177,7 @@ int MainWindow::ChangeRemoteDefaultGroup(int group)
 {
     const auto occupied = [] {
         QList<CTablet*> tablets;
-        TabletsLock lock(g_TabletsMutex);
+        HotplugTabletsLock lock(g_TabletsMutex);
         for (int slot = 0; slot < kTabletSlotCount; ++slot) {
             if (CTablet* tablet = TabletSlots::at(slot))
                 tablets.append(tablet);
@@ -194,7 +194,7 @@ int MainWindow::ChangeRemoteDefaultGroup(int group)
         return 0;
     bool penDisplay16 = false;
     {
-        TabletsLock lock(g_TabletsMutex);
+        HotplugTabletsLock lock(g_TabletsMutex);
         for (const CTablet* tablet : tablets)
             penDisplay16 = penDisplay16 || tablet->m_DeviceAttributes.TabletType == DeviceType::Display16;
     }
@@ -214,7 +214,7 @@ void MainWindow::onDeviceDisconnect(int TabletIndex, int type, QString mac)
 {
     CTablet* lost = nullptr;
     {
-        TabletsLock lock(g_TabletsMutex);
+        HotplugTabletsLock lock(g_TabletsMutex);
         lost = TabletSlots::at(TabletIndex);
     }
     if (!lost)
@@ -262,7 +262,7 @@ void MainWindow::DisconnectPenDevice(int slot, CTablet* lost, int type, const QS
     // Hand-over to another connection that still reaches the device.
     const QByteArray key = mac.toLatin1();
     const bool lostByReceiver = [&] {
-        TabletsLock lock(g_TabletsMutex);
+        HotplugTabletsLock lock(g_TabletsMutex);
         return lost->m_DeviceAttributes.TabletType == DeviceType::Receiver;
     }();
     for (int other = 0; other < kTabletSlotCount; ++other) {
@@ -272,7 +272,7 @@ void MainWindow::DisconnectPenDevice(int slot, CTablet* lost, int type, const QS
         SUBDEVICE found{};
         bool same = false;
         {
-            TabletsLock lock(g_TabletsMutex);
+            HotplugTabletsLock lock(g_TabletsMutex);
             tablet = TabletSlots::at(other);
             if (!tablet)
                 continue;
@@ -311,7 +311,7 @@ void MainWindow::DisconnectRemote(int slot, CTablet* lost, const QString& mac)
     REMOTEXMLDATA* record = nullptr;
     bool wiredRemote = false;
     {
-        TabletsLock lock(g_TabletsMutex);
+        HotplugTabletsLock lock(g_TabletsMutex);
         if (lost->m_pXmlData)
             record = FindRemote(*lost->m_pXmlData, mac);
         wiredRemote = DeviceType::isRemoteLike(lost->m_DeviceAttributes.TabletType);
@@ -324,7 +324,7 @@ void MainWindow::DisconnectRemote(int slot, CTablet* lost, const QString& mac)
     qDebug() << "Find the mac delete remotexml\n";
 
     const auto freeRecord = [&] {
-        TabletsLock lock(g_TabletsMutex);
+        HotplugTabletsLock lock(g_TabletsMutex);
         CAction::ForgetSettingsRecords();
         lost->m_pCurRemoteAppConfig = nullptr;
         TakeRemote(*lost->m_pXmlData, mac).reset();
@@ -349,7 +349,7 @@ void MainWindow::DisconnectRemote(int slot, CTablet* lost, const QString& mac)
     // A cabled remote also reached through another connection: the page stays, with its
     // record, bound to that connection.
     if (wiredRemote) {
-        TabletsLock lock(g_TabletsMutex);
+        HotplugTabletsLock lock(g_TabletsMutex);
         for (int other = 0; other < kTabletSlotCount; ++other) {
             CTablet* tablet = other == slot ? nullptr : TabletSlots::at(other);
             if (!tablet || !tablet->m_pXmlData)

@@ -118,12 +118,12 @@ constexpr PanRow kPanRows[] = {
     {{"maya", "AutoDesk"}, nullptr, true, kAlt, MouseFunction::Middle},
 };
 
-constexpr quint32 kPointerMovePauseMs = 2;
+constexpr quint32 kCodesPointerMovePauseMs = 2;
 constexpr quint32 kFusionShiftPauseMs = 3;
-constexpr double kAbsoluteRange = 65535.0;
+constexpr double kCodesAbsoluteRange = 65535.0;
 
 // An application name in a path: ignoring case, and not at its very start.
-bool names(const QString& path, const char* name)
+bool pathNames(const QString& path, const char* name)
 {
     return path.indexOf(QLatin1String(name), 1, Qt::CaseInsensitive) >= 0;
 }
@@ -131,10 +131,10 @@ bool names(const QString& path, const char* name)
 const PanRow* panRowFor(const QString& path)
 {
     for (const PanRow& row : kPanRows) {
-        if (row.alsoNeeds && !names(path, row.alsoNeeds))
+        if (row.alsoNeeds && !pathNames(path, row.alsoNeeds))
             continue;
         for (const char* name : row.names) {
-            if (name && names(path, name))
+            if (name && pathNames(path, name))
                 return &row;
         }
     }
@@ -276,11 +276,11 @@ void CAction::ShowWindowPage(int code, bool pressed)
         }
         if (primary.width() > 0 && primary.height() > 0) {
             const platform::InputRecord move = platform::makeMouseInput(
-                SaturatingCast<qint32>(m_Data.screenX * kAbsoluteRange / primary.width()),
-                SaturatingCast<qint32>(m_Data.screenY * kAbsoluteRange / primary.height()),
+                SaturatingCast<qint32>(m_Data.screenX * kCodesAbsoluteRange / primary.width()),
+                SaturatingCast<qint32>(m_Data.screenY * kCodesAbsoluteRange / primary.height()),
                 platform::MouseEventMove | platform::MouseEventAbsolute);
             SendInputEx(1, &move, sizeof move);
-            platform::Clock::sleepMs(kPointerMovePauseMs);
+            platform::Clock::sleepMs(kCodesPointerMovePauseMs);
         }
     }
     if (pressed)
@@ -394,10 +394,10 @@ void CAction::DoAppSpecificAction(bool pressed)
 void CAction::DoTumbleAction(bool pressed)
 {
     const QString path = HeldApplication(m_strTumbleApp, pressed);
-    if (names(path, "zbrush")) {
+    if (pathNames(path, "zbrush")) {
         qCDebug(lcAction) << "Tumble zbrush";
         SendMouseButton(MouseFunction::Secondary, pressed, false);
-    } else if (names(path, "Fusion360")) {
+    } else if (pathNames(path, "Fusion360")) {
         qCDebug(lcAction) << "Tumble Fusion360";
         SendKeyEvent(kShift.virtualKey, kShift.scanCode, pressed);
         platform::Clock::sleepMs(kFusionShiftPauseMs);

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr quint8 kTipBit = 0x01;
-constexpr quint8 kStatusLeaving = 0xC0;
+constexpr quint8 kPenLeavingStatus = 0xC0;
 constexpr int kMouseActionMove = 2;
 constexpr int kMouseActionPrimaryUp = 0;
 constexpr qint32 kDragScrollHorizontalStep = 30;
@@ -57,7 +57,7 @@ void CAction::DoPenState(bool relativeMode)
     out.mouseFunction = g_nMouseFunction;
 
     // A leaving report goes out once.
-    if (out.status == kStatusLeaving && m_LastStatus == kStatusLeaving)
+    if (out.status == kPenLeavingStatus && m_LastStatus == kPenLeavingStatus)
         return;
     m_LastStatus = out.status;
 

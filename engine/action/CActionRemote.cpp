@@ -42,7 +42,7 @@ constexpr quint8 kModeText = 6;        // "-" and the key set, or the dial mode 
 constexpr quint8 kFirstLine = 1;
 
 constexpr quint32 kCommandGapMs = 1;   // after each ring, sensitivity and text command
-constexpr quint32 kLabelGapMs = 10;    // after each key label of a key-set switch
+constexpr quint32 kRemoteLabelGapMs = 10;    // after each key label of a key-set switch
 constexpr quint32 kRingKeystrokeMs = 8;  // between the press and the release of a dial keystroke
 constexpr quint32 kRingKeyDownMs = 4;    // after each key of a dial keystroke
 constexpr quint32 kZoomHoldMs = 5;       // dial 0 zoom: between press and release
@@ -53,7 +53,7 @@ constexpr int kRingFunctionRotate = 3;
 constexpr int kRingFunctionKeystroke = 4;
 constexpr int kLastBuiltInRingFunction = kRingFunctionRotate;
 
-constexpr int kRunApplicationAction = ActionCode::RunApplication;
+constexpr int kRemoteRunApplicationAction = ActionCode::RunApplication;
 constexpr std::size_t kPathSize = sizeof(REMOTEAPPCONFIG::path);
 constexpr std::size_t kRingTextSize = sizeof(REMOTERINGDATA::text);
 
@@ -81,13 +81,13 @@ constexpr RingRow kRingRows[] = {
     {1, 2, RingOutput::Codes, ActionCode::ZoomInKeys, ActionCode::ZoomOutKeys},
 };
 
-struct Key {
+struct RemoteKey {
     quint32 virtualKey;
     quint32 scanCode;
 };
-constexpr Key kAlt{0xA4, 0x38};
-constexpr Key kF13{0x7C, 0x64};
-constexpr Key kF14{0x7D, 0x65};
+constexpr RemoteKey kRemoteAlt{0xA4, 0x38};
+constexpr RemoteKey kF13{0x7C, 0x64};
+constexpr RemoteKey kF14{0x7D, 0x65};
 
 QString textOf(const char* text, std::size_t size)
 {
@@ -428,7 +428,7 @@ void CAction::ChangeOLEDFunctions(REMOTEXMLDATA* remote)
     platform::Clock::sleepMs(kCommandGapMs);
     for (int key = 0; key < RemoteKeyCount; ++key) {
         tablet->SendOLEDText(kLabelText, quint8(key + 1), 0, GetFunctionLabel(&set.Key[key]), address);
-        platform::Clock::sleepMs(kLabelGapMs);
+        platform::Clock::sleepMs(kRemoteLabelGapMs);
     }
 }
 
@@ -530,11 +530,11 @@ void CAction::DoRingKeys(int dial, int function, qint16 direction)
             ExecuteActionCode(code, false, false, 0);
             break;
         case RingOutput::Rotate: {
-            const Key& f = direction == 1 ? kF13 : kF14;
-            SendKeyEvent(kAlt.virtualKey, kAlt.scanCode, true);
+            const RemoteKey& f = direction == 1 ? kF13 : kF14;
+            SendKeyEvent(kRemoteAlt.virtualKey, kRemoteAlt.scanCode, true);
             SendKeyEvent(f.virtualKey, f.scanCode, true);
             platform::Clock::sleepMs(kRotateHoldMs);
-            SendKeyEvent(kAlt.virtualKey, kAlt.scanCode, false);
+            SendKeyEvent(kRemoteAlt.virtualKey, kRemoteAlt.scanCode, false);
             SendKeyEvent(f.virtualKey, f.scanCode, false);
             break;
         }
@@ -576,7 +576,7 @@ QString CAction::GetFunctionLabel(const KEYFUNDATA* function) const
     const QStringList fields = FunctionString::LabelFields(text);
     if (fields.isEmpty())
         return {};
-    return function->Actid == kRunApplicationAction ? fields[2] : fields[1];
+    return function->Actid == kRemoteRunApplicationAction ? fields[2] : fields[1];
 }
 
 QString CAction::GetAppBaseName(const char* path)

@@ -58,12 +58,12 @@ constexpr std::uint32_t kChangeStatusPauseMs = 2;
 // A pen report byte with no state bit set: the pen is out of range.
 constexpr std::uint8_t kPenBitsOutOfRange = 0xC0;
 
-std::uint8_t primaryButton(bool swapped)
+std::uint8_t outputPrimaryButton(bool swapped)
 {
     return swapped ? 2 : 1;
 }
 
-std::uint8_t secondaryButton(bool swapped)
+std::uint8_t outputSecondaryButton(bool swapped)
 {
     return swapped ? 1 : 2;
 }
@@ -84,7 +84,7 @@ void applyTipChange(std::uint8_t& buttons, const PENOUTDATA& data, bool swapped)
     if (data.buttonChange != 1)
         return;
     if (data.buttonState == 1)
-        buttons = primaryButton(swapped);
+        buttons = outputPrimaryButton(swapped);
     else if (data.buttonState == 0)
         buttons = 0;
     if (inactiveEraserEnd(data))
@@ -442,7 +442,7 @@ void CPentabletDriver::SendAbsoluteMouseLocked(OutputState& state, const PENOUTD
     if (data.bEraserEnd != 0 && data.buttonChange == 1)
         WriteMouseReportLocked(state, state.absoluteButtons, x, y, data.pressure);
     if (data.mouseFunction == kMouseFunctionSecondaryHeld)
-        state.absoluteButtons |= secondaryButton(state.swapped);
+        state.absoluteButtons |= outputSecondaryButton(state.swapped);
     else if (data.mouseFunction == kMouseFunctionSecondaryReleased)
         state.absoluteButtons = 0;
     WriteMouseReportLocked(state, state.absoluteButtons, x, y, data.pressure);

@@ -59,7 +59,7 @@ const NamedObjectState* NamedObjectState::of(const NamedEvent::Impl* impl)
 
 namespace {
 
-std::unique_ptr<NamedEvent::Impl> makeImpl(std::string_view name, host::NamedBlock::Mode mode,
+std::unique_ptr<NamedEvent::Impl> makeEventImpl(std::string_view name, host::NamedBlock::Mode mode,
                                            const host::NamedBlock::Initialiser& init,
                                            ObjectSecurity security = ObjectSecurity::Default)
 {
@@ -84,12 +84,12 @@ NamedEvent NamedEvent::create(std::string_view name, Reset reset, bool initially
         state->signalled = initiallySet ? 1 : 0;
         return host::RobustLock::initMutex(&state->mutex, false) && host::RobustLock::initCondition(&state->condition);
     };
-    return NamedEvent(makeImpl(name, host::NamedBlock::Mode::CreateOrOpen, init, security));
+    return NamedEvent(makeEventImpl(name, host::NamedBlock::Mode::CreateOrOpen, init, security));
 }
 
 NamedEvent NamedEvent::open(std::string_view name)
 {
-    return NamedEvent(makeImpl(name, host::NamedBlock::Mode::OpenExisting, {}));
+    return NamedEvent(makeEventImpl(name, host::NamedBlock::Mode::OpenExisting, {}));
 }
 
 bool NamedEvent::isValid() const

@@ -13,7 +13,7 @@ const NamedObjectState* NamedObjectState::of(const SharedMemory::Impl* impl)
 
 namespace {
 
-std::unique_ptr<SharedMemory::Impl> makeImpl(std::string_view name, std::size_t size, host::NamedBlock::Mode mode,
+std::unique_ptr<SharedMemory::Impl> makeMemoryImpl(std::string_view name, std::size_t size, host::NamedBlock::Mode mode,
                                              ObjectSecurity security = ObjectSecurity::Default)
 {
     auto impl = std::make_unique<SharedMemory::Impl>();
@@ -36,12 +36,12 @@ SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept = default;
 
 SharedMemory SharedMemory::create(std::string_view name, std::size_t size, ObjectSecurity security)
 {
-    return SharedMemory(makeImpl(name, size, host::NamedBlock::Mode::CreateOrOpen, security));
+    return SharedMemory(makeMemoryImpl(name, size, host::NamedBlock::Mode::CreateOrOpen, security));
 }
 
 SharedMemory SharedMemory::open(std::string_view name, std::size_t size)
 {
-    return SharedMemory(makeImpl(name, size, host::NamedBlock::Mode::OpenExisting));
+    return SharedMemory(makeMemoryImpl(name, size, host::NamedBlock::Mode::OpenExisting));
 }
 
 bool SharedMemory::isValid() const

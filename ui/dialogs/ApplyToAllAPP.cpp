@@ -10,21 +10,21 @@
 
 namespace {
 
-const QSize kSize(432, 275);
+const QSize kApplyToAllSize(432, 275);
 const QRect kMessageGeometry(50, 83, 331, 71);
 const QRect kImportMessageGeometry(40, 60, 351, 98);
 const QRect kNoticeOkGeometry(137, 185, 152, 40);
 
 // The words of one mode: its message and its OK button's text (key, fallback). An empty
 // fallback keeps the form's text when the language file has none.
-struct ModeTexts {
+struct ApplyModeTexts {
     const char* messageKey;
     const char* message;
     const char* okKey;
     const char* ok;
 };
 
-const ModeTexts kModes[] = {
+const ApplyModeTexts kModes[] = {
     { "PenPresDialog.OverTips",
       "Are you sure you want to overwrite the current pressure settings for all applications?",
       "PenPresDialog.OverWrite", nullptr },
@@ -56,7 +56,7 @@ ApplyToAllAPP::ApplyToAllAPP(QWidget* parent)
     , m_pForm(std::make_unique<Form>())
 {
     Form& f = *m_pForm;
-    resize(kSize);
+    resize(kApplyToAllSize);
     setWindowTitle(QStringLiteral("Dialog"));
 
     // The form's children lie in its outer frame, at the frame's coordinates.
@@ -93,7 +93,7 @@ void ApplyToAllAPP::SetTipsType(int type, QString name)
     if (type < OverwritePressure || type > RemoveDevice)
         return;
     Form& f = *m_pForm;
-    const ModeTexts& mode = kModes[type];
+    const ApplyModeTexts& mode = kModes[type];
 
     if (mode.messageKey) {
         QString message = LanguageText(QLatin1String(mode.messageKey), QString::fromUtf8(mode.message));

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QSize kSize(590, 275);
+const QSize kDifferentKeyboardSize(590, 275);
 const QPoint kLoneOk(209, 190);
 
 } // namespace
@@ -20,7 +20,7 @@ DifferentKeyboard::DifferentKeyboard(QWidget* parent)
     , ui(std::make_unique<Form>())
 {
     Form& f = *ui;
-    resize(kSize);
+    resize(kDifferentKeyboardSize);
     f.DifferentKeyboardWidget = FormBuilder::Place<QWidget>(this, "DifferentKeyboardWidget", { 10, 10, 570, 255 });
     QWidget* frame = f.DifferentKeyboardWidget;
     f.DifferentKeyboardLogo = FormBuilder::Place<QLabel>(frame, "DifferentKeyboardLogo", { 30, 24, 24, 24 });

@@ -26,11 +26,11 @@
 
 namespace {
 
-const QSize kSize(470, 328);
+const QSize kExportConfigSize(470, 328);
 const QString kFileNotes = QStringLiteral("FileNotes");
 const QString kRemoteExportApp = QStringLiteral("RemoteExportApp");
 const QString kPath = QStringLiteral("path");
-const QString kOther = QStringLiteral("Other");
+const QString kConfigOther = QStringLiteral("Other");
 const QString kAllSettingsName = QStringLiteral("Stylora-Settings_All_");
 const QString kAppName = QStringLiteral("Stylora-Settings_");
 const QString kBackupSuffix = QStringLiteral("_Backup");
@@ -38,14 +38,14 @@ const QString kPcfg = QStringLiteral("pcfg");
 const QString kRmcfg = QStringLiteral("rmcfg");
 const QString kAppMarker = QStringLiteral("#1");
 
-QString Text(const char* key, const QString& fallback = QString())
+QString exportText(const char* key, const QString& fallback = QString())
 {
     return LanguageText(QLatin1String(key), fallback);
 }
 
 QString ExportFailedText()
 {
-    return Text("Error.201", QStringLiteral("Fail to export configue file!"));
+    return exportText("Error.201", QStringLiteral("Fail to export configue file!"));
 }
 
 // The record of the remote with this key in the first tablet slot that holds one; null when
@@ -71,7 +71,7 @@ ExportConfigWidget::ExportConfigWidget(QWidget* parent)
     , m_strKeyboard(QString::number(g_KeyboardLayoutIndex))
 {
     setObjectName(QStringLiteral("ExportConfigWidget"));
-    resize(kSize);
+    resize(kExportConfigSize);
     Form& f = *ui;
     const auto row = [this](const char* name, const QRect& geometry, const char* title) {
         auto* label = FormBuilder::Place<ConTextQLabel>(this, name, geometry);
@@ -100,14 +100,14 @@ ExportConfigWidget::~ExportConfigWidget() = default;
 void ExportConfigWidget::SetDriverVersion(QString version)
 {
     m_strVersion = version;
-    ui->NameExportLabel5->SetContextText(Text("ExportFile.Version"), version.toHtmlEscaped());
+    ui->NameExportLabel5->SetContextText(exportText("ExportFile.Version"), version.toHtmlEscaped());
 }
 
 void ExportConfigWidget::SetLanguage(QString languageName)
 {
     m_strLanguage = languageName;
     const QString shown = LanguageText(QStringLiteral("ExportFile.") + languageName, languageName);
-    ui->NameExportLabel4->SetContextText(Text("ExportFile.Language"), shown.toHtmlEscaped());
+    ui->NameExportLabel4->SetContextText(exportText("ExportFile.Language"), shown.toHtmlEscaped());
 }
 
 void ExportConfigWidget::SetRemoteData(REMOTEXMLDATA* remote)
@@ -142,19 +142,19 @@ void ExportConfigWidget::InitExportInfo(bool allSettings)
     Form& f = *ui;
     const QDateTime now = QDateTime::currentDateTime();
     m_strDate = now.toString(QStringLiteral("yyyy-MM-dd"));
-    f.NameExportLabel2->SetContextText(Text("ExportFile.Date"), now.toString(QStringLiteral(" yyyy/MM/dd")));
+    f.NameExportLabel2->SetContextText(exportText("ExportFile.Date"), now.toString(QStringLiteral(" yyyy/MM/dd")));
     LanguageTextKeepForm(f.NameExportLabel6, QStringLiteral("ExportFile.Name"));
     LanguageTextKeepForm(f.NameExportLabel7, QStringLiteral("ExportFile.Notes"));
-    f.NameExportLabel3->SetContextText(Text("ExportFile.OS", QStringLiteral("OS:")), m_strOS);
+    f.NameExportLabel3->SetContextText(exportText("ExportFile.OS", QStringLiteral("OS:")), m_strOS);
 
     QString name;
     if (allSettings) {
-        const QString choice = Text("ExportFile.Tip2");
+        const QString choice = exportText("ExportFile.Tip2");
         if (!choice.isEmpty())
             f.NameExportLabel1->SetContextText(choice, QString());
         name = kAllSettingsName + m_strOS + QLatin1Char('_') + m_strDate;
     } else {
-        f.NameExportLabel1->SetContextText(Text("ExportFile.Create"), m_strAppEntry.toHtmlEscaped());
+        f.NameExportLabel1->SetContextText(exportText("ExportFile.Create"), m_strAppEntry.toHtmlEscaped());
         name = kAppName + m_strAppName + QLatin1Char('_') + m_strOS + QLatin1Char('_') + m_strDate;
     }
     if (m_bBackup)
@@ -172,7 +172,7 @@ QString ExportConfigWidget::AskTarget(const QString& suffix)
     const QString start = SettingsFileDialog::StartFolder() + QLatin1Char('/')
         + ui->ExportFileNameTextEdit->text() + QLatin1Char('.') + suffix;
     return SettingsFileDialog::GetSaveFileName(
-        this, Text("Setting.item3", QStringLiteral("Save as")), start,
+        this, exportText("Setting.item3", QStringLiteral("Save as")), start,
         QStringLiteral("file(*.%1)").arg(suffix));
 }
 
@@ -219,7 +219,7 @@ bool ExportConfigWidget::ExportAllSettings()
             ShowNotice(ExportFailedText());
             return false;
         }
-        ShowNotice(Text("Error.202", QStringLiteral("Fail to save configue file's note!")));
+        ShowNotice(exportText("Error.202", QStringLiteral("Fail to save configue file's note!")));
         return true;
     }
     PutFileNotes(document);
@@ -227,7 +227,7 @@ bool ExportConfigWidget::ExportAllSettings()
         ShowNotice(ExportFailedText());
         return false;
     }
-    ShowSuccess(Text("ExportFile.Tip6", QStringLiteral("All of your settings were successfully exported.")));
+    ShowSuccess(exportText("ExportFile.Tip6", QStringLiteral("All of your settings were successfully exported.")));
     return true;
 }
 
@@ -329,7 +329,7 @@ bool ExportConfigWidget::ExportRemoteAppSettings(int appIndex)
         ShowNotice(ExportFailedText());
         return false;
     }
-    QString text = Text("ExportFile.Tip5",
+    QString text = exportText("ExportFile.Tip5",
                         QStringLiteral("Your settings were successfully exported for the application \"#1\"."));
     const int marker = text.indexOf(kAppMarker);
     if (marker >= 0)

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QSize kSize(420, 270);
+const QSize kExportSuccessSize(420, 270);
 const QRect kFrame(10, 10, 400, 250);
 const QRect kMessage(40, 86, 320, 66);
 
@@ -21,7 +21,7 @@ ExportSuccessMessageBox::ExportSuccessMessageBox(QWidget* parent)
     , ui(std::make_unique<Form>())
 {
     Form& f = *ui;
-    resize(kSize);
+    resize(kExportSuccessSize);
     setWindowTitle(QStringLiteral("Dialog"));
 
     f.ExportSuccessWidget = FormBuilder::Place<QWidget>(this, "ExportSuccessWidget", kFrame);

@@ -22,11 +22,11 @@
 
 namespace {
 
-const QString kOther = QStringLiteral("Other");
+const QString kExportOther = QStringLiteral("Other");
 const QSize kHelpIconSize(36, 36);
-const int kTipsWidth = 219;
+const int kExportTipsWidth = 219;
 // Between the help button and its note's frame.
-const int kTipsGap = 4;
+const int kExportTipsGap = 4;
 const int kHelpButtonGap = 32;
 const int kHelpButtonY = 75;
 
@@ -61,9 +61,9 @@ ExportUserSettings::ExportUserSettings(QWidget* parent)
                    QStringLiteral(":/image/Res/Helpicon2-Inactive.png"));
     // The note right of the button and level with it, as tall as its text: the radio
     // buttons' labels below stay in sight.
-    const int tipsHeight = help->GetTipsWidget()->FittedHeight(kTipsWidth);
-    help->SetTipsSize(kTipsWidth, tipsHeight);
-    help->SetTipsOffset(help->width() + kTipsGap - TipsWidget::kWindowMargin,
+    const int tipsHeight = help->GetTipsWidget()->FittedHeight(kExportTipsWidth);
+    help->SetTipsSize(kExportTipsWidth, tipsHeight);
+    help->SetTipsOffset(help->width() + kExportTipsGap - TipsWidget::kWindowMargin,
                         (help->height() - tipsHeight) / 2 - TipsWidget::kWindowMargin);
 
     m_bComboHover = false;
@@ -144,9 +144,9 @@ void ExportUserSettings::InitLanguageUI()
 
     // "Other", then every registered application by its shown name.
     f.ExportSettingAPPCombox->clear();
-    m_AppEntries = { kOther };
-    m_AppNames = { kOther };
-    f.ExportSettingAPPCombox->addItem(kOther);
+    m_AppEntries = { kExportOther };
+    m_AppNames = { kExportOther };
+    f.ExportSettingAPPCombox->addItem(kExportOther);
     for (const QString& path : std::as_const(CGlobalData::g_Applist)) {
         const AppListEntry app = AppListEntryOf(path);
         m_AppEntries.append(app.entry);

@@ -10,8 +10,8 @@
 
 namespace {
 
-const QSize kSize(590, 387);
-const QString kMarker = QStringLiteral("#1");
+const QSize kMissAppSize(590, 387);
+const QString kMissAppMarker = QStringLiteral("#1");
 const QString kFormTips = QStringLiteral(
     "<p>This file was created in &quot;<span style=\"color:#008000;\">*#1</span>&quot;. "
     "You don't have this application in the driver.</p>");
@@ -20,7 +20,7 @@ const QString kFormTips2 = QStringLiteral(
     "the current Key Pod settings for that application.");
 const QString kFormTips3 = QStringLiteral("We recommended adding and importing to *#1.");
 
-QTextEdit* TextBox(QWidget* frame, const char* name, const QRect& geometry)
+QTextEdit* MissAppTextBox(QWidget* frame, const char* name, const QRect& geometry)
 {
     auto* edit = FormBuilder::Place<QTextEdit>(frame, name, geometry);
     edit->setReadOnly(true);
@@ -35,15 +35,15 @@ MissAppDialog::MissAppDialog(QWidget* parent)
     , ui(std::make_unique<Form>())
 {
     Form& f = *ui;
-    resize(kSize);
+    resize(kMissAppSize);
     f.MissAppMainWidget = FormBuilder::Place<QWidget>(this, "MissAppMainWidget", { 10, 10, 570, 367 });
     QWidget* frame = f.MissAppMainWidget;
     f.MissAppLogoLabel = FormBuilder::Place<QLabel>(frame, "MissAppLogoLabel", { 30, 28, 24, 24 });
     f.MissAppTitleLabel = FormBuilder::PlaceLabel(frame, "MissAppTitleLabel", { 64, 22, 480, 36 },
                                                   QStringLiteral("Missing Application"));
-    f.MissAppTextEdit = TextBox(frame, "MissAppTextEdit", { 40, 70, 490, 70 });
+    f.MissAppTextEdit = MissAppTextBox(frame, "MissAppTextEdit", { 40, 70, 490, 70 });
     f.MissAppTextEdit->setHtml(kFormTips);
-    f.MissAppTextEdit2 = TextBox(frame, "MissAppTextEdit2", { 40, 146, 490, 80 });
+    f.MissAppTextEdit2 = MissAppTextBox(frame, "MissAppTextEdit2", { 40, 146, 490, 80 });
     f.MissAppTextEdit2->setPlainText(kFormTips2);
     f.MissAppTipsLabel = FormBuilder::PlaceLabel(frame, "MissAppTipsLabel", { 40, 232, 490, 40 }, kFormTips3,
                                                  Qt::AlignCenter);
@@ -78,10 +78,10 @@ void MissAppDialog::SetAppName(QString name)
         form.setHtml(kFormTips);
         tips = form.toPlainText();
     }
-    f.MissAppTextEdit->setPlainText(tips.replace(kMarker, name));
+    f.MissAppTextEdit->setPlainText(tips.replace(kMissAppMarker, name));
     TextLayout::CenterInBox(f.MissAppTextEdit);
     const QString tips3 = LanguageText(QStringLiteral("MissApp.Tips3"), kFormTips3);
     f.MissAppTipsLabel->setTextFormat(Qt::PlainText);
-    f.MissAppTipsLabel->setText(QString(tips3).replace(kMarker, name));
+    f.MissAppTipsLabel->setText(QString(tips3).replace(kMissAppMarker, name));
     TextLayout::CenterInBox(f.MissAppTextEdit2);
 }

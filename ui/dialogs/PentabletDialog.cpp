@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr qreal kShadowBlurRadius = 12;
+constexpr qreal kDialogShadowBlurRadius = 12;
 
 } // namespace
 
@@ -22,7 +22,7 @@ void PentabletDialog::SetShadowEffect(QWidget* frame)
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setOffset(0, 0);
     shadow->setColor(Qt::black);
-    shadow->setBlurRadius(kShadowBlurRadius);
+    shadow->setBlurRadius(kDialogShadowBlurRadius);
     frame->setGraphicsEffect(shadow);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QSize kSize(590, 275);
+const QSize kSaveRemoteSize(590, 275);
 
 } // namespace
 
@@ -18,7 +18,7 @@ SaveRemoteSettingDialog::SaveRemoteSettingDialog(QWidget* parent)
     , ui(std::make_unique<Form>())
 {
     Form& f = *ui;
-    resize(kSize);
+    resize(kSaveRemoteSize);
     f.SaveRemoteSettingWidget = FormBuilder::Place<QWidget>(this, "SaveRemoteSettingWidget", { 10, 10, 570, 255 });
     QWidget* frame = f.SaveRemoteSettingWidget;
     f.SaveRemoteSettingIcon = FormBuilder::Place<QLabel>(frame, "SaveRemoteSettingIcon", { 30, 24, 24, 24 });

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QSize kSize(590, 357);
+const QSize kWireHPSize(590, 357);
 const QString kNotice = QStringLiteral(
     "<font>Remove wireless dongle and switch to wired connection via the USB cable that came with "
     "your device. This is necessary for certain remote working environments.[Learn more]</font>");
@@ -23,7 +23,7 @@ WireHPMessage::WireHPMessage(QWidget* parent)
     , m_pForm(std::make_unique<Form>())
 {
     Form& f = *m_pForm;
-    resize(kSize);
+    resize(kWireHPSize);
     setWindowTitle(QStringLiteral("Dialog"));
 
     // The form's children lie in its outer frame, at the frame's coordinates.

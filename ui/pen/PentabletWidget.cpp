@@ -14,9 +14,9 @@
 
 namespace {
 
-const QRect kNameRect(20, 20, PentabletWidget::kNameWidth, 30);
-const QString kOtherApp = QStringLiteral("Other.app");
-constexpr int kOwnConfigIndex = 1;
+const QRect kPenNameRect(20, 20, PentabletWidget::kNameWidth, 30);
+const QString kPenOtherApp = QStringLiteral("Other.app");
+constexpr int kPenOwnConfigIndex = 1;
 // The express keys the page restores.
 constexpr int kRestoredKeys = 3;
 
@@ -27,7 +27,7 @@ PentabletWidget::PentabletWidget(CTablet* tablet, short deviceType, QWidget* par
 {
     m_pNameLabel = new QLabel(this);
     m_pNameLabel->setObjectName(QStringLiteral("DeviceNameLabel"));
-    m_pNameLabel->setGeometry(kNameRect);
+    m_pNameLabel->setGeometry(kPenNameRect);
     QString name;
     if (tablet) {
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
@@ -48,7 +48,7 @@ void PentabletWidget::SetCurrentApp(QString appPath, int index, bool applyToDevi
         TABLETXMLDATA* data = m_pTablet->GetTabletXmlData();
         if (!data)
             return;
-        if (index == kOwnConfigIndex || appPath.isEmpty() || appPath == kOtherApp) {
+        if (index == kPenOwnConfigIndex || appPath.isEmpty() || appPath == kPenOtherApp) {
             m_pCurConfig = &data->CurrentConfig;
         } else if (TABLETAPPCONFIG* config = FindAppConfig(*data, appPath)) {
             m_pCurConfig = config;

@@ -17,9 +17,9 @@
 namespace {
 
 constexpr int kNameWidth = 740;
-const QRect kNameRect(20, 20, kNameWidth, 30);
-const QString kOtherApp = QStringLiteral("Other.app");
-constexpr int kOwnConfigIndex = 1;
+const QRect kRemoteNameRect(20, 20, kNameWidth, 30);
+const QString kRemoteOtherApp = QStringLiteral("Other.app");
+constexpr int kRemoteOwnConfigIndex = 1;
 constexpr int kCharging = 1;
 // Keys 0..7 are the remote's keys; set A keeps all 20 of its profile's.
 constexpr int kRemoteKeyCount = 8;
@@ -38,7 +38,7 @@ RemoteWidget::RemoteWidget(REMOTEXMLDATA* remote, QWidget* parent)
 {
     m_pNameLabel = new QLabel(this);
     m_pNameLabel->setObjectName(QStringLiteral("RemoteNameLabel"));
-    m_pNameLabel->setGeometry(kNameRect);
+    m_pNameLabel->setGeometry(kRemoteNameRect);
     SetRemoteXmlData(remote);
 }
 
@@ -54,7 +54,7 @@ void RemoteWidget::SetCurrentApp(QString appPath, int index, bool apply)
     if (!m_pRemote)
         return;
     std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
-    if (index == kOwnConfigIndex || appPath.isEmpty() || appPath == kOtherApp)
+    if (index == kRemoteOwnConfigIndex || appPath.isEmpty() || appPath == kRemoteOtherApp)
         m_pCurConfig = &m_pRemote->CurrentConfig;
     else if (REMOTEAPPCONFIG* config = FindAppConfig(*m_pRemote, appPath))
         m_pCurConfig = config;

@@ -14,11 +14,11 @@ namespace {
 using FormBuilder::Place;
 using FormBuilder::PlaceLabel;
 
-const QSize kSize(215, 75);
+const QSize kSliderSize(215, 75);
 constexpr int kDefaultMaximum = 100;
 constexpr int kDefaultValue = 50;
 constexpr int kTitleMaxWidth = 160;
-constexpr int kTipsButtonGap = 10;
+constexpr int kSliderTipsButtonGap = 10;
 
 } // namespace
 
@@ -27,7 +27,7 @@ VegaSettingQSlider::VegaSettingQSlider(QWidget* parent)
     , m_pForm(std::make_unique<Form>())
 {
     Form& f = *m_pForm;
-    resize(kSize);
+    resize(kSliderSize);
     setWindowTitle(QStringLiteral("Form"));
 
     f.PreferLabel1 = PlaceLabel(this, "PreferLabel1", { 0, 0, 161, 19 }, QStringLiteral("Brightness"));
@@ -100,7 +100,7 @@ void VegaSettingQSlider::SetTitle(const QString& title)
     label->adjustSize();
     if (label->width() > kTitleMaxWidth)
         label->resize(kTitleMaxWidth, label->height());
-    m_pForm->PreferTipsButton1->move(label->width() + kTipsButtonGap, 0);
+    m_pForm->PreferTipsButton1->move(label->width() + kSliderTipsButtonGap, 0);
 }
 
 void VegaSettingQSlider::SetValue(int value, bool notify)

@@ -11,7 +11,7 @@ using FormBuilder::Place;
 namespace {
 
 constexpr QSize kTipsSize(24, 24);
-constexpr QSize kSwitchSize(40, 18);
+constexpr QSize kDisplaySwitchSize(40, 18);
 constexpr QSize kApplyButtonSize(152, 40);
 
 // The tab row of the page: three tabs of 250 px under which a line marks the current one.
@@ -36,8 +36,8 @@ TipsToolButton* PlaceTips(QWidget* parent, const char* objectName, QPoint at)
 
 QCheckBox* PlaceSwitch(QWidget* parent, const char* objectName, QPoint at, bool checked)
 {
-    auto* box = Place<QCheckBox>(parent, objectName, {at, kSwitchSize});
-    box->setIconSize(kSwitchSize);
+    auto* box = Place<QCheckBox>(parent, objectName, {at, kDisplaySwitchSize});
+    box->setIconSize(kDisplaySwitchSize);
     box->setChecked(checked);
     return box;
 }
