@@ -9,6 +9,7 @@
 #include "records/SettingsRecords.h"
 #include "records/SubDevice.h"
 #include "engine/devices/TabletSlots.h"
+#include "engine/output/PenOutData.h"
 #include "platform/OsInfo.h"
 #include "settings/SettingsLanguage.h"
 
@@ -42,8 +43,6 @@ QString ownExecutableName()
     const QString path = QCoreApplication::applicationFilePath();
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
-
-constexpr quint8 kStatusLeaving = 0xC0; // the pen leaves range
 
 bool isPenDevice(int type)
 {
@@ -302,7 +301,7 @@ void CAction::ReleasePenDeviceKeys(const EVENTDATA& event)
     }
     // A pen that leaves range holds no button, whatever reports it sent before: the eraser
     // end's tip, for one, can leave without a report that lifts it.
-    if ((event.Flags & EventFlag::PenData) && event.Status == kStatusLeaving) {
+    if ((event.Flags & EventFlag::PenData) && event.Status == kPenStatusLeaving) {
         const HeldFunctions::Key any = HeldKey(HeldFunctions::Source::PenButton, event, 0);
         for (const HeldFunctions::Key& held : m_HeldFunctions.HeldKeys(any.source, any.slot, any.device))
             ReleaseHeldFunction(held);

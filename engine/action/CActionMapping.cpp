@@ -6,13 +6,13 @@
 #include "engine/action/ActionLog.h"
 #include "engine/devices/DeviceAttributes.h"
 #include "engine/action/SaturatingCast.h"
+#include "engine/output/PenOutData.h"
 #include "records/SettingsRecords.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr quint8 kStatusLeaving = 0xC0;
 constexpr quint8 kStatusTip = 0x01;
 constexpr quint8 kStatusEraserBit = 0x40;
 constexpr int kTiltLimit = 60;
@@ -152,20 +152,20 @@ void CAction::UpdatePenIdentity(quint8 s)
 {
     if (s < 0x80)
         curPenID = 1;
-    else if (s == kStatusLeaving)
+    else if (s == kPenStatusLeaving)
         curPenID = g_nLastPenId == 1 ? 1 : 0;
     else
         curPenID = 0;
     g_nLastPenId.store(curPenID, std::memory_order_relaxed);
 
-    if (s == kStatusLeaving) {
+    if (s == kPenStatusLeaving) {
         g_bPenInRange.store(0, std::memory_order_relaxed);
         m_bTipHeldBack = 0;
     } else {
         g_bPenInRange.store(1, std::memory_order_relaxed);
     }
 
-    if ((s & kStatusEraserBit) && s != kStatusLeaving) {
+    if ((s & kStatusEraserBit) && s != kPenStatusLeaving) {
         isEraserData = 1;
         const PENXMLDATA* pen = CurrentPen();
         m_bEraserActive = pen && pen->PenBtn[0].func.id == 7;
@@ -265,7 +265,7 @@ void CAction::MapRelative(const TABLETXMLDATA& t, quint32 x, quint32 y, quint8 s
 
     bool reset = false;
     bool suppress = false;
-    if (s == kStatusLeaving) {
+    if (s == kPenStatusLeaving) {
         g_nRelState = RelativeState::LeftRange;
         reset = true;
     } else if (s & kStatusTip) {

@@ -6,6 +6,7 @@
 #include "engine/action/ActionFlags.h"
 #include "engine/action/ActionLog.h"
 #include "engine/output/CPentabletDriver.h"
+#include "engine/output/PenOutData.h"
 #include "records/SettingsRecords.h"
 #include "platform/InputInjector.h"
 #include "platform/InputRecord.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr quint8 kTipBit = 0x01;
-constexpr quint8 kPenLeavingStatus = 0xC0;
 constexpr int kMouseActionMove = 2;
 constexpr int kMouseActionPrimaryUp = 0;
 constexpr qint32 kDragScrollHorizontalStep = 30;
@@ -57,7 +57,7 @@ void CAction::DoPenState(bool relativeMode)
     out.mouseFunction = g_nMouseFunction;
 
     // A leaving report goes out once.
-    if (out.status == kPenLeavingStatus && m_LastStatus == kPenLeavingStatus)
+    if (out.status == kPenStatusLeaving && m_LastStatus == kPenStatusLeaving)
         return;
     m_LastStatus = out.status;
 
@@ -67,7 +67,7 @@ void CAction::DoPenState(bool relativeMode)
         if (!isEraserData || m_bEraserActive)
             action = (out.buttonChange & kTipBit) ? out.buttonState : kMouseActionMove;
         // A leaving report's position is not where the pen was: the pointer stays put.
-        if (out.status == kStatusLeaving && action == kMouseActionMove)
+        if (out.status == kPenStatusLeaving && action == kMouseActionMove)
             return;
         CPentabletDriver::SendMouseInput(action, int(out.screenX), int(out.screenY), out.screenWidth,
                                          out.screenHeight, swapped);
