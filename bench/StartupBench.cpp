@@ -13,6 +13,7 @@
 #include "app/window/MainWindow.h"
 #include "app/startup/ProgramStart.h"
 #include "app/startup/SingleApplication.h"
+#include "app/startup/UserFolderSetup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +45,8 @@ int runChild(int argc, char** argv)
     SingleApplication app(ProgramStart::InstanceId, argc, argv);
     if (app.isRunning())
         return 1;
-    ProgramStart::PrepareProcess(app);
+    UserFolderSetup userFolder;
+    ProgramStart::PrepareProcess(app, userFolder);
     HostDevices hostDevices(HostDevices::Options::FromEnvironment());
     MainWindow window;
     ProgramStart::ShowMainWindow(app, window, {});
