@@ -293,6 +293,9 @@ void CAction::DoPenBtnAction(EVENTDATA* event, TABLETXMLDATA* t, bool isPenDispl
 
 void CAction::ReleasePenDeviceKeys(const EVENTDATA& event)
 {
+    // Most reports release nothing: no key to build, nothing allocated on the pen's road.
+    if (m_HeldFunctions.IsEmpty())
+        return;
     if ((event.Flags & EventFlag::PenButtons) && m_Data.buttonState != 1) {
         for (int bit = 0; bit < 4; ++bit) {
             if (m_Data.buttonChange & (1 << bit))
