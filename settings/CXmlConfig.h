@@ -152,6 +152,10 @@ public:
     // the path (after its last "\" or "/") up to its last dot ("C:\Apps\Krita.exe" gives
     // "krita"), Painter versions folded to "painter".
     static QString AppProfileKey(const QString& appPath);
+    // The name under which the settings window shows an application: the display name of its
+    // g_mapAppListNotes entry (exact path) when that is not empty, else the file name of the
+    // path up to its last dot in upper case ("Other.app" gives "OTHER"). GUI thread.
+    static QString AppDisplayName(const QString& appPath);
     // The file name a profile reader looks for: "Painter 20xx x64" becomes "Painter",
     // a name with "Rebelle" becomes "Rebelle"; any other name is kept.
     static QString ProfileFileName(const QString& appName);
@@ -305,6 +309,9 @@ protected:
 
 private:
     enum class TabletSavePart { Keys, LargePen, ThinPen, Preference };
+
+    // The file name of a path up to its last dot (the whole name without one).
+    static QString NameBeforeLastDot(const QString& appPath);
 
     // Loading a device.
     QDomElement FindOrCreateDeviceElement(QDomDocument& document, QDomElement& config,

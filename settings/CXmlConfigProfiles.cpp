@@ -41,15 +41,29 @@ QString CXmlConfig::ProfileFileName(const QString& appName)
     return appName;
 }
 
-QString CXmlConfig::AppProfileKey(const QString& appPath)
+QString CXmlConfig::NameBeforeLastDot(const QString& appPath)
 {
     QString name = FileNameOfPath(appPath);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0)
         name.truncate(dot);
+    return name;
+}
+
+QString CXmlConfig::AppProfileKey(const QString& appPath)
+{
+    QString name = NameBeforeLastDot(appPath);
     if (IsPainterVersion(name))
         name = QStringLiteral("painter");
     return name.toLower();
+}
+
+QString CXmlConfig::AppDisplayName(const QString& appPath)
+{
+    const auto note = g_mapAppListNotes.constFind(appPath);
+    if (note != g_mapAppListNotes.constEnd() && !note->name.isEmpty())
+        return note->name;
+    return NameBeforeLastDot(appPath).toUpper();
 }
 
 QString CXmlConfig::AppBaseName(const QString& appPath)

@@ -133,12 +133,8 @@ QString ringFunctionName(const REMOTERINGDATA& mode)
         return {};
     if (mode.id == kRingFunctionKeystroke) {
         const auto keystroke = FunctionString::ParseRingKeystroke(textOf(mode.text, sizeof mode.text));
-        if (keystroke && !keystroke->name.isEmpty()) {
-            if (!keystroke->name.contains(QLatin1String("*#")))
-                return keystroke->name;
-            const QString custom = IniSettingsFiles::languageValue(QStringLiteral("Custom.") + keystroke->name);
-            return custom.isEmpty() ? keystroke->name : custom;
-        }
+        if (keystroke && !keystroke->name.isEmpty())
+            return FunctionString::CustomNameKey(keystroke->name);
     }
     return IniSettingsFiles::languageValue(QStringLiteral("RemoteRing.") + QString::number(mode.id));
 }

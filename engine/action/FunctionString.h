@@ -10,8 +10,14 @@
 //   dial keystroke "4|name|x|x|codes -1|codes +1"  the codes as a keystroke's; the two
 //                                            middle fields are the settings dialog's
 //
-// A string with another number of fields, a first field that is not the expected number
-// (the run-application string's is not checked) or an empty last field is malformed.
+// The executor's parsers (Parse*): a string with another number of fields, a first field that
+// is not the expected number (the run-application string's is not checked) or an empty last
+// field is malformed.
+//
+// The settings dialogs' readers (Read*) follow the stricter rule of every dialog: exactly the
+// form's number of fields and its type, as text, in field 0; an empty last field is allowed (a
+// dialog then shows what there is). Key codes must be well formed (IsKeyCodesText). The
+// builders (Build) make the strings that both read back.
 
 #include <QList>
 #include <QStringList>
@@ -32,6 +38,76 @@ using KeyCombination = QList<KeyStroke>;
 
 class FunctionString {
 public:
+    // The function types of field 0.
+    static constexpr int KeystrokeType = 2;
+    static constexpr int ModifierType = 3;
+    static constexpr int DialKeystrokeType = 4;
+    static constexpr int RunApplicationType = 6;
+    // The bytes a function string may have: the text field of a KEYFUNDATA less its final 0.
+    static constexpr int MaxTextBytes = 2559;
+    // The longest shortcut name the dialogs let the user type, in characters.
+    static constexpr int MaxNameLength = 24;
+
+    // "2|name|keys text|codes".
+    struct KeystrokeFunctionString {
+        QString name;
+        QString keysText;
+        QString codes;
+        bool operator==(const KeystrokeFunctionString&) const = default;
+    };
+    // "3|names|codes", the codes numbers joined by "+".
+    struct ModifierFunctionString {
+        QString names;
+        QList<int> codes;
+        bool operator==(const ModifierFunctionString&) const = default;
+    };
+    // "4|name|left keys text|right keys text|left codes|right codes".
+    struct DialKeystrokeFunctionString {
+        QString name;
+        QString leftKeysText;
+        QString rightKeysText;
+        QString leftCodes;
+        QString rightCodes;
+        bool operator==(const DialKeystrokeFunctionString&) const = default;
+    };
+    // "6|1|name|path".
+    struct RunAppFunctionString {
+        QString name;
+        QString path;
+        bool operator==(const RunAppFunctionString&) const = default;
+    };
+
+    // The fields of a function string: split at "|" with empty fields kept.
+    static QStringList SplitFields(const QString& text);
+
+    // The dialogs' readers; nothing when the string does not have the form.
+    static std::optional<KeystrokeFunctionString> ReadKeystroke(const QString& text);
+    // Codes that are no number are skipped ("3|x|a+7" gives 7); no codes give an empty list.
+    static std::optional<ModifierFunctionString> ReadModifier(const QString& text);
+    static std::optional<DialKeystrokeFunctionString> ReadDialKeystroke(const QString& text);
+    // Field 1 is not examined.
+    static std::optional<RunAppFunctionString> ReadRunApplication(const QString& text);
+
+    // The strings. A name, keys text or path holding "|" would break the form: the dialogs
+    // never let one through, and the builders do not mend it.
+    static QString Build(const KeystrokeFunctionString& function);
+    static QString Build(const ModifierFunctionString& function);
+    static QString Build(const DialKeystrokeFunctionString& function);
+    static QString Build(const RunAppFunctionString& function);
+
+    // Whether codes is empty or combinations joined by ",", each keys joined by "+", each key
+    // "VK:SC" with both numbers decimal (VK an unsigned 32-bit number, SC 0 to 65535).
+    static bool IsKeyCodesText(const QString& codes);
+    // Whether text fits the text field of a KEYFUNDATA as UTF-8.
+    static bool FitsFunctionText(const QString& text);
+
+    // The name a function name is shown as: a name holding "*#" is a language key, shown as
+    // the language text of "Custom." + name, or as the name itself when that text is empty.
+    static QString CustomNameKey(const QString& name);
+    // The name a keystroke without a name of its own is shown as: its keys text, cut to its
+    // first 15 characters when it has 16 or more.
+    static QString NameFromKeys(const QString& keysText);
+
     struct Keystroke {
         int type;                           // the first field as a number
         QString name;

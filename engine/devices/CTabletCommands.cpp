@@ -79,11 +79,7 @@ void CTablet::SetOLEDBrightness(quint8 level, const quint8* address)
 
 void CTablet::SendOLEDText(quint8 kind, quint8 number, quint8 third, QString text, const quint8* address)
 {
-    if (text.contains("*#")) {
-        const QString custom = IniSettingsFiles::languageValue("Custom." + text);
-        if (!custom.isEmpty())
-            text = custom;
-    }
+    text = FunctionString::CustomNameKey(text);
     // Each packet is a report of its own: another thread's command may come between them.
     for (const DeviceReport& packet : DeviceCommand::displayText(kind, number, third, text, address))
         WriteReport(packet);

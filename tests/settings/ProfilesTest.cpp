@@ -75,6 +75,8 @@ private slots:
     void profileFileName();
     void appProfileKey_data();
     void appProfileKey();
+    void appDisplayName_data();
+    void appDisplayName();
 
     void loadAppProfiles();
     void profileReplacedUnderItsKeyIsFreedOnce();
@@ -363,6 +365,35 @@ void TestProfiles::appProfileKey()
     QFETCH(QString, path);
     QFETCH(QString, key);
     QCOMPARE(CXmlConfig::AppProfileKey(path), key);
+}
+
+void TestProfiles::appDisplayName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("noteName"); // no entry when null
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("catch-all") << "Other.app" << QString() << "OTHER";
+    QTest::newRow("catch-all with a name") << "Other.app" << "All others" << "All others";
+    QTest::newRow("entry with an empty name") << "Other.app" << "" << "OTHER";
+    QTest::newRow("Painter not folded") << "D:\\Tools\\Painter 2023 x64.exe"
+                                                            << QString() << "PAINTER 2023 X64";
+    QTest::newRow("no dot, slashes") << "/opt/krita-5.2/bin/krita" << QString() << "KRITA";
+    QTest::newRow("named") << "C:\\Apps\\Krita.exe" << "Krita Studio" << "Krita Studio";
+}
+
+void TestProfiles::appDisplayName()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, noteName);
+    QFETCH(QString, shown);
+    g_mapAppListNotes.clear();
+    if (!noteName.isNull())
+        g_mapAppListNotes.insert(path, AppListNote{ noteName, QStringLiteral("notes"), false });
+    // Another application's entry is not this one's.
+    g_mapAppListNotes.insert(path + QStringLiteral(".other"), AppListNote{ QStringLiteral("Wrong"), QString(), false });
+    QCOMPARE(CXmlConfig::AppDisplayName(path), shown);
+    g_mapAppListNotes.clear();
 }
 
 void TestProfiles::loadAppProfiles()
