@@ -11,6 +11,17 @@ const LanguageKeyText kRows[] = {
     { "Common.Remove", "Remove" },
     { "Common.Reset", "RESET" },
     { "Common.Export", "EXPORT" },
+    { "Common.clear", "CLEAR" },
+    { "Common.Delete", "DELETE" },
+
+    // The keystroke dialog.
+    { "KeystrokeDialog.Title", "Define Keystroke" },
+    { "KeystrokeDialog.CommonModifiers", "Common Modifiers" },
+    { "KeystrokeDialog.ShortcutName", "Shortcut Name" },
+    { "KeystrokeDialog.MaxCharacters", "(16 Maximum characters)" },
+    { "KeystrokeDialog.BreakCharacters", "Line Break Character-\"$\"" },
+    { "KeystrokeDialog.Define", "Keystroke Keys" },
+    { "Setting.item1", "Add Special" },
 
     // The settings menu; the export of settings: its dialog, its page, its notices.
     { "SettingMenu.2", "Export User Settings" },
