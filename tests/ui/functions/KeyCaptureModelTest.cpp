@@ -155,16 +155,16 @@ void KeyCaptureModelTest::combinationLimits()
     QCOMPARE(model.CombinationCount(), 254);
     press(model, "Ctrl");
     QCOMPARE(model.CombinationCount(), 255);
-    const int signals = int(changed.size());
+    const int emitted = int(changed.size());
     QVERIFY(model.KeyPressed(Qt::Key_B, 66, 48));
     QVERIFY(model.Codes().endsWith(",17:29+66:48"));
-    QCOMPARE(changed.size(), signals + 1);
+    QCOMPARE(changed.size(), emitted + 1);
     const QString codes = model.Codes();
     QVERIFY(!model.KeyPressed(Qt::Key_B, 66, 48));
     QVERIFY(!model.KeyPressed(Qt::Key_Control, 17, 29));
     QCOMPARE(model.Codes(), codes);
     QCOMPARE(model.CombinationCount(), 255);
-    QCOMPARE(changed.size(), signals + 1);
+    QCOMPARE(changed.size(), emitted + 1);
 }
 
 void KeyCaptureModelTest::byteBound_data()

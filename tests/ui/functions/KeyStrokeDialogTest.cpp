@@ -325,9 +325,9 @@ void KeyStrokeDialogTest::boxTakesOnlyTheCapture()
     QCOMPARE(d.box()->text(), QString("a"));
 
     QVERIFY(d.focusBox());
-    QShortcut shortcut(QKeySequence(QStringLiteral("Ctrl+A")), &d.dialog);
+    QShortcut shortcut(QKeySequence(QStringLiteral("Ctrl+F5")), &d.dialog);
     QSignalSpy activated(&shortcut, &QShortcut::activated);
-    QTest::keyClick(d.box(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(d.box(), Qt::Key_F5, Qt::ControlModifier);
     QTest::keyClick(d.box(), Qt::Key_Escape);
     QTest::keyClick(d.box(), Qt::Key_Return);
     QCOMPARE(activated.size(), 0);
@@ -385,6 +385,15 @@ void KeyStrokeDialogTest::grab()
 
     QVERIFY(d.f().AddSpecialComboBox->isEnabled());
     QVERIFY(captured.copy(listRect) != disabledList);
+
+    // OK is yellow only while it is enabled (no name yet here). Its left end, clear of the text.
+    const QColor yellow(255, 203, 5);
+    const QPoint okAt = d.f().KeyStrokeDialogOKBtn->geometry().translated(10, 10).topLeft() + QPoint(12, 20);
+    QVERIFY(!d.f().KeyStrokeDialogOKBtn->isEnabled());
+    QVERIFY(QColor(captured.pixel(okAt)) != yellow);
+    QTest::keyClicks(d.name(), "x");
+    const QImage named = d.dialog.grab().toImage();
+    QCOMPARE(QColor(named.pixel(okAt)), yellow);
 }
 
 void KeyStrokeDialogTest::modalRuns_data()
