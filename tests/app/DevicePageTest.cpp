@@ -292,12 +292,12 @@ void DevicePageTest::recordOutsideTheLightTable()
     MainWindow window;
     PentabletWidget* page = OnlyPage(window);
     QVERIFY(page);
+    page->form().PenDisplayCLRB[5]->click();
     {
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
         page->CurrentAppConfig()->color = 9;
         page->CurrentAppConfig()->colorbright = 7;
     }
-    page->form().PenDisplayCLRB[5]->setChecked(true);
     device->clearWrittenReports();
     m_Store.calls.clear();
 
@@ -333,6 +333,7 @@ void DevicePageTest::restoreDefaultEntryOfADeviceButton()
     Arrive(tablet, 16, 0xa1);
     PentabletWidget* page = OnlyPage(window);
     QVERIFY(page);
+    g_mapAppProfiles.clear();   // the shipped profiles the window read
     {
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
         TABLETXMLDATA* data = tablet->GetTabletXmlData();
@@ -555,7 +556,7 @@ void DevicePageTest::colourChoiceIsSavedInConfigXml()
     QVERIFY(document.setContent(&file));
     const QDomNodeList devices = document.elementsByTagName(QStringLiteral("M0000000000e1"));
     QVERIFY(!devices.isEmpty());
-    const QDomElement set = devices.at(0).toElement().firstChildElement(QStringLiteral("CurrentSet"));
+    const QDomElement set = devices.at(0).toElement().elementsByTagName(QStringLiteral("CurrentSet")).at(0).toElement();
     QVERIFY(!set.isNull());
     QCOMPARE(set.firstChildElement(QStringLiteral("color")).attribute(QStringLiteral("id")), QString::number(colour));
 }

@@ -28,9 +28,9 @@ constexpr int kColorButtonX[PentabletWidgetForm::kColorCount] = {35, 62, 90, 117
 constexpr int kLevelCaptionY = 108;
 constexpr int kLevelCaptionWidth = 60;
 constexpr int kLevelCaptionHeight = 16;
-// The slider's four stops lie 208 / 3 pixels apart from x 36; each caption is centred on its
-// stop (the outer ones start at the slider's ends).
-constexpr int kLevelCaptionX[4] = {36, 76, 145, 220};
+// The slider's four stops lie 208 / 3 pixels apart from x 36; the inner captions are centred
+// on their stops, the outer ones end at the slider's ends.
+constexpr int kLevelCaptionX[4] = {36, 75, 145, 184};
 constexpr int kComboWidth = 181;
 constexpr int kComboHeight = 53;
 constexpr int kComboY = 24;
@@ -109,9 +109,8 @@ void PentabletWidgetForm::setupUi(QWidget* page)
     static constexpr Qt::Alignment kCaptionAlignment[4] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter,
                                                            Qt::AlignRight};
     for (int i = 0; i < 4; ++i) {
-        const int width = i == 3 ? 244 - kLevelCaptionX[i] : kLevelCaptionWidth;
         *captions[i] = Place<QLabel>(CornerLightwidget, kCaptionNames[i],
-                                     {kLevelCaptionX[i], kLevelCaptionY, width, kLevelCaptionHeight});
+                                     {kLevelCaptionX[i], kLevelCaptionY, kLevelCaptionWidth, kLevelCaptionHeight});
         (*captions[i])->setAlignment(kCaptionAlignment[i] | Qt::AlignVCenter);
     }
 
