@@ -21,6 +21,7 @@
 #include "records/RecordText.h"
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
+#include "tests/app/WhenUp.h"
 #include "tests/app/WindowDevices.h"
 #include "tests/engine/devices/SimulatedReceiver.h"
 #include "tests/engine/devices/SimulatedTablets.h"
@@ -59,28 +60,6 @@ const QByteArray kTabletAddress = QByteArray::fromHex("0000000000e1");
 const QByteArray kLinkedAddress = QByteArray::fromHex("0102030405e2");
 const QString kKrita = QStringLiteral("C:\\Apps\\Krita.exe");
 
-// Runs answer on the first modal widget of type T that comes up while it lives.
-template <typename T>
-class WhenUp : public QObject {
-public:
-    explicit WhenUp(std::function<void(T*)> answer) : m_Answer(std::move(answer))
-    {
-        connect(&m_Timer, &QTimer::timeout, this, [this] {
-            if (auto* widget = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                m_Timer.stop();
-                ++seen;
-                m_Answer(widget);
-            }
-        });
-        m_Timer.start(5);
-    }
-    int seen = 0;
-
-private:
-    std::function<void(T*)> m_Answer;
-    QTimer m_Timer;
-};
-
 // The page's set, read under the lock.
 template <typename F>
 auto WithConfig(PentabletWidget* page, F f)
@@ -93,6 +72,19 @@ auto WithConfig(PentabletWidget* page, F f)
 QStringList LightReports(const SimulatedHidDevice& device)
 {
     return SimulatedTablets::writtenHex(device).filter(QRegularExpression(QStringLiteral("^02b40101")));
+}
+
+// Gives the device a set of its own for the application; returns it.
+TABLETAPPCONFIG* AddAppSet(CTablet* tablet, const QString& path, short firstKeyAction = 0)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+    auto set = std::make_unique<TABLETAPPCONFIG>();
+    InitTabletAppConfig(*set);
+    SetRecordText(set->path, path);
+    set->K[0].func.Actid = firstKeyAction;
+    TABLETAPPCONFIG* added = set.get();
+    AddAppConfig(*tablet->GetTabletXmlData(), std::move(set));
+    return added;
 }
 
 int Saves(const NamingStore& store)
@@ -334,14 +326,10 @@ void DevicePageTest::restoreDefaultEntryOfADeviceButton()
     PentabletWidget* page = OnlyPage(window);
     QVERIFY(page);
     g_mapAppProfiles.clear();   // the shipped profiles the window read
+    AddAppSet(tablet, kKrita);
     {
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
-        TABLETXMLDATA* data = tablet->GetTabletXmlData();
-        auto set = std::make_unique<TABLETAPPCONFIG>();
-        InitTabletAppConfig(*set);
-        SetRecordText(set->path, kKrita);
-        AddAppConfig(*data, std::move(set));
-        KEYFUNDATA& def = data->DefaultConfig.K[1].func;
+        KEYFUNDATA& def = tablet->GetTabletXmlData()->DefaultConfig.K[1].func;
         def.id = 2;
         def.Actid = 31;
         SetRecordText(def.text, "default");
@@ -492,20 +480,13 @@ void DevicePageTest::currentApplication()
     PentabletWidget* page = OnlyPage(window);
     QVERIFY(page);
     TABLETAPPCONFIG* own = nullptr;
-    TABLETAPPCONFIG* krita = nullptr;
     {
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
-        TABLETXMLDATA* data = tablet->GetTabletXmlData();
-        own = &data->CurrentConfig;
+        own = &tablet->GetTabletXmlData()->CurrentConfig;
         own->K[0].func.Actid = 11;
         own->TablePC = 1;
-        auto set = std::make_unique<TABLETAPPCONFIG>();
-        InitTabletAppConfig(*set);
-        SetRecordText(set->path, kKrita);
-        set->K[0].func.Actid = 12;
-        krita = set.get();
-        AddAppConfig(*data, std::move(set));
     }
+    TABLETAPPCONFIG* krita = AddAppSet(tablet, kKrita, 12);
     const PentabletWidgetForm& form = page->form();
 
     page->SetCurrentApp(kKrita, 4, false);

@@ -49,6 +49,17 @@ QString ApplicationName(const QString& appPath)
     return name.toUpper();
 }
 
+// A help button's note: the language text with its link, the note's size and its offset from
+// the button.
+void SetNote(TipsToolButton* button, const QString& key, const QString& englishText, const QString& linkKey,
+             const QString& defaultAddress, QSize size, QPoint offset)
+{
+    const LanguageLink note = LanguageLinkText(LanguageText(key, englishText), linkKey, defaultAddress);
+    button->SetTipsText(note.text, note.isLink);
+    button->SetTipsSize(size.width(), size.height());
+    button->SetTipsOffset(offset.x(), offset.y());
+}
+
 } // namespace
 
 PentabletWidget::PentabletWidget(CTablet* tablet, short deviceType, QWidget* parent)
@@ -117,24 +128,17 @@ void PentabletWidget::InitLanguageUI()
     LanguageTextKeepForm(ui.DisableInkCheckBox, QStringLiteral("LargePen.lnk"));
     LanguageTextKeepForm(ui.PenDisplayBassoTips1, QStringLiteral("PenTablet.PenDisplayBassoTips1"));
 
-    const LanguageLink customSettings = LanguageLinkText(
-        LanguageText(QStringLiteral("PenTablet.PenDisplayBassoTips2"),
-                     QStringLiteral("<font>For suggestions and directions on creating Key Pod and pen settings for "
-                                    "your Pen Display Basso, [click here].</font>")),
-        QStringLiteral("PenTablet.PenDisplayBassoTips2_lnk"), SupportArticles::kBassoCustomSettings);
-    ui.PenDisplayBassoTips2->SetTipsText(customSettings.text, customSettings.isLink);
-    ui.PenDisplayBassoTips2->SetTipsSize(220, 105);
-    ui.PenDisplayBassoTips2->SetTipsOffset(-235, -90);
-
+    SetNote(ui.PenDisplayBassoTips2, QStringLiteral("PenTablet.PenDisplayBassoTips2"),
+            QStringLiteral("<font>For suggestions and directions on creating Key Pod and pen settings for "
+                           "your Pen Display Basso, [click here].</font>"),
+            QStringLiteral("PenTablet.PenDisplayBassoTips2_lnk"), SupportArticles::kBassoCustomSettings,
+            QSize(220, 105), QPoint(-235, -90));
     AdjustLabelWithButton(ui.PenDisplayLabelCornerLight, ui.PenDisplayBassoTips3, 287);
-    const LanguageLink pcoip = LanguageLinkText(
-        LanguageText(QStringLiteral("PenTablet.PenDisplayBassoTips3"),
-                     QStringLiteral("<font>Some settings are currently disabled due to the use of PCoIP software in "
-                                    "local termination mode. For more information on this, [click here].</font>")),
-        QStringLiteral("PenTablet.PenDisplayBassoTips3_lnk"), SupportArticles::kPcoipDisabledSettings);
-    ui.PenDisplayBassoTips3->SetTipsText(pcoip.text, pcoip.isLink);
-    ui.PenDisplayBassoTips3->SetTipsSize(220, 140);
-    ui.PenDisplayBassoTips3->SetTipsOffset(22, -10);
+    SetNote(ui.PenDisplayBassoTips3, QStringLiteral("PenTablet.PenDisplayBassoTips3"),
+            QStringLiteral("<font>Some settings are currently disabled due to the use of PCoIP software in "
+                           "local termination mode. For more information on this, [click here].</font>"),
+            QStringLiteral("PenTablet.PenDisplayBassoTips3_lnk"), SupportArticles::kPcoipDisabledSettings,
+            QSize(220, 140), QPoint(22, -10));
     ui.PenDisplayBassoTips3->SetIcons(QStringLiteral(":/image/Res/Action-Info.png"),
                                       QStringLiteral(":/image/Res/iconmonstrwarning.png"));
     ui.PenDisplayBassoTips3->hide();
