@@ -290,9 +290,11 @@ void MainWindow::InsertTabletWidgetUI(int slot, short deviceType)
             ApplyAppConfig(ForegroundApp::current());
         else
             page->SendCornerLightColor();
+        // The device list names the pages in their order: an entry only beside a page.
+        if (!ui->preference_items->AddItem(deviceType))
+            qWarning("Device list full: no entry for the device in slot %d", slot);
     }
 
-    ui->preference_items->AddItem(deviceType);
     UpdateUIForCurrentApp(false);
     UpdatePreferencePage();
     UpdatePenTabletTabs();

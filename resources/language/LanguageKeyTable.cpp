@@ -213,6 +213,30 @@ const LanguageKeyText kRows[] = {
     { "PenTablet.PenDisplayBassoTips3_lnk",
       "https://support.example.com/articles/pcoip-disabled-settings" },
 
+    // The device page of a pen tablet or pen display.
+    { "RemoteWidget.Battery", "Battery" },
+    { "PenTablet.Resetbtn", "RESET TABLET" },
+    { "PenTablet.CornerLights", "Corner Lights" },
+    { "PenTablet.DeviceButtons", "Device Buttons" },
+    { "PenTablet.Off", "OFF" },
+    { "PenTablet.Dim", "Dim" },
+    { "PenTablet.Medium", "Medium" },
+    { "PenTablet.Bright", "Bright" },
+    { "PenTablet.LeftButton", "Left Button" },
+    { "PenTablet.MinButton", "Middle Button" },
+    { "PenTablet.RightButton", "Right Button" },
+    { "LargePen.lnk", "Windows Ink" },
+    { "PenTablet.PenDisplayBassoTips1",
+      "To keep the Pen Display Basso more portable and prevent accidental activation, there are no "
+      "device control buttons on the surface of the display. As a result, this page has minimal "
+      "functionality.\n\nWe recommend mapping settings such as \u2018Virtual Tablet On/Off\u2019 or "
+      "\u2018Launch Settings\u2019 to your Key Pod or pen eraser as needed.\n\n\n" },
+    { "PenTablet.PenDisplayBassoTips2",
+      "<font>For suggestions and directions on creating Key Pod and pen settings for your Pen Display "
+      "Basso, [click here].</font>" },
+    { "PenTablet.PenDisplayBassoTips2_lnk",
+      "https://support.example.com/articles/pen-display-basso-custom-settings" },
+
     // The main window's texts that its form holds in English (the form's texts here).
     { "MainWindow.Title2", "My products" },
     { "Common.Updatebtn", "Update Available" },

@@ -7,6 +7,7 @@
 #include "app/window/form/Ui_MainWindow.h"
 #include "app/startup/ProgramStart.h"
 #include "tests/support/LogCapture.h"
+#include "ui/pen/PentabletWidget.h"
 
 #include <QApplication>
 #include <QFile>
@@ -171,6 +172,7 @@ void MainWindowLookTest::styleRulesNameFormObjects_data()
     QTest::addColumn<QString>("part");
     QTest::newRow("window") << QStringLiteral("MainWindow.qss");
     QTest::newRow("pen-display page") << QStringLiteral("DisplayPage.qss");
+    QTest::newRow("device page") << QStringLiteral("DevicePage.qss");
 }
 
 void MainWindowLookTest::styleRulesNameFormObjects()
@@ -189,6 +191,8 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     Ui::MainWindow ui;
     ui.setupUi(&window);
     ui.tabWidget->tabBar()->setObjectName(QStringLiteral("MidtabWidgetTabBar"));
+    // A device page, as the window makes one per pen device.
+    new PentabletWidget(nullptr, 16, &window);
     QSet<QString> built;
     for (const QObject* object : window.findChildren<QObject*>())
         built.insert(object->objectName());

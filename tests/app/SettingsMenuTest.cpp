@@ -16,6 +16,7 @@
 #include "engine/devices/TabletSlots.h"
 #include "records/RecordText.h"
 #include "tests/support/AppTestEnvironment.h"
+#include "tests/app/WhenUp.h"
 #include "tests/app/WindowDevices.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "tests/support/LogCapture.h"
@@ -38,29 +39,6 @@ namespace {
 using namespace WindowDevices;
 
 const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
-
-// Runs answer on the first modal widget of type T that comes up while it lives.
-template <typename T>
-class WhenUp : public QObject {
-public:
-    explicit WhenUp(std::function<void(T*)> answer)
-        : m_Answer(std::move(answer))
-    {
-        connect(&m_Timer, &QTimer::timeout, this, [this] {
-            if (auto* widget = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                m_Timer.stop();
-                ++seen;
-                m_Answer(widget);
-            }
-        });
-        m_Timer.start(5);
-    }
-    int seen = 0;
-
-private:
-    std::function<void(T*)> m_Answer;
-    QTimer m_Timer;
-};
 
 // A Key Pod behind a CTablet in slot 0, with its page, item and record.
 RemoteWidget* AddKeyPod(MainWindow& window)

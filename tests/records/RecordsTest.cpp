@@ -1,3 +1,4 @@
+#include "records/CornerLightColors.h"
 #include "records/SettingsRecords.h"
 
 #include <QStringDecoder>
@@ -75,6 +76,8 @@ private slots:
     void indexHelpersRejectOutOfRange();
     void indexHelpersWithRecordFields();
     void pressurePresets();
+    void cornerLightEntries_data();
+    void cornerLightEntries();
 };
 
 void TestRecords::functionTextIsCutAtCharacterBoundary_data()
@@ -429,6 +432,36 @@ void TestRecords::pressurePresets()
     QCOMPARE(PressurePreset(3)->p0, 0.14f);
     for (int level = -3; level <= 3; ++level)
         QCOMPARE(PressurePreset(level)->p2, 1.0f);
+}
+
+
+void TestRecords::cornerLightEntries_data()
+{
+    QTest::addColumn<int>("color");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QList<int>>("rgb");
+
+    QTest::newRow("colour 4, medium") << 4 << 2 << QList<int>{20, 86, 3};
+    QTest::newRow("colour 7, bright (last entry)") << 7 << 3 << QList<int>{247, 0, 0};
+    QTest::newRow("colour 0, dim (first colour)") << 0 << 1 << QList<int>{18, 11, 9};
+    QTest::newRow("level 0 is off") << 5 << 0 << QList<int>{0, 0, 0};
+    // Values that name no row read as colour 0 and level 2, never past the table.
+    QTest::newRow("colour 9, level 7") << 9 << 7 << QList<int>{150, 77, 47};
+    QTest::newRow("colour 8, level 3") << 8 << 3 << QList<int>{255, 120, 90};
+    QTest::newRow("colour -1, level 1") << -1 << 1 << QList<int>{18, 11, 9};
+    QTest::newRow("colour 3, level 4") << 3 << 4 << QList<int>{0, 86, 67};
+    QTest::newRow("colour 2, level -1") << 2 << -1 << QList<int>{0, 0, 85};
+    QTest::newRow("short extremes") << int(SHRT_MIN) << int(SHRT_MAX) << QList<int>{150, 77, 47};
+}
+
+void TestRecords::cornerLightEntries()
+{
+    QFETCH(int, color);
+    QFETCH(int, level);
+    QFETCH(QList<int>, rgb);
+
+    const CORNERLIGHTCOLOR entry = CornerLightColors::entry(color, level);
+    QCOMPARE((QList<int>{entry.red, entry.green, entry.blue}), rgb);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -138,6 +138,7 @@ void LanguageKeysTest::tableRowsAreWhole()
     QCOMPARE(table.value("Preference.DisplaySwitchTips6_lnk"), SupportArticles::kMirroredDisplayCursor);
     QCOMPARE(table.value("Preference.DisplaySwitchTips7_lnk"), SupportArticles::kMirroredDisplayCursor);
     QCOMPARE(table.value("PenTablet.PenDisplayBassoTips3_lnk"), SupportArticles::kPcoipDisabledSettings);
+    QCOMPARE(table.value("PenTablet.PenDisplayBassoTips2_lnk"), SupportArticles::kBassoCustomSettings);
 }
 
 void LanguageKeysTest::englishIniHoldsTheTable()

@@ -11,6 +11,10 @@ namespace SupportArticles {
 // ("Preference.DisplaySwitchTips6_lnk", "Preference.DisplaySwitchTips7_lnk").
 inline const QString kMirroredDisplayCursor =
     QStringLiteral("https://support.example.com/articles/mirrored-display-cursor");
+// Suggestions for Key Pod and pen settings with the 16-inch pen display, which has no
+// buttons ("PenTablet.PenDisplayBassoTips2_lnk").
+inline const QString kBassoCustomSettings =
+    QStringLiteral("https://support.example.com/articles/pen-display-basso-custom-settings");
 // Why pen-display settings are greyed out under PCoIP software
 // ("PenTablet.PenDisplayBassoTips3_lnk").
 inline const QString kPcoipDisabledSettings =
