@@ -7,7 +7,7 @@
 #include "engine/action/ActionFlags.h"
 #include "engine/action/CAction.h"
 #include "engine/action/DriverInstallType.h"
-#include "engine/action/SessionAgentNames.h"
+#include "platform/SessionAgentNames.h"
 #include "records/SettingsRecords.h"
 #include "platform/Clock.h"
 #include "platform/InputInjector.h"
@@ -141,11 +141,11 @@ void TestInputInjection::handOffNeedsAllThreeObjects()
     platform::NamedMutex mutexObject;
     platform::NamedEvent eventObject;
     if (area)
-        areaObject = platform::SharedMemory::create(SessionAgentNames::AreaName(), sizeof(platform::SHAREMAPDATA));
+        areaObject = platform::SharedMemory::create(platform::SessionAgentNames::AreaName(), sizeof(platform::SHAREMAPDATA));
     if (mutex)
-        mutexObject = platform::NamedMutex::create(SessionAgentNames::MutexName());
+        mutexObject = platform::NamedMutex::create(platform::SessionAgentNames::MutexName());
     if (event)
-        eventObject = platform::NamedEvent::create(SessionAgentNames::EventName(), platform::NamedEvent::Reset::Auto);
+        eventObject = platform::NamedEvent::create(platform::SessionAgentNames::EventName(), platform::NamedEvent::Reset::Auto);
 
     CAction action;
     QVERIFY(!action.IsHandOffOpen());
@@ -228,7 +228,7 @@ void TestInputInjection::lockedAreaSendsBySendInput()
     std::atomic<bool> locked{false};
     std::atomic<bool> release{false};
     std::thread holder([&] {
-        platform::NamedMutex other = platform::NamedMutex::open(SessionAgentNames::MutexName());
+        platform::NamedMutex other = platform::NamedMutex::open(platform::SessionAgentNames::MutexName());
         other.lock();
         locked = true;
         while (!release)
