@@ -14,6 +14,25 @@ void logFailure(const char* what, const std::string& name, const std::string& er
 
 } // namespace
 
+InjectionArea::InjectionArea(InjectionArea&& other) noexcept
+    : m_Area(std::move(other.m_Area))
+    , m_Mutex(std::move(other.m_Mutex))
+    , m_Event(std::move(other.m_Event))
+    , m_bBadLogged(other.m_bBadLogged)
+    , m_Injections(other.m_Injections.load())
+{
+}
+
+InjectionArea& InjectionArea::operator=(InjectionArea&& other) noexcept
+{
+    m_Area = std::move(other.m_Area);
+    m_Mutex = std::move(other.m_Mutex);
+    m_Event = std::move(other.m_Event);
+    m_bBadLogged = other.m_bBadLogged;
+    m_Injections = other.m_Injections.load();
+    return *this;
+}
+
 InjectionArea InjectionArea::create(const Names& names, const std::string& userSid)
 {
     using platform::ObjectSecurity;
@@ -100,6 +119,7 @@ InjectionArea::Step InjectionArea::take()
         break;
     }
     platform::InputInjector::sendInput(std::uint32_t(copy.count), copy.inputs, copy.cbSize);
+    ++m_Injections;
     return Step::Injected;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ShareMapData.h"
 #include "platform/SharedMemory.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -35,6 +36,8 @@ public:
     static constexpr std::uint32_t kMutexWaitMs = 1000;
 
     InjectionArea() = default;
+    InjectionArea(InjectionArea&& other) noexcept;
+    InjectionArea& operator=(InjectionArea&& other) noexcept;
 
     // Creates (or opens, when they exist) the area, zeroed, its mutex and its event, admitting
     // LocalSystem and the user of userSid only. Each object that cannot be made is logged; the
@@ -54,10 +57,13 @@ public:
     Step takeOne(std::uint32_t waitMs);
     // Sets the event: wakes the injection thread (to see its stop flag).
     void wake();
+    // How many injections were passed to SendInput so far (read from any thread).
+    unsigned injectionCount() const { return m_Injections.load(); }
 
 private:
     platform::SharedMemory m_Area;
     platform::NamedMutex m_Mutex;
     platform::NamedEvent m_Event;
     bool m_bBadLogged = false;
+    std::atomic<unsigned> m_Injections{0};
 };

@@ -54,6 +54,7 @@ public:
     void requestClose();
 
     bool isInjecting() const { return m_Thread.joinable(); }
+    unsigned injectionCount() const { return m_Area.injectionCount(); }
     const platform::ListenWindow& listenWindow() const { return m_Window; }
 
     // The injection thread's body; returns 1 when it stops.

@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "platform/ShareMapData.h"
 #include "tests/engine/action/ActionTestSupport.h"
+#include "tests/agent/AgentTestSupport.h"
 #include "tests/engine/action/StandInAgent.h"
 
 #include <QTest>
@@ -70,6 +71,7 @@ private slots:
     void onlyWhatFitsTheAreaIsHandedOver();
     void secondaryButtonMoveGoesDirectly();
     void agentOnItsOwnThreadTakesEverything();
+    void sessionAgentInjectsEachHandOverOnce();
 };
 
 void TestInputInjection::driverInstallType_data()
@@ -323,6 +325,30 @@ void TestInputInjection::agentOnItsOwnThreadTakesEverything()
     QStringList expected = all;
     expected.sort();
     QCOMPARE(together, expected);
+}
+
+void TestInputInjection::sessionAgentInjectsEachHandOverOnce()
+{
+    // The real agent's injection thread in this process, in real time: a key press and release
+    // handed over once are injected once, together, and the next hand-off finds the area free.
+    ActionPlatform platform;
+    platform::Clock::setRecordingPauses(false);
+    platform.setDriverVersionText(QStringLiteral("8"));
+    agenttest::RunningAgent running(SessionAgent::Names::current());
+    QCOMPARE(running.start(), SessionAgent::Start::Running);
+    CAction action;
+    QVERIFY(action.IsHandOffOpen());
+
+    const platform::InputRecord pressAndRelease[2] = {platform::makeKeyboardInput(0x41, 0x1E, 0),
+                                                      platform::makeKeyboardInput(0x41, 0x1E, platform::KeyEventKeyUp)};
+    QCOMPARE(action.SendInputEx(2, pressAndRelease, sizeof(platform::InputRecord)), 2u);
+    QVERIFY(agenttest::waitFor([&] { return running.agent().injectionCount() == 1; }));
+    QCOMPARE(recordedBySendInput(), (QStringList{"key 41:1E down", "key 41:1E up"}));
+
+    QCOMPARE(action.SendInputEx(1, pressAndRelease, sizeof(platform::InputRecord)), 1u);
+    QVERIFY(agenttest::waitFor([&] { return running.agent().injectionCount() == 2; }));
+    QCOMPARE(running.close(), 0);
+    QCOMPARE(recordedBySendInput(), (QStringList{"key 41:1E down", "key 41:1E up", "key 41:1E down"}));
 }
 
 QTEST_GUILESS_MAIN(TestInputInjection)
