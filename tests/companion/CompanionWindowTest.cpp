@@ -115,10 +115,11 @@ void TestCompanionWindow::withoutTheBlockTheWindowStillRuns()
         QVERIFY(published.isValid());
     }
     MainWindow window;
+    // Frameless sub-window (0x812); Qt adds the top-level bit to a window without parent.
+    QCOMPARE(int(window.windowFlags() & ~Qt::Window), 0x812);
     window.show();
     QVERIFY(!window.screenArea());
     QCOMPARE(window.windowTitle(), QStringLiteral("StyloraUIService"));
-    QCOMPARE(int(window.windowFlags()), 0x812);
     QCOMPARE(window.size(), QSize(0, 0));
     QCOMPARE(window.maximumSize(), QSize(0, 0));
     QVERIFY(window.testAttribute(Qt::WA_TranslucentBackground));
