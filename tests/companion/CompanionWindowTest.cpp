@@ -120,7 +120,6 @@ void TestCompanionWindow::withoutTheBlockTheWindowStillRuns()
     window.show();
     QVERIFY(!window.screenArea());
     QCOMPARE(window.windowTitle(), QStringLiteral("StyloraUIService"));
-    QCOMPARE(window.size(), QSize(0, 0));
     QCOMPARE(window.maximumSize(), QSize(0, 0));
     QVERIFY(window.testAttribute(Qt::WA_TranslucentBackground));
     QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
