@@ -52,8 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, SidText, testing::ValuesIn(kSidCases));
 TEST(ConsoleUserSid, IsWellFormedAndMayBeSetForTesting)
 {
     const std::string system = ConsoleUser::sid();
-    if (!system.empty())
+    if (!system.empty()) {
         EXPECT_TRUE(ConsoleUser::isWellFormedSid(system)) << system;
+    }
     ConsoleUser::setSidForTesting(std::string());
     std::string why;
     EXPECT_EQ(ConsoleUser::sid(&why), "");

@@ -64,27 +64,4 @@ bool grantsAll(ACCESS_MASK mask, ACCESS_MASK kindAllAccess)
     return mask == GENERIC_ALL || mask == kindAllAccess;
 }
 
-// ---- child roles ----------------------------------------------------------------------
-
-// Opens the named event the way the main program does (modify-state access only) and
-// sets it. Exit code 3: the event could not be opened.
-STYLORA_CHILD_ROLE(setWithModifyState)
-{
-    HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, wide(arguments.at(0)).c_str());
-    if (!event)
-        return 3;
-    const bool set = SetEvent(event);
-    CloseHandle(event);
-    return set ? 0 : 2;
-}
-
-// Opens the named event through the platform layer and sets it. Exit code 3: not opened.
-STYLORA_CHILD_ROLE(openEventAndSet)
-{
-    NamedEvent event = NamedEvent::open(arguments.at(0));
-    if (!event.isValid())
-        return 3;
-    return event.set() ? 0 : 2;
-}
-
 } // namespace platformtest::dacl

@@ -49,6 +49,29 @@ std::wstring wide(const std::string& text)
     return std::wstring(text.begin(), text.end()); // the names here are ASCII
 }
 
+// ---- child roles ----------------------------------------------------------------------
+
+// Opens the named event the way the main program does (modify-state access only) and
+// sets it. Exit code 3: the event could not be opened.
+STYLORA_CHILD_ROLE(setWithModifyState)
+{
+    HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, wide(arguments.at(0)).c_str());
+    if (!event)
+        return 3;
+    const bool set = SetEvent(event);
+    CloseHandle(event);
+    return set ? 0 : 2;
+}
+
+// Opens the named event through the platform layer and sets it. Exit code 3: not opened.
+STYLORA_CHILD_ROLE(openEventAndSet)
+{
+    NamedEvent event = NamedEvent::open(arguments.at(0));
+    if (!event.isValid())
+        return 3;
+    return event.set() ? 0 : 2;
+}
+
 // Opens the shared block and reverses its bytes.
 STYLORA_CHILD_ROLE(reverseSharedBytes)
 {
