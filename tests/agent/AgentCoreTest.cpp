@@ -61,19 +61,26 @@ const AreaCase kAreaCases[] = {
     {"typeBeyondCount", withType(makeArea(1), 1, 5), InjectionArea::Step::Injected, 1},
 };
 
-class InjectionStep : public testing::TestWithParam<AreaCase> {
+// The agent's area and a writer of it, in a simulated session.
+class AreaFixture {
 protected:
+    AreaFixture()
+        : names(uniqueNames("step")), area(InjectionArea::create(names, platform::ConsoleUser::sid())), writer(names)
+    {
+    }
+
     SimulatedSession session;
+    InjectionArea::Names names;
+    InjectionArea area;
+    AreaWriter writer;
 };
+
+class InjectionStep : public testing::TestWithParam<AreaCase>, protected AreaFixture {};
+class InjectionStepOnce : public testing::Test, protected AreaFixture {};
 
 TEST_P(InjectionStep, InjectsOnlyOneOrTwoRecordsOfTheSystemsSizeAndZeroesTheCount)
 {
-    const InjectionArea::Names names = uniqueNames("step");
-    InjectionArea area = InjectionArea::create(names, platform::ConsoleUser::sid());
-    ASSERT_TRUE(area.isComplete());
-    AreaWriter writer(names);
-    ASSERT_TRUE(writer.isValid());
-
+    ASSERT_TRUE(area.isComplete() && writer.isValid());
     ASSERT_TRUE(writer.write(GetParam().area));
     EXPECT_EQ(area.takeOne(platformtest::kPatienceMs), GetParam().step);
     const std::vector<platform::InputRecord> injected = InputInjector::recordedInputs();
@@ -87,12 +94,8 @@ TEST_P(InjectionStep, InjectsOnlyOneOrTwoRecordsOfTheSystemsSizeAndZeroesTheCoun
 INSTANTIATE_TEST_SUITE_P(Areas, InjectionStep, testing::ValuesIn(kAreaCases),
                          [](const testing::TestParamInfo<AreaCase>& info) { return std::string(info.param.label); });
 
-TEST(InjectionStepOnce, TwoRecordsGoInOneSendInputAndABadAreaIsLoggedOnce)
+TEST_F(InjectionStepOnce, TwoRecordsGoInOneSendInputAndABadAreaIsLoggedOnce)
 {
-    SimulatedSession session;
-    const InjectionArea::Names names = uniqueNames("once");
-    InjectionArea area = InjectionArea::create(names, platform::ConsoleUser::sid());
-    AreaWriter writer(names);
     ASSERT_TRUE(area.isComplete() && writer.isValid());
 
     for (int i = 0; i < 2; ++i) {
@@ -106,12 +109,8 @@ TEST(InjectionStepOnce, TwoRecordsGoInOneSendInputAndABadAreaIsLoggedOnce)
     EXPECT_EQ(AgentLog::linesForTesting().size(), 1u);
 }
 
-TEST(InjectionStepOnce, AnAreaLockedForASecondIsNotRead)
+TEST_F(InjectionStepOnce, AnAreaLockedForASecondIsNotRead)
 {
-    SimulatedSession session;
-    const InjectionArea::Names names = uniqueNames("locked");
-    InjectionArea area = InjectionArea::create(names, platform::ConsoleUser::sid());
-    AreaWriter writer(names);
     ASSERT_TRUE(area.isComplete() && writer.isValid());
     ASSERT_TRUE(writer.write(makeArea(2)));
 
