@@ -29,8 +29,9 @@ public:
 
     // Creates the event, or opens it when an object of that name already exists
     // (alreadyExisted() is then true and reset/initiallySet are ignored).
+    // userSid: the user of ObjectSecurity::SystemAndUser, ignored by the other kinds.
     static NamedEvent create(std::string_view name, Reset reset, bool initiallySet = false,
-                             ObjectSecurity security = ObjectSecurity::Default);
+                             ObjectSecurity security = ObjectSecurity::Default, std::string_view userSid = {});
     // Opens an existing event; the result is invalid when there is none.
     static NamedEvent open(std::string_view name);
 

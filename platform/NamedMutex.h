@@ -28,8 +28,9 @@ public:
     // Creates the mutex, or opens it when an object of that name already exists
     // (alreadyExisted() is then true and initiallyOwned is ignored). Single-instance checks
     // look at alreadyExisted().
+    // userSid: the user of ObjectSecurity::SystemAndUser, ignored by the other kinds.
     static NamedMutex create(std::string_view name, bool initiallyOwned = false,
-                             ObjectSecurity security = ObjectSecurity::Default);
+                             ObjectSecurity security = ObjectSecurity::Default, std::string_view userSid = {});
     // Opens an existing mutex; the result is invalid when there is none.
     static NamedMutex open(std::string_view name);
 

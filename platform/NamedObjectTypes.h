@@ -20,7 +20,10 @@ enum class WaitResult {
 enum class ObjectSecurity {
     Default,                  // the creating process's default security
     InteractiveUserAndSystem, // full access for the interactive user and LocalSystem only
-    AdminsAndSystemSignalOnly // administrators and LocalSystem may only signal/wait; LocalSystem owns it
+    AdminsAndSystemSignalOnly, // administrators and LocalSystem may only signal/wait; LocalSystem owns it
+    SystemAndUser              // full access for LocalSystem and one user, given by the SID text the
+                               // create takes ("S-1-5-21-..."); without a well-formed SID the
+                               // create fails
 };
 
 } // namespace platform

@@ -23,8 +23,9 @@ public:
 
     // Creates the block, or opens it when an object of that name already exists
     // (alreadyExisted() is then true). Fails when an existing block is smaller than size.
+    // userSid: the user of ObjectSecurity::SystemAndUser, ignored by the other kinds.
     static SharedMemory create(std::string_view name, std::size_t size,
-                               ObjectSecurity security = ObjectSecurity::Default);
+                               ObjectSecurity security = ObjectSecurity::Default, std::string_view userSid = {});
     // Opens an existing block and maps its first size bytes; invalid when there is none
     // or it is smaller than size.
     static SharedMemory open(std::string_view name, std::size_t size);

@@ -15,6 +15,9 @@ public:
     static std::size_t windowClassName(WindowHandle window, char* buffer, std::size_t size);
     static bool processImagePath(std::uint32_t processId, char* buffer, std::size_t size);
     static bool postMessage(WindowHandle window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+    static WindowHandle findWindow(std::string_view className, std::string_view title);
+    static WindowHandle childWindow(WindowHandle parent, std::string_view className);
+    static bool sendCopyData(WindowHandle window, std::uint64_t id, const void* data, std::uint32_t size);
 };
 
 } // namespace platform

@@ -14,6 +14,8 @@ namespace {
 struct SimulatedWindow {
     std::uint32_t processId = 0;
     std::string className;
+    std::string title;
+    WindowHandle parent = 0;
 };
 
 struct Desktop {
@@ -25,6 +27,7 @@ struct Desktop {
     std::map<WindowHandle, SimulatedWindow> windows;
     std::map<std::uint32_t, std::string> processes;
     std::vector<PostedMessage> posted;
+    std::vector<SentCopyData> sent;
 };
 
 Desktop& desktop()
@@ -120,7 +123,9 @@ void WindowSystem::addWindowForTesting(WindowHandle window, std::uint32_t proces
 {
     Desktop& d = desktop();
     std::lock_guard lock(d.mutex);
-    d.windows[window] = SimulatedWindow{processId, std::string(className)};
+    SimulatedWindow& entry = d.windows[window];
+    entry.processId = processId;
+    entry.className = std::string(className);
 }
 
 void WindowSystem::setForegroundWindowForTesting(WindowHandle window)
@@ -166,6 +171,72 @@ void WindowSystem::clearForTesting()
     d.windows.clear();
     d.processes.clear();
     d.posted.clear();
+    d.sent.clear();
+}
+
+WindowHandle WindowSystem::findWindow(std::string_view className, std::string_view title)
+{
+    if (!isSimulated())
+        return SystemWindows::findWindow(className, title);
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    for (const auto& [handle, window] : d.windows) {
+        if (window.parent == 0 && window.className == className && window.title == title)
+            return handle;
+    }
+    return 0;
+}
+
+WindowHandle WindowSystem::childWindow(WindowHandle parent, std::string_view className)
+{
+    if (!isSimulated())
+        return SystemWindows::childWindow(parent, className);
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    if (parent == 0)
+        return 0;
+    for (const auto& [handle, window] : d.windows) {
+        if (window.parent == parent && window.className == className)
+            return handle;
+    }
+    return 0;
+}
+
+bool WindowSystem::sendCopyData(WindowHandle window, std::uint64_t id, const void* data, std::uint32_t size)
+{
+    if (!isSimulated())
+        return SystemWindows::sendCopyData(window, id, data, size);
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    if (window == 0 || !d.windows.contains(window))
+        return false;
+    std::string bytes;
+    if (data != nullptr)
+        bytes.assign(static_cast<const char*>(data), size);
+    if (d.sent.size() < kRecordLimit)
+        d.sent.push_back(SentCopyData{window, id, std::move(bytes)});
+    return true;
+}
+
+void WindowSystem::setWindowTitleForTesting(WindowHandle window, std::string_view title)
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    d.windows[window].title = std::string(title);
+}
+
+void WindowSystem::setWindowParentForTesting(WindowHandle child, WindowHandle parent)
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    d.windows[child].parent = parent;
+}
+
+std::vector<SentCopyData> WindowSystem::sentCopyData()
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    return d.sent;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,20 @@ struct PostedMessage {
     bool operator==(const PostedMessage&) const = default;
 };
 
+// One WM_COPYDATA sent to a window, as the simulation records it: dwData and exactly the
+// cbData bytes.
+struct SentCopyData {
+    WindowHandle window = 0;
+    std::uint64_t id = 0;
+    std::string bytes;
+
+    bool operator==(const SentCopyData&) const = default;
+};
+
+// The window classes of the GUI toolkit's top-level windows (Qt 6.8.0) in release and in debug
+// builds of a program: how other processes find the main window and the companion by title.
+inline constexpr std::string_view kQtTopLevelWindowClasses[] = {"Qt680QWindowIcon", "Qt680dQWindowIcon"};
+
 // The desktop's windows and processes as the pointer output sees them: the foreground
 // window, its process and class, a process's image path, and posted messages.
 //
@@ -37,7 +52,7 @@ public:
     // length, 0 when unknown (buffer then holds "").
     static std::size_t windowClassName(WindowHandle window, char* buffer, std::size_t size);
     // The full image path of a process as NUL-terminated UTF-8, read through a process
-    // handle opened for query and read access and closed at once. False when the process
+    // handle opened for limited query access and closed at once. False when the process
     // cannot be opened or its path cannot be read or does not fit.
     static bool processImagePath(std::uint32_t processId, char* buffer, std::size_t size);
     // Posts a message to the window's queue; false when it could not be posted.
@@ -58,6 +73,21 @@ public:
     static void clearForTesting();
 
     static constexpr std::size_t kRecordLimit = 65536;
+
+    // ---- Finding windows and sending them data (the session agent's foreground report) ----
+    // The top-level window of exactly that class and title, 0 when there is none.
+    static WindowHandle findWindow(std::string_view className, std::string_view title);
+    // The first child window of parent with that class, 0 when there is none.
+    static WindowHandle childWindow(WindowHandle parent, std::string_view className);
+    // Sends WM_COPYDATA (dwData id, size bytes at data) and waits until the window has handled
+    // it. False when there is no such window.
+    static bool sendCopyData(WindowHandle window, std::uint64_t id, const void* data, std::uint32_t size);
+
+    // The simulated desktop: titles and parents of windows added with addWindowForTesting
+    // (windows without a parent are top-level), and the copy data sent.
+    static void setWindowTitleForTesting(WindowHandle window, std::string_view title);
+    static void setWindowParentForTesting(WindowHandle child, WindowHandle parent);
+    static std::vector<SentCopyData> sentCopyData();
 };
 
 } // namespace platform

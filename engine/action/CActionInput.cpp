@@ -7,7 +7,7 @@
 #include "engine/action/ActionFlags.h"
 #include "engine/action/ActionLog.h"
 #include "engine/action/SaturatingCast.h"
-#include "engine/action/SessionAgentNames.h"
+#include "platform/SessionAgentNames.h"
 #include "engine/devices/ScreenTables.h"
 #include "records/SettingsRecords.h"
 #include "platform/Clock.h"
@@ -70,15 +70,15 @@ QRect primaryMonitor()
 
 void CAction::OpenSessionAgent()
 {
-    m_MapMutex = platform::NamedMutex::open(SessionAgentNames::MutexName());
+    m_MapMutex = platform::NamedMutex::open(platform::SessionAgentNames::MutexName());
     if (!m_MapMutex.isValid())
         qCDebug(lcAction) << "OpenMutex m_MapMutex Failed.";
-    m_hShareMap = platform::SharedMemory::open(SessionAgentNames::AreaName(), sizeof(platform::SHAREMAPDATA));
+    m_hShareMap = platform::SharedMemory::open(platform::SessionAgentNames::AreaName(), sizeof(platform::SHAREMAPDATA));
     if (m_hShareMap.isValid()) {
         m_pShareData = static_cast<platform::SHAREMAPDATA*>(m_hShareMap.data());
         qCDebug(lcAction) << "OpenFileMapping SHAREMAPDATA Success.";
     }
-    m_hKeyActionEvent = platform::NamedEvent::open(SessionAgentNames::EventName());
+    m_hKeyActionEvent = platform::NamedEvent::open(platform::SessionAgentNames::EventName());
 }
 
 bool CAction::IsHandOffOpen() const

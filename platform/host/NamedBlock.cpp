@@ -106,7 +106,9 @@ BlockAccess BlockAccess::of(std::string_view name, ObjectSecurity security, uid_
     BlockAccess access;
     if (name.starts_with(kGlobalPrefix)) {
         access.posixName = kPrefix + NamedBlock::encodedName(name);
-        access.mode = security == ObjectSecurity::AdminsAndSystemSignalOnly ? kUserMode : kGlobalMode;
+        access.mode = security == ObjectSecurity::AdminsAndSystemSignalOnly || security == ObjectSecurity::SystemAndUser
+                          ? kUserMode
+                          : kGlobalMode;
         access.guardName = kGlobalGuardName;
         access.guardMode = kGlobalGuardMode;
     } else {

@@ -76,7 +76,8 @@ NamedEvent::~NamedEvent() = default;
 NamedEvent::NamedEvent(NamedEvent&& other) noexcept = default;
 NamedEvent& NamedEvent::operator=(NamedEvent&& other) noexcept = default;
 
-NamedEvent NamedEvent::create(std::string_view name, Reset reset, bool initiallySet, ObjectSecurity security)
+NamedEvent NamedEvent::create(std::string_view name, Reset reset, bool initiallySet, ObjectSecurity security,
+                             std::string_view /*userSid: owner-only blocks stand in*/)
 {
     auto init = [reset, initiallySet](void* payload) {
         auto* state = new (payload) EventState{};

@@ -122,7 +122,8 @@ NamedMutex::~NamedMutex() = default;
 NamedMutex::NamedMutex(NamedMutex&& other) noexcept = default;
 NamedMutex& NamedMutex::operator=(NamedMutex&& other) noexcept = default;
 
-NamedMutex NamedMutex::create(std::string_view name, bool initiallyOwned, ObjectSecurity security)
+NamedMutex NamedMutex::create(std::string_view name, bool initiallyOwned, ObjectSecurity security,
+                             std::string_view /*userSid: owner-only blocks stand in*/)
 {
     auto init = [](void* payload) {
         auto* state = new (payload) MutexState{};

@@ -34,7 +34,8 @@ SharedMemory::~SharedMemory() = default;
 SharedMemory::SharedMemory(SharedMemory&& other) noexcept = default;
 SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept = default;
 
-SharedMemory SharedMemory::create(std::string_view name, std::size_t size, ObjectSecurity security)
+SharedMemory SharedMemory::create(std::string_view name, std::size_t size, ObjectSecurity security,
+                                 std::string_view /*userSid: owner-only blocks stand in*/)
 {
     return SharedMemory(makeMemoryImpl(name, size, host::NamedBlock::Mode::CreateOrOpen, security));
 }

@@ -38,4 +38,20 @@ bool SystemWindows::postMessage(WindowHandle /*window*/, std::uint32_t /*message
     return false;
 }
 
+WindowHandle SystemWindows::findWindow(std::string_view /*className*/, std::string_view /*title*/)
+{
+    return 0;
+}
+
+WindowHandle SystemWindows::childWindow(WindowHandle /*parent*/, std::string_view /*className*/)
+{
+    return 0;
+}
+
+bool SystemWindows::sendCopyData(WindowHandle /*window*/, std::uint64_t /*id*/, const void* /*data*/,
+                                 std::uint32_t /*size*/)
+{
+    return false;
+}
+
 } // namespace platform

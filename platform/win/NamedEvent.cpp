@@ -41,13 +41,13 @@ NamedEvent::~NamedEvent() = default;
 NamedEvent::NamedEvent(NamedEvent&& other) noexcept = default;
 NamedEvent& NamedEvent::operator=(NamedEvent&& other) noexcept = default;
 
-NamedEvent NamedEvent::create(std::string_view name, Reset reset, bool initiallySet, ObjectSecurity security)
+NamedEvent NamedEvent::create(std::string_view name, Reset reset, bool initiallySet, ObjectSecurity security, std::string_view userSid)
 {
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
-    ObjectSecurityDescriptor descriptor(security);
+    ObjectSecurityDescriptor descriptor(security, userSid);
     if (!descriptor.isValid()) {
-        impl->error = "security descriptor: " + WinText::lastErrorText();
+        impl->error = "security descriptor: " + descriptor.errorText();
         return NamedEvent(std::move(impl));
     }
     const std::wstring wideName = WinText::toWide(name);

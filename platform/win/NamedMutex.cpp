@@ -31,13 +31,13 @@ NamedMutex::~NamedMutex() = default;
 NamedMutex::NamedMutex(NamedMutex&& other) noexcept = default;
 NamedMutex& NamedMutex::operator=(NamedMutex&& other) noexcept = default;
 
-NamedMutex NamedMutex::create(std::string_view name, bool initiallyOwned, ObjectSecurity security)
+NamedMutex NamedMutex::create(std::string_view name, bool initiallyOwned, ObjectSecurity security, std::string_view userSid)
 {
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
-    ObjectSecurityDescriptor descriptor(security);
+    ObjectSecurityDescriptor descriptor(security, userSid);
     if (!descriptor.isValid()) {
-        impl->error = "security descriptor: " + WinText::lastErrorText();
+        impl->error = "security descriptor: " + descriptor.errorText();
         return NamedMutex(std::move(impl));
     }
     const std::wstring wideName = WinText::toWide(name);

@@ -1,14 +1,17 @@
 #include "platform/win/ObjectSecurityDescriptor.h"
 
+#include "platform/ConsoleUser.h"
+#include "platform/win/WinText.h"
+
 #include <sddl.h>
 
 namespace platform {
 
-const wchar_t* ObjectSecurityDescriptor::sddl(ObjectSecurity security)
+std::wstring ObjectSecurityDescriptor::sddl(ObjectSecurity security, std::string_view userSid)
 {
     switch (security) {
     case ObjectSecurity::Default:
-        return nullptr;
+        return {};
     case ObjectSecurity::InteractiveUserAndSystem:
         // Protected DACL: generic all to the interactive logon group and LocalSystem,
         // nothing to anyone else, no inherited entries.
@@ -18,16 +21,28 @@ const wchar_t* ObjectSecurityDescriptor::sddl(ObjectSecurity security)
         // (EVENT_MODIFY_STATE | SYNCHRONIZE). Created by the service, which runs as
         // LocalSystem, so LocalSystem owns it.
         return L"D:P(A;;GA;;;SY)(A;;0x00100002;;;BA)";
+    case ObjectSecurity::SystemAndUser:
+        // Protected DACL: generic all to LocalSystem and the one user. The SID is checked to
+        // be digits and dashes in SID form, so it cannot add entries of its own.
+        if (!ConsoleUser::isWellFormedSid(userSid))
+            return {};
+        return L"D:P(A;;GA;;;SY)(A;;GA;;;" + WinText::toWide(userSid) + L")";
     }
-    return nullptr;
+    return {};
 }
 
-ObjectSecurityDescriptor::ObjectSecurityDescriptor(ObjectSecurity security)
+ObjectSecurityDescriptor::ObjectSecurityDescriptor(ObjectSecurity security, std::string_view userSid)
 {
-    const wchar_t* text = sddl(security);
-    if (!text)
+    if (security == ObjectSecurity::Default)
         return;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(text, SDDL_REVISION_1, &m_descriptor, nullptr)) {
+    const std::wstring text = sddl(security, userSid);
+    if (text.empty()) {
+        m_valid = false;
+        m_error = "no well-formed user SID for the object's access list: \"" + std::string(userSid.substr(0, 64)) + "\"";
+        return;
+    }
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(text.c_str(), SDDL_REVISION_1, &m_descriptor, nullptr)) {
+        m_error = WinText::lastErrorText();
         m_descriptor = nullptr;
         m_valid = false;
         return;

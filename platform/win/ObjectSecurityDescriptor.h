@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <string_view>
+
 namespace platform {
 
 // The security attributes a named object is created with, built from an SDDL string.
@@ -12,21 +15,26 @@ namespace platform {
 // isValid() before creating an object that must not fall back to default security.
 class ObjectSecurityDescriptor {
 public:
-    explicit ObjectSecurityDescriptor(ObjectSecurity security);
+    // userSid: the user of ObjectSecurity::SystemAndUser; the other kinds ignore it.
+    explicit ObjectSecurityDescriptor(ObjectSecurity security, std::string_view userSid = {});
     ~ObjectSecurityDescriptor();
     ObjectSecurityDescriptor(const ObjectSecurityDescriptor&) = delete;
     ObjectSecurityDescriptor& operator=(const ObjectSecurityDescriptor&) = delete;
 
-    // The SDDL text of a security choice; nullptr for Default.
-    static const wchar_t* sddl(ObjectSecurity security);
+    // The SDDL text of a security choice; empty for Default, and for SystemAndUser with a
+    // SID that is not a well-formed SID text (nothing else is ever put into the descriptor).
+    static std::wstring sddl(ObjectSecurity security, std::string_view userSid = {});
 
     bool isValid() const { return m_valid; }
+    // Why the descriptor could not be built, for the log.
+    const std::string& errorText() const { return m_error; }
     SECURITY_ATTRIBUTES* attributes() { return m_descriptor ? &m_attributes : nullptr; }
 
 private:
     PSECURITY_DESCRIPTOR m_descriptor = nullptr;
     SECURITY_ATTRIBUTES m_attributes{};
     bool m_valid = true;
+    std::string m_error;
 };
 
 } // namespace platform

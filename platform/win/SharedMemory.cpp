@@ -81,7 +81,7 @@ SharedMemory::~SharedMemory() = default;
 SharedMemory::SharedMemory(SharedMemory&& other) noexcept = default;
 SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept = default;
 
-SharedMemory SharedMemory::create(std::string_view name, std::size_t size, ObjectSecurity security)
+SharedMemory SharedMemory::create(std::string_view name, std::size_t size, ObjectSecurity security, std::string_view userSid)
 {
     auto impl = std::make_unique<Impl>();
     impl->name = std::string(name);
@@ -89,9 +89,9 @@ SharedMemory SharedMemory::create(std::string_view name, std::size_t size, Objec
         impl->error = "a shared block needs a size";
         return SharedMemory(std::move(impl));
     }
-    ObjectSecurityDescriptor descriptor(security);
+    ObjectSecurityDescriptor descriptor(security, userSid);
     if (!descriptor.isValid()) {
-        impl->error = "security descriptor: " + WinText::lastErrorText();
+        impl->error = "security descriptor: " + descriptor.errorText();
         return SharedMemory(std::move(impl));
     }
     const std::wstring wideName = WinText::toWide(name);

@@ -1,5 +1,7 @@
 #include "platform/SystemWindows.h"
 
+#include "platform/win/WinText.h"
+
 #include <windows.h>
 
 namespace platform {
@@ -60,7 +62,8 @@ bool SystemWindows::processImagePath(std::uint32_t processId, char* buffer, std:
 {
     if (buffer != nullptr && size > 0)
         buffer[0] = '\0';
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    // Limited query access is all the image path needs, and elevated processes grant it.
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (process == nullptr)
         return false;
     wchar_t path[MAX_PATH * 2];
@@ -75,6 +78,29 @@ bool SystemWindows::processImagePath(std::uint32_t processId, char* buffer, std:
 bool SystemWindows::postMessage(WindowHandle window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam)
 {
     return PostMessageW(toHwnd(window), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)) != 0;
+}
+
+WindowHandle SystemWindows::findWindow(std::string_view className, std::string_view title)
+{
+    const HWND window = FindWindowW(WinText::toWide(className).c_str(), WinText::toWide(title).c_str());
+    return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window));
+}
+
+WindowHandle SystemWindows::childWindow(WindowHandle parent, std::string_view className)
+{
+    if (parent == 0)
+        return 0;
+    const HWND child = FindWindowExW(toHwnd(parent), nullptr, WinText::toWide(className).c_str(), nullptr);
+    return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(child));
+}
+
+bool SystemWindows::sendCopyData(WindowHandle window, std::uint64_t id, const void* data, std::uint32_t size)
+{
+    if (window == 0 || !IsWindow(toHwnd(window)))
+        return false;
+    COPYDATASTRUCT copy{static_cast<ULONG_PTR>(id), size, const_cast<void*>(data)};
+    SendMessageW(toHwnd(window), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+    return true;
 }
 
 } // namespace platform

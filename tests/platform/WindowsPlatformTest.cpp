@@ -14,6 +14,7 @@
 #include "platform/win/WinText.h"
 #include "tests/platform/ChildProcess.h"
 #include "tests/platform/RegistryTestSupport.h"
+#include "tests/platform/WindowsDacl.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ using platformtest::exitCodeOf;
 using platformtest::kPatienceMs;
 using platformtest::startChild;
 using platformtest::uniqueName;
+using namespace platformtest::dacl;
 
 namespace {
 
@@ -45,73 +47,6 @@ constexpr DWORD kSignalAndWait = EVENT_MODIFY_STATE | SYNCHRONIZE;
 std::wstring wide(const std::string& text)
 {
     return std::wstring(text.begin(), text.end()); // the names here are ASCII
-}
-
-// ---- access control entries of a named object -----------------------------------------
-
-struct Ace {
-    WELL_KNOWN_SID_TYPE who;
-    ACCESS_MASK mask;
-};
-
-struct Dacl {
-    bool read = false;
-    bool isProtected = false;
-    std::vector<Ace> entries;
-    std::string error;
-};
-
-WELL_KNOWN_SID_TYPE wellKnownKind(PSID sid)
-{
-    for (WELL_KNOWN_SID_TYPE kind : {WinInteractiveSid, WinLocalSystemSid, WinBuiltinAdministratorsSid, WinWorldSid})
-        if (IsWellKnownSid(sid, kind))
-            return kind;
-    return WinNullSid;
-}
-
-// Reads the DACL through a handle opened for READ_CONTROL only (the creator owns the
-// object, and owners may always read its security).
-Dacl readDacl(HANDLE object)
-{
-    Dacl result;
-    if (!object) {
-        result.error = "open for READ_CONTROL failed: " + std::to_string(GetLastError());
-        return result;
-    }
-    PACL dacl = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    const DWORD rc = GetSecurityInfo(object, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                                     nullptr, &descriptor);
-    CloseHandle(object);
-    if (rc != ERROR_SUCCESS || !descriptor) {
-        result.error = "GetSecurityInfo: " + std::to_string(rc);
-        return result;
-    }
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
-    GetSecurityDescriptorControl(descriptor, &control, &revision);
-    result.isProtected = (control & SE_DACL_PROTECTED) != 0;
-    for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
-        void* ace = nullptr;
-        if (!GetAce(dacl, i, &ace))
-            continue;
-        auto* header = static_cast<ACE_HEADER*>(ace);
-        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) {
-            result.entries.push_back({WinNullSid, 0});
-            continue;
-        }
-        auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
-        result.entries.push_back({wellKnownKind(&allowed->SidStart), allowed->Mask});
-    }
-    LocalFree(descriptor);
-    result.read = true;
-    return result;
-}
-
-// A granted mask as stored: either the generic right or what it maps to for the kind.
-bool grantsAll(ACCESS_MASK mask, ACCESS_MASK kindAllAccess)
-{
-    return mask == GENERIC_ALL || mask == kindAllAccess;
 }
 
 // ---- child roles ----------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "engine/action/ActionFlags.h"
 #include "engine/action/ForegroundApp.h"
-#include "engine/action/SessionAgentNames.h"
+#include "platform/SessionAgentNames.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/ScreenTables.h"
 #include "engine/devices/TabletSlots.h"
@@ -62,7 +62,7 @@ QString signedValue(std::uint32_t data)
 ActionPlatform::ActionPlatform()
 {
     platform::Registry::setStorageDirectory(m_RegistryFolder.path().toStdString());
-    SessionAgentNames::UseProcessNamesForTesting();
+    platform::SessionAgentNames::UseProcessNamesForTesting();
     platform::Clock::setRecordingPauses(true);
     platform::InputInjector::setRecordingForTesting(true);
     platform::Launcher::setRecordingForTesting(true);

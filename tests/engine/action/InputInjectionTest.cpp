@@ -7,7 +7,7 @@
 #include "engine/action/ActionFlags.h"
 #include "engine/action/CAction.h"
 #include "engine/action/DriverInstallType.h"
-#include "engine/action/SessionAgentNames.h"
+#include "platform/SessionAgentNames.h"
 #include "records/SettingsRecords.h"
 #include "platform/Clock.h"
 #include "platform/InputInjector.h"
@@ -15,6 +15,7 @@
 #include "platform/Registry.h"
 #include "platform/ShareMapData.h"
 #include "tests/engine/action/ActionTestSupport.h"
+#include "tests/agent/AgentTestSupport.h"
 #include "tests/engine/action/StandInAgent.h"
 
 #include <QTest>
@@ -70,6 +71,7 @@ private slots:
     void onlyWhatFitsTheAreaIsHandedOver();
     void secondaryButtonMoveGoesDirectly();
     void agentOnItsOwnThreadTakesEverything();
+    void sessionAgentInjectsEachHandOverOnce();
 };
 
 void TestInputInjection::driverInstallType_data()
@@ -141,11 +143,11 @@ void TestInputInjection::handOffNeedsAllThreeObjects()
     platform::NamedMutex mutexObject;
     platform::NamedEvent eventObject;
     if (area)
-        areaObject = platform::SharedMemory::create(SessionAgentNames::AreaName(), sizeof(platform::SHAREMAPDATA));
+        areaObject = platform::SharedMemory::create(platform::SessionAgentNames::AreaName(), sizeof(platform::SHAREMAPDATA));
     if (mutex)
-        mutexObject = platform::NamedMutex::create(SessionAgentNames::MutexName());
+        mutexObject = platform::NamedMutex::create(platform::SessionAgentNames::MutexName());
     if (event)
-        eventObject = platform::NamedEvent::create(SessionAgentNames::EventName(), platform::NamedEvent::Reset::Auto);
+        eventObject = platform::NamedEvent::create(platform::SessionAgentNames::EventName(), platform::NamedEvent::Reset::Auto);
 
     CAction action;
     QVERIFY(!action.IsHandOffOpen());
@@ -228,7 +230,7 @@ void TestInputInjection::lockedAreaSendsBySendInput()
     std::atomic<bool> locked{false};
     std::atomic<bool> release{false};
     std::thread holder([&] {
-        platform::NamedMutex other = platform::NamedMutex::open(SessionAgentNames::MutexName());
+        platform::NamedMutex other = platform::NamedMutex::open(platform::SessionAgentNames::MutexName());
         other.lock();
         locked = true;
         while (!release)
@@ -323,6 +325,30 @@ void TestInputInjection::agentOnItsOwnThreadTakesEverything()
     QStringList expected = all;
     expected.sort();
     QCOMPARE(together, expected);
+}
+
+void TestInputInjection::sessionAgentInjectsEachHandOverOnce()
+{
+    // The real agent's injection thread in this process, in real time: a key press and release
+    // handed over once are injected once, together, and the next hand-off finds the area free.
+    ActionPlatform platform;
+    platform::Clock::setRecordingPauses(false);
+    platform.setDriverVersionText(QStringLiteral("8"));
+    agenttest::RunningAgent running(SessionAgent::Names::current());
+    QCOMPARE(running.start(), SessionAgent::Start::Running);
+    CAction action;
+    QVERIFY(action.IsHandOffOpen());
+
+    const platform::InputRecord pressAndRelease[2] = {platform::makeKeyboardInput(0x41, 0x1E, 0),
+                                                      platform::makeKeyboardInput(0x41, 0x1E, platform::KeyEventKeyUp)};
+    QCOMPARE(action.SendInputEx(2, pressAndRelease, sizeof(platform::InputRecord)), 2u);
+    QVERIFY(agenttest::waitFor([&] { return running.agent().injectionCount() == 1; }));
+    QCOMPARE(recordedBySendInput(), (QStringList{"key 41:1E down", "key 41:1E up"}));
+
+    QCOMPARE(action.SendInputEx(1, pressAndRelease, sizeof(platform::InputRecord)), 1u);
+    QVERIFY(agenttest::waitFor([&] { return running.agent().injectionCount() == 2; }));
+    QCOMPARE(running.close(), 0);
+    QCOMPARE(recordedBySendInput(), (QStringList{"key 41:1E down", "key 41:1E up", "key 41:1E down"}));
 }
 
 QTEST_GUILESS_MAIN(TestInputInjection)

@@ -1,6 +1,6 @@
 #include "tests/engine/action/StandInAgent.h"
 
-#include "engine/action/SessionAgentNames.h"
+#include "platform/SessionAgentNames.h"
 #include "platform/Clock.h"
 #include "tests/engine/action/ActionTestSupport.h"
 
@@ -16,9 +16,9 @@ constexpr std::uint32_t kThreadWaitMs = 20; // the thread looks at its stop flag
 
 StandInAgent::StandInAgent(Behaviour behaviour)
     : m_Behaviour(behaviour)
-    , m_Area(platform::SharedMemory::create(SessionAgentNames::AreaName(), sizeof(platform::SHAREMAPDATA)))
-    , m_Mutex(platform::NamedMutex::create(SessionAgentNames::MutexName()))
-    , m_Event(platform::NamedEvent::create(SessionAgentNames::EventName(), platform::NamedEvent::Reset::Auto))
+    , m_Area(platform::SharedMemory::create(platform::SessionAgentNames::AreaName(), sizeof(platform::SHAREMAPDATA)))
+    , m_Mutex(platform::NamedMutex::create(platform::SessionAgentNames::MutexName()))
+    , m_Event(platform::NamedEvent::create(platform::SessionAgentNames::EventName(), platform::NamedEvent::Reset::Auto))
 {
     if (m_Area.isValid())
         std::memset(m_Area.data(), 0, sizeof(platform::SHAREMAPDATA));

@@ -1,10 +1,11 @@
-#include "engine/action/SessionAgentNames.h"
+#include "platform/SessionAgentNames.h"
 
 #include "platform/Process.h"
 #include "platform/ShareMapData.h"
 
 #include <mutex>
 
+namespace platform {
 namespace {
 
 struct Suffix {
@@ -29,22 +30,41 @@ std::string withSuffix(const char* name)
 
 std::string SessionAgentNames::AreaName()
 {
-    return withSuffix(platform::kShareMapName);
+    return withSuffix(kShareMapName);
 }
 
 std::string SessionAgentNames::MutexName()
 {
-    return withSuffix(platform::kShareMapMutexName);
+    return withSuffix(kShareMapMutexName);
 }
 
 std::string SessionAgentNames::EventName()
 {
-    return withSuffix(platform::kKeyActionEventName);
+    return withSuffix(kKeyActionEventName);
+}
+
+std::string SessionAgentNames::InstanceMutexName()
+{
+    return withSuffix(kAgentInstanceMutexName);
 }
 
 void SessionAgentNames::UseProcessNamesForTesting()
 {
+    UseSuffixForTesting(".test" + std::to_string(Process::currentId()));
+}
+
+void SessionAgentNames::UseSuffixForTesting(const std::string& text)
+{
     Suffix& s = suffix();
     std::lock_guard lock(s.mutex);
-    s.text = ".test" + std::to_string(platform::Process::currentId());
+    s.text = text;
 }
+
+std::string SessionAgentNames::TestSuffix()
+{
+    Suffix& s = suffix();
+    std::lock_guard lock(s.mutex);
+    return s.text;
+}
+
+} // namespace platform
