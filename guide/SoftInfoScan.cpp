@@ -86,7 +86,7 @@ bool SoftInfoScan::ProfileExists(const std::string& profileName) const
 {
     // A profile is a file of the profile folder itself: a name that would reach elsewhere
     // is none.
-    if (profileName.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
+    if (profileName.find_first_of(std::string_view("/\\:\0", 4)) != std::string::npos)
         return false;
     std::error_code error;
     return std::filesystem::is_regular_file(scanLocalPath(m_setup.profileFolder) / scanLocalPath(profileName), error);

@@ -72,8 +72,8 @@ public:
     bool ReadUserMuiCache();
     // The Program Compatibility Assistant store of the user's SID (found afresh).
     bool ReadCompatibilityStore();
-    // The current user's SID as text.
-    bool GetCurrentUserSid(std::string& sid);
+    // The current user's SID as text, from the process token.
+    virtual bool GetCurrentUserSid(std::string& sid);
     // Moves the candidates that lie inside an uninstall entry's install folder to the
     // application list.
     bool GetSoftInfo();

@@ -337,8 +337,9 @@ TEST_P(ProfileRule, AppendsWhatHasAProfile)
         expected.push_back(m_files.path(path));
     EXPECT_EQ(scan.AppPathList(), expected);
     EXPECT_TRUE(logHas("Assistant: " + program));
-    if (c.log)
+    if (c.log) {
         EXPECT_TRUE(logHas(std::string(c.log) + " " + expected.at(0))) << logText();
+    }
     EXPECT_TRUE(m_appList.empty());
 }
 
@@ -429,8 +430,9 @@ TEST_P(UninstallPass, MovesWhatLiesInsideAnInstallFolder)
     for (const char* path : c.expected)
         expected.push_back(m_files.path(path));
     EXPECT_EQ(m_appList, expected) << logText();
-    if (c.log)
+    if (c.log) {
         EXPECT_TRUE(logHas(c.log)) << logText();
+    }
 }
 
 constexpr RegView k32 = RegView::Force32;

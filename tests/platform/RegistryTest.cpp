@@ -252,8 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"a", "x"}, {"b", repeated("\xF0\x9F\x98\x80", 64)}},
                        {"a"}, true},
         EnumValuesCase{"NameOf255Fits", {{"a", "x"}, {kName255, "y"}}, {"a", kName255}, false},
-        EnumValuesCase{"NameOf256EndsTheList", {{"a", "x"}, {kName255 + "n", "y"}, {"c", "z"}}, {"a"}, true},
-        EnumValuesCase{"EmptyKey", {}, {}, false}),
+        EnumValuesCase{"NameOf256EndsTheList", {{"a", "x"}, {kName255 + "n", "y"}, {"c", "z"}}, {"a"}, true}),
     [](const testing::TestParamInfo<EnumValuesCase>& info) { return std::string(info.param.label); });
 
 TEST_F(RegistryTest, EnumeratingAMissingKeyReportsIt)
@@ -275,6 +274,8 @@ TEST_F(RegistryTest, EnumeratesSubkeysSortedWithoutRegardToCaseUntilOneDoesNotFi
     ASSERT_EQ(Registry::enumSubkeyNames(RegHive::CurrentUser, key(), 254, list), RegStatus::Ok);
     EXPECT_EQ(list.names, (std::vector<std::string>{"Alpha", "beta", name253, "gamma"}));
     EXPECT_FALSE(list.endedEarly);
+    ASSERT_EQ(Registry::enumValueNames(RegHive::CurrentUser, key() + "\\beta", 256, 256, list), RegStatus::Ok);
+    EXPECT_TRUE(list.names.empty()) << "a key with subkeys only has no values";
 
     // A name of 254 characters does not fit a buffer of 254 with its terminator.
     ASSERT_EQ(Registry::writeDword(RegHive::CurrentUser, key() + "\\" + name253 + "n", "v", 1), RegStatus::Ok);
