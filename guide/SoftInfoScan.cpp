@@ -133,33 +133,39 @@ void SoftInfoScan::MatchPresetAppProfiles(const std::string& exePath)
     }
 }
 
-bool SoftInfoScan::ReadMuiCacheKey(RegHive hive, const std::string& keyPath, const std::string& source)
+bool SoftInfoScan::ReadValueNames(RegHive hive, const std::string& keyPath, std::vector<std::string>& names) const
 {
     Registry::NameList values;
-    const RegStatus status = Registry::enumValueNames(hive, keyPath, kValueNameChars, kValueDataBytes, values);
-    if (status != RegStatus::Ok)
+    if (Registry::enumValueNames(hive, keyPath, kValueNameChars, kValueDataBytes, values) != RegStatus::Ok)
         return false;
-    for (const std::string& name : values.names) {
+    if (values.endedEarly)
+        Log(keyPath + ": a value whose name or data does not fit the buffers ends the list after "
+            + std::to_string(values.names.size()) + " values");
+    names = std::move(values.names);
+    return true;
+}
+
+void SoftInfoScan::MatchMuiCacheNames(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
         Log(name);
         // MuiCache value names carry a suffix after the executable (".FriendlyAppName").
         const std::size_t exe = name.rfind(kExeSuffix);
         if (exe != std::string::npos)
             MatchPresetAppProfiles(name.substr(0, exe + kExeSuffix.size()));
     }
-    if (values.endedEarly)
-        Log(source + ": a value whose name or data does not fit the buffers ends the list after "
-            + std::to_string(values.names.size()) + " values");
-    return true;
 }
 
 bool SoftInfoScan::GetSoftMuiCacheInfo()
 {
     const std::string key(kMuiCacheKey);
     Log("=======================GetSoftMuiCacheInfo===================== HKEY_CURRENT_USER\\" + key);
-    if (!ReadMuiCacheKey(RegHive::CurrentUser, key, "MuiCache")) {
+    std::vector<std::string> names;
+    if (!ReadValueNames(RegHive::CurrentUser, key, names)) {
         Log("Error to open regedit MuiCache.");
         return false;
     }
+    MatchMuiCacheNames(names);
     return true;
 }
 
@@ -172,10 +178,12 @@ bool SoftInfoScan::ReadUserMuiCache()
     }
     const std::string key = m_strUserSid + "\\" + std::string(kMuiCacheKey);
     Log("HKEY_USERS\\" + key);
-    if (!ReadMuiCacheKey(RegHive::Users, key, "User MuiCache")) {
+    std::vector<std::string> names;
+    if (!ReadValueNames(RegHive::Users, key, names)) {
         Log("ReadUserMuiCache: the key cannot be opened");
         return false;
     }
+    MatchMuiCacheNames(names);
     return true;
 }
 
@@ -188,17 +196,14 @@ bool SoftInfoScan::ReadCompatibilityStore()
     }
     const std::string key = sid + "\\" + std::string(kCompatibilityStoreKey);
     Log("HKEY_USERS\\" + key);
-    Registry::NameList values;
-    if (Registry::enumValueNames(RegHive::Users, key, kValueNameChars, kValueDataBytes, values) != RegStatus::Ok) {
+    std::vector<std::string> names;
+    if (!ReadValueNames(RegHive::Users, key, names)) {
         Log("ReadCompatibilityStore: the key cannot be opened");
         return false;
     }
     // Each value name is a whole executable path.
-    for (const std::string& name : values.names)
+    for (const std::string& name : names)
         MatchPresetAppProfiles(name);
-    if (values.endedEarly)
-        Log("Compatibility store: a value whose name or data does not fit the buffers ends the list after "
-            + std::to_string(values.names.size()) + " values");
     return true;
 }
 

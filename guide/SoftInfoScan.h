@@ -91,8 +91,11 @@ public:
 
 private:
 
-    // Passes the value names of a MuiCache key, cut after their ".exe", to the profile test.
-    bool ReadMuiCacheKey(platform::RegHive hive, const std::string& keyPath, const std::string& source);
+    // The value names of a key up to the first that cannot be read (logged); false when the
+    // key cannot be opened.
+    bool ReadValueNames(platform::RegHive hive, const std::string& keyPath, std::vector<std::string>& names) const;
+    // Passes MuiCache value names, cut after their last ".exe", to the profile test.
+    void MatchMuiCacheNames(const std::vector<std::string>& names);
     // False when the uninstall key cannot be opened in the pass's view.
     bool ScanUninstallEntries(Pass pass);
     void ScanUninstallEntry(Pass pass, const std::string& subkeyPath);
