@@ -32,8 +32,9 @@ enum class RegStatus {
 // its key and the keys above it.
 //
 // On the host the registry is one ini-style file per hive ("HKEY_CURRENT_USER.ini",
-// "HKEY_LOCAL_MACHINE.ini", "HKEY_USERS.ini") in the storage directory; each write replaces the file
-// atomically under a lock file, so processes may write at the same time.
+// "HKEY_LOCAL_MACHINE.ini", "HKEY_USERS.ini") in the storage directory; each write replaces
+// the file atomically under a lock file, so processes may write at the same time. The host's
+// HKEY_USERS is a hive of its own, not linked to HKEY_CURRENT_USER as on Windows.
 class Registry {
 public:
     static RegStatus readString(RegHive hive, std::string_view keyPath, std::string_view valueName,
@@ -57,8 +58,9 @@ public:
     static std::string storageDirectory();
 
     // Enumerating a key by index, as RegEnumValueW and RegEnumKeyExW do with buffers of a
-    // fixed size: the names are listed from index 0 in the registry's order (values in the
-    // order written, subkeys sorted without regard to case) and the list ends at the first
+    // fixed size: the names are listed from index 0 in the registry's order (values as the
+    // registry keeps them: the host in the order written, Wine sorted by name; subkeys
+    // sorted without regard to case) and the list ends at the first
     // index that cannot be read, past the last entry or at an entry that does not fit the
     // buffers. Buffer sizes are those of the Windows calls: name buffers in UTF-16 characters
     // including the terminator, the data buffer in bytes as Windows stores the data (a
