@@ -250,41 +250,44 @@ bool SoftInfoScan::ScanUninstallEntries(Pass pass)
     return true;
 }
 
-bool SoftInfoScan::ReadUninstallText(Pass pass, const std::string& subkeyPath, const char* valueName,
-                                     std::string& text) const
+SoftInfoScan::TextRead SoftInfoScan::ReadUninstallText(Pass pass, const std::string& subkeyPath,
+                                                        const char* valueName, std::string& text) const
 {
     const RegStatus status =
         Registry::readString(RegHive::LocalMachine, subkeyPath, valueName, text, ruleOf(pass).view);
     switch (status) {
     case RegStatus::Ok: break;
-    case RegStatus::NoValue: return false;
-    case RegStatus::NoKey: Log("Cannot open " + subkeyPath); return false;
-    case RegStatus::WrongType: Log(subkeyPath + ": " + valueName + " is not text"); return false;
-    case RegStatus::Failed: Log(subkeyPath + ": " + valueName + " cannot be read"); return false;
+    case RegStatus::NoValue: return TextRead::Absent;
+    case RegStatus::NoKey: Log("Cannot open " + subkeyPath); return TextRead::NoEntry;
+    case RegStatus::WrongType: Log(subkeyPath + ": " + valueName + " is not text"); return TextRead::Absent;
+    case RegStatus::Failed: Log(subkeyPath + ": " + valueName + " cannot be read"); return TextRead::Absent;
     }
     if (Registry::utf16Length(text) + 1 > kUninstallTextChars) {
         Log(subkeyPath + ": " + valueName + " is longer than " + std::to_string(kUninstallTextChars - 1)
             + " characters");
-        return false;
+        return TextRead::Absent;
     }
     if (text.find('\0') != std::string::npos) {
         Log(subkeyPath + ": " + valueName + " holds a NUL character");
-        return false;
+        return TextRead::Absent;
     }
-    return true;
+    return TextRead::Usable;
 }
 
 void SoftInfoScan::ScanUninstallEntry(Pass pass, const std::string& subkeyPath)
 {
-    std::string icon;
-    if (pass != Pass::Native && ReadUninstallText(pass, subkeyPath, "DisplayIcon", icon)) {
+    if (pass != Pass::Native) {
+        std::string icon;
+        const TextRead read = ReadUninstallText(pass, subkeyPath, "DisplayIcon", icon);
+        if (read == TextRead::NoEntry)
+            return;
         // An icon value with an icon index or quotes names no file and is not used.
         const std::size_t exe = icon.rfind(kExeSuffix);
-        if (exe != std::string::npos && exe > 0 && platform::WindowsFiles::isFile(icon))
+        if (read == TextRead::Usable && exe != std::string::npos && exe > 0 && platform::WindowsFiles::isFile(icon))
             MatchPresetAppProfiles(icon.substr(0, exe + kExeSuffix.size()));
     }
     std::string location;
-    if (!ReadUninstallText(pass, subkeyPath, "InstallLocation", location) || location.empty())
+    if (ReadUninstallText(pass, subkeyPath, "InstallLocation", location) != TextRead::Usable || location.empty())
         return;
     Log(std::string(ruleOf(pass).locationPrefix) + " " + location);
     AppendToAppList(pass, location);

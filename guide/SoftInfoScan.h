@@ -99,9 +99,11 @@ private:
     // False when the uninstall key cannot be opened in the pass's view.
     bool ScanUninstallEntries(Pass pass);
     void ScanUninstallEntry(Pass pass, const std::string& subkeyPath);
-    // The text of an uninstall entry's value; false, with a log line, when it is absent,
-    // not text or longer than its buffer.
-    bool ReadUninstallText(Pass pass, const std::string& subkeyPath, const char* valueName, std::string& text) const;
+    // The text of an uninstall entry's value. Absent, with a log line, when it is not text,
+    // longer than its buffer or holds a NUL; NoEntry when the entry's key cannot be opened.
+    enum class TextRead { Usable, Absent, NoEntry };
+    TextRead ReadUninstallText(Pass pass, const std::string& subkeyPath, const char* valueName,
+                               std::string& text) const;
     bool ProfileExists(const std::string& profileName) const;
     void AppendToAppList(Pass pass, const std::string& installLocation);
 

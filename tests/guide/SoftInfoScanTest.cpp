@@ -493,6 +493,8 @@ TEST_F(SoftInfoScanTest, UnreadableEntryValuesAreSkippedWithALogLine)
     // Longer than MAX_PATH characters with the terminator: counts as absent.
     addUninstallEntry(k64, "Long", m_files.root() + std::string(260 - m_files.root().size(), 'l'));
     addUninstallEntry(k64, "LongIcon", m_files.path("Other"), m_files.path("Case\\case.exe") + std::string(300, ' '));
+    // Only the part before a NUL would be a path to the file system: refused whole.
+    addUninstallEntry(k64, "Nul", m_files.path("Case") + std::string(1, '\0') + "\\elsewhere");
 
     SoftInfoScan scan(setup(), m_appList);
     EXPECT_TRUE(scan.Scan());
@@ -501,6 +503,7 @@ TEST_F(SoftInfoScanTest, UnreadableEntryValuesAreSkippedWithALogLine)
     EXPECT_TRUE(logHas("DisplayIcon is not text"));
     EXPECT_TRUE(logHas("InstallLocation is longer than 259 characters")) << logText();
     EXPECT_TRUE(logHas("DisplayIcon is longer than 259 characters")) << logText();
+    EXPECT_TRUE(logHas("InstallLocation holds a NUL character")) << logText();
 }
 
 } // namespace
