@@ -68,4 +68,9 @@ void OsInfo::clearForTesting()
     s.languageOverride.reset();
 }
 
+bool OsInfo::is64BitSystem()
+{
+    return SystemInfo::queryIs64BitSystem();
+}
+
 } // namespace platform

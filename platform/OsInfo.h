@@ -31,6 +31,11 @@ public:
 
     // Removes both overrides.
     static void clearForTesting();
+
+    // Whether the system is a 64-bit Windows (x64, Itanium or ARM64), whatever the program
+    // itself is built for: GetNativeSystemInfo when kernel32.dll has it, else false. The
+    // host answers whether its own processor is a 64-bit one.
+    static bool is64BitSystem();
 };
 
 } // namespace platform

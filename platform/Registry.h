@@ -1,15 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
-enum class RegHive { CurrentUser, LocalMachine };
+enum class RegHive { CurrentUser, LocalMachine, Users };
 
-// Registry view on 64-bit Windows; the host ignores it.
-enum class RegView { Default, Force64 };
+// Registry view on 64-bit Windows: Force64 and Force32 choose the 64-bit or the 32-bit view
+// (KEY_WOW64_64KEY, KEY_WOW64_32KEY), Default the view of the running program (64-bit).
+// Only HKEY_LOCAL_MACHINE\Software differs between the views: the 32-bit view of
+// "Software\X" is "Software\WOW6432Node\X". The host keeps that layout in its hive file.
+enum class RegView { Default, Force64, Force32 };
 
 enum class RegStatus {
     Ok,
@@ -19,7 +24,7 @@ enum class RegStatus {
     Failed     // bad argument or system error
 };
 
-// Registry values under HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE.
+// Registry values under HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE and HKEY_USERS.
 //
 // Key paths are relative to the hive and separated by backslashes
 // ("Software\Stylora\Driver"); key and value names are matched without regard to case, an
@@ -27,8 +32,9 @@ enum class RegStatus {
 // its key and the keys above it.
 //
 // On the host the registry is one ini-style file per hive ("HKEY_CURRENT_USER.ini",
-// "HKEY_LOCAL_MACHINE.ini") in the storage directory; each write replaces the file
-// atomically under a lock file, so processes may write at the same time.
+// "HKEY_LOCAL_MACHINE.ini", "HKEY_USERS.ini") in the storage directory; each write replaces
+// the file atomically under a lock file, so processes may write at the same time. The host's
+// HKEY_USERS is a hive of its own, not linked to HKEY_CURRENT_USER as on Windows.
 class Registry {
 public:
     static RegStatus readString(RegHive hive, std::string_view keyPath, std::string_view valueName,
@@ -50,6 +56,28 @@ public:
     // folder (UserProfile::registryFolder, ~/.config/Stylora/registry by default).
     static void setStorageDirectory(std::string_view directory);
     static std::string storageDirectory();
+
+    // Enumerating a key by index, as RegEnumValueW and RegEnumKeyExW do with buffers of a
+    // fixed size: the names are listed from index 0 in the registry's order (values as the
+    // registry keeps them: the host in the order written, Wine sorted by name; subkeys
+    // sorted without regard to case) and the list ends at the first
+    // index that cannot be read, past the last entry or at an entry that does not fit the
+    // buffers. Buffer sizes are those of the Windows calls: name buffers in UTF-16 characters
+    // including the terminator, the data buffer in bytes as Windows stores the data (a
+    // string as UTF-16 with its terminator, a DWORD as 4 bytes). The key is opened for
+    // reading only. NoKey when the key does not exist, Failed when it cannot be opened.
+    struct NameList {
+        std::vector<std::string> names;
+        // True when an entry that could not be read, rather than the end of the key,
+        // ended the list.
+        bool endedEarly = false;
+    };
+    static RegStatus enumValueNames(RegHive hive, std::string_view keyPath, std::size_t nameBufferChars,
+                                    std::size_t dataBufferBytes, NameList& list, RegView view = RegView::Default);
+    static RegStatus enumSubkeyNames(RegHive hive, std::string_view keyPath, std::size_t nameBufferChars,
+                                     NameList& list, RegView view = RegView::Default);
+    // The length of UTF-8 text in UTF-16 code units, the registry's characters.
+    static std::size_t utf16Length(std::string_view utf8);
 };
 
 } // namespace platform

@@ -10,6 +10,7 @@ class SystemInfo {
 public:
     static OsVersion queryVersion();
     static LanguageId queryUiLanguageId();
+    static bool queryIs64BitSystem();
 };
 
 } // namespace platform

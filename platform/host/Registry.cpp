@@ -4,6 +4,7 @@
 #include "platform/host/RegistryFile.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -40,7 +41,63 @@ std::string defaultDirectory()
 
 fs::path hivePath(const fs::path& directory, RegHive hive)
 {
-    return directory / (hive == RegHive::CurrentUser ? "HKEY_CURRENT_USER.ini" : "HKEY_LOCAL_MACHINE.ini");
+    switch (hive) {
+    case RegHive::CurrentUser: return directory / "HKEY_CURRENT_USER.ini";
+    case RegHive::LocalMachine: return directory / "HKEY_LOCAL_MACHINE.ini";
+    case RegHive::Users: return directory / "HKEY_USERS.ini";
+    }
+    return directory / "HKEY_UNKNOWN.ini";
+}
+
+bool hostSameAsciiName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (std::tolower(x) != std::tolower(y))
+            return false;
+    }
+    return true;
+}
+
+// The key's place in the hive file: normalised, and in the 32-bit view of
+// HKEY_LOCAL_MACHINE\Software moved below "Software\WOW6432Node", where 64-bit Windows keeps
+// that view. False for a path that names no key.
+bool hiveKeyPath(RegHive hive, std::string_view keyPath, RegView view, std::string& key)
+{
+    if (!host::RegistryFile::normaliseKeyPath(keyPath, key))
+        return false;
+    if (hive != RegHive::LocalMachine || view != RegView::Force32)
+        return true;
+    constexpr std::string_view software = "Software";
+    constexpr std::string_view redirected = "WOW6432Node";
+    const std::string_view path = key;
+    if (!hostSameAsciiName(path.substr(0, software.size()), software)
+        || (path.size() > software.size() && path[software.size()] != '\\'))
+        return true;
+    const std::string_view rest = path.size() > software.size() ? path.substr(software.size() + 1) : std::string_view();
+    if (hostSameAsciiName(rest.substr(0, rest.find('\\')), redirected))
+        return true; // already the 32-bit keys' place
+    std::string mapped = std::string(path.substr(0, software.size())) + "\\" + std::string(redirected);
+    if (!rest.empty())
+        mapped += "\\" + std::string(rest);
+    key = std::move(mapped);
+    return true;
+}
+
+// The bytes RegSetValueExW stores for the value.
+std::size_t hostStoredValueSize(const host::RegistryFile::Value& value)
+{
+    if (const auto* text = std::get_if<std::string>(&value))
+        return (Registry::utf16Length(*text) + 1) * 2;
+    return sizeof(std::uint32_t);
+}
+
+bool hostNameFitsBuffer(std::string_view name, std::size_t bufferChars)
+{
+    return Registry::utf16Length(name) + 1 <= bufferChars;
 }
 
 // Reads a whole file; a missing file is an empty hive.
@@ -154,12 +211,20 @@ RegStatus modifyHive(RegHive hive, const std::function<RegStatus(host::RegistryF
     return writeTextAtomically(path, file.serialise()) ? RegStatus::Ok : RegStatus::Failed;
 }
 
+// Loads the hive of a key that is to be read. NoKey when the key does not exist.
+RegStatus loadHiveKey(RegHive hive, std::string_view keyPath, RegView view, host::RegistryFile& file, std::string& key)
+{
+    if (!hiveKeyPath(hive, keyPath, view, key) || !loadHive(hive, file))
+        return RegStatus::Failed;
+    return file.keyExists(key) ? RegStatus::Ok : RegStatus::NoKey;
+}
+
 template <typename T>
-RegStatus readValue(RegHive hive, std::string_view keyPath, std::string_view valueName, T& value)
+RegStatus readValue(RegHive hive, std::string_view keyPath, std::string_view valueName, RegView view, T& value)
 {
     std::string key;
     host::RegistryFile file;
-    if (!host::RegistryFile::normaliseKeyPath(keyPath, key) || !loadHive(hive, file))
+    if (!hiveKeyPath(hive, keyPath, view, key) || !loadHive(hive, file))
         return RegStatus::Failed;
     if (!file.keyExists(key))
         return RegStatus::NoKey;
@@ -173,11 +238,11 @@ RegStatus readValue(RegHive hive, std::string_view keyPath, std::string_view val
     return RegStatus::Ok;
 }
 
-RegStatus writeValue(RegHive hive, std::string_view keyPath, std::string_view valueName,
+RegStatus writeValue(RegHive hive, std::string_view keyPath, std::string_view valueName, RegView view,
                      host::RegistryFile::Value value)
 {
     std::string key;
-    if (!host::RegistryFile::normaliseKeyPath(keyPath, key))
+    if (!hiveKeyPath(hive, keyPath, view, key))
         return RegStatus::Failed;
     return modifyHive(hive, [&](host::RegistryFile& file) {
         file.setValue(key, valueName, std::move(value));
@@ -188,33 +253,33 @@ RegStatus writeValue(RegHive hive, std::string_view keyPath, std::string_view va
 } // namespace
 
 RegStatus Registry::readString(RegHive hive, std::string_view keyPath, std::string_view valueName, std::string& value,
-                               RegView)
+                               RegView view)
 {
-    return readValue(hive, keyPath, valueName, value);
+    return readValue(hive, keyPath, valueName, view, value);
 }
 
 RegStatus Registry::readDword(RegHive hive, std::string_view keyPath, std::string_view valueName,
-                              std::uint32_t& value, RegView)
+                              std::uint32_t& value, RegView view)
 {
-    return readValue(hive, keyPath, valueName, value);
+    return readValue(hive, keyPath, valueName, view, value);
 }
 
 RegStatus Registry::writeString(RegHive hive, std::string_view keyPath, std::string_view valueName,
-                                std::string_view value, RegView)
+                                std::string_view value, RegView view)
 {
-    return writeValue(hive, keyPath, valueName, std::string(value));
+    return writeValue(hive, keyPath, valueName, view, std::string(value));
 }
 
 RegStatus Registry::writeDword(RegHive hive, std::string_view keyPath, std::string_view valueName,
-                               std::uint32_t value, RegView)
+                               std::uint32_t value, RegView view)
 {
-    return writeValue(hive, keyPath, valueName, value);
+    return writeValue(hive, keyPath, valueName, view, value);
 }
 
-RegStatus Registry::deleteValue(RegHive hive, std::string_view keyPath, std::string_view valueName, RegView)
+RegStatus Registry::deleteValue(RegHive hive, std::string_view keyPath, std::string_view valueName, RegView view)
 {
     std::string key;
-    if (!host::RegistryFile::normaliseKeyPath(keyPath, key))
+    if (!hiveKeyPath(hive, keyPath, view, key))
         return RegStatus::Failed;
     return modifyHive(hive, [&](host::RegistryFile& file) {
         if (!file.keyExists(key))
@@ -223,10 +288,10 @@ RegStatus Registry::deleteValue(RegHive hive, std::string_view keyPath, std::str
     });
 }
 
-RegStatus Registry::deleteKey(RegHive hive, std::string_view keyPath, RegView)
+RegStatus Registry::deleteKey(RegHive hive, std::string_view keyPath, RegView view)
 {
     std::string key;
-    if (!host::RegistryFile::normaliseKeyPath(keyPath, key) || key.empty())
+    if (!hiveKeyPath(hive, keyPath, view, key) || key.empty())
         return RegStatus::Failed;
     return modifyHive(hive, [&](host::RegistryFile& file) {
         return file.deleteKey(key) ? RegStatus::Ok : RegStatus::NoKey;
@@ -243,6 +308,42 @@ std::string Registry::storageDirectory()
 {
     std::lock_guard lock(directoryMutex());
     return directoryOverride().empty() ? defaultDirectory() : directoryOverride();
+}
+
+RegStatus Registry::enumValueNames(RegHive hive, std::string_view keyPath, std::size_t nameBufferChars,
+                                   std::size_t dataBufferBytes, NameList& list, RegView view)
+{
+    list = NameList{};
+    host::RegistryFile file;
+    std::string key;
+    if (RegStatus status = loadHiveKey(hive, keyPath, view, file, key); status != RegStatus::Ok)
+        return status;
+    for (const auto& [name, value] : file.values(key)) {
+        if (!hostNameFitsBuffer(name, nameBufferChars) || hostStoredValueSize(value) > dataBufferBytes) {
+            list.endedEarly = true;
+            break;
+        }
+        list.names.push_back(name);
+    }
+    return RegStatus::Ok;
+}
+
+RegStatus Registry::enumSubkeyNames(RegHive hive, std::string_view keyPath, std::size_t nameBufferChars,
+                                    NameList& list, RegView view)
+{
+    list = NameList{};
+    host::RegistryFile file;
+    std::string key;
+    if (RegStatus status = loadHiveKey(hive, keyPath, view, file, key); status != RegStatus::Ok)
+        return status;
+    for (std::string& name : file.subkeyNames(key)) {
+        if (!hostNameFitsBuffer(name, nameBufferChars)) {
+            list.endedEarly = true;
+            break;
+        }
+        list.names.push_back(std::move(name));
+    }
+    return RegStatus::Ok;
 }
 
 } // namespace platform

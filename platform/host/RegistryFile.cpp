@@ -18,6 +18,11 @@ bool sameName(std::string_view a, std::string_view b)
            });
 }
 
+char upper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool isBelow(std::string_view path, std::string_view parent)
 {
     if (parent.empty())
@@ -290,6 +295,40 @@ bool RegistryFile::deleteKey(std::string_view keyPath)
         return sameName(key.path, keyPath) || isBelow(key.path, keyPath);
     });
     return removed > 0;
+}
+
+std::vector<std::pair<std::string, RegistryFile::Value>> RegistryFile::values(std::string_view keyPath) const
+{
+    std::vector<std::pair<std::string, Value>> list;
+    if (const Key* key = findKey(keyPath)) {
+        for (const Entry& entry : key->entries)
+            list.emplace_back(entry.name, entry.value);
+    }
+    return list;
+}
+
+std::vector<std::string> RegistryFile::subkeyNames(std::string_view keyPath) const
+{
+    std::vector<std::string> names;
+    for (const Key& key : m_keys) {
+        if (!isBelow(key.path, keyPath))
+            continue;
+        std::string_view rest = std::string_view(key.path).substr(keyPath.empty() ? 0 : keyPath.size() + 1);
+        rest = rest.substr(0, rest.find('\\'));
+        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            return sameName(name, rest);
+        });
+        if (!known)
+            names.emplace_back(rest);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) {
+                                                return static_cast<unsigned char>(upper(x))
+                                                       < static_cast<unsigned char>(upper(y));
+                                            });
+    });
+    return names;
 }
 
 } // namespace platform::host

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -34,6 +35,12 @@ public:
     void setValue(std::string_view keyPath, std::string_view valueName, Value value);
     bool deleteValue(std::string_view keyPath, std::string_view valueName);
     bool deleteKey(std::string_view keyPath);
+
+    // The key's values in the order written; empty for a missing key.
+    std::vector<std::pair<std::string, Value>> values(std::string_view keyPath) const;
+    // The names of the keys directly below keyPath, with those that exist only because a
+    // key further down was written, sorted as Windows lists them (by the upper-case names).
+    std::vector<std::string> subkeyNames(std::string_view keyPath) const;
 
     // Lines of the file that could not be read.
     int unreadableLines() const { return m_unreadableLines; }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <sys/utsname.h>
 
 namespace platform {
 namespace {
@@ -54,6 +55,15 @@ LanguageId SystemInfo::queryUiLanguageId()
         || value > std::numeric_limits<LanguageId>::max())
         return kDefaultUiLanguage;
     return static_cast<LanguageId>(value);
+}
+
+bool SystemInfo::queryIs64BitSystem()
+{
+    utsname name{};
+    if (::uname(&name) != 0)
+        return sizeof(void*) == 8;
+    const std::string_view machine(name.machine);
+    return machine == "x86_64" || machine == "aarch64" || machine == "arm64" || machine == "ia64";
 }
 
 } // namespace platform

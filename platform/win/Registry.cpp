@@ -12,12 +12,22 @@ namespace {
 
 HKEY rootKey(RegHive hive)
 {
-    return hive == RegHive::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    switch (hive) {
+    case RegHive::LocalMachine: return HKEY_LOCAL_MACHINE;
+    case RegHive::Users: return HKEY_USERS;
+    case RegHive::CurrentUser: break;
+    }
+    return HKEY_CURRENT_USER;
 }
 
 REGSAM withView(REGSAM access, RegView view)
 {
-    return view == RegView::Force64 ? access | KEY_WOW64_64KEY : access;
+    switch (view) {
+    case RegView::Force64: return access | KEY_WOW64_64KEY;
+    case RegView::Force32: return access | KEY_WOW64_32KEY;
+    case RegView::Default: break;
+    }
+    return access;
 }
 
 // An open key, closed when it goes out of scope.
@@ -184,6 +194,50 @@ void Registry::setStorageDirectory(std::string_view)
 std::string Registry::storageDirectory()
 {
     return {};
+}
+
+RegStatus Registry::enumValueNames(RegHive hive, std::string_view keyPath, std::size_t nameBufferChars,
+                                   std::size_t dataBufferBytes, NameList& list, RegView view)
+{
+    list = NameList{};
+    KeyHandle key;
+    if (RegStatus status = openKey(hive, keyPath, KEY_QUERY_VALUE, view, key); status != RegStatus::Ok)
+        return status;
+    std::vector<wchar_t> name(nameBufferChars + 1);
+    std::vector<BYTE> data(dataBufferBytes + 1);
+    for (DWORD index = 0;; ++index) {
+        auto nameLength = static_cast<DWORD>(nameBufferChars);
+        auto dataLength = static_cast<DWORD>(dataBufferBytes);
+        const LSTATUS result = RegEnumValueW(key.key, index, name.data(), &nameLength, nullptr, nullptr,
+                                             data.data(), &dataLength);
+        if (result != ERROR_SUCCESS) {
+            list.endedEarly = result != ERROR_NO_MORE_ITEMS;
+            break;
+        }
+        list.names.push_back(WinText::toUtf8(std::wstring_view(name.data(), nameLength)));
+    }
+    return RegStatus::Ok;
+}
+
+RegStatus Registry::enumSubkeyNames(RegHive hive, std::string_view keyPath, std::size_t nameBufferChars,
+                                    NameList& list, RegView view)
+{
+    list = NameList{};
+    KeyHandle key;
+    if (RegStatus status = openKey(hive, keyPath, KEY_ENUMERATE_SUB_KEYS, view, key); status != RegStatus::Ok)
+        return status;
+    std::vector<wchar_t> name(nameBufferChars + 1);
+    for (DWORD index = 0;; ++index) {
+        auto nameLength = static_cast<DWORD>(nameBufferChars);
+        const LSTATUS result = RegEnumKeyExW(key.key, index, name.data(), &nameLength, nullptr, nullptr, nullptr,
+                                             nullptr);
+        if (result != ERROR_SUCCESS) {
+            list.endedEarly = result != ERROR_NO_MORE_ITEMS;
+            break;
+        }
+        list.names.push_back(WinText::toUtf8(std::wstring_view(name.data(), nameLength)));
+    }
+    return RegStatus::Ok;
 }
 
 } // namespace platform

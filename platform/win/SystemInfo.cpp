@@ -19,6 +19,8 @@ bool queryTrueVersion(OSVERSIONINFOEXW& info)
     return function && function(&info) == 0;
 }
 
+using GetNativeSystemInfoFunction = void(WINAPI*)(SYSTEM_INFO*);
+
 } // namespace
 
 OsVersion SystemInfo::queryVersion()
@@ -38,6 +40,26 @@ OsVersion SystemInfo::queryVersion()
 LanguageId SystemInfo::queryUiLanguageId()
 {
     return GetUserDefaultUILanguage();
+}
+
+// Looked up by name: a system without the function is an old 32-bit one.
+bool SystemInfo::queryIs64BitSystem()
+{
+    HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+    if (!kernel32)
+        return false;
+    auto function = reinterpret_cast<GetNativeSystemInfoFunction>(
+        reinterpret_cast<void*>(GetProcAddress(kernel32, "GetNativeSystemInfo")));
+    if (!function)
+        return false;
+    SYSTEM_INFO info{};
+    function(&info);
+    switch (info.wProcessorArchitecture) {
+    case PROCESSOR_ARCHITECTURE_AMD64:
+    case PROCESSOR_ARCHITECTURE_IA64:
+    case PROCESSOR_ARCHITECTURE_ARM64: return true;
+    default: return false;
+    }
 }
 
 } // namespace platform

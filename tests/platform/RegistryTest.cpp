@@ -1,10 +1,13 @@
 #include "platform/Registry.h"
+#include "platform/UserAccount.h"
 #include "tests/platform/RegistryTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <variant>
+#include <vector>
 
 using namespace platform;
 
@@ -146,6 +149,151 @@ TEST_F(RegistryTest, LocalMachineValuesAreReadBack)
               RegStatus::Ok);
     EXPECT_EQ(text, "full");
     EXPECT_EQ(Registry::readDword(RegHive::CurrentUser, infoKey, "DriverVerionID", number), RegStatus::NoKey);
+}
+
+// ---- hives and views --------------------------------------------------------------------
+
+TEST_F(RegistryTest, UsersHiveHoldsTheCurrentUsersKey)
+{
+    std::string sid;
+    ASSERT_TRUE(UserAccount::currentSid(sid));
+    EXPECT_EQ(sid.rfind("S-1-5-", 0), 0u) << sid;
+    const std::string userKey = sid + "\\" + key();
+    ASSERT_EQ(Registry::writeString(RegHive::Users, userKey, "path", "C:\\A\\a.exe"), RegStatus::Ok);
+    std::string text;
+    EXPECT_EQ(Registry::readString(RegHive::Users, userKey, "path", text), RegStatus::Ok);
+    EXPECT_EQ(text, "C:\\A\\a.exe");
+    EXPECT_EQ(Registry::deleteKey(RegHive::Users, userKey), RegStatus::Ok);
+    EXPECT_EQ(Registry::readString(RegHive::Users, userKey, "path", text), RegStatus::NoKey);
+}
+
+// 64-bit Windows keeps the 32-bit view of HKEY_LOCAL_MACHINE\Software below WOW6432Node;
+// the current user's keys are the same in both views.
+TEST_F(RegistryTest, ThirtyTwoBitViewOfMachineSoftwareLivesBelowWow6432Node)
+{
+    const std::string below = "Software\\WOW6432Node\\" + key().substr(std::string("Software\\").size());
+    ASSERT_EQ(Registry::writeString(RegHive::LocalMachine, key(), "v", "32", RegView::Force32), RegStatus::Ok);
+    std::string text;
+    EXPECT_EQ(Registry::readString(RegHive::LocalMachine, key(), "v", text, RegView::Force32), RegStatus::Ok);
+    EXPECT_EQ(Registry::readString(RegHive::LocalMachine, key(), "v", text, RegView::Force64), RegStatus::NoKey);
+    EXPECT_EQ(Registry::readString(RegHive::LocalMachine, below, "v", text, RegView::Force64), RegStatus::Ok);
+    EXPECT_EQ(text, "32");
+
+    ASSERT_EQ(Registry::writeString(RegHive::LocalMachine, key(), "v", "64", RegView::Force64), RegStatus::Ok);
+    EXPECT_EQ(Registry::readString(RegHive::LocalMachine, key(), "v", text, RegView::Force32), RegStatus::Ok);
+    EXPECT_EQ(text, "32") << "the views are separate";
+
+    ASSERT_EQ(Registry::writeString(RegHive::CurrentUser, key(), "v", "user", RegView::Force32), RegStatus::Ok);
+    EXPECT_EQ(Registry::readString(RegHive::CurrentUser, key(), "v", text, RegView::Force64), RegStatus::Ok);
+    EXPECT_EQ(text, "user");
+
+    EXPECT_EQ(Registry::deleteKey(RegHive::LocalMachine, key(), RegView::Force32), RegStatus::Ok);
+    EXPECT_EQ(Registry::readString(RegHive::LocalMachine, below, "v", text, RegView::Force64), RegStatus::NoKey);
+    EXPECT_EQ(Registry::readString(RegHive::LocalMachine, key(), "v", text, RegView::Force64), RegStatus::Ok);
+}
+
+// ---- enumeration ------------------------------------------------------------------------
+
+struct EnumValuesCase {
+    const char* label;
+    // Written in this order; the names sort in the same order (Wine lists values sorted).
+    std::vector<std::pair<std::string, std::variant<std::string, std::uint32_t>>> values;
+    std::vector<std::string> expected;
+    bool endedEarly;
+};
+
+void PrintTo(const EnumValuesCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class RegistryEnumValues : public RegistryTest, public testing::WithParamInterface<EnumValuesCase> {};
+
+// Buffers of 256 name characters and 256 data bytes, as the setup guide's scan uses them.
+TEST_P(RegistryEnumValues, ListsNamesUntilOneDoesNotFit)
+{
+    const EnumValuesCase& c = GetParam();
+    for (const auto& [name, value] : c.values) {
+        const RegStatus written = std::holds_alternative<std::string>(value)
+            ? Registry::writeString(RegHive::CurrentUser, key(), name, std::get<std::string>(value))
+            : Registry::writeDword(RegHive::CurrentUser, key(), name, std::get<std::uint32_t>(value));
+        ASSERT_EQ(written, RegStatus::Ok) << name;
+    }
+    Registry::NameList list;
+    list.names = {"stale"};
+    ASSERT_EQ(Registry::enumValueNames(RegHive::CurrentUser, key(), 256, 256, list), RegStatus::Ok);
+    EXPECT_EQ(list.names, c.expected);
+    EXPECT_EQ(list.endedEarly, c.endedEarly);
+}
+
+const std::string kName255 = "b" + std::string(254, 'n');
+
+std::string repeated(std::string_view text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistryEnumValues,
+    testing::Values(
+        EnumValuesCase{"AllFit", {{"a", "x"}, {"b", 7u}, {"c", ""}}, {"a", "b", "c"}, false},
+        // 127 characters and the terminator are 256 bytes.
+        EnumValuesCase{"DataAtTheLimit", {{"a", "x"}, {"b", std::string(127, 'd')}, {"c", "y"}}, {"a", "b", "c"}, false},
+        EnumValuesCase{"DataOverTheLimitEndsTheList",
+                       {{"a", "x"}, {"b", std::string(128, 'd')}, {"c", "y"}}, {"a"}, true},
+        // Text is counted in UTF-16: 127 characters of two UTF-8 bytes fit, 64 of four
+        // (each a surrogate pair) do not.
+        EnumValuesCase{"WideCharactersFit", {{"a", repeated("\xC3\xA4", 127)}},
+                       {"a"}, false},
+        EnumValuesCase{"SurrogatePairsCountTwice",
+                       {{"a", "x"}, {"b", repeated("\xF0\x9F\x98\x80", 64)}},
+                       {"a"}, true},
+        EnumValuesCase{"NameOf255Fits", {{"a", "x"}, {kName255, "y"}}, {"a", kName255}, false},
+        EnumValuesCase{"NameOf256EndsTheList", {{"a", "x"}, {kName255 + "n", "y"}, {"c", "z"}}, {"a"}, true}),
+    [](const testing::TestParamInfo<EnumValuesCase>& info) { return std::string(info.param.label); });
+
+TEST_F(RegistryTest, EnumeratingAMissingKeyReportsIt)
+{
+    Registry::NameList list;
+    EXPECT_EQ(Registry::enumValueNames(RegHive::CurrentUser, key(), 256, 256, list), RegStatus::NoKey);
+    EXPECT_EQ(Registry::enumSubkeyNames(RegHive::CurrentUser, key(), 254, list), RegStatus::NoKey);
+    EXPECT_TRUE(list.names.empty());
+}
+
+TEST_F(RegistryTest, EnumeratesSubkeysSortedWithoutRegardToCaseUntilOneDoesNotFit)
+{
+    const std::string name253 = "d" + std::string(252, 'n');
+    for (const std::string& sub : {std::string("gamma"), std::string("Alpha"), std::string("beta\\deeper"), name253})
+        ASSERT_EQ(Registry::writeDword(RegHive::CurrentUser, key() + "\\" + sub, "v", 1), RegStatus::Ok) << sub;
+    ASSERT_EQ(Registry::writeDword(RegHive::CurrentUser, key(), "not a key", 1), RegStatus::Ok);
+
+    Registry::NameList list;
+    ASSERT_EQ(Registry::enumSubkeyNames(RegHive::CurrentUser, key(), 254, list), RegStatus::Ok);
+    EXPECT_EQ(list.names, (std::vector<std::string>{"Alpha", "beta", name253, "gamma"}));
+    EXPECT_FALSE(list.endedEarly);
+    ASSERT_EQ(Registry::enumValueNames(RegHive::CurrentUser, key() + "\\beta", 256, 256, list), RegStatus::Ok);
+    EXPECT_TRUE(list.names.empty()) << "a key with subkeys only has no values";
+
+    // A name of 254 characters does not fit a buffer of 254 with its terminator.
+    ASSERT_EQ(Registry::writeDword(RegHive::CurrentUser, key() + "\\" + name253 + "n", "v", 1), RegStatus::Ok);
+    ASSERT_EQ(Registry::enumSubkeyNames(RegHive::CurrentUser, key(), 254, list), RegStatus::Ok);
+    EXPECT_EQ(list.names, (std::vector<std::string>{"Alpha", "beta", name253}));
+    EXPECT_TRUE(list.endedEarly);
+}
+
+TEST_F(RegistryTest, EnumeratesSubkeysOfTheViewAsked)
+{
+    ASSERT_EQ(Registry::writeDword(RegHive::LocalMachine, key() + "\\Only32", "v", 1, RegView::Force32), RegStatus::Ok);
+    ASSERT_EQ(Registry::writeDword(RegHive::LocalMachine, key() + "\\Only64", "v", 1, RegView::Force64), RegStatus::Ok);
+    Registry::NameList list;
+    ASSERT_EQ(Registry::enumSubkeyNames(RegHive::LocalMachine, key(), 254, list, RegView::Force32), RegStatus::Ok);
+    EXPECT_EQ(list.names, std::vector<std::string>{"Only32"});
+    ASSERT_EQ(Registry::enumSubkeyNames(RegHive::LocalMachine, key(), 254, list, RegView::Force64), RegStatus::Ok);
+    EXPECT_EQ(list.names, std::vector<std::string>{"Only64"});
+    EXPECT_EQ(Registry::deleteKey(RegHive::LocalMachine, key(), RegView::Force32), RegStatus::Ok);
 }
 
 } // namespace

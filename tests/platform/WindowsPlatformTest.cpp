@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "platform/SharedMemory.h"
 #include "platform/SystemHidDevice.h"
+#include "platform/UserAccount.h"
 #include "platform/UserProfile.h"
 #include "platform/win/CommandLine.h"
 #include "platform/win/WinText.h"
@@ -300,6 +301,44 @@ INSTANTIATE_TEST_SUITE_P(
         RawValueCase{"Binary", REG_BINARY, {1, 0, 0, 0}, RegStatus::WrongType, "", RegStatus::WrongType}),
     [](const testing::TestParamInfo<RawValueCase>& info) { return std::string(info.param.label); });
 
+// A binary value (the compatibility store keeps its data so) longer than the data buffer
+// ends the enumeration at its index.
+TEST(RegistryEnumeration, BinaryDataOverTheBufferEndsTheList)
+{
+    platformtest::RegistrySandbox sandbox;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, wide(sandbox.key()).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    const std::vector<BYTE> fits(256, 1);
+    const std::vector<BYTE> over(257, 1);
+    RegSetValueExW(key, L"C:\\A\\a.exe", 0, REG_BINARY, fits.data(), static_cast<DWORD>(fits.size()));
+    RegSetValueExW(key, L"C:\\B\\b.exe", 0, REG_BINARY, over.data(), static_cast<DWORD>(over.size()));
+    RegSetValueExW(key, L"C:\\C\\c.exe", 0, REG_BINARY, fits.data(), static_cast<DWORD>(fits.size()));
+    RegCloseKey(key);
+
+    Registry::NameList list;
+    ASSERT_EQ(Registry::enumValueNames(RegHive::CurrentUser, sandbox.key(), 256, 256, list), RegStatus::Ok);
+    EXPECT_EQ(list.names, std::vector<std::string>{"C:\\A\\a.exe"});
+    EXPECT_TRUE(list.endedEarly);
+}
+
+// The process token's user is the account whose key HKEY_CURRENT_USER opens.
+TEST(UserAccountTest, TokenSidNamesTheCurrentUsersKeyUnderUsers)
+{
+    std::string sid;
+    ASSERT_TRUE(UserAccount::currentSid(sid));
+    PSID parsed = nullptr;
+    ASSERT_TRUE(ConvertStringSidToSidW(WinText::toWide(sid).c_str(), &parsed)) << sid;
+    LocalFree(parsed);
+
+    platformtest::RegistrySandbox sandbox;
+    ASSERT_EQ(Registry::writeString(RegHive::CurrentUser, sandbox.key(), "seen", "through HKCU"), RegStatus::Ok);
+    std::string text;
+    EXPECT_EQ(Registry::readString(RegHive::Users, sid + "\\" + sandbox.key(), "seen", text), RegStatus::Ok) << sid;
+    EXPECT_EQ(text, "through HKCU");
+}
+
 // ---- command lines ----------------------------------------------------------------------
 
 TEST(CommandLineTest, SystemParserGivesBackEveryArgument)
@@ -454,6 +493,16 @@ TEST(OsInfoTest, UiLanguageIsTheUsersDefaultUiLanguage)
     OsInfo::clearForTesting();
     EXPECT_EQ(OsInfo::uiLanguageId(), GetUserDefaultUILanguage());
     EXPECT_NE(OsInfo::uiLanguageId(), 0);
+}
+
+TEST(OsInfoTest, SixtyFourBitSystemIsTheNativeProcessorsWord)
+{
+    SYSTEM_INFO info{};
+    GetNativeSystemInfo(&info);
+    const bool wide64 = info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64
+                        || info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_ARM64;
+    EXPECT_EQ(OsInfo::is64BitSystem(), wide64);
+    EXPECT_TRUE(OsInfo::is64BitSystem()) << "the tests run as a 64-bit program";
 }
 
 TEST(UserProfileTest, UserFolderIsInTheRoamingFolderOfTheProfileAndNothingIsMadeOrMoved)
