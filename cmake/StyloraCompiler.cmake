@@ -8,15 +8,25 @@ if(STYLORA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "STYLORA_FUZZ needs clang: CC=clang CXX=clang++ cmake ... (tools/fuzz.sh does it)")
   endif()
-  if(STYLORA_SANITIZE OR STYLORA_TSAN OR STYLORA_MEMCHECK)
-    message(FATAL_ERROR "STYLORA_FUZZ brings its own sanitizers: build it apart")
+  if(STYLORA_TSAN OR STYLORA_MEMCHECK)
+    message(FATAL_ERROR "STYLORA_FUZZ brings ASan and UBSan: it cannot be combined with TSan or valgrind")
   endif()
   # Every library is instrumented for libFuzzer's coverage and checked by ASan and UBSan; only
-  # the fuzz targets link libFuzzer's main (fuzz/CMakeLists.txt). -O1 whatever the build type:
-  # quick to build, and several times faster to run than -O0.
-  add_compile_options(-O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
-                      -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # the fuzz targets link libFuzzer's main (fuzz/CMakeLists.txt).
+  if(STYLORA_SANITIZE)
+    # The test build with the fuzz targets beside the tests (tools/test.sh): one build serves
+    # both. Programs without libFuzzer's main find the coverage hooks' empty defaults in the
+    # sanitizer runtime. -O1 as in a fuzz build of its own: the fuzz targets' regression passes
+    # and the sanitizer tests run several times faster than at -O0, for a little more compiling
+    # of the libraries (the test programs' own sources stay at -O0: StyloraTesting.cmake).
+    add_compile_options(-O1 -fsanitize=fuzzer-no-link)
+  else()
+    # A fuzz build of its own (tools/fuzz.sh): -O1 whatever the build type, quick to build and
+    # several times faster to run than -O0.
+    add_compile_options(-O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
 endif()
 if(STYLORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

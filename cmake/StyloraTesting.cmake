@@ -62,8 +62,12 @@ endfunction()
 
 # A test program is compiled file by file, outside the unity build: most are one source and
 # gain nothing from a batch, and a test's helpers may then take any name.
+# A test program's own source is compiled without optimisation in every build, the release
+# build included: it calls the libraries, which keep their build's optimisation, and its own
+# code (one large source of test cases) compiles a fifth quicker at -O0 than at -O2.
 function(_stylora_test_program name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  target_compile_options(${name} PRIVATE -O0)
 endfunction()
 
 function(stylora_add_gtest name)

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs every test:
-#   1. the host build with AddressSanitizer and UndefinedBehaviorSanitizer, all tests;
+#   1. the host build with AddressSanitizer and UndefinedBehaviorSanitizer (clang), all tests;
 #   2. the release build (optimised, no sanitizer, as tools/run.sh builds the programs), all
 #      tests, then the tests labelled "memcheck" again under valgrind's memcheck;
 #   3. the ThreadSanitizer build, the tests labelled "threaded";
 #   4. the Windows cross build (mingw-w64), its tests under Wine;
-#   5. the fuzz build (clang, libFuzzer, ASan, UBSan): every fuzz target's regression pass.
+#   5. every fuzz target's regression pass (libFuzzer), built in the first stage's build.
 # The sanitizer builds link the project's libraries as shared libraries: a few hundred
 # megabytes instead of some gigabytes of test programs. The release build is the program's own:
 # static, as users run it.
@@ -63,11 +63,14 @@ summary() {
        "$(minutes $(( (SECONDS - run_started) * 100 ))) min on $jobs cores$parts"
 }
 
-stage "host build (ASan, UBSan)"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_SANITIZE=ON -DSTYLORA_BENCHMARKS=ON \
-  -DSTYLORA_SHARED_LIBRARIES=ON "${debug_flags[@]}"
+# One clang build serves the sanitizer tests and the fuzz targets: the libraries carry
+# libFuzzer's coverage hooks beside ASan and UBSan, and the fuzz targets link libFuzzer's main.
+# clang also compiles the sanitizer builds in a good part less processor time than GCC.
+stage "host build (clang: ASan, UBSan, fuzz targets), every test"
+CC=clang CXX=clang++ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_SANITIZE=ON \
+  -DSTYLORA_FUZZ=ON -DSTYLORA_BENCHMARKS=ON -DSTYLORA_SHARED_LIBRARIES=ON "${debug_flags[@]}"
 cmake --build build-test -j "$jobs"
-ctest --test-dir build-test --output-on-failure -j "$jobs"
+ctest --test-dir build-test --output-on-failure -j "$jobs" -LE fuzz
 
 stage "release build, every test"
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTYLORA_TESTS=ON \
@@ -79,7 +82,7 @@ stage "release build, tests under valgrind memcheck"
 ctest --test-dir build-release --output-on-failure -j "$jobs" -L memcheck
 
 stage "host build (TSan), threaded tests"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_TSAN=ON -DSTYLORA_SHARED_LIBRARIES=ON \
+CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_TSAN=ON -DSTYLORA_SHARED_LIBRARIES=ON \
   "${debug_flags[@]}"
 # Only the programs the threaded tests run: a test's own target, or for a script test such as
 # penroad_stroke the program its name begins with; any other test builds everything.
@@ -103,7 +106,5 @@ stage "Windows cross build, tests under Wine"
 bash tools/test-windows.sh
 
 stage "fuzz targets, regression pass"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_FUZZ=ON "${debug_flags[@]}"
-cmake --build build-fuzz -j "$jobs" --target fuzzers
-ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
+ctest --test-dir build-test --output-on-failure -j "$jobs" -L fuzz
 summary
