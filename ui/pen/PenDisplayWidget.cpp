@@ -6,7 +6,7 @@
 
 namespace {
 
-const QRect kPictureRect(0, 0, PenDisplayWidget::kWidth, PenDisplayWidget::kHeight);
+const QRect kPenDisplayPictureRect(0, 0, PenDisplayWidget::kWidth, PenDisplayWidget::kHeight);
 constexpr int kButtonSize = 8;
 constexpr int kButtonY = 10;
 constexpr int kButtonX[PenDisplayWidget::kButtonCount] = {339, 355, 373};
@@ -20,7 +20,7 @@ PenDisplayWidget::PenDisplayWidget(QWidget* parent)
     setObjectName(QStringLiteral("PenDisplayWidget"));
     resize(kWidth, kHeight);
     setAutoFillBackground(true);
-    m_pPicture = FormBuilder::Place<QLabel>(this, "label_pdbg", kPictureRect);
+    m_pPicture = FormBuilder::Place<QLabel>(this, "label_pdbg", kPenDisplayPictureRect);
     for (int i = 0; i < kButtonCount; ++i) {
         m_Buttons[i] = FormBuilder::Place<QLabel>(this, FormBuilder::NumberedName("label_dpbtn", i + 1).constData(),
                                                   QRect(kButtonX[i], kButtonY, kButtonSize, kButtonSize));

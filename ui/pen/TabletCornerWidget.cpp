@@ -24,7 +24,7 @@ constexpr short kSecondSeriesWirelessType = 21;
 
 constexpr int kBarLength = 8;
 constexpr int kBarWidth = 2;
-const QRect kPictureRect(0, 0, 425, 309);
+const QRect kCornerPictureRect(0, 0, 425, 309);
 
 QString MarkStyle(const QString& colour)
 {
@@ -37,7 +37,7 @@ TabletCornerWidget::TabletCornerWidget(QWidget* parent)
     : QWidget(parent)
 {
     resize(kWidth, kHeight);
-    m_pPicture = FormBuilder::Place<QLabel>(this, "PenTabletWidget", kPictureRect);
+    m_pPicture = FormBuilder::Place<QLabel>(this, "PenTabletWidget", kCornerPictureRect);
     static constexpr const char* kNames[MarkCount] = {
         "TabletCorner1",   "TabletCorner2",   "TabletCorner3",   "TabletCorner4",
         "TabletCorner1_2", "TabletCorner2_2", "TabletCorner3_2", "TabletCorner4_2",
