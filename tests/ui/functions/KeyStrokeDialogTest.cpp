@@ -455,5 +455,10 @@ void KeyStrokeDialogTest::modalRuns()
     QVERIFY(FunctionString::FitsFunctionText(opener));
 }
 
-QTEST_MAIN(KeyStrokeDialogTest)
+int RunKeyStrokeDialogTest(int argc, char** argv)
+{
+    KeyStrokeDialogTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "KeyStrokeDialogTest.moc"
