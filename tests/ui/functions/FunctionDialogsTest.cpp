@@ -229,7 +229,7 @@ void FunctionDialogsTest::runApplication()
         QTEST(f.RunApptextEdit->toPlainText(), "path");
         f.RunAppDiaOKBtn->click();
         if (dialog.isVisible()) {
-            previewFocused = f.RunAppPreviewBtn->hasFocus();
+            previewFocused = dialog.focusWidget() == f.RunAppPreviewBtn;
             dialog.done(kStayedOpen);
         }
     });
@@ -246,7 +246,7 @@ void FunctionDialogsTest::runApplication()
 
 void FunctionDialogsTest::runApplicationChooserRequest()
 {
-    CannedChooser chooser(QString());
+    CannedChooser chooser{ QString() };
     {
         RunApplicationDialog dialog(nullptr);
         dialog.on_RunAppPreviewBtn_clicked();

@@ -27,6 +27,7 @@ namespace {
 struct ShownCombo {
     explicit ShownCombo(const QPoint& globalTopLeft = QPoint(100, 0))
     {
+        page.setWindowFlags(Qt::FramelessWindowHint);
         page.setGeometry(QRect(globalTopLeft, QSize(KeyCombox::kWidth, KeyCombox::kHeight)));
         page.show();
         exposed = QTest::qWaitForWindowExposed(&page);
