@@ -219,7 +219,9 @@ void KeyComboxTest::choices()
 
     Answerer answerer;
     answerer.onMenu = [&](QMenu* menu) { choose(menu, short(chosen)); };
+    QRect dialogGeometry;
     answerer.onDialog = [&](QDialog* dialog) {
+        dialogGeometry = dialog->geometry();
         if (answer == "cancel") {
             dialog->reject();
         } else if (answer == "hide") {
@@ -243,6 +245,12 @@ void KeyComboxTest::choices()
     QTest::qWait(50);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QTEST(answerer.dialogsSeen == 1, "dialogOpens");
+    if (answerer.dialogsSeen == 1) {
+        // Centred on the combo's parent.
+        const QRect page = shown.page.geometry();
+        QCOMPARE(dialogGeometry.topLeft(), QPoint(page.x() + (page.width() - dialogGeometry.width()) / 2,
+                                                  page.y() + (page.height() - dialogGeometry.height()) / 2));
+    }
     if (group < 0) {
         QCOMPARE(spy.size(), 0);
         QCOMPARE(combo.GetAction(), short(storedId));
