@@ -263,10 +263,9 @@ void FunctionDialogsTest::runApplicationChooserRequest()
     QCOMPARE(chooser.requests[1].caption, QStringLiteral("Choose a program"));
 }
 
-int RunFunctionDialogsTest(int argc, char** argv)
+std::unique_ptr<QObject> NewFunctionDialogsTest()
 {
-    FunctionDialogsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return std::make_unique<FunctionDialogsTest>();
 }
 
 #include "FunctionDialogsTest.moc"

@@ -296,10 +296,9 @@ void FunctionMenuTest::labels()
     QTEST(lines.second, "second");
 }
 
-int RunFunctionMenuTest(int argc, char** argv)
+std::unique_ptr<QObject> NewFunctionMenuTest()
 {
-    FunctionMenuTest test;
-    return QTest::qExec(&test, argc, argv);
+    return std::make_unique<FunctionMenuTest>();
 }
 
 #include "FunctionMenuTest.moc"

@@ -370,10 +370,9 @@ void KeyComboxTest::styles()
     QCOMPARE(light.at(3).at(0).toBool(), false);
 }
 
-int RunKeyComboxTest(int argc, char** argv)
+std::unique_ptr<QObject> NewKeyComboxTest()
 {
-    KeyComboxTest test;
-    return QTest::qExec(&test, argc, argv);
+    return std::make_unique<KeyComboxTest>();
 }
 
 #include "KeyComboxTest.moc"

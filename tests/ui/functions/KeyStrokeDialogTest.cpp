@@ -455,10 +455,9 @@ void KeyStrokeDialogTest::modalRuns()
     QVERIFY(FunctionString::FitsFunctionText(opener));
 }
 
-int RunKeyStrokeDialogTest(int argc, char** argv)
+std::unique_ptr<QObject> NewKeyStrokeDialogTest()
 {
-    KeyStrokeDialogTest test;
-    return QTest::qExec(&test, argc, argv);
+    return std::make_unique<KeyStrokeDialogTest>();
 }
 
 #include "KeyStrokeDialogTest.moc"
