@@ -162,6 +162,15 @@ QString FunctionString::NameFromKeys(const QString& keysText)
     return keysText.size() > kNameFromKeysLength ? keysText.left(kNameFromKeysLength) : keysText;
 }
 
+QString FunctionString::RunAppName(const QString& path)
+{
+    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    return name;
+}
+
 QList<KeyCombination> FunctionString::ParseKeyCodes(const QString& codes)
 {
     QList<KeyCombination> combinations;

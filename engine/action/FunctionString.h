@@ -107,6 +107,10 @@ public:
     // The name a keystroke without a name of its own is shown as: its keys text, cut to its
     // first 15 characters when it has 16 or more.
     static QString NameFromKeys(const QString& keysText);
+    // The name a program is shown as: the file name of path (after its last "/", all of it
+    // without one), cut before its last "." when it has one ("D:/Tools/Paint.Pro.exe" gives
+    // "Paint.Pro").
+    static QString RunAppName(const QString& path);
 
     struct Keystroke {
         int type;                           // the first field as a number

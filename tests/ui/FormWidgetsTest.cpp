@@ -83,10 +83,11 @@ void FormWidgetsTest::keyComboReportsHover()
     QWidget parent;
     KeyCombox combo(&parent);
     QSignalSpy spy(&combo, &KeyCombox::HighLignSignal);
+    // The pointer's passage over the combo is seen on its frame.
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QApplication::sendEvent(&combo, &enter);
+    QApplication::sendEvent(combo.Frame(), &enter);
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(&combo, &leave);
+    QApplication::sendEvent(combo.Frame(), &leave);
     QCOMPARE(spy.size(), 2);
     QCOMPARE(spy.at(0).at(0).toBool(), true);
     QCOMPARE(spy.at(1).at(0).toBool(), false);

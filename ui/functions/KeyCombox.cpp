@@ -1,19 +1,48 @@
 #include "ui/functions/KeyCombox.h"
 
+#include "ui/functions/DefineModifiersDialog.h"
+#include "ui/functions/KeyComboxLabels.h"
+#include "ui/functions/KeyMenuListView.h"
+#include "ui/functions/KeyStrokeDialog.h"
+#include "ui/functions/RunApplicationDialog.h"
+#include "ui/widgets/FixLengTextLabel.h"
+#include "ui/widgets/FormBuilder.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QMenu>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+const QString kComboLabelStyle = QStringLiteral("background:rgba(255,255,255,1);border:0px;margin-left:0px;");
+const QString kComboHighlightedStyle =
+    QStringLiteral("QWidget{background:rgba(255,255,255,1);border:3px solid rgba(254,191,0,1);border-radius:4px;}");
+const QString kComboHoveredStyle =
+    QStringLiteral("QWidget{background:rgba(255,255,255,1);border:3px solid rgba(254,191,0,0.3);border-radius:4px;}");
+const QString kComboNormalStyle =
+    QStringLiteral("QWidget{background:rgba(255,255,255,1);border:3px solid #FFEAEAEA;border-radius:4px;}");
+
+} // namespace
+
 KeyCombox::KeyCombox(QWidget* parent)
     : QWidget(parent)
 {
+    using namespace FormBuilder;
+    resize(kWidth, kHeight);
+    m_pFrame = Place<QWidget>(this, "KeyComboxWidget", { 0, 0, kWidth, kHeight });
+    m_pLabel1 = Place<FixLengTextLabel>(m_pFrame, "KeyComboxlabel1", { 13, 10, 155, 17 });
+    m_pLabel2 = Place<FixLengTextLabel>(m_pFrame, "KeyComboxlabel2", { 13, 27, 155, 14 });
+    setMouseTracking(true);
+    SetHighLight(false);
+    m_pFrame->installEventFilter(this);
 }
 
 void KeyCombox::SetMenuType(int MenuType)
 {
     m_iMenuType = MenuType;
-}
-
-void KeyCombox::SetAction(short iAction, const char* text)
-{
-    m_iAction = iAction;
-    m_strActionText = text ? QString::fromUtf8(text) : QString();
 }
 
 void KeyCombox::SetPenDisplay(bool on)
@@ -26,19 +55,142 @@ void KeyCombox::setEnabled(bool on)
     m_bMenuEnabled = on;
 }
 
+void KeyCombox::SetAction(short iAction, const char* text)
+{
+    m_strCustom = text ? QString::fromUtf8(text) : QString();
+    const KeyComboxLabels::Lines lines =
+        KeyComboxLabels::ForAssignment(iAction, m_strCustom, FunctionMenuLayout::ActionName(iAction));
+    if (!lines.first.isEmpty())
+        m_pLabel1->SetFixLengText(lines.first);
+    m_pLabel2->SetFixLengText(lines.second);
+    m_iAction = iAction;
+}
+
+QPoint KeyCombox::MenuPosition(const QPoint& comboTopLeft, int comboHeight, int menuHeight)
+{
+    if (comboTopLeft.y() <= menuHeight)
+        return { comboTopLeft.x(), comboTopLeft.y() + comboHeight };
+    return { comboTopLeft.x(), comboTopLeft.y() - menuHeight };
+}
+
+void KeyCombox::ApplyFrameStyle(const QString& frameStyle)
+{
+    m_pLabel1->setStyleSheet(kComboLabelStyle);
+    m_pLabel2->setStyleSheet(kComboLabelStyle);
+    m_pFrame->setStyleSheet(frameStyle);
+}
+
+void KeyCombox::SetHighLight(bool on)
+{
+    emit HighLignSignal(on);
+    ApplyFrameStyle(on ? kComboHighlightedStyle : kComboNormalStyle);
+}
+
+void KeyCombox::SetHoverLight(bool on)
+{
+    emit HighLignSignal(on);
+    ApplyFrameStyle(on ? kComboHoveredStyle : kComboNormalStyle);
+}
+
 void KeyCombox::OnHideDialog()
 {
-    // Nothing opens yet.
+    emit HideDialog();
 }
 
-void KeyCombox::enterEvent(QEnterEvent* event)
+void KeyCombox::SetWidgetHightLightFalse()
 {
-    QWidget::enterEvent(event);
-    emit HighLignSignal(true);
+    SetHighLight(false);
+    m_bMenuOpen = false;
 }
 
-void KeyCombox::leaveEvent(QEvent* event)
+bool KeyCombox::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::leaveEvent(event);
-    emit HighLignSignal(false);
+    if (watched != m_pFrame)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (m_bOverFrame && m_bMenuEnabled && !m_bMenuOpen)
+            OpenMenu();
+        return true;
+    case QEvent::Enter:
+        m_bOverFrame = true;
+        SetHoverLight(true);
+        return true;
+    case QEvent::Leave:
+        m_bOverFrame = false;
+        if (!m_bMenuOpen)
+            SetHoverLight(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void KeyCombox::OpenMenu()
+{
+    SetHighLight(true);
+    const auto view = std::make_unique<KeyMenuListView>(nullptr);
+    view->SetPenDisplay(m_bPenDisplay);
+    view->InitMenu(m_iMenuType);
+    m_bMenuOpen = true;
+    QMenu* menu = view->Menu();
+    connect(view.get(), &KeyMenuListView::MenuSelected, this, &KeyCombox::MenuSelectedAction, Qt::QueuedConnection);
+    connect(menu, &QMenu::aboutToHide, this, &KeyCombox::SetWidgetHightLightFalse);
+    connect(this, &KeyCombox::HideDialog, menu, &QMenu::close);
+    view->SetCheckedAction(m_iAction);
+    const int menuHeight = menu->sizeHint().height();
+    // The combo may go while its menu is open (its page is closed): nothing of it is touched then.
+    const QPointer<KeyCombox> self(this);
+    menu->exec(MenuPosition(mapToGlobal(QPoint(0, 0)), height(), menuHeight));
+    if (self && m_bMenuOpen)
+        SetWidgetHightLightFalse();
+}
+
+template <typename Dialog>
+bool KeyCombox::RunFunctionDialog(Dialog& dialog)
+{
+    dialog.SetCustomString(m_strCustom);
+    connect(this, &KeyCombox::HideDialog, &dialog, &QDialog::reject);
+    dialog.MoveToParentCenter();
+    const QPointer<KeyCombox> self(this);
+    const int result = dialog.exec();
+    return self && result == QDialog::Accepted;
+}
+
+void KeyCombox::MenuSelectedAction(QString text, short id, short ActionId)
+{
+    QString custom;
+    switch (ActionId) {
+    case FunctionMenuLayout::KeystrokeId: {
+        KeyStrokeDialog dialog(parentWidget());
+        if (!RunFunctionDialog(dialog))
+            return;
+        QString keys;
+        dialog.GetCustomString(custom, keys);
+        break;
+    }
+    case FunctionMenuLayout::ModifierId: {
+        DefineModifiersDialog dialog(parentWidget());
+        if (!RunFunctionDialog(dialog))
+            return;
+        dialog.GetCustomString(custom);
+        break;
+    }
+    case FunctionMenuLayout::RunApplicationId: {
+        RunApplicationDialog dialog(parentWidget());
+        if (!RunFunctionDialog(dialog))
+            return;
+        dialog.GetCustomString(custom);
+        break;
+    }
+    default:
+        break;
+    }
+    m_strCustom = custom;
+    m_iAction = ActionId;
+    qDebug().noquote() << "KeyCombox: chosen" << text << id << ActionId << m_strCustom;
+    emit KeyComBoxChange(id, ActionId, m_strCustom);
 }

@@ -103,6 +103,8 @@ private slots:
     void customNameKey();
     void nameFromKeys_data();
     void nameFromKeys();
+    void runAppName_data();
+    void runAppName();
 
 private:
     QTemporaryDir m_Dir;
@@ -258,6 +260,25 @@ void FunctionStringTest::nameFromKeys()
     QFETCH(QString, keys);
     QFETCH(QString, name);
     QCOMPARE(F::NameFromKeys(keys), name);
+}
+
+void FunctionStringTest::runAppName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("last dot only") << "D:/Tools/Paint.Pro.exe" << "Paint.Pro";
+    QTest::newRow("no extension") << "D:/Tools/paint" << "paint";
+    QTest::newRow("dot in a folder") << "/opt/v1.2/paint" << "paint";
+    QTest::newRow("no folder") << "notepad.exe" << "notepad";
+    QTest::newRow("hidden file") << "/home/u/.profile" << "";
+    QTest::newRow("folder only") << "D:/Tools/" << "";
+}
+
+void FunctionStringTest::runAppName()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(F::RunAppName(path), name);
 }
 
 QTEST_GUILESS_MAIN(FunctionStringTest)

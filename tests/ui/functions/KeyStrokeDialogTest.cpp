@@ -455,5 +455,9 @@ void KeyStrokeDialogTest::modalRuns()
     QVERIFY(FunctionString::FitsFunctionText(opener));
 }
 
-QTEST_MAIN(KeyStrokeDialogTest)
+std::unique_ptr<QObject> NewKeyStrokeDialogTest()
+{
+    return std::make_unique<KeyStrokeDialogTest>();
+}
+
 #include "KeyStrokeDialogTest.moc"
