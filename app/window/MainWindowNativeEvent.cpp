@@ -1,6 +1,7 @@
 // The settings window's system notifications: the translation of the system's messages into
 // platform::NativeEvent, the display change, power events, the session agent's foreground
-// application, and where the host's simulated HID bus reports its arrivals and removals.
+// application, and where the host's simulated HID bus and the desktop's own notifications
+// (platform::SystemNotifications: X11's foreground window, udev's hidraw devices) report.
 
 #include "app/window/MainWindow.h"
 
@@ -10,6 +11,7 @@
 #include "engine/devices/RecordHolders.h"
 #include "platform/NativeEvent.h"
 #include "platform/SimulatedHidBus.h"
+#include "platform/SystemNotifications.h"
 #include "platform/WindowSystem.h"
 #include "records/SettingsRecords.h"
 #include "settings/CGlobalData.h"
@@ -78,10 +80,13 @@ void MainWindow::OnForegroundAppReport(const QByteArray& text)
 
 void MainWindow::WatchHotplug()
 {
-    // The bus may be changed on any thread: the event reaches the window through its queue.
-    platform::SimulatedHidBus::instance().setListener([this](const platform::NativeEvent& event) {
+    // The bus may be changed on any thread, and the desktop's notifications come on their
+    // watching thread: the event reaches the window through its queue.
+    const auto queue = [this](const platform::NativeEvent& event) {
         QMetaObject::invokeMethod(this, [this, event] { HandleNativeEvent(event); }, Qt::QueuedConnection);
-    });
+    };
+    platform::SimulatedHidBus::instance().setListener(queue);
+    platform::SystemNotifications::setListener(queue);
     // Called with g_TabletsMutex held, right before the device frees the records.
     RecordHolders::SetHook([this](CTablet* tablet, RecordHolders::Freed freed) {
         for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {
@@ -100,5 +105,6 @@ void MainWindow::WatchHotplug()
 void MainWindow::UnwatchHotplug()
 {
     platform::SimulatedHidBus::instance().setListener({});
+    platform::SystemNotifications::setListener({});
     RecordHolders::SetHook({});
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+// One connection to the X display named by DISPLAY, for one user at a time (the owner
+// serialises its calls). A failed request never ends the process: the connection's errors
+// are kept (lastError()) instead of going to Xlib's default handler, which would exit. When
+// there is no display (no DISPLAY, a Wayland session without XWayland, a refused
+// connection) display() is null and the log says why, once per process.
+class XConnection {
+public:
+    XConnection();
+    ~XConnection();
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    Display* display() const { return m_Display; }
+    Window root() const;
+    Atom atom(const char* name) const;
+
+    // The first 32-bit item of window's property of the given type; false when the window
+    // or the property is missing or the property has another type or format.
+    bool cardinalProperty(Window window, Atom property, Atom type, unsigned long& value) const;
+    // The class part of the window's WM_CLASS; empty when it has none or is gone.
+    std::string windowClass(Window window) const;
+
+    // The error code of the last failed request on this connection since the last call to
+    // takeError(), 0 when none; clears it.
+    int takeError();
+
+private:
+    Display* m_Display = nullptr;
+};
+
+} // namespace platform
