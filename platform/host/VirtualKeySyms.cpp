@@ -51,8 +51,7 @@ constexpr std::pair<std::uint16_t, unsigned long> kSingles[] = {
     {0xAD, XF86XK_AudioMute}, {0xAE, XF86XK_AudioLowerVolume}, {0xAF, XF86XK_AudioRaiseVolume},
     {0xB0, XF86XK_AudioNext}, {0xB1, XF86XK_AudioPrev}, {0xB2, XF86XK_AudioStop}, {0xB3, XF86XK_AudioPlay},
     {0xB4, XF86XK_Mail}, {0xB5, XF86XK_AudioMedia}, {0xB6, XF86XK_MyComputer}, {0xB7, XF86XK_Calculator},
-    // attention, play and clear of older keyboards
-    {0xF6, XK_3270_Attn}, {0xFA, XK_3270_Play}, {0xFE, XK_Clear},
+    {0xFE, XK_Clear}, // VK_OEM_CLEAR
     // IME keys of Japanese and Korean keyboards
     {0x15, XK_Hangul}, {0x19, XK_Hangul_Hanja}, {0x1C, XK_Henkan}, {0x1D, XK_Muhenkan},
     {0xF3, XK_Zenkaku_Hankaku}, {0xF4, XK_Zenkaku_Hankaku},

@@ -9,13 +9,15 @@
 #include "platform/WindowSystem.h"
 #include "tests/platform/XvfbDisplay.h"
 
+// Before Xlib, whose macros (None, Bool) break its templates.
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <gtest/gtest.h>
-
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -25,6 +27,9 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -542,6 +547,52 @@ TEST_F(HostDesktop, ForegroundReportsInOrder)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("names no process"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("was gone"), std::string::npos) << lines[1];
+}
+
+// penroad's express-key fixture with the key's keystroke made Ctrl+Z, run with
+// --deliver-input: the keystroke reaches the focused client window.
+TEST_F(HostDesktop, ExpressKeySendsCtrlZThroughPenroad)
+{
+    if (std::string(STYLORA_PENROAD).empty())
+        GTEST_SKIP() << "penroad is built with the Qt parts";
+    openFocusedWindow();
+    std::ifstream fixture(STYLORA_PENROAD_FIXTURES "/expresskey-config.xml");
+    ASSERT_TRUE(fixture.is_open());
+    std::stringstream text;
+    text << fixture.rdbuf();
+    std::string config = text.str();
+    const std::string copy = "2|Copy|Ctrl+C|162:29+67:46";
+    std::size_t replaced = 0;
+    for (std::size_t at = config.find(copy); at != std::string::npos; at = config.find(copy, at), ++replaced)
+        config.replace(at, copy.size(), "2|Undo|Ctrl+Z|162:29+90:44");
+    ASSERT_GT(replaced, 0u);
+    char folder[] = "/tmp/host-desktop-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string configFile = std::string(folder) + "/config.xml";
+    std::ofstream(configFile) << config;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, STYLORA_PENROAD_FIXTURES "/expresskey.hex", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = STYLORA_PENROAD;
+    std::string configOption = "--config";
+    std::string deliverOption = "--deliver-input";
+    char* argv[] = {program.data(), configOption.data(), const_cast<char*>(configFile.c_str()), deliverOption.data(),
+                    nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = -1;
+    waitpid(pid, &status, 0);
+    std::remove(configFile.c_str());
+    rmdir(folder);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "penroad status " << status;
+
+    const std::vector<Received> want = {key(KeyPress, XK_Control_L), key(KeyPress, XK_z, true),
+                                        key(KeyRelease, XK_z, true), key(KeyRelease, XK_Control_L, true)};
+    EXPECT_EQ(m_Client.receiveExactly(want.size()), want);
 }
 
 } // namespace
