@@ -497,9 +497,20 @@ TEST_F(HostDesktop, ForegroundWindowAndItsProcess)
     EXPECT_NE(lines[1].find("cannot be read"), std::string::npos) << lines[1];
 }
 
-void waitForLogLines(std::size_t count)
+// The log lines about the foreground window (where udev does not run, another says so).
+std::vector<std::string> foregroundLines()
 {
-    for (int i = 0; i < 1500 && PlatformLog::capturedLines().size() < count; ++i)
+    std::vector<std::string> lines;
+    for (const std::string& line : PlatformLog::capturedLines()) {
+        if (line.find("foreground window") != std::string::npos)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+void waitForForegroundLines(std::size_t count)
+{
+    for (int i = 0; i < 1500 && foregroundLines().size() < count; ++i)
         usleep(2000);
 }
 
@@ -523,9 +534,9 @@ TEST_F(HostDesktop, ForegroundReportsInOrder)
     m_Client.setActiveWindow(first);
     reports.waitFor(1);
     m_Client.setActiveWindow(withoutProcess); // skipped, with a log line
-    waitForLogLines(1);
+    waitForForegroundLines(1);
     m_Client.setActiveWindow(gone); // skipped, with a log line
-    waitForLogLines(2);
+    waitForForegroundLines(2);
     m_Client.setActiveWindow(second);
     const std::vector<NativeEvent> events = reports.waitFor(2);
     // Nothing more arrives for the same window again.
@@ -543,7 +554,7 @@ TEST_F(HostDesktop, ForegroundReportsInOrder)
     }
     EXPECT_EQ(events[0].copyDataText(), imageOf(getpid()));
     EXPECT_EQ(events[1].copyDataText(), imageOf(child.pid()));
-    const std::vector<std::string> lines = PlatformLog::capturedLines();
+    const std::vector<std::string> lines = foregroundLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("names no process"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("was gone"), std::string::npos) << lines[1];
