@@ -52,7 +52,7 @@ public:
     bool available()
     {
         probe();
-        return m_Available;
+        return m_Available && !m_Connection->lost();
     }
 
     std::uint32_t send(std::uint32_t count, const InputRecord* records)

@@ -36,7 +36,7 @@ public:
     bool available()
     {
         probe();
-        return m_Connection->display() != nullptr;
+        return m_Connection->display() != nullptr && !m_Connection->lost();
     }
 
     WindowHandle activeWindow()

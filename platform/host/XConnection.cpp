@@ -20,6 +20,7 @@ struct ErrorBook {
     std::mutex mutex;
     std::map<Display*, int> lastError;
     XErrorHandler previous = nullptr;
+    XIOErrorHandler previousIo = nullptr;
 };
 
 ErrorBook& errorBook()
@@ -44,14 +45,31 @@ int keepError(Display* display, XErrorEvent* error)
     return previous ? previous(display, error) : 0;
 }
 
-void installErrorHandler()
+// A broken connection of ours returns to Xlib, which then calls the connection's exit
+// handler (XConnection::onLost) instead of ending the process.
+int keepIoError(Display* display)
+{
+    ErrorBook& book = errorBook();
+    XIOErrorHandler previous = nullptr;
+    {
+        std::lock_guard lock(book.mutex);
+        if (book.lastError.count(display) != 0)
+            return 0;
+        previous = book.previousIo;
+    }
+    return previous ? previous(display) : 0;
+}
+
+void installErrorHandlers()
 {
     static std::once_flag installed;
     std::call_once(installed, [] {
         const XErrorHandler previous = XSetErrorHandler(keepError);
+        const XIOErrorHandler previousIo = XSetIOErrorHandler(keepIoError);
         ErrorBook& book = errorBook();
         std::lock_guard lock(book.mutex);
         book.previous = previous;
+        book.previousIo = previousIo;
     });
 }
 
@@ -83,15 +101,23 @@ XConnection::XConnection()
         logNoDisplay(name);
         return;
     }
-    installErrorHandler();
+    installErrorHandlers();
     m_Display = XOpenDisplay(name);
     if (m_Display == nullptr) {
         logNoDisplay(name);
         return;
     }
+    XSetIOErrorExitHandler(m_Display, &XConnection::onLost, this);
     ErrorBook& book = errorBook();
     std::lock_guard lock(book.mutex);
     book.lastError[m_Display] = 0;
+}
+
+void XConnection::onLost(Display* /*display*/, void* connection)
+{
+    static_cast<XConnection*>(connection)->m_Lost.store(true, std::memory_order_release);
+    PlatformLog::once("x11-lost", "the connection to the X display was lost: keys and mouse functions are no "
+                                  "longer delivered and the foreground application is no longer followed");
 }
 
 XConnection::~XConnection()

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -9,7 +10,8 @@ namespace platform {
 
 // One connection to the X display named by DISPLAY, for one user at a time (the owner
 // serialises its calls). A failed request never ends the process: the connection's errors
-// are kept (lastError()) instead of going to Xlib's default handler, which would exit. When
+// are kept (takeError()) instead of going to Xlib's default handler, which would exit; and a
+// connection the server dropped is lost() (one log line), its calls then doing nothing. When
 // there is no display (no DISPLAY, a Wayland session without XWayland, a refused
 // connection) display() is null and the log says why, once per process.
 class XConnection {
@@ -20,6 +22,8 @@ public:
     XConnection& operator=(const XConnection&) = delete;
 
     Display* display() const { return m_Display; }
+    // The server went away (or the connection broke): nothing is delivered any more.
+    bool lost() const { return m_Lost.load(std::memory_order_acquire); }
     Window root() const;
     Atom atom(const char* name) const;
 
@@ -35,6 +39,9 @@ public:
 
 private:
     Display* m_Display = nullptr;
+    std::atomic<bool> m_Lost{false};
+
+    static void onLost(Display* display, void* connection);
 };
 
 } // namespace platform

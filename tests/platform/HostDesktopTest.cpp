@@ -2,15 +2,16 @@
 // to a client window of the test, the foreground window and its process read as a window
 // manager leaves them, and the foreground reports of the watching thread.
 
+// Before Xlib, whose macros (None, Bool) break its templates.
+#include <gtest/gtest.h>
+
 #include "platform/InputInjector.h"
 #include "platform/PlatformLog.h"
 #include "platform/SystemInput.h"
 #include "platform/SystemNotifications.h"
 #include "platform/WindowSystem.h"
+#include "platform/host/XConnection.h"
 #include "tests/platform/XvfbDisplay.h"
-
-// Before Xlib, whose macros (None, Bool) break its templates.
-#include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -28,6 +29,7 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <mutex>
@@ -399,6 +401,31 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRecordCase{"ThirdExtraButton", makeMouseInput(0, 0, MouseEventXDown, 3), "means nothing"},
                     BadRecordCase{"HardwareRecord", withType(keyDown('A'), 2), "unknown type 2"}),
     [](const testing::TestParamInfo<BadRecordCase>& info) { return std::string(info.param.name); });
+
+// A server that goes away ends nothing: the connection is lost, with one log line, and its
+// calls do nothing from then on.
+TEST_F(HostDesktop, ServerGoingAwayEndsNothing)
+{
+    int server = 0;
+    const int number = platformtest::XvfbDisplay::launchAnother(server);
+    ASSERT_GE(number, 0);
+    const std::string ours = std::getenv("DISPLAY");
+    setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+    XConnection connection;
+    setenv("DISPLAY", ours.c_str(), 1);
+    ASSERT_NE(connection.display(), nullptr);
+    EXPECT_FALSE(connection.lost());
+    kill(server, SIGKILL);
+    waitpid(server, nullptr, 0);
+    unsigned long value = 0;
+    EXPECT_FALSE(connection.cardinalProperty(connection.root(), connection.atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, value));
+    XSync(connection.display(), False);
+    EXPECT_TRUE(connection.lost());
+    EXPECT_EQ(XPending(connection.display()), 0);
+    const std::vector<std::string> lines = PlatformLog::capturedLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("connection to the X display was lost"), std::string::npos) << lines[0];
+}
 
 // A child process whose image is not the test's own: /usr/bin/sleep, or whatever "sleep" is.
 class SleepingChild {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -35,21 +36,18 @@ int readDisplayNumber(int fd)
     return text.empty() ? -1 : std::atoi(text.c_str());
 }
 
-} // namespace
-
-bool XvfbDisplay::start()
+// Starts Xvfb; its display number (-1 when it did not start) and its process.
+int launch(pid_t& server)
 {
-    unsetenv("DISPLAY");
     int fds[2];
-    if (pipe(fds) != 0) {
-        g_why = "no pipe";
-        return false;
-    }
+    if (pipe(fds) != 0)
+        return -1;
     const pid_t parent = getpid();
     const pid_t child = fork();
     if (child < 0) {
-        g_why = "no fork";
-        return false;
+        close(fds[0]);
+        close(fds[1]);
+        return -1;
     }
     if (child == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -70,12 +68,35 @@ bool XvfbDisplay::start()
     close(fds[0]);
     if (number < 0) {
         kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+        return -1;
+    }
+    server = child;
+    return number;
+}
+
+} // namespace
+
+bool XvfbDisplay::start()
+{
+    unsetenv("DISPLAY");
+    pid_t server = 0;
+    const int number = launch(server);
+    if (number < 0) {
         g_why = "Xvfb did not start (is package xvfb installed?)";
         return false;
     }
     setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
     g_running = true;
     return true;
+}
+
+int XvfbDisplay::launchAnother(int& pid)
+{
+    pid_t server = 0;
+    const int number = launch(server);
+    pid = server;
+    return number;
 }
 
 bool XvfbDisplay::isRunning()

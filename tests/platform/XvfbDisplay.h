@@ -14,6 +14,10 @@ public:
     static bool start();
     static bool isRunning();
     static std::string why();
+
+    // Another server, for a test that ends it: its display number (-1 when it did not start)
+    // and its process.
+    static int launchAnother(int& pid);
 };
 
 } // namespace platformtest
