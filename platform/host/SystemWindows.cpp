@@ -54,8 +54,8 @@ public:
             unsigned long window = None;
             if (!m_Connection->cardinalProperty(m_Connection->root(), m_ActiveWindowAtom, XA_WINDOW, window)) {
                 PlatformLog::once("x11-no-active-window",
-                                  "the window manager sets no _NET_ACTIVE_WINDOW: the foreground application "
-                                  "is not followed");
+                                  "the window manager sets no _NET_ACTIVE_WINDOW: no foreground application is "
+                                  "reported while it sets none");
                 window = None;
             }
             m_Active = window;

@@ -11,6 +11,7 @@
 #include "platform/SystemNotifications.h"
 #include "platform/WindowSystem.h"
 #include "platform/host/XConnection.h"
+#include "tests/platform/XDesktopClient.h"
 #include "tests/platform/XvfbDisplay.h"
 
 #include <X11/Xatom.h>
@@ -72,43 +73,13 @@ Received button(int type, unsigned number)
     return Received{type, number, false};
 }
 
-// A client of the virtual display: one connection, windows with key and button events.
-class Client {
+// A client of the virtual display that also reads what its windows receive.
+class Client : public platformtest::XDesktopClient {
 public:
-    Client() : m_Display(XOpenDisplay(nullptr)) {}
-    ~Client()
-    {
-        if (m_Display)
-            XCloseDisplay(m_Display);
-    }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-
-    Display* display() const { return m_Display; }
-    Window root() const { return DefaultRootWindow(m_Display); }
-
-    // A mapped window at (x, y), 200 x 200, that takes key and button events.
-    Window openWindow(int x, int y, const char* className = "StyloraTest")
-    {
-        const Window window = XCreateSimpleWindow(m_Display, root(), x, y, 200, 200, 0, 0, 0);
-        XSelectInput(m_Display, window,
-                     KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
-        XClassHint hint{const_cast<char*>("stylora-test"), const_cast<char*>(className)};
-        XSetClassHint(m_Display, window, &hint);
-        XMapWindow(m_Display, window);
-        for (XEvent event;;) { // no window manager: mapped at once
-            XWindowEvent(m_Display, window, StructureNotifyMask, &event);
-            if (event.type == MapNotify)
-                break;
-        }
-        XSync(m_Display, False);
-        return window;
-    }
-
     void focus(Window window)
     {
-        XSetInputFocus(m_Display, window, RevertToParent, CurrentTime);
-        XSync(m_Display, False);
+        XSetInputFocus(display(), window, RevertToParent, CurrentTime);
+        XSync(display(), False);
     }
 
     // The key and button events that arrive within the wait, up to count of them.
@@ -117,16 +88,16 @@ public:
         std::vector<Received> received;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
         while (received.size() < count) {
-            if (XPending(m_Display) == 0) {
+            if (XPending(display()) == 0) {
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     end - std::chrono::steady_clock::now());
-                pollfd waiting{ConnectionNumber(m_Display), POLLIN, 0};
+                pollfd waiting{ConnectionNumber(display()), POLLIN, 0};
                 if (left.count() <= 0 || poll(&waiting, 1, int(left.count())) <= 0)
                     break;
                 continue;
             }
             XEvent event;
-            XNextEvent(m_Display, &event);
+            XNextEvent(display(), &event);
             switch (event.type) {
             case MappingNotify:
                 XRefreshKeyboardMapping(&event.xmapping);
@@ -160,29 +131,8 @@ public:
         Window rootBack = None, child = None;
         int wx = 0, wy = 0;
         unsigned mask = 0;
-        XQueryPointer(m_Display, root(), &rootBack, &child, &x, &y, &wx, &wy, &mask);
+        XQueryPointer(display(), root(), &rootBack, &child, &x, &y, &wx, &wy, &mask);
     }
-
-    // As a window manager does: the root's _NET_ACTIVE_WINDOW.
-    void setActiveWindow(Window window)
-    {
-        const unsigned long value = window;
-        XChangeProperty(m_Display, root(), atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&value), 1);
-        XSync(m_Display, False);
-    }
-
-    void setProcessId(Window window, unsigned long pid)
-    {
-        XChangeProperty(m_Display, window, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&pid), 1);
-        XSync(m_Display, False);
-    }
-
-    Atom atom(const char* name) { return XInternAtom(m_Display, name, False); }
-
-private:
-    Display* m_Display;
 };
 
 std::uint32_t send(const std::vector<InputRecord>& records)
