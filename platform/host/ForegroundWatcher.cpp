@@ -32,9 +32,7 @@ ForegroundWatcher::ForegroundWatcher()
     XSync(display, False); // watching from here on
     unsigned long active = None;
     if (!m_Connection.cardinalProperty(m_Connection.root(), m_ActiveWindowAtom, XA_WINDOW, active))
-        PlatformLog::once("x11-no-active-window",
-                          "the window manager sets no _NET_ACTIVE_WINDOW: no foreground application is reported "
-                          "while it sets none");
+        XConnection::logNoActiveWindow();
     // The window in front at start is not a change: the first report comes with the next one.
     m_LastWindow = active;
 }

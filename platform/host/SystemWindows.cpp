@@ -53,9 +53,7 @@ public:
         if (!m_ActiveKnown) {
             unsigned long window = None;
             if (!m_Connection->cardinalProperty(m_Connection->root(), m_ActiveWindowAtom, XA_WINDOW, window)) {
-                PlatformLog::once("x11-no-active-window",
-                                  "the window manager sets no _NET_ACTIVE_WINDOW: no foreground application is "
-                                  "reported while it sets none");
+                XConnection::logNoActiveWindow();
                 window = None;
             }
             m_Active = window;

@@ -130,6 +130,12 @@ XConnection::~XConnection()
     book.lastError.erase(m_Display);
 }
 
+void XConnection::logNoActiveWindow()
+{
+    PlatformLog::once("x11-no-active-window", "the window manager sets no _NET_ACTIVE_WINDOW: no foreground "
+                                              "application is reported while it sets none");
+}
+
 Window XConnection::root() const
 {
     return m_Display ? DefaultRootWindow(m_Display) : None;

@@ -33,6 +33,9 @@ public:
     // The class part of the window's WM_CLASS; empty when it has none or is gone.
     std::string windowClass(Window window) const;
 
+    // Says once in the log that the window manager sets no _NET_ACTIVE_WINDOW.
+    static void logNoActiveWindow();
+
     // The error code of the last failed request on this connection since the last call to
     // takeError(), 0 when none; clears it.
     int takeError();
