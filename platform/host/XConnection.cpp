@@ -23,10 +23,11 @@ struct ErrorBook {
     XIOErrorHandler previousIo = nullptr;
 };
 
+// Never destroyed: connections kept in statics close after the other statics are gone.
 ErrorBook& errorBook()
 {
-    static ErrorBook book;
-    return book;
+    static ErrorBook* const book = new ErrorBook;
+    return *book;
 }
 
 int keepError(Display* display, XErrorEvent* error)
