@@ -356,6 +356,11 @@ INSTANTIATE_TEST_SUITE_P(
 // calls do nothing from then on.
 TEST_F(HostDesktop, ServerGoingAwayEndsNothing)
 {
+#ifdef __SANITIZE_THREAD__
+    // On this path libX11 releases its display lock once more after the connection broke,
+    // which ThreadSanitizer reports as an unlock of an unlocked mutex.
+    GTEST_SKIP() << "libX11's broken-connection path under ThreadSanitizer";
+#endif
     int server = 0;
     const int number = platformtest::XvfbDisplay::launchAnother(server);
     ASSERT_GE(number, 0);
