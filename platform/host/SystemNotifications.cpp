@@ -23,16 +23,22 @@ class Watching {
 public:
     // The sources are set up before the thread starts: whatever happens after the call is
     // seen.
-    Watching() : m_Stop(eventfd(0, EFD_CLOEXEC)), m_Thread([this] { run(); }) {}
+    // Without a display and without udev there is nothing to wait for, and no thread.
+    Watching() : m_Stop(eventfd(0, EFD_CLOEXEC))
+    {
+        if (m_Stop >= 0 && (m_Foreground.fd() >= 0 || m_Hidraw.fd() >= 0))
+            m_Thread = std::thread([this] { run(); });
+    }
 
     ~Watching()
     {
         const std::uint64_t one = 1;
-        if (m_Stop >= 0 && write(m_Stop, &one, sizeof one) < 0) {
-            // A counter write cannot fail short of a closed descriptor; the thread then
-            // ends at its next wake-up.
+        if (m_Thread.joinable()) {
+            if (write(m_Stop, &one, sizeof one) < 0) {
+                // A counter write cannot fail on an open event descriptor.
+            }
+            m_Thread.join();
         }
-        m_Thread.join();
         if (m_Stop >= 0)
             close(m_Stop);
     }
@@ -66,18 +72,23 @@ private:
     void run()
     {
         pollfd fds[3] = {{m_Stop, POLLIN, 0}, {m_Foreground.fd(), POLLIN, 0}, {m_Hidraw.fd(), POLLIN, 0}};
-        while (m_Stop >= 0) {
+        for (;;) {
             while (m_Foreground.hasQueuedEvents())
                 tell(m_Foreground.read());
             if (poll(fds, 3, -1) < 0)
                 continue; // interrupted by a signal
             if (fds[0].revents != 0)
                 return;
-            if (fds[1].revents & (POLLERR | POLLHUP))
-                fds[1].fd = -1; // the display went away
+            // A source whose descriptor broke (the display went away) is dropped, so that
+            // the loop does not spin on it.
+            constexpr short kBroken = POLLERR | POLLHUP | POLLNVAL;
+            if (fds[1].revents & kBroken)
+                fds[1].fd = -1;
             else if (fds[1].revents != 0)
                 tell(m_Foreground.read());
-            if (fds[2].revents != 0)
+            if (fds[2].revents & kBroken)
+                fds[2].fd = -1;
+            else if (fds[2].revents != 0)
                 tell(m_Hidraw.read());
         }
     }
