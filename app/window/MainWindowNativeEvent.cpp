@@ -5,6 +5,7 @@
 
 #include "app/window/MainWindow.h"
 
+#include "app/window/NativeEventQueue.h"
 #include "app/window/form/Ui_MainWindow.h"
 #include "engine/action/ForegroundApp.h"
 #include "engine/devices/CTablet.h"
@@ -81,12 +82,12 @@ void MainWindow::OnForegroundAppReport(const QByteArray& text)
 void MainWindow::WatchHotplug()
 {
     // The bus may be changed on any thread, and the desktop's notifications come on their
-    // watching thread: the event reaches the window through its queue.
-    const auto queue = [this](const platform::NativeEvent& event) {
-        QMetaObject::invokeMethod(this, [this, event] { HandleNativeEvent(event); }, Qt::QueuedConnection);
-    };
-    platform::SimulatedHidBus::instance().setListener(queue);
-    platform::SystemNotifications::setListener(queue);
+    // watching thread: the event reaches the window through its queue. The queue is the
+    // window's child and outlives the listeners (UnwatchHotplug runs in the destructor).
+    auto* queue = new NativeEventQueue([this](const platform::NativeEvent& event) { HandleNativeEvent(event); }, this);
+    const auto post = [queue](const platform::NativeEvent& event) { queue->post(event); };
+    platform::SimulatedHidBus::instance().setListener(post);
+    platform::SystemNotifications::setListener(post);
     // Called with g_TabletsMutex held, right before the device frees the records.
     RecordHolders::SetHook([this](CTablet* tablet, RecordHolders::Freed freed) {
         for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {
