@@ -10,17 +10,6 @@
 #include <string>
 
 namespace platform {
-namespace {
-
-std::string hexWindow(Window window)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%lx", window);
-    return text;
-}
-
-} // namespace
-
 ForegroundWatcher::ForegroundWatcher()
 {
     Display* display = m_Connection.display();
@@ -75,11 +64,11 @@ std::optional<NativeEvent> ForegroundWatcher::reportActiveWindow()
     unsigned long pid = 0;
     const bool hasPid = m_Connection.cardinalProperty(active, m_PidAtom, XA_CARDINAL, pid);
     if (m_Connection.takeError() != 0) {
-        PlatformLog::write("the foreground window " + hexWindow(active) + " was gone before it could be asked: skipped");
+        PlatformLog::write("the foreground window " + XConnection::windowText(active) + " was gone before it could be asked: skipped");
         return std::nullopt;
     }
     if (!hasPid || pid == 0 || pid > UINT_MAX) {
-        PlatformLog::write("the foreground window " + hexWindow(active) + " names no process (_NET_WM_PID): skipped");
+        PlatformLog::write("the foreground window " + XConnection::windowText(active) + " names no process (_NET_WM_PID): skipped");
         return std::nullopt;
     }
     char path[PATH_MAX];

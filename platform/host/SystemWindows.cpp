@@ -24,13 +24,6 @@
 namespace platform {
 namespace {
 
-std::string hexWindow(WindowHandle window)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(window));
-    return text;
-}
-
 class XDesktop {
 public:
     bool available()
@@ -69,7 +62,7 @@ public:
         unsigned long pid = 0;
         const bool found = m_Connection->cardinalProperty(Window(window), m_PidAtom, XA_CARDINAL, pid);
         if (m_Connection->takeError() != 0) {
-            PlatformLog::once("window-gone-" + hexWindow(window), "window " + hexWindow(window) + " is gone: no process for it");
+            PlatformLog::once("window-gone-" + XConnection::windowText(Window(window)), "window " + XConnection::windowText(Window(window)) + " is gone: no process for it");
             return 0;
         }
         return found ? static_cast<std::uint32_t>(pid) : 0;
@@ -81,7 +74,7 @@ public:
             return {};
         std::string name = m_Connection->windowClass(Window(window));
         if (m_Connection->takeError() != 0) {
-            PlatformLog::once("window-gone-" + hexWindow(window), "window " + hexWindow(window) + " is gone: no class for it");
+            PlatformLog::once("window-gone-" + XConnection::windowText(Window(window)), "window " + XConnection::windowText(Window(window)) + " is gone: no class for it");
             return {};
         }
         return name;

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -129,6 +130,13 @@ XConnection::~XConnection()
     ErrorBook& book = errorBook();
     std::lock_guard lock(book.mutex);
     book.lastError.erase(m_Display);
+}
+
+std::string XConnection::windowText(unsigned long window)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%lx", window);
+    return text;
 }
 
 void XConnection::logNoActiveWindow()

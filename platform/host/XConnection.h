@@ -33,6 +33,8 @@ public:
     // The class part of the window's WM_CLASS; empty when it has none or is gone.
     std::string windowClass(Window window) const;
 
+    // A window id as the log writes it: "0x1e00004".
+    static std::string windowText(unsigned long window);
     // Says once in the log that the window manager sets no _NET_ACTIVE_WINDOW.
     static void logNoActiveWindow();
 
