@@ -50,11 +50,14 @@ void InputInjector::setRecordingForTesting(bool on)
 
 bool InputInjector::isRecording()
 {
-    if (!SystemInput::isAvailable())
-        return true;
-    Recorder& r = recorder();
-    std::lock_guard lock(r.mutex);
-    return r.recording;
+    {
+        // A test's recording asks nothing of the system (no connection to a display).
+        Recorder& r = recorder();
+        std::lock_guard lock(r.mutex);
+        if (r.recording)
+            return true;
+    }
+    return !SystemInput::isAvailable();
 }
 
 std::vector<InputRecord> InputInjector::recordedInputs()

@@ -19,8 +19,12 @@ enum MouseEventFlag : std::uint32_t {
     MouseEventRightUp = 0x0010,
     MouseEventMiddleDown = 0x0020,
     MouseEventMiddleUp = 0x0040,
+    MouseEventXDown = 0x0080, // mouseData: 1 the first extra button, 2 the second
+    MouseEventXUp = 0x0100,
     MouseEventWheel = 0x0800,
     MouseEventHWheel = 0x1000,
+    MouseEventMoveNoCoalesce = 0x2000,
+    MouseEventVirtualDesk = 0x4000,
     MouseEventAbsolute = 0x8000
 };
 

@@ -52,9 +52,10 @@ std::size_t copyText(std::string_view text, char* buffer, std::size_t size)
 
 bool WindowSystem::isSimulated()
 {
-    if (!SystemWindows::isAvailable())
+    // A test's simulation asks nothing of the system (no connection to a display).
+    if (desktop().simulated.load(std::memory_order_acquire))
         return true;
-    return desktop().simulated.load(std::memory_order_acquire);
+    return !SystemWindows::isAvailable();
 }
 
 WindowHandle WindowSystem::foregroundWindow()

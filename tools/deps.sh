@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config lld ccache
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
           libhidapi-dev googletest libbenchmark-dev valgrind
+          libx11-dev libxtst-dev libudev-dev  # the desktop: XTEST input, X11 windows, udev hot plug
           fonts-noto-core  # the program's fonts (Noto Sans), compiled into its resources
           xvfb xauth)  # xvfb-run: the main program on a virtual display
 for option in "$@"; do

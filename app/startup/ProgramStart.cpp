@@ -6,6 +6,7 @@
 #include "ui/language/LanguageText.h"
 #include "app/startup/SingleApplication.h"
 #include "app/startup/UserFolderSetup.h"
+#include "platform/PlatformLog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +36,9 @@ void ProgramStart::PrepareProcess(QApplication& app, UserFolderSetup& userFolder
     userFolder.Prepare(QDir::homePath());
     SetLogEchoToStandardError(!userFolder.SettingsKept());
     qInstallMessageHandler(LogMessageHandler);
+    // The platform layer's lines (no X display, a key without a keysym, ...) go to the log.
+    platform::PlatformLog::setSink(
+        [](std::string_view line) { qInfo("%.*s", static_cast<int>(line.size()), line.data()); });
     userFolder.LogOutcome();
     LoadStyleSheet(app, StyleSheetPath);
     LoadFonts(app, BoldFontPath, RegularFontPath);

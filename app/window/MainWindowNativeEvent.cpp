@@ -1,15 +1,18 @@
 // The settings window's system notifications: the translation of the system's messages into
 // platform::NativeEvent, the display change, power events, the session agent's foreground
-// application, and where the host's simulated HID bus reports its arrivals and removals.
+// application, and where the host's simulated HID bus and the desktop's own notifications
+// (platform::SystemNotifications: X11's foreground window, udev's hidraw devices) report.
 
 #include "app/window/MainWindow.h"
 
+#include "app/window/NativeEventQueue.h"
 #include "app/window/form/Ui_MainWindow.h"
 #include "engine/action/ForegroundApp.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/RecordHolders.h"
 #include "platform/NativeEvent.h"
 #include "platform/SimulatedHidBus.h"
+#include "platform/SystemNotifications.h"
 #include "platform/WindowSystem.h"
 #include "records/SettingsRecords.h"
 #include "settings/CGlobalData.h"
@@ -78,10 +81,13 @@ void MainWindow::OnForegroundAppReport(const QByteArray& text)
 
 void MainWindow::WatchHotplug()
 {
-    // The bus may be changed on any thread: the event reaches the window through its queue.
-    platform::SimulatedHidBus::instance().setListener([this](const platform::NativeEvent& event) {
-        QMetaObject::invokeMethod(this, [this, event] { HandleNativeEvent(event); }, Qt::QueuedConnection);
-    });
+    // The bus may be changed on any thread, and the desktop's notifications come on their
+    // watching thread: the event reaches the window through its queue. The queue is the
+    // window's child and outlives the listeners (UnwatchHotplug runs in the destructor).
+    auto* queue = new NativeEventQueue([this](const platform::NativeEvent& event) { HandleNativeEvent(event); }, this);
+    const auto post = [queue](const platform::NativeEvent& event) { queue->post(event); };
+    platform::SimulatedHidBus::instance().setListener(post);
+    platform::SystemNotifications::setListener(post);
     // Called with g_TabletsMutex held, right before the device frees the records.
     RecordHolders::SetHook([this](CTablet* tablet, RecordHolders::Freed freed) {
         for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {
@@ -100,5 +106,6 @@ void MainWindow::WatchHotplug()
 void MainWindow::UnwatchHotplug()
 {
     platform::SimulatedHidBus::instance().setListener({});
+    platform::SystemNotifications::setListener({});
     RecordHolders::SetHook({});
 }

@@ -2,8 +2,9 @@
 
 namespace platform {
 
-// The host sends no device-interface messages: hot plug is noticed by other means, and the
-// registration always succeeds.
+// The host sends no device-interface messages: hot plug reaches the window through
+// SystemNotifications (udev's hidraw events) and the simulated HID bus, and the registration
+// always succeeds.
 bool SystemDeviceNotification::registerWindow(WindowHandle /*window*/, DeviceInterfaceClass /*interfaceClass*/,
                                               std::uint32_t* errorCode)
 {

@@ -1,8 +1,8 @@
 // The settings window's hot plug and system notifications: the service events on arrivals,
 // removal with the hand-over of a page to a receiver that still reaches the device, the
 // receiver's removal, a device at a path longer than DevicePath, resume from sleep, the
-// display change and its timer, the session agent's foreground reports, and the device pages
-// dropping their record pointers when the records are freed.
+// display change and its timer, the session agent's foreground reports and the X11 desktop's,
+// and the device pages dropping their record pointers when the records are freed.
 //
 // The devices are CTablets put in their slots by hand (WindowDevices.h) or simulated devices
 // on the simulated HID bus, which tells the window of their arrival and removal. The service's
@@ -23,21 +23,31 @@
 #include "platform/NativeEvent.h"
 #include "platform/Registry.h"
 #include "platform/SimulatedHidBus.h"
+#include "platform/SystemNotifications.h"
 #include "platform/WindowSystem.h"
 #include "platform/HidEnumerator.h"
 #include "settings/CGlobalData.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/app/WindowDevices.h"
+#include "tests/platform/XDesktopClient.h"
+#include "tests/platform/XvfbDisplay.h"
 #include "ui/functions/QAppItemWidget.h"
 #include "ui/pen/PentabletWidget.h"
 #include "ui/pen/QPrefenceItemWidget.h"
 #include "ui/remote/RemoteWidget.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QListWidget>
 #include <QMutexLocker>
 #include <QTimer>
 #include <QtTest>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -130,6 +140,7 @@ private slots:
     void foregroundCopyDataIsReadWithinItsSize_data();
     void foregroundCopyDataIsReadWithinItsSize();
     void settingsWindowInFrontReportsTheSelectedApplication();
+    void desktopForegroundSwitchesTheApplication();
     void remoteDefaultGroup_data();
     void remoteDefaultGroup();
     void freedRecordsLeaveNoPointerInThePages_data();
@@ -554,6 +565,42 @@ void HotplugTest::settingsWindowInFrontReportsTheSelectedApplication()
     platform::WindowSystem::setForegroundWindowForTesting(handle + 1);
     Report(window, "C:\\Windows\\notepad.exe");
     QCOMPARE(ForegroundApp::current(), QStringLiteral("C:\\Windows\\notepad.exe"));
+}
+
+// The desktop's own foreground window (X11, on a virtual server of the test's) reaches the
+// window through the desktop's notifications, as the session agent's report does on Windows.
+void HotplugTest::desktopForegroundSwitchesTheApplication()
+{
+    int server = 0;
+    const int number = platformtest::XvfbDisplay::launchAnother(server);
+    if (number < 0)
+        QSKIP("Xvfb does not start here");
+    const bool hadDisplay = qEnvironmentVariableIsSet("DISPLAY");
+    const QByteArray oldDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":" + QByteArray::number(number));
+    platform::WindowSystem::setSimulatedForTesting(true);
+    platform::SystemNotifications::setWatchingForTesting(true);
+    const auto restore = qScopeGuard([&] {
+        platform::SystemNotifications::setWatchingForTesting(false);
+        kill(server, SIGKILL);
+        waitpid(server, nullptr, 0);
+        if (hadDisplay)
+            qputenv("DISPLAY", oldDisplay);
+        else
+            qunsetenv("DISPLAY");
+    });
+    const QString own = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    CGlobalData::g_Applist.append(own);
+
+    platformtest::XDesktopClient client;
+    QVERIFY(client.display());
+    const unsigned long application = client.openWindow(0, 0);
+    client.setProcessId(application, unsigned(getpid()));
+    MainWindow window;
+    QSignalSpy changes(&window, &MainWindow::CurAppChange);
+    client.setActiveWindow(application);
+    QTRY_COMPARE(ForegroundApp::current(), own);
+    QTRY_COMPARE(changes.count(), 1);
 }
 
 void HotplugTest::remoteDefaultGroup_data()

@@ -15,6 +15,7 @@
 #include "engine/devices/ScreenTables.h"
 #include "engine/devices/TabletSlots.h"
 #include "platform/HidDevice.h"
+#include "platform/InputInjector.h"
 #include "platform/SimulatedHidDevice.h"
 #include "settings/CGlobalData.h"
 
@@ -83,6 +84,8 @@ bool PenRoad::start(QString* error)
     CGlobalData::SetUserFolder(m_pUserFolder->path());
     layOutScreens();
     m_pOutput = std::make_unique<VirtualOutput>(m_Options.keepLines);
+    if (m_Options.deliverInput)
+        platform::InputInjector::setRecordingForTesting(false);
     if (!m_pOutput->isOpen())
         return fail(QStringLiteral("the virtual HID device did not open"));
     {

@@ -41,6 +41,9 @@ struct PenRoadOptions {
     // A drawing application in the foreground with an open Wintab context (lcOptions);
     // 0: none.
     quint32 wintabContextOptions = 0;
+    // Injected input goes to the system (on the host: the X display, through XTEST) instead
+    // of being recorded; no "input" lines then. Where the system takes none, it is recorded.
+    bool deliverInput = false;
 };
 
 class PenRoad {

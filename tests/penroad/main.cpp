@@ -12,7 +12,10 @@
 // Standard output holds these lines only; start-up traces and errors go to standard error.
 //
 //   penroad [--pid 0x5201] [--string100 HEX] [--string110 HEX] [--screen 1920x1080 ...]
-//           [--config FILE] [--wintab-context OPTIONS]
+//           [--config FILE] [--wintab-context OPTIONS] [--deliver-input]
+//
+// --deliver-input sends the injected input to the desktop (the X display named by DISPLAY)
+// instead of printing it.
 
 #include "engine/output/DebugPrint.h"
 #include "simulation/ReportScript.h"
@@ -71,7 +74,9 @@ int main(int argc, char* argv[])
                                     QStringLiteral("Put a drawing application with an open Wintab context of these "
                                                    "options in the foreground."),
                                     QStringLiteral("options"));
-    parser.addOptions({pid, string100, string110, screen, config, wintab});
+    const QCommandLineOption deliver(QStringLiteral("deliver-input"),
+                                     QStringLiteral("Send injected input to the desktop instead of printing it."));
+    parser.addOptions({pid, string100, string110, screen, config, wintab, deliver});
     parser.process(app);
 
     PenRoadOptions options;
@@ -104,6 +109,7 @@ int main(int argc, char* argv[])
     options.appsDir = shipped + QStringLiteral("/apps/");
     if (parser.isSet(wintab) && (!parseNumber(parser.value(wintab), options.wintabContextOptions)))
         return fail(QStringLiteral("bad --wintab-context"));
+    options.deliverInput = parser.isSet(deliver);
 
     // Read the whole input first: a bad line stops before anything runs.
     std::vector<QByteArray> reports;

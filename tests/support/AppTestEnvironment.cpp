@@ -1,6 +1,7 @@
 #include "tests/support/AppTestEnvironment.h"
 
 #include "platform/Registry.h"
+#include "platform/SystemNotifications.h"
 #include "platform/UserProfile.h"
 #include "settings/StartupConfig.h"
 
@@ -41,10 +42,13 @@ AppTestEnvironment::AppTestEnvironment()
     qputenv("STYLORA_REGISTRY_DIR", QFile::encodeName(registryFolder()));
     qputenv("TMPDIR", QFile::encodeName(TempFolder(home())));
     platform::Registry::setStorageDirectory({});
+    // The desktop the tests run on (its foreground window, devices plugged in) steers none.
+    platform::SystemNotifications::setWatchingForTesting(false);
 }
 
 AppTestEnvironment::~AppTestEnvironment()
 {
+    platform::SystemNotifications::setWatchingForTesting(true);
     if (m_HadHome)
         qputenv("HOME", m_OldHome);
     else

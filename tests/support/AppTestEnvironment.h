@@ -4,7 +4,8 @@
 // into it while the object lives (and XDG_CONFIG_HOME is unset, so the user folder lies in the
 // home's ".config"), so that nothing a test runs writes the user's files, and the lock file
 // and socket that a killed program leaves go with the folder. Programs the test starts get the
-// same folders and the offscreen platform.
+// same folders and the offscreen platform. The desktop's own notifications (the foreground
+// window, devices plugged in) are not watched while it lives.
 
 #include <QByteArray>
 #include <QProcessEnvironment>
