@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -50,6 +51,18 @@ public:
     // folder (UserProfile::registryFolder, ~/.config/Stylora/registry by default).
     static void setStorageDirectory(std::string_view directory);
     static std::string storageDirectory();
+
+    // --- binary values and subkeys ---
+    // Reads a REG_BINARY value: at most maxBytes of it into data (a longer value is cut, as a
+    // fixed buffer would take it). WrongType for a value of another type.
+    static RegStatus readBinary(RegHive hive, std::string_view keyPath, std::string_view valueName,
+                                std::vector<std::uint8_t>& data, std::size_t maxBytes, RegView view = RegView::Default);
+    static RegStatus writeBinary(RegHive hive, std::string_view keyPath, std::string_view valueName,
+                                 const std::vector<std::uint8_t>& data, RegView view = RegView::Default);
+    // The names of the key's direct subkeys, in the system's order (the host sorts them
+    // without regard to case, as Windows lists them). NoKey when the key does not exist.
+    static RegStatus enumSubkeyNames(RegHive hive, std::string_view keyPath, std::vector<std::string>& names,
+                                     RegView view = RegView::Default);
 };
 
 } // namespace platform

@@ -15,6 +15,11 @@ public:
     static std::size_t windowClassName(WindowHandle window, char* buffer, std::size_t size);
     static bool processImagePath(std::uint32_t processId, char* buffer, std::size_t size);
     static bool postMessage(WindowHandle window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+
+    // --- window lookup and synchronous messages ---
+    static WindowHandle findWindow(std::string_view className, std::string_view title);
+    static bool sendMessageTimeout(WindowHandle window, std::uint32_t message, std::uint64_t wParam,
+                                   std::int64_t lParam, std::uint32_t timeoutMs);
 };
 
 } // namespace platform

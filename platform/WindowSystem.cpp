@@ -1,5 +1,6 @@
 #include "platform/WindowSystem.h"
 
+#include "platform/Clock.h"
 #include "platform/SystemWindows.h"
 
 #include <atomic>
@@ -14,6 +15,9 @@ namespace {
 struct SimulatedWindow {
     std::uint32_t processId = 0;
     std::string className;
+    std::string title;
+    bool hasTitle = false;
+    bool hung = false;
 };
 
 struct Desktop {
@@ -25,6 +29,7 @@ struct Desktop {
     std::map<WindowHandle, SimulatedWindow> windows;
     std::map<std::uint32_t, std::string> processes;
     std::vector<PostedMessage> posted;
+    std::vector<PostedMessage> sent;
 };
 
 Desktop& desktop()
@@ -120,7 +125,9 @@ void WindowSystem::addWindowForTesting(WindowHandle window, std::uint32_t proces
 {
     Desktop& d = desktop();
     std::lock_guard lock(d.mutex);
-    d.windows[window] = SimulatedWindow{processId, std::string(className)};
+    SimulatedWindow& entry = d.windows[window];
+    entry.processId = processId;
+    entry.className = std::string(className);
 }
 
 void WindowSystem::setForegroundWindowForTesting(WindowHandle window)
@@ -166,6 +173,65 @@ void WindowSystem::clearForTesting()
     d.windows.clear();
     d.processes.clear();
     d.posted.clear();
+    d.sent.clear();
+}
+
+WindowHandle WindowSystem::findWindow(std::string_view className, std::string_view title)
+{
+    if (!isSimulated())
+        return SystemWindows::findWindow(className, title);
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    for (const auto& [handle, window] : d.windows) {
+        if (window.hasTitle && window.className == className && window.title == title)
+            return handle;
+    }
+    return 0;
+}
+
+bool WindowSystem::sendMessageTimeout(WindowHandle window, std::uint32_t message, std::uint64_t wParam,
+                                      std::int64_t lParam, std::uint32_t timeoutMs)
+{
+    if (!isSimulated())
+        return SystemWindows::sendMessageTimeout(window, message, wParam, lParam, timeoutMs);
+    bool hung = false;
+    {
+        Desktop& d = desktop();
+        std::lock_guard lock(d.mutex);
+        const auto it = d.windows.find(window);
+        if (window == 0 || it == d.windows.end())
+            return false;
+        if (d.sent.size() < kRecordLimit)
+            d.sent.push_back(PostedMessage{window, message, wParam, lParam});
+        hung = it->second.hung;
+    }
+    // The wait for a window that never answers, outside the lock.
+    if (hung)
+        Clock::sleepMs(timeoutMs);
+    return !hung;
+}
+
+void WindowSystem::setWindowTitleForTesting(WindowHandle window, std::string_view title)
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    SimulatedWindow& entry = d.windows[window];
+    entry.title = std::string(title);
+    entry.hasTitle = true;
+}
+
+void WindowSystem::setWindowHungForTesting(WindowHandle window, bool hung)
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    d.windows[window].hung = hung;
+}
+
+std::vector<PostedMessage> WindowSystem::sentMessages()
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    return d.sent;
 }
 
 } // namespace platform

@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// The window class of a Qt 6.8 program's top-level windows (the UI companion's, the session
+// agent's), for findWindow.
+inline constexpr const char* kQtWindowClassName = "Qt680QWindowIcon";
+
 // A window handle as it travels between processes (8 bytes); 0 is no window.
 using WindowHandle = std::uint64_t;
 
@@ -58,6 +62,20 @@ public:
     static void clearForTesting();
 
     static constexpr std::size_t kRecordLimit = 65536;
+
+    // --- window lookup and synchronous messages ---
+    // The top-level window of that class and title (UTF-8, exact), 0 when there is none.
+    // The host's simulated desktop finds only windows a test gave a title.
+    static WindowHandle findWindow(std::string_view className, std::string_view title);
+    // Sends a message and waits for the window to handle it, at most timeoutMs (Windows:
+    // SendMessageTimeoutW, SMTO_ABORTIFHUNG). False when the window is gone, hung or did not
+    // answer in time. The simulated desktop records each message sent to a known window; a
+    // window marked hung costs a pause of timeoutMs on platform::Clock and gives false.
+    static bool sendMessageTimeout(WindowHandle window, std::uint32_t message, std::uint64_t wParam,
+                                   std::int64_t lParam, std::uint32_t timeoutMs);
+    static void setWindowTitleForTesting(WindowHandle window, std::string_view title);
+    static void setWindowHungForTesting(WindowHandle window, bool hung);
+    static std::vector<PostedMessage> sentMessages();
 };
 
 } // namespace platform

@@ -233,6 +233,37 @@ RegStatus Registry::deleteKey(RegHive hive, std::string_view keyPath, RegView)
     });
 }
 
+RegStatus Registry::readBinary(RegHive hive, std::string_view keyPath, std::string_view valueName,
+                               std::vector<std::uint8_t>& data, std::size_t maxBytes, RegView)
+{
+    host::RegistryFile::Binary stored;
+    const RegStatus status = readValue(hive, keyPath, valueName, stored);
+    if (status != RegStatus::Ok)
+        return status;
+    if (stored.size() > maxBytes)
+        stored.resize(maxBytes);
+    data = std::move(stored);
+    return RegStatus::Ok;
+}
+
+RegStatus Registry::writeBinary(RegHive hive, std::string_view keyPath, std::string_view valueName,
+                                const std::vector<std::uint8_t>& data, RegView)
+{
+    return writeValue(hive, keyPath, valueName, host::RegistryFile::Binary(data));
+}
+
+RegStatus Registry::enumSubkeyNames(RegHive hive, std::string_view keyPath, std::vector<std::string>& names, RegView)
+{
+    std::string key;
+    host::RegistryFile file;
+    if (!host::RegistryFile::normaliseKeyPath(keyPath, key) || !loadHive(hive, file))
+        return RegStatus::Failed;
+    if (!file.keyExists(key))
+        return RegStatus::NoKey;
+    names = file.subkeyNames(key);
+    return RegStatus::Ok;
+}
+
 void Registry::setStorageDirectory(std::string_view directory)
 {
     std::lock_guard lock(directoryMutex());

@@ -38,4 +38,15 @@ bool SystemWindows::postMessage(WindowHandle /*window*/, std::uint32_t /*message
     return false;
 }
 
+WindowHandle SystemWindows::findWindow(std::string_view /*className*/, std::string_view /*title*/)
+{
+    return 0;
+}
+
+bool SystemWindows::sendMessageTimeout(WindowHandle /*window*/, std::uint32_t /*message*/, std::uint64_t /*wParam*/,
+                                       std::int64_t /*lParam*/, std::uint32_t /*timeoutMs*/)
+{
+    return false;
+}
+
 } // namespace platform

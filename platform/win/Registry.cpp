@@ -177,6 +177,52 @@ RegStatus Registry::deleteKey(RegHive hive, std::string_view keyPath, RegView vi
     return result == ERROR_SUCCESS ? RegStatus::Ok : RegStatus::Failed;
 }
 
+RegStatus Registry::readBinary(RegHive hive, std::string_view keyPath, std::string_view valueName,
+                               std::vector<std::uint8_t>& data, std::size_t maxBytes, RegView view)
+{
+    DWORD type = 0;
+    std::vector<BYTE> stored;
+    if (RegStatus status = readValue(hive, keyPath, valueName, view, type, stored); status != RegStatus::Ok)
+        return status;
+    if (type != REG_BINARY)
+        return RegStatus::WrongType;
+    if (stored.size() > maxBytes)
+        stored.resize(maxBytes);
+    data.assign(stored.begin(), stored.end());
+    return RegStatus::Ok;
+}
+
+RegStatus Registry::writeBinary(RegHive hive, std::string_view keyPath, std::string_view valueName,
+                                const std::vector<std::uint8_t>& data, RegView view)
+{
+    KeyHandle key;
+    if (RegStatus status = createKey(hive, keyPath, view, key); status != RegStatus::Ok)
+        return status;
+    const LSTATUS result = RegSetValueExW(key.key, WinText::toWide(valueName).c_str(), 0, REG_BINARY,
+                                          data.empty() ? nullptr : data.data(), static_cast<DWORD>(data.size()));
+    return result == ERROR_SUCCESS ? RegStatus::Ok : RegStatus::Failed;
+}
+
+RegStatus Registry::enumSubkeyNames(RegHive hive, std::string_view keyPath, std::vector<std::string>& names,
+                                    RegView view)
+{
+    KeyHandle key;
+    if (RegStatus status = openKey(hive, keyPath, KEY_ENUMERATE_SUB_KEYS, view, key); status != RegStatus::Ok)
+        return status;
+    names.clear();
+    // Key names are at most 255 characters.
+    wchar_t name[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(std::size(name));
+        const LSTATUS result = RegEnumKeyExW(key.key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (result == ERROR_NO_MORE_ITEMS)
+            return RegStatus::Ok;
+        if (result != ERROR_SUCCESS)
+            return RegStatus::Failed;
+        names.push_back(WinText::toUtf8(std::wstring_view(name, length)));
+    }
+}
+
 void Registry::setStorageDirectory(std::string_view)
 {
 }

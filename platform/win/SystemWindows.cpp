@@ -1,5 +1,7 @@
 #include "platform/SystemWindows.h"
 
+#include "platform/win/WinText.h"
+
 #include <windows.h>
 
 namespace platform {
@@ -75,6 +77,24 @@ bool SystemWindows::processImagePath(std::uint32_t processId, char* buffer, std:
 bool SystemWindows::postMessage(WindowHandle window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam)
 {
     return PostMessageW(toHwnd(window), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)) != 0;
+}
+
+WindowHandle SystemWindows::findWindow(std::string_view className, std::string_view title)
+{
+    const std::wstring wideClass = WinText::toWide(className);
+    const std::wstring wideTitle = WinText::toWide(title);
+    return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(
+        FindWindowW(className.empty() ? nullptr : wideClass.c_str(), title.empty() ? nullptr : wideTitle.c_str())));
+}
+
+bool SystemWindows::sendMessageTimeout(WindowHandle window, std::uint32_t message, std::uint64_t wParam,
+                                       std::int64_t lParam, std::uint32_t timeoutMs)
+{
+    if (window == 0)
+        return false;
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(toHwnd(window), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam),
+                               SMTO_ABORTIFHUNG, timeoutMs, &answer) != 0;
 }
 
 } // namespace platform

@@ -322,6 +322,9 @@ const LanguageKeyText kRows[] = {
     { "Actions.308", "Pen Scroll" },
     { "Actions.309", "Click Lock" },
 
+    // The display-switch overlay's button on the pen display.
+    { "Actions.402", "Switch Display" },
+
     // The remote's display: a set without a name of its own ("RemoteWidget.Set" + A to E), a
     // dial mode without a name ("%d" is the mode's number) and the dial's ring functions
     // ("RemoteRing." + function id).
