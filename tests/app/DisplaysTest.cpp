@@ -77,12 +77,6 @@ std::string MonitorId(const char* model, int instance)
     return std::string("MONITOR\\") + model + "\\{4d36e96e-e325-11ce-bfc1-08002be10318}\\000" + std::to_string(instance);
 }
 
-QString NameOf(int record)
-{
-    QMutexLocker lock(&g_MappingMutex);
-    return RecordText(g_DisplayTable[record].MonitorName);
-}
-
 TABLETXMLDATA* Data(CTablet* tablet)
 {
     return tablet->GetTabletXmlData();
@@ -138,6 +132,13 @@ QByteArray Edid(std::initializer_list<std::pair<int, QByteArray>> parts, int siz
 std::vector<std::uint8_t> Bytes(const QByteArray& block)
 {
     return std::vector<std::uint8_t>(block.begin(), block.end());
+}
+
+// A colour read back from a premultiplied grab: each channel within 2 of the one painted.
+bool Near(const QColor& got, const QColor& painted)
+{
+    return qAbs(got.red() - painted.red()) <= 2 && qAbs(got.green() - painted.green()) <= 2
+        && qAbs(got.blue() - painted.blue()) <= 2 && qAbs(got.alpha() - painted.alpha()) <= 2;
 }
 
 // Lets the overlays' deferred deletes run.
@@ -549,7 +550,8 @@ void DisplaysTest::overlayPictures()
     frame.resize(400, 300);
     const QImage frameImage = frame.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     Save(frameImage, QStringLiteral("screen-select-area"));
-    QCOMPARE(frameImage.pixelColor(2, 150), QColor(255, 203, 5, 179));
+    QVERIFY2(Near(frameImage.pixelColor(2, 150), QColor(255, 203, 5, 179)),
+             qPrintable(frameImage.pixelColor(2, 150).name(QColor::HexArgb)));
     QCOMPARE(frameImage.pixelColor(200, 150).alpha(), 0);
 
     VegaWorkAreaWidget overlay(3, nullptr);
@@ -558,7 +560,8 @@ void DisplaysTest::overlayPictures()
     QCOMPARE(overlay.size(), QSize(650, 442));
     const QImage overlayImage = overlay.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     Save(overlayImage, QStringLiteral("work-area-widget"));
-    QCOMPARE(overlayImage.pixelColor(15, 87), QColor(255, 203, 5, 179));
+    QVERIFY2(Near(overlayImage.pixelColor(15, 87), QColor(255, 203, 5, 179)),
+             qPrintable(overlayImage.pixelColor(15, 87).name(QColor::HexArgb)));
     QSignalSpy buttons(&overlay, &VegaWorkAreaWidget::ButtonSignal);
     overlay.switchButton()->click();
     overlay.closeButton()->click();
