@@ -47,9 +47,9 @@ struct WorkAreaFit {
     QRectF area; // in tablet units
 };
 
-WorkAreaFit FitWorkArea(const TABLETXMLDATA& data, const QRect& target)
+WorkAreaFit FitWorkArea(const QRect& work, const QRect& target)
 {
-    const float tx = data.TX, ty = data.TY, tw = data.TW, th = data.TH;
+    const float tx = float(work.x()), ty = float(work.y()), tw = float(work.width()), th = float(work.height());
     const float sx = tw > 0 ? float(target.width()) / tw : 1.0f;
     const float sy = th > 0 ? float(target.height()) / th : 1.0f;
     float x = tx, y = ty, w = tw, h = th;
@@ -182,18 +182,17 @@ void MainWindow::ShowVegaWorkAreaWidget(CTablet* tablet)
     const int boxes = int(m_pDisplaySwitchGroup->buttons().size());
     int screen = 0;
     int penDisplay = 0;
+    int orientation = 0;
     QRect target;
-    TABLETXMLDATA area{};
+    QRect work;
     {
         QMutexLocker lock(&g_MappingMutex);
         if (data->ScreenMappingId > g_ScreenCount || data->ScreenMappingId > boxes || data->ScreenMappingId < 0)
             data->ScreenMappingId = 0;
         screen = data->ScreenMappingId;
         target = g_NativeScreenRects[screen];
-        area.TX = data->TX;
-        area.TY = data->TY;
-        area.TW = data->TW;
-        area.TH = data->TH;
+        work = QRect(data->TX, data->TY, data->TW, data->TH);
+        orientation = data->Orientation;
         penDisplay = g_DisplayTable[0].PenDisplayIndex;
         if (penDisplay < 1 || penDisplay > g_ScreenCount)
             penDisplay = 0;
@@ -211,7 +210,7 @@ void MainWindow::ShowVegaWorkAreaWidget(CTablet* tablet)
         logical = g_LogicalScreenRects[penDisplay];
     }
     QSize frame(tablet->m_DeviceAttributes.Width, tablet->m_DeviceAttributes.Height);
-    if (data->Orientation == 1 || data->Orientation == 3)
+    if (orientation == 1 || orientation == 3)
         frame.transpose();
     // Nothing to scale by: no overlay, and the device's margins stay as they are.
     if (target.width() <= 0 || target.height() <= 0 || logical.width() <= 0 || logical.height() <= 0
@@ -220,7 +219,7 @@ void MainWindow::ShowVegaWorkAreaWidget(CTablet* tablet)
         DropWorkAreaWidget();
         return;
     }
-    const WorkAreaFit fit = FitWorkArea(area, target);
+    const WorkAreaFit fit = FitWorkArea(work, target);
     tablet->SetScreenRatioMargins(fit.marginX, fit.marginY);
     const QRect tabletArea(int(fit.area.x()), int(fit.area.y()), int(fit.area.width()), int(fit.area.height()));
     const double fx = double(logical.width()) / frame.width();
