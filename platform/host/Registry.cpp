@@ -154,15 +154,21 @@ RegStatus modifyHive(RegHive hive, const std::function<RegStatus(host::RegistryF
     return writeTextAtomically(path, file.serialise()) ? RegStatus::Ok : RegStatus::Failed;
 }
 
+// Loads the hive for a read of an existing key; key gets the normalised path.
+RegStatus loadKey(RegHive hive, std::string_view keyPath, std::string& key, host::RegistryFile& file)
+{
+    if (!host::RegistryFile::normaliseKeyPath(keyPath, key) || !loadHive(hive, file))
+        return RegStatus::Failed;
+    return file.keyExists(key) ? RegStatus::Ok : RegStatus::NoKey;
+}
+
 template <typename T>
 RegStatus readValue(RegHive hive, std::string_view keyPath, std::string_view valueName, T& value)
 {
     std::string key;
     host::RegistryFile file;
-    if (!host::RegistryFile::normaliseKeyPath(keyPath, key) || !loadHive(hive, file))
-        return RegStatus::Failed;
-    if (!file.keyExists(key))
-        return RegStatus::NoKey;
+    if (const RegStatus status = loadKey(hive, keyPath, key, file); status != RegStatus::Ok)
+        return status;
     const host::RegistryFile::Value* found = file.findValue(key, valueName);
     if (!found)
         return RegStatus::NoValue;
@@ -256,10 +262,8 @@ RegStatus Registry::enumSubkeyNames(RegHive hive, std::string_view keyPath, std:
 {
     std::string key;
     host::RegistryFile file;
-    if (!host::RegistryFile::normaliseKeyPath(keyPath, key) || !loadHive(hive, file))
-        return RegStatus::Failed;
-    if (!file.keyExists(key))
-        return RegStatus::NoKey;
+    if (const RegStatus status = loadKey(hive, keyPath, key, file); status != RegStatus::Ok)
+        return status;
     names = file.subkeyNames(key);
     return RegStatus::Ok;
 }
