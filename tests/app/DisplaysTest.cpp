@@ -165,6 +165,7 @@ private slots:
     void sortsMonitorsAndRecords();
     void recognisesThePenDisplay();
     void withoutPenDisplayDisconnectsOnce();
+    void longMonitorIdIsCut();
     void monitorNameFromEdid_data();
     void monitorNameFromEdid();
     void switchFlagsCarriedOver();
@@ -347,6 +348,19 @@ void DisplaysTest::withoutPenDisplayDisconnectsOnce()
     QMutexLocker lock(&g_MappingMutex);
     QCOMPARE(g_ScreenCount, 2);
     QCOMPARE(g_DisplayTable[2].SwitchEnabled, quint8(0));
+}
+
+// A device id longer than the record's name field is cut and terminated there.
+void DisplaysTest::longMonitorIdIsCut()
+{
+    const std::string id = "MONITOR\\ZYL0730\\" + std::string(200, 'k');
+    NewWindow({Adapter(0, 0, 1920, 1080, id)});
+    QMutexLocker lock(&g_MappingMutex);
+    QCOMPARE(g_DisplayTable[0].PenDisplayIndex, qint16(1));
+    const char* name = g_DisplayTable[0].MonitorName;
+    QCOMPARE(qstrnlen(name, sizeof g_DisplayTable[0].MonitorName), sizeof g_DisplayTable[0].MonitorName - 1);
+    QCOMPARE(QByteArray(name), QByteArray::fromStdString(id.substr(0, 127)));
+    QCOMPARE(RecordText(g_DisplayTable[1].MonitorName), QStringLiteral("ZYL0730"));
 }
 
 void DisplaysTest::monitorNameFromEdid_data()
