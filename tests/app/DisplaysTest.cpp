@@ -41,6 +41,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -173,6 +174,7 @@ private slots:
     void workAreaOverlayPlace_data();
     void workAreaOverlayPlace();
     void overlayPictures();
+    void nameTipShowsForAWhile();
     void overlaysEndCleanly();
 
 private:
@@ -603,6 +605,31 @@ void DisplaysTest::overlayPictures()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     Save(window.grab().toImage(), QStringLiteral("display-page-switch-boxes"));
     QVERIFY(window.displaySwitchGroup()->button(2)->isVisible());
+}
+
+// The tip shows for 3000 ms from each ShowName; an empty name shows nothing.
+void DisplaysTest::nameTipShowsForAWhile()
+{
+    QWidget owner;
+    auto* tip = new ChangeScreenNameTips(&owner);
+    tip->ShowName(QString(), 10, 20);
+    QVERIFY(tip->isHidden());
+    QVERIFY(!tip->timer()->isActive());
+    tip->ShowName(QStringLiteral("AAA0001"), 10, 20);
+    QVERIFY(tip->isVisible());
+    QCOMPARE(tip->pos(), QPoint(10, 20));
+    QCOMPARE(tip->label()->text(), QStringLiteral("AAA0001"));
+    QVERIFY(tip->timer()->isActive());
+    QCOMPARE(tip->timer()->interval(), 3000);
+    tip->handleTimeout();
+    QVERIFY(tip->isHidden());
+    QVERIFY(!tip->timer()->isActive());
+    QPointer<ChangeScreenNameTips> closed = tip;
+    tip->ShowName(QStringLiteral("BBB0002"), 0, 0);
+    tip->CloseTip();
+    QVERIFY(!tip->timer()->isActive());
+    Flush();
+    QVERIFY(!closed); // it deletes itself when closed
 }
 
 // Escape on the frame, then closing both, then a new switch: nothing is closed or deleted
