@@ -9,10 +9,17 @@
 namespace {
 
 QList<QRect> s_Scripted;
+std::vector<platform::DisplayAdapter> s_ScriptedAdapters;
 
 // The scripted list, when there is one; a malformed variable is logged and ignored.
 bool Scripted(QList<QRect>* monitors)
 {
+    if (!s_ScriptedAdapters.empty()) {
+        monitors->clear();
+        for (const platform::DisplayAdapter& adapter : s_ScriptedAdapters)
+            monitors->append(QRect(adapter.x, adapter.y, adapter.width, adapter.height));
+        return true;
+    }
     if (!s_Scripted.isEmpty()) {
         *monitors = s_Scripted;
         return true;
@@ -55,11 +62,34 @@ void DisplayList::SetScriptedForTesting(const QList<QRect>& monitors)
     s_Scripted = monitors;
 }
 
-QList<QRect> DisplayList::NativeMonitors()
+void DisplayList::SetScriptedAdaptersForTesting(const std::vector<platform::DisplayAdapter>& adapters)
 {
+    s_ScriptedAdapters = adapters;
+}
+
+std::vector<platform::DisplayAdapter> DisplayList::Adapters()
+{
+    if (!s_ScriptedAdapters.empty()) {
+        platform::DisplayDevices::setHostList(s_ScriptedAdapters);
+        return s_ScriptedAdapters;
+    }
     QList<QRect> monitors;
-    if (Scripted(&monitors))
-        return monitors;
+    if (Scripted(&monitors)) {
+        // Adapters without monitors, at orientation 0 with an empty mode record.
+        std::vector<platform::DisplayAdapter> adapters;
+        for (int i = 0; i < monitors.size(); ++i) {
+            platform::DisplayAdapter adapter;
+            adapter.x = monitors[i].x();
+            adapter.y = monitors[i].y();
+            adapter.width = monitors[i].width();
+            adapter.height = monitors[i].height();
+            adapter.primary = monitors[i].topLeft() == QPoint(0, 0);
+            adapter.adapterName = "\\\\.\\DISPLAY" + std::to_string(i + 1);
+            adapters.push_back(std::move(adapter));
+        }
+        platform::DisplayDevices::setHostList(adapters);
+        return adapters;
+    }
     // The toolkit's screens are the host's display list; Windows lists its own adapters.
     std::vector<platform::DisplayAdapter> toolkitScreens;
     const QList<QScreen*> screens = QGuiApplication::screens();
@@ -76,9 +106,7 @@ QList<QRect> DisplayList::NativeMonitors()
         toolkitScreens.push_back(std::move(adapter));
     }
     platform::DisplayDevices::setHostList(std::move(toolkitScreens));
-    for (const platform::DisplayAdapter& adapter : platform::DisplayDevices::list())
-        monitors.append(QRect(adapter.x, adapter.y, adapter.width, adapter.height));
-    return monitors;
+    return platform::DisplayDevices::list();
 }
 
 QList<QRect> DisplayList::LogicalScreens()

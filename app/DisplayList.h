@@ -4,14 +4,22 @@
 #include <QRect>
 #include <QString>
 
+#include <vector>
+
+namespace platform {
+struct DisplayAdapter;
+}
+
 // The monitors the screen tables are filled from: a scripted list when one is given (the
 // environment variable STYLORA_SCREENS, e.g. "1920x1080+0+0,2560x1440+1920+0", or a test's
 // list), else the system's display list (platform::DisplayDevices; on the host the toolkit's
 // screens, handed in here) in desktop pixels.
 class DisplayList {
 public:
-    // Native (desktop pixel) rectangles, at most as many as the system reports.
-    static QList<QRect> NativeMonitors();
+    // The display adapters with their current modes and monitors, in the system's order.
+    // A scripted list is also handed to platform::DisplayDevices, so that its mode changes
+    // find the same adapters.
+    static std::vector<platform::DisplayAdapter> Adapters();
     // The same monitors in the toolkit's logical coordinates.
     static QList<QRect> LogicalScreens();
 
@@ -20,4 +28,7 @@ public:
     static bool Parse(const QString& text, QList<QRect>* monitors);
     // Tests: a scripted list (empty: none).
     static void SetScriptedForTesting(const QList<QRect>& monitors);
+    // Tests: scripted adapters with monitor ids and orientations (empty: none); they take the
+    // place of a scripted list of rectangles.
+    static void SetScriptedAdaptersForTesting(const std::vector<platform::DisplayAdapter>& adapters);
 };

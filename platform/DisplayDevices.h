@@ -1,11 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// The size of the system's wide-character display-mode record (Windows: DEVMODEW).
+inline constexpr std::size_t kDisplayModeRecordSize = 220;
 
 // One display adapter attached to the desktop, with its current mode.
 struct DisplayAdapter {
@@ -16,6 +20,12 @@ struct DisplayAdapter {
     bool primary = false;
     std::string adapterName;  // "\\.\DISPLAY1"
     std::string monitorId;    // the first monitor's device id; empty when none is known
+
+    // --- the current mode as the system holds it ---
+    std::int32_t orientation = 0;  // 0..3: 0, 90, 180, 270 degrees
+    // The current mode record, opaque above the platform layer (Windows: the DEVMODEW that
+    // EnumDisplaySettingsW filled); all zero where the system has none (the host).
+    std::array<std::uint8_t, kDisplayModeRecordSize> modeRecord{};
 };
 
 // A change of one adapter's display mode: the orientation (0..3: 0, 90, 180, 270 degrees) and

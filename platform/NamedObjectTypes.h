@@ -16,7 +16,9 @@ enum class WaitResult {
 
 // Who may use a named object that is being created. Opening an existing object never
 // changes its security. On the host, owners and modes of shared memory stand in for these
-// (host/NamedBlock.h, BlockAccess).
+// (host/NamedBlock.h, BlockAccess). On the host the environment variable
+// STYLORA_OBJECT_NAMESPACE, when set, puts every named object into a namespace of its own, so
+// that tests of several checkouts running at once do not share objects (children inherit it).
 enum class ObjectSecurity {
     Default,                  // the creating process's default security
     InteractiveUserAndSystem, // full access for the interactive user and LocalSystem only

@@ -78,6 +78,19 @@ public:
                                      NameList& list, RegView view = RegView::Default);
     // The length of UTF-8 text in UTF-16 code units, the registry's characters.
     static std::size_t utf16Length(std::string_view utf8);
+
+    // --- binary values and subkeys ---
+    // Reads a REG_BINARY value: at most maxBytes of it into data (a longer value is cut, as a
+    // fixed buffer would take it). WrongType for a value of another type.
+    static RegStatus readBinary(RegHive hive, std::string_view keyPath, std::string_view valueName,
+                                std::vector<std::uint8_t>& data, std::size_t maxBytes, RegView view = RegView::Default);
+    static RegStatus writeBinary(RegHive hive, std::string_view keyPath, std::string_view valueName,
+                                 const std::vector<std::uint8_t>& data, RegView view = RegView::Default);
+    // The names of the key's direct subkeys, in the system's order (the host sorts them
+    // without regard to case, as Windows lists them), with a name buffer of the longest key
+    // name the registry allows. NoKey when the key does not exist.
+    static RegStatus enumSubkeyNames(RegHive hive, std::string_view keyPath, std::vector<std::string>& names,
+                                     RegView view = RegView::Default);
 };
 
 } // namespace platform

@@ -18,6 +18,8 @@ public:
     static WindowHandle findWindow(std::string_view className, std::string_view title);
     static WindowHandle childWindow(WindowHandle parent, std::string_view className);
     static bool sendCopyData(WindowHandle window, std::uint64_t id, const void* data, std::uint32_t size);
+    static bool sendMessageTimeout(WindowHandle window, std::uint32_t message, std::uint64_t wParam,
+                                   std::int64_t lParam, std::uint32_t timeoutMs);
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/WindowSystem.h"
 
+#include "platform/Clock.h"
 #include "platform/SystemWindows.h"
 
 #include <atomic>
@@ -16,6 +17,8 @@ struct SimulatedWindow {
     std::string className;
     std::string title;
     WindowHandle parent = 0;
+    bool hasTitle = false;
+    bool hung = false;
 };
 
 struct Desktop {
@@ -28,6 +31,7 @@ struct Desktop {
     std::map<std::uint32_t, std::string> processes;
     std::vector<PostedMessage> posted;
     std::vector<SentCopyData> sent;
+    std::vector<PostedMessage> sentMessages;
 };
 
 Desktop& desktop()
@@ -173,6 +177,7 @@ void WindowSystem::clearForTesting()
     d.processes.clear();
     d.posted.clear();
     d.sent.clear();
+    d.sentMessages.clear();
 }
 
 WindowHandle WindowSystem::findWindow(std::string_view className, std::string_view title)
@@ -182,7 +187,7 @@ WindowHandle WindowSystem::findWindow(std::string_view className, std::string_vi
     Desktop& d = desktop();
     std::lock_guard lock(d.mutex);
     for (const auto& [handle, window] : d.windows) {
-        if (window.parent == 0 && window.className == className && window.title == title)
+        if (window.parent == 0 && window.hasTitle && window.className == className && window.title == title)
             return handle;
     }
     return 0;
@@ -219,11 +224,35 @@ bool WindowSystem::sendCopyData(WindowHandle window, std::uint64_t id, const voi
     return true;
 }
 
+bool WindowSystem::sendMessageTimeout(WindowHandle window, std::uint32_t message, std::uint64_t wParam,
+                                      std::int64_t lParam, std::uint32_t timeoutMs)
+{
+    if (!isSimulated())
+        return SystemWindows::sendMessageTimeout(window, message, wParam, lParam, timeoutMs);
+    bool hung = false;
+    {
+        Desktop& d = desktop();
+        std::lock_guard lock(d.mutex);
+        const auto it = d.windows.find(window);
+        if (window == 0 || it == d.windows.end())
+            return false;
+        if (d.sentMessages.size() < kRecordLimit)
+            d.sentMessages.push_back(PostedMessage{window, message, wParam, lParam});
+        hung = it->second.hung;
+    }
+    // The wait for a window that never answers, outside the lock.
+    if (hung)
+        Clock::sleepMs(timeoutMs);
+    return !hung;
+}
+
 void WindowSystem::setWindowTitleForTesting(WindowHandle window, std::string_view title)
 {
     Desktop& d = desktop();
     std::lock_guard lock(d.mutex);
-    d.windows[window].title = std::string(title);
+    SimulatedWindow& entry = d.windows[window];
+    entry.title = std::string(title);
+    entry.hasTitle = true;
 }
 
 void WindowSystem::setWindowParentForTesting(WindowHandle child, WindowHandle parent)
@@ -233,11 +262,25 @@ void WindowSystem::setWindowParentForTesting(WindowHandle child, WindowHandle pa
     d.windows[child].parent = parent;
 }
 
+void WindowSystem::setWindowHungForTesting(WindowHandle window, bool hung)
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    d.windows[window].hung = hung;
+}
+
 std::vector<SentCopyData> WindowSystem::sentCopyData()
 {
     Desktop& d = desktop();
     std::lock_guard lock(d.mutex);
     return d.sent;
+}
+
+std::vector<PostedMessage> WindowSystem::sentMessages()
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    return d.sentMessages;
 }
 
 } // namespace platform

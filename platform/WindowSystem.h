@@ -34,6 +34,8 @@ struct SentCopyData {
 // The window classes of the GUI toolkit's top-level windows (Qt 6.8.0) in release and in debug
 // builds of a program: how other processes find the main window and the companion by title.
 inline constexpr std::string_view kQtTopLevelWindowClasses[] = {"Qt680QWindowIcon", "Qt680dQWindowIcon"};
+// The class of a release build's top-level windows (the UI companion's), for findWindow.
+inline constexpr std::string_view kQtWindowClassName = kQtTopLevelWindowClasses[0];
 
 // The desktop's windows and processes as the pointer output sees them: the foreground
 // window, its process and class, a process's image path, and posted messages.
@@ -88,6 +90,16 @@ public:
     static void setWindowTitleForTesting(WindowHandle window, std::string_view title);
     static void setWindowParentForTesting(WindowHandle child, WindowHandle parent);
     static std::vector<SentCopyData> sentCopyData();
+
+    // ---- Synchronous messages (closing the display-switch overlays) ----
+    // Sends a message and waits for the window to handle it, at most timeoutMs (Windows:
+    // SendMessageTimeoutW, SMTO_ABORTIFHUNG). False when the window is gone, hung or did not
+    // answer in time. The simulated desktop records each message sent to a known window; a
+    // window marked hung costs a pause of timeoutMs on platform::Clock and gives false.
+    static bool sendMessageTimeout(WindowHandle window, std::uint32_t message, std::uint64_t wParam,
+                                   std::int64_t lParam, std::uint32_t timeoutMs);
+    static void setWindowHungForTesting(WindowHandle window, bool hung);
+    static std::vector<PostedMessage> sentMessages();
 };
 
 } // namespace platform

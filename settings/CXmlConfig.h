@@ -137,6 +137,9 @@ public:
     // Record i takes part in switching when bit i is clear; the pen display's own monitor
     // always takes part.
     void SetDisplaySwitchMask(quint32 mask);
+    // SetDisplaySwitchMask's rule on a given table (the display enumeration applies it to
+    // the table it is building).
+    static void ApplyDisplaySwitchMask(quint32 mask, DisplaySwitchTable& table);
 
     // --- ready-made application profiles ---
     // Reads every profile of m_strAppsDir into g_mapAppProfiles; 0 when m_strAppsDir is empty.

@@ -190,13 +190,16 @@ QString CXmlConfig::GetDisplaySwitchMask() const
 
 void CXmlConfig::SetDisplaySwitchMask(quint32 mask)
 {
-    DisplaySwitchTable* table = m_pDisplaySwitchTable;
-    if (!table)
-        return;
-    const int last = qMin(table->ScreenCount(), DisplaySwitchTable::kRecordCount - 1);
+    if (DisplaySwitchTable* table = m_pDisplaySwitchTable)
+        ApplyDisplaySwitchMask(mask, *table);
+}
+
+void CXmlConfig::ApplyDisplaySwitchMask(quint32 mask, DisplaySwitchTable& table)
+{
+    const int last = qMin(table.ScreenCount(), DisplaySwitchTable::kRecordCount - 1);
     for (int i = 0; i <= last; ++i)
-        table->SetSwitchEnabled(i, (mask & (1u << i)) == 0);
-    const int penDisplay = table->PenDisplayIndex();
+        table.SetSwitchEnabled(i, (mask & (1u << i)) == 0);
+    const int penDisplay = table.PenDisplayIndex();
     if (penDisplay > 0 && penDisplay < DisplaySwitchTable::kRecordCount)
-        table->SetSwitchEnabled(penDisplay, true);
+        table.SetSwitchEnabled(penDisplay, true);
 }

@@ -3,6 +3,8 @@
 #include "app/window/JingXiMode.h"
 #include "app/window/MyLrc.h"
 #include "app/window/form/Ui_MainWindow.h"
+#include "ui/mapping/VegaScreenSelectArea.h"
+#include "ui/mapping/VegaWorkAreaWidget.h"
 #include "ui/language/LanguageText.h"
 #include "app/startup/SystemLanguageName.h"
 #include "engine/action/ActionLabel.h"
@@ -103,7 +105,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_bVisualHidOpen = CPentabletDriver::Init();
     FillLogicScreens();
     LoadApplicationList();
-    EnumDisplayDevice(true);
+    EnumDisplays(true);
     WatchDisplayChanges();
     if (Init() == 0)
         qInfo("Init Failed");
@@ -130,6 +132,9 @@ MainWindow::~MainWindow()
     UnwatchHotplug();
     // The precision overlay is a window of its own: it goes with this one.
     delete std::exchange(m_pJingXiMode, nullptr);
+    // So are the display-switch overlays (also when already closed and waiting to be deleted).
+    delete m_pScreenSelectArea.data();
+    delete m_pWorkAreaWidget.data();
     // The UI companion's memory.
     m_pScreenAreaView = nullptr;
     m_hScreenAreaMapping.reset();

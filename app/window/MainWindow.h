@@ -18,11 +18,13 @@
 #include "engine/action/MultiDrData.h"
 #include "engine/devices/DisplayTableSwitchView.h"
 #include "records/KeyRecords.h"
+#include "platform/ScreenAreaData.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QSystemTrayIcon>
@@ -38,6 +40,7 @@ class ActionThread;
 class CTablet;
 class DataAction;
 class DeviceDiscovery;
+class DisplayEnumeration;
 class JingXiMode;
 class NumberCombox;
 class PenDataRoute;
@@ -49,6 +52,9 @@ class QListWidgetItem;
 class QSignalMapper;
 class QVBoxLayout;
 class ServiceEvents;
+class VegaScreenSelectArea;
+class VegaWorkAreaWidget;
+struct DISPLAYDATA;
 struct tagRemote_XMLData;
 
 namespace platform {
@@ -66,8 +72,8 @@ class MainWindow : public QMainWindow {
 
 public:
     // The UI companion's memory: "Local\SUI_QT_SHAREDMEMERYDATA", 16 bytes.
-    static constexpr const char* ScreenAreaMappingName = "Local\\SUI_QT_SHAREDMEMERYDATA";
-    static constexpr int ScreenAreaMappingSize = 16;
+    static constexpr const char* ScreenAreaMappingName = platform::kScreenAreaName;
+    static constexpr int ScreenAreaMappingSize = sizeof(platform::SCREENAREADATA);
     static constexpr int SavedPositionCount = 10;
     // The screen tables are refilled this long after the displays changed.
     static constexpr int DisplayChangeDelayMs = 1500;
@@ -125,10 +131,6 @@ public:
     void on_DisplaySwitchIndexChanged(int index);
     // Opens every connected device once (DeviceDiscovery). Always 0.
     int EnmuTabeltDevice();
-    // Fills the screen tables from the display list and hands the desktop to the Wintab
-    // output; the remembered window positions are read again. flag: the display-switch
-    // settings are taken afresh.
-    void EnumDisplayDevice(bool flag);
 
     const QString& LanguageName() const { return m_strLanguageName; }
     const QString& AppsPath() const { return m_strAppsPath; }
@@ -207,7 +209,8 @@ public slots:
     // The displays changed: the logical table is emptied and On_DisplayChange runs after
     // DisplayChangeDelayMs (displayChangeTimer, restarted by each notification).
     void OnDisplayChangeNotified();
-    // Refills both screen tables and hands the desktop to the Wintab output again.
+    // Refills the logical table from the toolkit, enumerates the displays again
+    // (onDeskScreenChanged) and brings the first pen display's overlays up to date.
     void On_DisplayChange();
 
     // Later roles (still empty).
@@ -423,7 +426,6 @@ private:
     void OnLowLagReply(int slot, int value);
     // Later roles (still empty).
     void ShowRadialDialog();
-    void ShowScreenSelectArea();
     void ApplyColorMode(CTablet* tablet, int mode, bool sendToDevice);
     void UpdatePentabletSleepTimeForUI(int minutes);
     void SetLogLagModeChecked(bool checked, int slot);
@@ -433,4 +435,46 @@ private:
     void RestorePreferenceDefaults(CTablet* tablet);
 
     JingXiMode* m_pJingXiMode = nullptr;
+
+    // --- displays and display switching (MainWindowDisplays.cpp, MainWindowDisplaySwitch.cpp)
+public:
+    // Rebuilds the screen tables, the display records (with the pen display's record 0), the
+    // monitor picker and the display-switch check boxes from the display list; hands the
+    // desktop to the Wintab output and reads the remembered window positions again. With
+    // resetSwitchFlags every monitor takes part in display switching afterwards, else the
+    // exclusions of the previous enumeration are kept. VegaDisConnect when no pen display
+    // was recognised.
+    void EnumDisplays(bool resetSwitchFlags);
+    // The monitor's name and EDID block from the registry (MonitorEdid::Read).
+    int ReadMonitorEdid(const wchar_t* deviceId, DISPLAYDATA* record);
+    // Check box i shows record i's SwitchEnabled, signals blocked.
+    void UpdateDisplaySwitchCheckBoxes();
+    // The switching overlays for a pen display whose pen drives another monitor; closes them
+    // when it does not (any more).
+    void ShowScreenSelectArea(CTablet* tablet);
+    // The overlay on the pen display over the part of it that drives the target monitor, and
+    // the device's margins for that monitor's aspect.
+    void ShowVegaWorkAreaWidget(CTablet* tablet);
+    void CloseVegaWidgets();
+    VegaScreenSelectArea* screenSelectArea() const;
+    VegaWorkAreaWidget* workAreaWidget() const;
+    QButtonGroup* displaySwitchGroup() const { return m_pDisplaySwitchGroup; }
+    QVBoxLayout* displaySwitchLayout() const { return m_pDisplaySwitchLayout; }
+
+public slots:
+    // The overlay's buttons: 1 switches the pen on, 2 ends the switching.
+    void onVegaWorkAreaWidgetButtonAction(int TabletID, int action);
+    // The displays changed: enumerated again (the mapping page refreshes itself later).
+    void onDeskScreenChanged(int n);
+
+private:
+    void RebuildDisplaySwitchCheckBoxes(const DisplayEnumeration& displays);
+    void FillMonitorPicker(const DisplayEnumeration& displays);
+    // The desktop union into the UI companion's memory, when it exists.
+    void WriteScreenAreaData();
+    // Closes an overlay that deletes itself when closed; the pointer is cleared first.
+    void DropScreenSelectArea();
+    void DropWorkAreaWidget();
+    QPointer<VegaScreenSelectArea> m_pScreenSelectArea;
+    QPointer<VegaWorkAreaWidget> m_pWorkAreaWidget;
 };

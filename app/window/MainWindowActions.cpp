@@ -142,7 +142,7 @@ void MainWindow::ReceivActionMsg(int tabletId, int msgId, int msgData)
         if (next)
             ChangeMappingScreen(tablet);
         else
-            ShowScreenSelectArea();
+            ShowScreenSelectArea(tablet);
         break;
     }
     case ActionCode::NextDisplaySwitch: {
@@ -271,7 +271,7 @@ void MainWindow::ChangeMappingScreen(CTablet* tablet)
     qInfo().nospace() << "Change Screen " << result << " " << penDisplay;
     if (switched && data->TabletPannelId < WorkAreaPreset::kFirstCustom)
         tablet->UpdateWorkArea();
-    ShowScreenSelectArea();
+    ShowScreenSelectArea(tablet);
 }
 
 void MainWindow::RotatePenDisplay()
@@ -392,7 +392,6 @@ void MainWindow::CloseJingxiMode()
 
 // Later roles (still empty).
 void MainWindow::ShowRadialDialog() {}
-void MainWindow::ShowScreenSelectArea() {}
 void MainWindow::ApplyColorMode(CTablet*, int, bool) {}
 void MainWindow::UpdatePentabletSleepTimeForUI(int) {}
 void MainWindow::SetLogLagModeChecked(bool, int) {}

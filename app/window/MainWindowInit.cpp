@@ -6,7 +6,6 @@
 
 #include "app/DisplayList.h"
 #include "app/window/PenDataRoute.h"
-#include "app/window/WindowPositions.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
 #include "app/window/form/Ui_MainWindow.h"
 #include "ui/language/LanguageText.h"
@@ -20,7 +19,6 @@
 #include "engine/devices/ScreenTables.h"
 #include "engine/devices/ServiceEvents.h"
 #include "engine/hid/HidApi.h"
-#include "engine/output/CPentabletDriver.h"
 #include "platform/DeviceNotification.h"
 #include "platform/Registry.h"
 #include "platform/SharedMemory.h"
@@ -196,22 +194,6 @@ void MainWindow::FillLogicScreens()
     ScreenTables::SetLogicalScreens(screens);
 }
 
-void MainWindow::EnumDisplayDevice(bool)
-{
-    ScreenTables::SetNativeScreens(DisplayList::NativeMonitors());
-    QRect desktop;
-    int count = 0;
-    {
-        QMutexLocker lock(&g_MappingMutex);
-        desktop = g_NativeScreenRects[0];
-        count = g_ScreenCount;
-    }
-    CPentabletDriver::SetWintabScreenRect(desktop.left(), desktop.top(), desktop.right(), desktop.bottom());
-    WindowPositions::Load(m_SavedWindowPos, count);
-    // The logical table is sorted the same way.
-    ScreenTables::SetLogicalScreens(DisplayList::LogicalScreens());
-}
-
 void MainWindow::OnDisplayChangeNotified()
 {
     qInfo("Function nativeEvent WM_DISPLAYCHANGE");
@@ -224,12 +206,6 @@ void MainWindow::OnDisplayChangeNotified()
         connect(m_pDisplayChangeTimer, &QTimer::timeout, this, &MainWindow::On_DisplayChange);
     }
     m_pDisplayChangeTimer->start();
-}
-
-void MainWindow::On_DisplayChange()
-{
-    ScreenTables::SetLogicalScreens(DisplayList::LogicalScreens());
-    EnumDisplayDevice(false);
 }
 
 void MainWindow::WatchDisplayChanges()

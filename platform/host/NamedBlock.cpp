@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -101,11 +102,21 @@ std::uint64_t fnv1a(std::string_view text)
 
 } // namespace
 
+// Tests running side by side (several checkouts at once) keep their objects apart with
+// STYLORA_OBJECT_NAMESPACE: its text goes before every object's name; the guards are shared.
+static std::string objectNamespace()
+{
+    const char* space = std::getenv("STYLORA_OBJECT_NAMESPACE");
+    if (!space || !*space)
+        return {};
+    return "ns" + NamedBlock::encodedName(space) + "-";
+}
+
 BlockAccess BlockAccess::of(std::string_view name, ObjectSecurity security, uid_t uid)
 {
     BlockAccess access;
     if (name.starts_with(kGlobalPrefix)) {
-        access.posixName = kPrefix + NamedBlock::encodedName(name);
+        access.posixName = kPrefix + objectNamespace() + NamedBlock::encodedName(name);
         access.mode = security == ObjectSecurity::AdminsAndSystemSignalOnly || security == ObjectSecurity::SystemAndUser
                           ? kUserMode
                           : kGlobalMode;
@@ -113,7 +124,7 @@ BlockAccess BlockAccess::of(std::string_view name, ObjectSecurity security, uid_
         access.guardMode = kGlobalGuardMode;
     } else {
         const std::string user = kPrefix + ("u" + std::to_string(uid));
-        access.posixName = user + "-" + NamedBlock::encodedName(name);
+        access.posixName = user + "-" + objectNamespace() + NamedBlock::encodedName(name);
         access.mode = kUserMode;
         access.guardName = user + "-guard";
         access.guardMode = kUserMode;

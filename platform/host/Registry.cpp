@@ -298,6 +298,25 @@ RegStatus Registry::deleteKey(RegHive hive, std::string_view keyPath, RegView vi
     });
 }
 
+RegStatus Registry::readBinary(RegHive hive, std::string_view keyPath, std::string_view valueName,
+                               std::vector<std::uint8_t>& data, std::size_t maxBytes, RegView view)
+{
+    host::RegistryFile::Binary stored;
+    const RegStatus status = readValue(hive, keyPath, valueName, view, stored);
+    if (status != RegStatus::Ok)
+        return status;
+    if (stored.size() > maxBytes)
+        stored.resize(maxBytes);
+    data = std::move(stored);
+    return RegStatus::Ok;
+}
+
+RegStatus Registry::writeBinary(RegHive hive, std::string_view keyPath, std::string_view valueName,
+                                const std::vector<std::uint8_t>& data, RegView view)
+{
+    return writeValue(hive, keyPath, valueName, view, host::RegistryFile::Binary(data));
+}
+
 void Registry::setStorageDirectory(std::string_view directory)
 {
     std::lock_guard lock(directoryMutex());

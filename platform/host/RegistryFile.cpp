@@ -118,6 +118,32 @@ bool parseDword(std::string_view text, std::uint32_t& value)
     return true;
 }
 
+// "hex:00,ff,1a" (an empty list is "hex:").
+bool parseBinary(std::string_view text, RegistryFile::Binary& value)
+{
+    constexpr std::string_view prefix = "hex:";
+    if (text.size() < prefix.size() || !sameName(text.substr(0, prefix.size()), prefix))
+        return false;
+    text.remove_prefix(prefix.size());
+    value.clear();
+    while (!text.empty()) {
+        if (text.size() < 2)
+            return false;
+        const int high = hexDigit(text[0]);
+        const int low = hexDigit(text[1]);
+        if (high < 0 || low < 0)
+            return false;
+        value.push_back(static_cast<std::uint8_t>(high * 16 + low));
+        text.remove_prefix(2);
+        if (text.empty())
+            break;
+        if (text[0] != ',' || text.size() == 1)
+            return false;
+        text.remove_prefix(1);
+    }
+    return true;
+}
+
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
@@ -198,6 +224,11 @@ bool RegistryFile::parseValueLine(std::string_view line, Key& key)
         key.entries.push_back({std::move(name), number});
         return true;
     }
+    Binary bytes;
+    if (parseBinary(data, bytes)) {
+        key.entries.push_back({std::move(name), std::move(bytes)});
+        return true;
+    }
     return false;
 }
 
@@ -213,6 +244,15 @@ std::string RegistryFile::serialise() const
             out += '=';
             if (const auto* text = std::get_if<std::string>(&entry.value)) {
                 out += quote(*text);
+            } else if (const auto* bytes = std::get_if<Binary>(&entry.value)) {
+                static const char hex[] = "0123456789abcdef";
+                out += "hex:";
+                for (std::size_t i = 0; i < bytes->size(); ++i) {
+                    if (i > 0)
+                        out += ',';
+                    out += hex[(*bytes)[i] >> 4];
+                    out += hex[(*bytes)[i] & 0xF];
+                }
             } else {
                 char buffer[16];
                 std::snprintf(buffer, sizeof buffer, "dword:%08x", static_cast<unsigned>(std::get<std::uint32_t>(entry.value)));
@@ -285,6 +325,25 @@ bool RegistryFile::deleteValue(std::string_view keyPath, std::string_view valueN
         return false;
     const auto removed = std::erase_if(key->entries, [&](const Entry& entry) { return sameName(entry.name, valueName); });
     return removed > 0;
+}
+
+std::vector<std::string> RegistryFile::subkeyNames(std::string_view keyPath) const
+{
+    std::vector<std::string> names;
+    for (const Key& key : m_keys) {
+        if (!isBelow(key.path, keyPath))
+            continue;
+        std::string_view rest = std::string_view(key.path).substr(keyPath.empty() ? 0 : keyPath.size() + 1);
+        rest = rest.substr(0, rest.find('\\'));
+        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& name) { return sameName(name, rest); });
+        if (!known)
+            names.emplace_back(rest);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) { return lower(x) < lower(y); });
+    });
+    return names;
 }
 
 bool RegistryFile::deleteKey(std::string_view keyPath)

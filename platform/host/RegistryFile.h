@@ -15,12 +15,14 @@ namespace platform::host {
 //   "version"="1.0.0"
 //   "Mode"=dword:00000001
 //   @="the key's default value"
+//   "EDID"=hex:00,ff,ff,ff
 //
 // Key and value names compare without regard to ASCII case. Lines that cannot be read are
 // kept as they are and written back, so nothing in a damaged file is lost.
 class RegistryFile {
 public:
-    using Value = std::variant<std::string, std::uint32_t>;
+    using Binary = std::vector<std::uint8_t>;
+    using Value = std::variant<std::string, std::uint32_t, Binary>;
 
     static RegistryFile parse(std::string_view text);
     std::string serialise() const;
@@ -35,6 +37,9 @@ public:
     void setValue(std::string_view keyPath, std::string_view valueName, Value value);
     bool deleteValue(std::string_view keyPath, std::string_view valueName);
     bool deleteKey(std::string_view keyPath);
+    // The names of the key's direct subkeys (written keys and keys implied by deeper ones),
+    // sorted without regard to case, each once.
+    std::vector<std::string> subkeyNames(std::string_view keyPath) const;
 
     // The key's values in the order written; empty for a missing key.
     std::vector<std::pair<std::string, Value>> values(std::string_view keyPath) const;

@@ -205,4 +205,10 @@ bool SystemWindows::sendCopyData(WindowHandle /*window*/, std::uint64_t /*id*/, 
     return false;
 }
 
+bool SystemWindows::sendMessageTimeout(WindowHandle /*window*/, std::uint32_t /*message*/, std::uint64_t /*wParam*/,
+                                       std::int64_t /*lParam*/, std::uint32_t /*timeoutMs*/)
+{
+    return false;
+}
+
 } // namespace platform

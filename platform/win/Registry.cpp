@@ -187,6 +187,32 @@ RegStatus Registry::deleteKey(RegHive hive, std::string_view keyPath, RegView vi
     return result == ERROR_SUCCESS ? RegStatus::Ok : RegStatus::Failed;
 }
 
+RegStatus Registry::readBinary(RegHive hive, std::string_view keyPath, std::string_view valueName,
+                               std::vector<std::uint8_t>& data, std::size_t maxBytes, RegView view)
+{
+    DWORD type = 0;
+    std::vector<BYTE> stored;
+    if (RegStatus status = readValue(hive, keyPath, valueName, view, type, stored); status != RegStatus::Ok)
+        return status;
+    if (type != REG_BINARY)
+        return RegStatus::WrongType;
+    if (stored.size() > maxBytes)
+        stored.resize(maxBytes);
+    data.assign(stored.begin(), stored.end());
+    return RegStatus::Ok;
+}
+
+RegStatus Registry::writeBinary(RegHive hive, std::string_view keyPath, std::string_view valueName,
+                                const std::vector<std::uint8_t>& data, RegView view)
+{
+    KeyHandle key;
+    if (RegStatus status = createKey(hive, keyPath, view, key); status != RegStatus::Ok)
+        return status;
+    const LSTATUS result = RegSetValueExW(key.key, WinText::toWide(valueName).c_str(), 0, REG_BINARY,
+                                          data.empty() ? nullptr : data.data(), static_cast<DWORD>(data.size()));
+    return result == ERROR_SUCCESS ? RegStatus::Ok : RegStatus::Failed;
+}
+
 void Registry::setStorageDirectory(std::string_view)
 {
 }

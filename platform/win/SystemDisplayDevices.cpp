@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 namespace platform {
 
 namespace {
@@ -36,6 +38,9 @@ std::vector<DisplayAdapter> SystemDisplayDevices::list(const std::vector<Display
         entry.width = static_cast<std::int32_t>(mode.dmPelsWidth);
         entry.height = static_cast<std::int32_t>(mode.dmPelsHeight);
         entry.primary = (adapter.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) != 0;
+        static_assert(sizeof(DEVMODEW) == kDisplayModeRecordSize);
+        entry.orientation = mode.dmDisplayOrientation <= DMDO_270 ? static_cast<std::int32_t>(mode.dmDisplayOrientation) : 0;
+        std::memcpy(entry.modeRecord.data(), &mode, sizeof mode);
         entry.adapterName = textOf(adapter.DeviceName, std::size(adapter.DeviceName));
         DISPLAY_DEVICEW monitor{};
         monitor.cb = sizeof monitor;

@@ -82,8 +82,10 @@ bool SystemWindows::postMessage(WindowHandle window, std::uint32_t message, std:
 
 WindowHandle SystemWindows::findWindow(std::string_view className, std::string_view title)
 {
-    const HWND window = FindWindowW(WinText::toWide(className).c_str(), WinText::toWide(title).c_str());
-    return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window));
+    const std::wstring wideClass = WinText::toWide(className);
+    const std::wstring wideTitle = WinText::toWide(title);
+    return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(
+        FindWindowW(className.empty() ? nullptr : wideClass.c_str(), title.empty() ? nullptr : wideTitle.c_str())));
 }
 
 WindowHandle SystemWindows::childWindow(WindowHandle parent, std::string_view className)
@@ -101,6 +103,16 @@ bool SystemWindows::sendCopyData(WindowHandle window, std::uint64_t id, const vo
     COPYDATASTRUCT copy{static_cast<ULONG_PTR>(id), size, const_cast<void*>(data)};
     SendMessageW(toHwnd(window), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
     return true;
+}
+
+bool SystemWindows::sendMessageTimeout(WindowHandle window, std::uint32_t message, std::uint64_t wParam,
+                                       std::int64_t lParam, std::uint32_t timeoutMs)
+{
+    if (window == 0)
+        return false;
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(toHwnd(window), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam),
+                               SMTO_ABORTIFHUNG, timeoutMs, &answer) != 0;
 }
 
 } // namespace platform

@@ -417,6 +417,11 @@ const LanguageKeyText kRows[] = {
     { "Actions.308", "Pen Scroll" },
     { "Actions.309", "Click Lock" },
 
+    // The display-switch overlay's button on the pen display; the display-switch box of all
+    // displays.
+    { "Actions.402", "Switch Display" },
+    { "PreferMapping.Display1", "All Displays" },
+
     // The remote's display: a set without a name of its own ("RemoteWidget.Set" + A to E), a
     // dial mode without a name ("%d" is the mode's number) and the dial's ring functions
     // ("RemoteRing." + function id).

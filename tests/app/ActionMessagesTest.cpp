@@ -8,6 +8,7 @@
 // The devices are CTablets put in their slots by hand, with a fake settings store; the screen
 // tables are set by each test. HOME and STYLORA_REGISTRY_DIR point into a temporary folder.
 
+#include "app/DisplayList.h"
 #include "app/window/JingXiMode.h"
 #include "app/window/MainWindow.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
@@ -51,13 +52,24 @@ constexpr int kPenTablet = 16;
 constexpr int kPenDisplay = 48;
 constexpr int kRemote = 32;
 
-// Three monitors side by side (native = logical), each taking part in display switching;
-// record 0 as given.
-void ThreeMonitors(bool desktopSwitches, int penDisplay)
+// Three monitors side by side (native = logical), each taking part in display switching, as the
+// window enumerates them (with a display-switch box each); record 0 as given.
+void ThreeMonitors(MainWindow& window, bool desktopSwitches, int penDisplay)
 {
     const QList<QRect> monitors{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080), QRect(3840, 0, 1920, 1080)};
-    ScreenTables::SetNativeScreens(monitors);
+    std::vector<platform::DisplayAdapter> adapters;
+    for (const QRect& monitor : monitors) {
+        platform::DisplayAdapter adapter;
+        adapter.x = monitor.x();
+        adapter.width = monitor.width();
+        adapter.height = monitor.height();
+        adapter.adapterName = "\\\\.\\DISPLAY" + std::to_string(adapters.size() + 1);
+        adapter.monitorId = "MONITOR\\ABC000" + std::to_string(adapters.size() + 1) + "\\{4d36e96e}\\0000";
+        adapters.push_back(adapter);
+    }
+    DisplayList::SetScriptedAdaptersForTesting(adapters);
     ScreenTables::SetLogicalScreens(monitors);
+    window.EnumDisplays(true);
     QMutexLocker lock(&g_MappingMutex);
     g_DisplayTable[0].SwitchEnabled = desktopSwitches ? 1 : 0;
     g_DisplayTable[0].PenDisplayIndex = qint16(penDisplay);
@@ -215,6 +227,7 @@ void ActionMessagesTest::cleanup()
 {
     SettingsStoreCalls::setForTesting(nullptr);
     JingXiMode::SetCursorPosForTesting({});
+    DisplayList::SetScriptedAdaptersForTesting({});
     platform::DisplayDevices::setHostList({});
     platform::DisplayDevices::clearRecordedChanges();
     platform::Clock::setRecordingPauses(false);
@@ -268,7 +281,7 @@ void ActionMessagesTest::nextScreen()
     QFETCH(bool, switched);
 
     MainWindow window;
-    ThreeMonitors(desktopSwitches, penDisplay);
+    ThreeMonitors(window, desktopSwitches, penDisplay);
     {
         QMutexLocker lock(&g_MappingMutex);
         for (int i = 0; i < monitorsSwitching.size(); ++i)
@@ -289,7 +302,7 @@ void ActionMessagesTest::nextScreen()
 void ActionMessagesTest::nextScreenForEveryDevice()
 {
     MainWindow window;
-    ThreeMonitors(true, 0);
+    ThreeMonitors(window, true, 0);
     CTablet* first = PutTablet(window, 0, kPenTablet);
     Arrive(first, kPenTablet, 0x21);
     CTablet* third = PutTablet(window, 2, kPenTablet);
@@ -309,7 +322,7 @@ void ActionMessagesTest::nextScreenForEveryDevice()
 void ActionMessagesTest::messagesForAnEmptySlotDoNothing()
 {
     MainWindow window;
-    ThreeMonitors(true, 0);
+    ThreeMonitors(window, true, 0);
     CTablet* tablet = PutTablet(window, 0, kPenDisplay);
     Arrive(tablet, kPenDisplay, 0x31);
     SetMappingId(tablet, 1);
@@ -335,7 +348,7 @@ void ActionMessagesTest::penDisplayToggle_data()
 
     // Switched to a screen that no longer takes part: on to the next one.
     QTest::newRow("switched, record takes no part") << true << 0 << 3;
-    // Otherwise the screen chooser (still empty) is shown and the id stays.
+    // Otherwise the switching overlays are shown (or closed) and the id stays.
     QTest::newRow("switched, record takes part") << true << 1 << 1;
     QTest::newRow("not switched") << false << 0 << 1;
 }
@@ -347,7 +360,7 @@ void ActionMessagesTest::penDisplayToggle()
     QFETCH(int, expected);
 
     MainWindow window;
-    ThreeMonitors(true, 2);
+    ThreeMonitors(window, true, 2);
     CTablet* tablet = PutTablet(window, 0, kPenDisplay);
     Arrive(tablet, kPenDisplay, 0x41);
     {

@@ -7,6 +7,8 @@
 #include "app/window/form/Ui_MainWindow.h"
 #include "app/startup/ProgramStart.h"
 #include "tests/support/LogCapture.h"
+#include "ui/mapping/VegaScreenSelectArea.h"
+#include "ui/mapping/VegaWorkAreaWidget.h"
 #include "ui/pen/PentabletWidget.h"
 
 #include <QApplication>
@@ -196,6 +198,16 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     QSet<QString> built;
     for (const QObject* object : window.findChildren<QObject*>())
         built.insert(object->objectName());
+    // Made at run time: the display-switch check boxes and the display-switch overlays.
+    for (const char* box : {"DisplaySwitchCheckBox1", "DisplaySwitchCheckBox2", "DisplaySwitchCheckBox4"})
+        built.insert(QString::fromLatin1(box));
+    VegaWorkAreaWidget overlay(0, nullptr);
+    VegaScreenSelectArea frame(nullptr);
+    for (const QWidget* top : {static_cast<QWidget*>(&overlay), static_cast<QWidget*>(&frame)}) {
+        built.insert(top->objectName());
+        for (const QObject* object : top->findChildren<QObject*>())
+            built.insert(object->objectName());
+    }
     QStringList unknown;
     for (const QString& name : names) {
         if (!built.contains(name))

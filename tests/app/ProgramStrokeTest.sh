@@ -71,6 +71,8 @@ badNumber=$(grep -n -m1 -F "$badLine" "$tmp/stroke.hex" | cut -d: -f1)
 runCase whole "$tmp/stroke.hex" "$tmp/want"
 log=$(find "$run/home" -name log.txt | head -n 1)
 [[ -n $log ]] || fail "the program wrote no log"
+# Each scripted monitor is enumerated once at start.
+(( $(grep -c 'phy screen' "$log") == 2 )) || fail "expected two \"phy screen\" lines: $(grep 'phy screen' "$log")"
 grep -qF "line $badNumber of $tmp/stroke.hex is not a report in hex, skipped: \"$badLine\"" "$log" \
   || fail "the line that is not hex was not logged: $(cat "$log")"
 

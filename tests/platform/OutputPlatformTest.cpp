@@ -3,6 +3,7 @@
 // forms run everywhere; the checks marked "system" run where the system provides the
 // service (under Wine in the cross build).
 
+#include "platform/Clock.h"
 #include "platform/HidDeviceFile.h"
 #include "platform/InputInjector.h"
 #include "platform/MouseSettings.h"
@@ -126,6 +127,36 @@ TEST_F(OutputPlatformTest, SimulatedDesktopRecordsPostedMessagesInOrder)
     EXPECT_EQ(WindowSystem::postedMessages(), expected);
     WindowSystem::clearPostedMessages();
     EXPECT_TRUE(WindowSystem::postedMessages().empty());
+}
+
+// Window lookup by class and title, and synchronous messages with a time-out: a window that
+// never answers costs the time-out on the platform clock.
+TEST_F(OutputPlatformTest, SimulatedDesktopFindsWindowsByClassAndTitleAndRecordsSentMessages)
+{
+    WindowSystem::addWindowForTesting(0x20, 7, "Qt680QWindowIcon");
+    EXPECT_EQ(WindowSystem::findWindow("Qt680QWindowIcon", "StyloraUIService"), 0u) << "no title yet";
+    WindowSystem::setWindowTitleForTesting(0x20, "StyloraUIService");
+    WindowSystem::addWindowForTesting(0x21, 7, "OtherClass");
+    WindowSystem::setWindowTitleForTesting(0x21, "StyloraUIService");
+    EXPECT_EQ(WindowSystem::findWindow("Qt680QWindowIcon", "StyloraUIService"), 0x20u);
+    EXPECT_EQ(WindowSystem::findWindow("Qt680QWindowIcon", "styloraUIService"), 0u);
+
+    Clock::setRecordingPauses(true);
+    Clock::clearRecordedPauses();
+    EXPECT_TRUE(WindowSystem::sendMessageTimeout(0x20, 0x5F5, 0, 0, 1000));
+    EXPECT_TRUE(Clock::recordedPauses().empty());
+    EXPECT_FALSE(WindowSystem::sendMessageTimeout(0x99, 0x5F5, 0, 0, 1000)) << "no such window";
+    WindowSystem::setWindowHungForTesting(0x20, true);
+    EXPECT_FALSE(WindowSystem::sendMessageTimeout(0x20, 0x5F5, 1, -2, 1000));
+    EXPECT_EQ(Clock::recordedPauses(), (std::vector<std::uint32_t>{1000}));
+    Clock::clearRecordedPauses();
+    Clock::setRecordingPauses(false);
+    const std::vector<PostedMessage> expected = {{0x20, 0x5F5, 0, 0}, {0x20, 0x5F5, 1, -2}};
+    EXPECT_EQ(WindowSystem::sentMessages(), expected);
+    EXPECT_TRUE(WindowSystem::postedMessages().empty());
+    WindowSystem::clearForTesting();
+    EXPECT_TRUE(WindowSystem::sentMessages().empty());
+    EXPECT_EQ(WindowSystem::findWindow("Qt680QWindowIcon", "StyloraUIService"), 0u);
 }
 
 TEST_F(OutputPlatformTest, SimulatedDeviceFileWritesToItsSink)

@@ -17,13 +17,24 @@ TEST(RegistryFile, KeepsUnreadableLinesAndReadsTheRest)
                              "\"broken=\"no closing quote\n"
                              "\"Mode\"=dword:0000000g\n"
                              "\"notcheckupdate\"=dword:00000001\n"
+                             "\"EDID\"=hex:00,FF,ff,1a\n"
+                             "\"Empty\"=hex:\n"
+                             "\"Odd\"=hex:00,f\n"
+                             "\"Trailing\"=hex:00,\n"
                              "[Software\\\\Bad]\n"
                              "\"lost\"=\"kept\"\n"
                              "[Software\\Stylora]\n"
                              "\"xmlversion\"=\"7\"\n";
     RegistryFile file = RegistryFile::parse(text);
-    EXPECT_EQ(file.unreadableLines(), 5);
+    EXPECT_EQ(file.unreadableLines(), 7);
 
+    const RegistryFile::Value* edid = file.findValue("Software\\Stylora\\Driver", "edid");
+    ASSERT_NE(edid, nullptr);
+    EXPECT_EQ(std::get<RegistryFile::Binary>(*edid), (RegistryFile::Binary{0x00, 0xFF, 0xFF, 0x1A}));
+    ASSERT_NE(file.findValue("Software\\Stylora\\Driver", "Empty"), nullptr);
+    EXPECT_TRUE(std::get<RegistryFile::Binary>(*file.findValue("Software\\Stylora\\Driver", "Empty")).empty());
+    EXPECT_EQ(file.findValue("Software\\Stylora\\Driver", "Odd"), nullptr);
+    EXPECT_EQ(file.findValue("Software\\Stylora\\Driver", "Trailing"), nullptr);
     const RegistryFile::Value* version = file.findValue("software\\stylora\\driver", "VERSION");
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(std::get<std::string>(*version), "1.2");
@@ -37,11 +48,12 @@ TEST(RegistryFile, KeepsUnreadableLinesAndReadsTheRest)
     file.setValue("Software\\Stylora", "xmlversion", std::string("8"));
     const std::string written = file.serialise();
     for (const char* line : {"garbage before any key", "\"broken=\"no closing quote", "\"Mode\"=dword:0000000g",
-                             "[Software\\\\Bad]", "\"lost\"=\"kept\""})
+                             "[Software\\\\Bad]", "\"lost\"=\"kept\"",
+                             "\"EDID\"=hex:00,ff,ff,1a", "\"Odd\"=hex:00,f"})
         EXPECT_NE(written.find(line), std::string::npos) << line;
 
     RegistryFile again = RegistryFile::parse(written);
-    EXPECT_EQ(again.unreadableLines(), 5);
+    EXPECT_EQ(again.unreadableLines(), 7);
     ASSERT_NE(again.findValue("Software\\Stylora", "xmlversion"), nullptr);
     EXPECT_EQ(std::get<std::string>(*again.findValue("Software\\Stylora", "xmlversion")), "8");
     EXPECT_EQ(again.serialise(), written) << "writing is stable";

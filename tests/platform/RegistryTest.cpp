@@ -294,6 +294,76 @@ TEST_F(RegistryTest, EnumeratesSubkeysOfTheViewAsked)
     ASSERT_EQ(Registry::enumSubkeyNames(RegHive::LocalMachine, key(), 254, list, RegView::Force64), RegStatus::Ok);
     EXPECT_EQ(list.names, std::vector<std::string>{"Only64"});
     EXPECT_EQ(Registry::deleteKey(RegHive::LocalMachine, key(), RegView::Force32), RegStatus::Ok);
+
+// ---- binary values and subkeys (monitor EDID blocks) -------------------------------------
+
+struct BinaryCase {
+    const char* label;
+    std::vector<std::uint8_t> stored;
+    std::size_t maxBytes;
+    std::vector<std::uint8_t> expected;
+};
+
+std::vector<std::uint8_t> ramp(std::size_t size)
+{
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7);
+    return bytes;
+}
+
+class RegistryBinaryRead : public RegistryTest, public testing::WithParamInterface<BinaryCase> {};
+
+TEST_P(RegistryBinaryRead, GivesAtMostTheBytesAskedFor)
+{
+    const BinaryCase& c = GetParam();
+    const std::string instance = key() + "\\Device Parameters";
+    ASSERT_EQ(Registry::writeBinary(RegHive::CurrentUser, instance, "EDID", c.stored, RegView::Force64), RegStatus::Ok);
+    std::vector<std::uint8_t> read = {0xEE};
+    ASSERT_EQ(Registry::readBinary(RegHive::CurrentUser, instance, "edid", read, c.maxBytes, RegView::Force64),
+              RegStatus::Ok);
+    EXPECT_EQ(read, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RegistryBinaryRead,
+    testing::Values(BinaryCase{"Empty", {}, 256, {}},
+                    BinaryCase{"EdidHeader", {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, 256,
+                               {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}},
+                    BinaryCase{"WholeBlock", ramp(256), 256, ramp(256)},
+                    BinaryCase{"LongerValueIsCut", ramp(384), 256, ramp(256)},
+                    BinaryCase{"ShortBlock", ramp(100), 256, ramp(100)}),
+    [](const testing::TestParamInfo<BinaryCase>& info) { return std::string(info.param.label); });
+
+TEST_F(RegistryTest, BinaryReadTellsTypesAndMissingValues)
+{
+    std::vector<std::uint8_t> read = {1, 2};
+    EXPECT_EQ(Registry::readBinary(RegHive::CurrentUser, key(), "EDID", read, 256), RegStatus::NoKey);
+    ASSERT_EQ(Registry::writeString(RegHive::CurrentUser, key(), "Driver", "{4d36e96e}\\0001"), RegStatus::Ok);
+    EXPECT_EQ(Registry::readBinary(RegHive::CurrentUser, key(), "EDID", read, 256), RegStatus::NoValue);
+    EXPECT_EQ(Registry::readBinary(RegHive::CurrentUser, key(), "Driver", read, 256), RegStatus::WrongType);
+    EXPECT_EQ(read, (std::vector<std::uint8_t>{1, 2})) << "a failed read leaves the buffer alone";
+    std::string text;
+    ASSERT_EQ(Registry::writeBinary(RegHive::CurrentUser, key(), "Driver", {0xAB}), RegStatus::Ok);
+    EXPECT_EQ(Registry::readString(RegHive::CurrentUser, key(), "Driver", text), RegStatus::WrongType);
+}
+
+TEST_F(RegistryTest, SubkeyNamesAreTheDirectChildrenOnce)
+{
+    std::vector<std::string> names = {"stale"};
+    EXPECT_EQ(Registry::enumSubkeyNames(RegHive::LocalMachine, key(), names, RegView::Force64), RegStatus::NoKey);
+    ASSERT_EQ(Registry::writeString(RegHive::LocalMachine, key() + "\\5&b\\Device Parameters", "x", "1",
+                                    RegView::Force64),
+              RegStatus::Ok);
+    ASSERT_EQ(Registry::writeString(RegHive::LocalMachine, key() + "\\4&a", "Driver", "d", RegView::Force64),
+              RegStatus::Ok);
+    ASSERT_EQ(Registry::writeDword(RegHive::LocalMachine, key() + "\\5&B", "y", 2, RegView::Force64), RegStatus::Ok);
+    ASSERT_EQ(Registry::enumSubkeyNames(RegHive::LocalMachine, key(), names, RegView::Force64), RegStatus::Ok);
+    EXPECT_EQ(names, (std::vector<std::string>{"4&a", "5&b"}));
+    ASSERT_EQ(Registry::enumSubkeyNames(RegHive::LocalMachine, key() + "\\4&a", names, RegView::Force64),
+              RegStatus::Ok);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(Registry::deleteKey(RegHive::LocalMachine, key(), RegView::Force64), RegStatus::Ok);
 }
 
 } // namespace

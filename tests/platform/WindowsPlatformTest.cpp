@@ -11,6 +11,7 @@
 #include "platform/SystemHidDevice.h"
 #include "platform/UserAccount.h"
 #include "platform/UserProfile.h"
+#include "platform/WindowSystem.h"
 #include "platform/win/CommandLine.h"
 #include "platform/win/WinText.h"
 #include "tests/platform/ChildProcess.h"
@@ -337,6 +338,70 @@ TEST(UserAccountTest, TokenSidNamesTheCurrentUsersKeyUnderUsers)
     std::string text;
     EXPECT_EQ(Registry::readString(RegHive::Users, sid + "\\" + sandbox.key(), "seen", text), RegStatus::Ok) << sid;
     EXPECT_EQ(text, "through HKCU");
+
+// ---- window lookup and synchronous messages ---------------------------------------------
+
+std::vector<UINT>& receivedMessages()
+{
+    static std::vector<UINT> messages;
+    return messages;
+}
+
+LRESULT CALLBACK recordingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message >= WM_USER)
+        receivedMessages().push_back(message);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A window of this thread: FindWindowW finds it by class and title and a synchronous message
+// reaches its procedure at once.
+TEST(WindowLookup, FindsTheWindowByClassAndTitleAndSendsToIt)
+{
+    const wchar_t* className = L"StyloraPlatformTestWindow";
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = recordingWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = className;
+    ASSERT_NE(RegisterClassW(&windowClass), 0);
+    const std::wstring title = wide("StyloraUIService-" + std::to_string(GetCurrentProcessId()));
+    HWND window = CreateWindowExW(0, className, title.c_str(), WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                  windowClass.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    const std::string utf8Title = "StyloraUIService-" + std::to_string(GetCurrentProcessId());
+    const WindowHandle found = WindowSystem::findWindow("StyloraPlatformTestWindow", utf8Title);
+    EXPECT_EQ(found, static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window)));
+    EXPECT_EQ(WindowSystem::findWindow("StyloraPlatformTestWindow", utf8Title + "x"), 0u);
+    receivedMessages().clear();
+    EXPECT_TRUE(WindowSystem::sendMessageTimeout(found, WM_USER + 501, 0, 0, 1000));
+    EXPECT_EQ(receivedMessages(), (std::vector<UINT>{WM_USER + 501}));
+    DestroyWindow(window);
+    EXPECT_FALSE(WindowSystem::sendMessageTimeout(found, WM_USER + 501, 0, 0, 1000)) << "the window is gone";
+    UnregisterClassW(className, windowClass.hInstance);
+}
+
+// The monitors' EDID blocks sit in the 64-bit view of HKEY_LOCAL_MACHINE.
+TEST(MonitorRegistry, EdidBlockUnderTheDisplayEnumKeyIsRead)
+{
+    const std::string model = "SYSTEM\\CurrentControlSet\\Enum\\DISPLAY\\ZT" + std::to_string(GetCurrentProcessId());
+    const std::vector<std::uint8_t> edid = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x12};
+    ASSERT_EQ(Registry::writeString(RegHive::LocalMachine, model + "\\1&2", "Driver", "{4d36e96e}\\0001",
+                                    RegView::Force64),
+              RegStatus::Ok);
+    ASSERT_EQ(Registry::writeBinary(RegHive::LocalMachine, model + "\\1&2\\Device Parameters", "EDID", edid,
+                                    RegView::Force64),
+              RegStatus::Ok);
+    std::vector<std::string> names;
+    EXPECT_EQ(Registry::enumSubkeyNames(RegHive::LocalMachine, model, names, RegView::Force64), RegStatus::Ok);
+    EXPECT_EQ(names, (std::vector<std::string>{"1&2"}));
+    std::vector<std::uint8_t> read;
+    EXPECT_EQ(Registry::readBinary(RegHive::LocalMachine, model + "\\1&2\\Device Parameters", "EDID", read, 8,
+                                   RegView::Force64),
+              RegStatus::Ok);
+    EXPECT_EQ(read, std::vector<std::uint8_t>(edid.begin(), edid.begin() + 8));
+    EXPECT_EQ(Registry::readBinary(RegHive::LocalMachine, model + "\\1&2", "Driver", read, 8, RegView::Force64),
+              RegStatus::WrongType);
+    EXPECT_EQ(Registry::deleteKey(RegHive::LocalMachine, model, RegView::Force64), RegStatus::Ok);
 }
 
 // ---- command lines ----------------------------------------------------------------------
