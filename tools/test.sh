@@ -65,7 +65,7 @@ summary() {
 
 # One clang build serves the sanitizer tests and the fuzz targets: the libraries carry
 # libFuzzer's coverage hooks beside ASan and UBSan, and the fuzz targets link libFuzzer's main.
-# clang also compiles the sanitizer builds in a good part less processor time than GCC.
+# clang also compiles it in a good part less processor time than GCC.
 stage "host build (clang: ASan, UBSan, fuzz targets), every test"
 CC=clang CXX=clang++ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_SANITIZE=ON \
   -DSTYLORA_FUZZ=ON -DSTYLORA_BENCHMARKS=ON -DSTYLORA_SHARED_LIBRARIES=ON "${debug_flags[@]}"
@@ -82,7 +82,9 @@ stage "release build, tests under valgrind memcheck"
 ctest --test-dir build-release --output-on-failure -j "$jobs" -L memcheck
 
 stage "host build (TSan), threaded tests"
-CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_TSAN=ON -DSTYLORA_SHARED_LIBRARIES=ON \
+# GCC's ThreadSanitizer: clang 14's runtime stops on an internal check ("thr->slot") in the
+# window's tests that start processes of their own.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_TSAN=ON -DSTYLORA_SHARED_LIBRARIES=ON \
   "${debug_flags[@]}"
 # Only the programs the threaded tests run: a test's own target, or for a script test such as
 # penroad_stroke the program its name begins with; any other test builds everything.

@@ -327,25 +327,6 @@ bool RegistryFile::deleteValue(std::string_view keyPath, std::string_view valueN
     return removed > 0;
 }
 
-std::vector<std::string> RegistryFile::subkeyNames(std::string_view keyPath) const
-{
-    std::vector<std::string> names;
-    for (const Key& key : m_keys) {
-        if (!isBelow(key.path, keyPath))
-            continue;
-        std::string_view rest = std::string_view(key.path).substr(keyPath.empty() ? 0 : keyPath.size() + 1);
-        rest = rest.substr(0, rest.find('\\'));
-        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& name) { return sameName(name, rest); });
-        if (!known)
-            names.emplace_back(rest);
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                            [](char x, char y) { return lower(x) < lower(y); });
-    });
-    return names;
-}
-
 bool RegistryFile::deleteKey(std::string_view keyPath)
 {
     if (keyPath.empty())

@@ -37,10 +37,6 @@ public:
     void setValue(std::string_view keyPath, std::string_view valueName, Value value);
     bool deleteValue(std::string_view keyPath, std::string_view valueName);
     bool deleteKey(std::string_view keyPath);
-    // The names of the key's direct subkeys (written keys and keys implied by deeper ones),
-    // sorted without regard to case, each once.
-    std::vector<std::string> subkeyNames(std::string_view keyPath) const;
-
     // The key's values in the order written; empty for a missing key.
     std::vector<std::pair<std::string, Value>> values(std::string_view keyPath) const;
     // The names of the keys directly below keyPath, with those that exist only because a

@@ -419,7 +419,6 @@ const LanguageKeyText kRows[] = {
 
     // The display-switch overlay's button on the pen display; the display-switch box of all
     // displays.
-    { "Actions.402", "Switch Display" },
     { "PreferMapping.Display1", "All Displays" },
 
     // The remote's display: a set without a name of its own ("RemoteWidget.Set" + A to E), a

@@ -294,6 +294,7 @@ TEST_F(RegistryTest, EnumeratesSubkeysOfTheViewAsked)
     ASSERT_EQ(Registry::enumSubkeyNames(RegHive::LocalMachine, key(), 254, list, RegView::Force64), RegStatus::Ok);
     EXPECT_EQ(list.names, std::vector<std::string>{"Only64"});
     EXPECT_EQ(Registry::deleteKey(RegHive::LocalMachine, key(), RegView::Force32), RegStatus::Ok);
+}
 
 // ---- binary values and subkeys (monitor EDID blocks) -------------------------------------
 
