@@ -338,6 +338,7 @@ TEST(UserAccountTest, TokenSidNamesTheCurrentUsersKeyUnderUsers)
     std::string text;
     EXPECT_EQ(Registry::readString(RegHive::Users, sid + "\\" + sandbox.key(), "seen", text), RegStatus::Ok) << sid;
     EXPECT_EQ(text, "through HKCU");
+}
 
 // ---- window lookup and synchronous messages ---------------------------------------------
 
