@@ -53,6 +53,12 @@ if [[ ! -f "$ready_mark" ]]; then
   fi
   # Headless: the null graphics driver lets windows be made without a display.
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 </dev/null
+  # The desktop process that wineboot started still has the driver it found then (none, without
+  # a display), and no window could be made: start the server and the desktop again.
+  wineserver -k 2>/dev/null || :
+  wineserver -w 2>/dev/null || :
+  wineserver -p >/dev/null 2>&1 </dev/null
+  wine wineboot >/dev/null 2>&1 </dev/null
   touch "$ready_mark"
 else
   start_wineserver
