@@ -31,7 +31,11 @@ if(STYLORA_CCACHE)
   foreach(lang C CXX)
     if(STYLORA_CCACHE_PROGRAM AND NOT CMAKE_${lang}_COMPILER_LAUNCHER
        AND NOT DEFINED ENV{CMAKE_${lang}_COMPILER_LAUNCHER})
-      set(CMAKE_${lang}_COMPILER_LAUNCHER ${STYLORA_CCACHE_PROGRAM})
+      # The test programs' precompiled headers (StyloraTesting.cmake) are cached only with
+      # these sloppinesses: ccache then hashes the precompiled header's contents.
+      set(CMAKE_${lang}_COMPILER_LAUNCHER env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${STYLORA_CCACHE_PROGRAM})
     endif()
   endforeach()
 endif()

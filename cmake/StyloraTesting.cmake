@@ -70,11 +70,60 @@ function(_stylora_test_program name)
   target_compile_options(${name} PRIVATE -O0)
 endfunction()
 
+# Precompiled headers, in clang builds: the test programs of a build share two, one of Qt and
+# the standard library for the Qt Test programs, one of GoogleTest for the others. Reading those
+# headers is most of a test program's compiling; clang loads a precompiled header lazily, in a
+# fraction of a second, and a test program compiles in about half the time. (GCC's precompiled
+# header of the same Qt headers is some 200 MB and takes as long to load as the headers take to
+# read: GCC builds go without.) A test program may define macros beside the owner's (its
+# directories, QT_TESTLIB_LIB); clang refuses a precompiled header whose macros differ in value
+# from the command line, so a mismatch stops the build instead of slipping through. The headers
+# come first in every source of a test program, before its own includes and definitions.
+option(STYLORA_TEST_PCH "Test programs share precompiled headers (clang builds)" ON)
+
+# The program that owns the shared precompiled header of KIND (qt or gtest); it is made the
+# first time a test program asks for it.
+function(_stylora_pch_owner kind)
+  set(owner stylora_pch_${kind})
+  add_executable(${owner} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/support/pch/Owner.cpp)
+  _stylora_test_program(${owner})
+  set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+  # Without its time stamp the precompiled header is the same from one build to the next, and
+  # ccache can reuse what was compiled with it.
+  target_compile_options(${owner} PRIVATE -Xclang -fno-pch-timestamp)
+  if(kind STREQUAL "qt")
+    target_precompile_headers(${owner} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/pch/QtHeaders.h)
+    # Qt Core's definitions only, which every Qt test program has; the other modules' headers
+    # are read through their include directories, without the QT_<module>_LIB definitions that
+    # Qt Test's header looks at.
+    target_link_libraries(${owner} PRIVATE Qt6::Core)
+    foreach(module Gui Widgets Network Xml)
+      target_include_directories(${owner} PRIVATE
+        $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
+    endforeach()
+  else()
+    target_precompile_headers(${owner} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/pch/GTestHeaders.h)
+    target_link_libraries(${owner} PRIVATE GTest::gtest)
+  endif()
+endfunction()
+
+# Gives test program NAME the shared precompiled header of KIND.
+function(_stylora_use_pch name kind)
+  if(NOT STYLORA_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  if(NOT TARGET stylora_pch_${kind})
+    _stylora_pch_owner(${kind})
+  endif()
+  target_precompile_headers(${name} REUSE_FROM stylora_pch_${kind})
+endfunction()
+
 function(stylora_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   _stylora_test_program(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARG_LIBS})
+  _stylora_use_pch(${name} gtest)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "gtest;${ARG_LABELS}"
     TIMEOUT ${STYLORA_TEST_TIMEOUT})
@@ -89,6 +138,7 @@ function(stylora_add_qtest name)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/QtTsanSuppressions.cpp)
   endif()
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  _stylora_use_pch(${name} qt)
   add_test(NAME ${name} COMMAND ${name} -nocrashhandler)
   set_tests_properties(${name} PROPERTIES LABELS "qtest;${ARG_LABELS}"
     TIMEOUT ${STYLORA_TEST_TIMEOUT} ENVIRONMENT "${_stylora_test_environment}")

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
 # Usage: tools/deps.sh [--windows] [--fuzz]
-#   --windows adds the mingw-w64 and Wine tool chain, --fuzz clang and libFuzzer (fuzz/)
+#   --windows adds the mingw-w64 and Wine tool chain, --fuzz clang's sanitizer runtimes and libFuzzer (fuzz/)
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build pkg-config lld ccache
+packages=(build-essential clang cmake ninja-build pkg-config lld ccache
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
           libhidapi-dev googletest libbenchmark-dev valgrind
           libx11-dev libxtst-dev libudev-dev  # the desktop: XTEST input, X11 windows, udev hot plug
@@ -13,7 +13,7 @@ packages=(build-essential cmake ninja-build pkg-config lld ccache
 for option in "$@"; do
   case "$option" in
     --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
-    --fuzz) packages+=(clang libclang-rt-dev) ;;
+    --fuzz) packages+=(libclang-rt-dev) ;;
     *) echo "tools/deps.sh: unknown option $option" >&2; exit 2 ;;
   esac
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test:
 #   1. the host build with AddressSanitizer and UndefinedBehaviorSanitizer (clang), all tests;
-#   2. the release build (optimised, no sanitizer, as tools/run.sh builds the programs), all
+#   2. the release build (clang, optimised, no sanitizer, as tools/run.sh builds the programs), all
 #      tests, then the tests labelled "memcheck" again under valgrind's memcheck;
 #   3. the ThreadSanitizer build, the tests labelled "threaded";
 #   4. the Windows cross build (mingw-w64), its tests under Wine;
@@ -73,7 +73,8 @@ cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs" -LE fuzz
 
 stage "release build, every test"
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTYLORA_TESTS=ON \
+# clang, as tools/run.sh builds the program.
+CC=clang CXX=clang++ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTYLORA_TESTS=ON \
   -DSTYLORA_MEMCHECK=ON "${release_flags[@]}"
 cmake --build build-release -j "$jobs"
 ctest --test-dir build-release --output-on-failure -j "$jobs" -LE memcheck
