@@ -114,19 +114,25 @@ bool CXmlConfig::SavePreferenceConfig(DEVICEXMLDATA* container)
         return true;
     qDebug().noquote() << "find the xml Config:" << device.tagName();
 
+    // The screen area with its screen, and the tablet area with its orientation.
     const QDomElement preference = ChildAt(device.firstChildElement(), 1);
-    QDomElement mapping = ChildAt(preference, 0);
-    if (!mapping.isNull())
-        mapping.setAttribute(QStringLiteral("id"), tablet.ScreenMappingId);
-    const std::int16_t screen[] = { tablet.SX, tablet.SY, tablet.SW, tablet.SH };
-    GuideSetChildNumbers(document, mapping, { QStringLiteral("SX"), QStringLiteral("SY"),
-                                              QStringLiteral("SW"), QStringLiteral("SH") }, screen);
-    QDomElement area = ChildAt(preference, 1);
-    if (!area.isNull())
-        area.setAttribute(QStringLiteral("Orientation"), tablet.Orientation);
-    const std::int16_t tabletArea[] = { tablet.TX, tablet.TY, tablet.TW, tablet.TH };
-    GuideSetChildNumbers(document, area, { QStringLiteral("TX"), QStringLiteral("TY"),
-                                           QStringLiteral("TW"), QStringLiteral("TH") }, tabletArea);
+    const struct {
+        const char* attribute;
+        std::int16_t attributeValue;
+        QStringList tags;
+        std::int16_t values[4];
+    } areas[] = {
+        { "id", tablet.ScreenMappingId, { "SX", "SY", "SW", "SH" },
+          { tablet.SX, tablet.SY, tablet.SW, tablet.SH } },
+        { "Orientation", tablet.Orientation, { "TX", "TY", "TW", "TH" },
+          { tablet.TX, tablet.TY, tablet.TW, tablet.TH } },
+    };
+    for (int i = 0; i < 2; ++i) {
+        QDomElement area = ChildAt(preference, i);
+        if (!area.isNull())
+            area.setAttribute(QLatin1String(areas[i].attribute), areas[i].attributeValue);
+        GuideSetChildNumbers(document, area, areas[i].tags, areas[i].values);
+    }
     const std::int16_t flags[] = { tablet.DisableInfo, tablet.DisableQuickKey,
                                    tablet.DisablePressure, tablet.RotateDisableKey };
     for (int i = 0; i < 4; ++i) {

@@ -1,10 +1,9 @@
 #include "guide/StartupConfig.h"
 
 #include "platform/Registry.h"
-#include "platform/UserProfile.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsFolders.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QDomDocument>
@@ -12,9 +11,6 @@
 #include <QFileInfo>
 
 namespace guide {
-
-QString StartupConfig::s_userFolder;
-QString StartupConfig::s_programFolder;
 
 namespace {
 
@@ -33,50 +29,9 @@ bool SameFileBytes(const QString& first, const QString& second)
 
 } // namespace
 
-QString StartupConfig::UserFolder()
-{
-    if (!s_userFolder.isEmpty())
-        return s_userFolder;
-    const QByteArray home = QFile::encodeName(QDir::homePath());
-    return QFile::decodeName(
-        QByteArray::fromStdString(platform::UserProfile::userFolder(home.toStdString())));
-}
-
-void StartupConfig::SetUserFolder(const QString& folder)
-{
-    s_userFolder = folder;
-}
-
-QString StartupConfig::ProgramFolder()
-{
-    if (!s_programFolder.isEmpty())
-        return s_programFolder;
-    return QCoreApplication::applicationDirPath();
-}
-
-void StartupConfig::SetProgramFolder(const QString& folder)
-{
-    s_programFolder = folder;
-}
-
-QString StartupConfig::ShippedConfigFolder()
-{
-    return ProgramFolder() + QStringLiteral("/config/");
-}
-
 QString StartupConfig::UserConfigFile()
 {
-    return UserFolder() + u'/' + kGuideConfigFileName;
-}
-
-QString StartupConfig::UserTemplateFile()
-{
-    return UserFolder() + QStringLiteral("/Template.xml");
-}
-
-QString StartupConfig::DialogPosFile()
-{
-    return UserFolder() + QStringLiteral("/dialogpos.ini");
+    return SettingsFolders::UserFolder() + u'/' + kGuideConfigFileName;
 }
 
 QString StartupConfig::GetXMLFileVersion(const QString& fileName, int& error)
@@ -115,7 +70,8 @@ QString StartupConfig::GetXMLFileVersion(const QString& fileName, int& error)
 bool StartupConfig::GetConfigXMLFileVersion(const QString& userConfigFile, int& error)
 {
     error = 0;
-    const QString shipped = GetXMLFileVersion(ShippedConfigFolder() + kGuideConfigFileName, error);
+    const QString shippedConfig = SettingsFolders::ShippedConfigFolder() + kGuideConfigFileName;
+    const QString shipped = GetXMLFileVersion(shippedConfig, error);
     const platform::RegStatus written =
         platform::Registry::writeString(platform::RegHive::CurrentUser, kGuideVersionKey,
                                         kGuideVersionValue, shipped.toStdString());
@@ -152,7 +108,7 @@ bool StartupConfig::CheckUserConfig()
     SettingsFile::FolderCopy how;
     how.overwrite = true;
     how.hiddenEntries = true;
-    const QString shippedConfig = ShippedConfigFolder() + kGuideConfigFileName;
+    const QString shippedConfig = SettingsFolders::ShippedConfigFolder() + kGuideConfigFileName;
     if (QFileInfo::exists(userConfig) && QFileInfo::exists(shippedConfig)
         && !SameFileBytes(userConfig, shippedConfig)) {
         const QString kept = SettingsFile::KeepDatedCopy(userConfig);
@@ -164,8 +120,9 @@ bool StartupConfig::CheckUserConfig()
             qInfo().noquote() << userConfig << "kept as" << kept;
         }
     }
-    if (!SettingsFile::CopyFolder(ShippedConfigFolder(), UserFolder(), how))
-        qWarning().noquote() << "copying" << ShippedConfigFolder() << "to" << UserFolder() << "failed";
+    const QString shippedFolder = SettingsFolders::ShippedConfigFolder();
+    if (!SettingsFile::CopyFolder(shippedFolder, SettingsFolders::UserFolder(), how))
+        qWarning().noquote() << "copying" << shippedFolder << "to the user folder failed";
     return false;
 }
 

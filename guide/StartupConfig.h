@@ -1,14 +1,10 @@
 #pragma once
 
-// The setup guide's settings folders and its start-up check of the user's config.xml against
-// the shipped one (the window's InitConfigAndLanguage runs it before any device is opened).
-//
-//   user folder          platform::UserProfile::userFolder of the home folder (on Windows
-//                        home + "/AppData/Roaming/Stylora"); SetUserFolder points it
-//                        elsewhere (tests)
-//   program folder       the running executable's folder; SetProgramFolder points it elsewhere
-//   shipped folder       program folder + "/config/" (config.xml, Template.xml, ...); the guide
-//                        never copies the program's "apps" folder
+// The setup guide's start-up check of the user's config.xml against the shipped one (the
+// window's InitConfigAndLanguage runs it before any device is opened). The folders are the
+// main program's (SettingsFolders): the user folder (on Windows home +
+// "/AppData/Roaming/Stylora") and the shipped folder, program folder + "/config/"; the guide
+// never copies the program's "apps" folder.
 //
 // The configuration version of a settings file is the attribute "version" of the first child
 // node of its document element, the whole text.
@@ -28,14 +24,7 @@ public:
         NoVersion = 105,
     };
 
-    static QString UserFolder();
-    static void SetUserFolder(const QString& folder);   // empty: the default again
-    static QString ProgramFolder();
-    static void SetProgramFolder(const QString& folder); // empty: the default again
-    static QString ShippedConfigFolder();   // program folder + "/config/"
     static QString UserConfigFile();        // user folder + "/config.xml"
-    static QString UserTemplateFile();      // user folder + "/Template.xml"
-    static QString DialogPosFile();         // user folder + "/dialogpos.ini"
 
     // The configuration version of the file, or empty with error set to the code of the
     // failure (error is left alone on success). Logs at debug level.
@@ -58,10 +47,6 @@ public:
     // it, and copies the shipped folder over the user folder. When the user's file cannot be
     // kept it is left as it is (the rest is copied). Returns whether the check passed.
     static bool CheckUserConfig();
-
-private:
-    static QString s_userFolder;
-    static QString s_programFolder;
 };
 
 } // namespace guide

@@ -4,8 +4,8 @@
 #include "settings/CXmlConfig.h"
 #include "settings/LanguageSnapshot.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsFolders.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QDomDocument>
@@ -13,8 +13,6 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QXmlStreamReader>
-
-QString StartupConfig::s_programFolder;
 
 namespace {
 
@@ -28,19 +26,17 @@ const QString kVersionAttribute = QStringLiteral("version");
 
 QString StartupConfig::ProgramFolder()
 {
-    if (!s_programFolder.isEmpty())
-        return s_programFolder;
-    return QCoreApplication::applicationDirPath();
+    return SettingsFolders::ProgramFolder();
 }
 
 void StartupConfig::SetProgramFolder(const QString& folder)
 {
-    s_programFolder = folder;
+    SettingsFolders::SetProgramFolder(folder);
 }
 
 QString StartupConfig::ShippedConfigFolder()
 {
-    return ProgramFolder() + QStringLiteral("/config/");
+    return SettingsFolders::ShippedConfigFolder();
 }
 
 QString StartupConfig::ShippedAppsFolder()

@@ -100,6 +100,4 @@ private:
     static bool CopyFolder(const QString& fromFolder, const QString& toFolder, bool overwrite,
                            const QString& leaveAlone);
     static bool ReplacesUserConfig();
-
-    static QString s_programFolder;
 };

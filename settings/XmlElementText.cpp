@@ -15,8 +15,8 @@ bool IsPartOfElementText(const QDomNode& node)
 // The element's text becomes text: its text nodes, CDATA sections and entity references give
 // way to one text node, its first child, and every other child stays where it stands.
 // Written first, the text reads back as it was set: after a processing instruction the writer
-// would start it with a line end. A CDATA section is never kept, as it cannot hold "]]>" and loses its carriage
-// returns; a text node escapes both.
+// would start it with a line end. A CDATA section is never kept, as it cannot hold "]]>" and
+// loses its carriage returns; a text node escapes both.
 void XmlElementText::Set(QDomDocument& document, QDomElement& element, const QString& text,
                          Empty empty)
 {
