@@ -215,7 +215,9 @@ bool CXmlConfig::LoadDeviceConfig(DEVICEXMLDATA* container, const SUBDEVICE& dev
         changed = true;
     }
 
+    // What the load read reaches the container only when the load succeeds.
     bool result = false;
+    std::unique_ptr<REMOTEXMLDATA> remote;
     const QDomElement section = element.firstChildElement();
     if (DeviceType::IsPenTablet(device.Type)) {
         if (!container->pTabletData)
@@ -224,10 +226,9 @@ bool CXmlConfig::LoadDeviceConfig(DEVICEXMLDATA* container, const SUBDEVICE& dev
         GuideCopyText(tablet.DevKey, key.toUtf8());
         qDebug().noquote() << "find the xml Config:" << element.tagName();
         ReadTablet(section, tablet);
-        container->TabletType = device.Type;
         result = true;
     } else if (DeviceType::IsRemote(device.Type)) {
-        const REMOTEXMLDATA* remote = ReadRemote(*container, section, device, remotesBefore);
+        remote = ReadRemote(section, device, remotesBefore);
         qDebug().noquote() << "find the xml Config:" << element.tagName() << "Remote Name"
                            << FieldText(remote->Name, sizeof remote->Name);
         result = true;
@@ -241,6 +242,10 @@ bool CXmlConfig::LoadDeviceConfig(DEVICEXMLDATA* container, const SUBDEVICE& dev
 
     if (changed && !WriteConfig(document))
         return false;
+    if (remote)
+        container->RemoteList.push_back(std::move(remote));
+    else if (result)
+        container->TabletType = device.Type;
     return result;
 }
 
@@ -279,8 +284,9 @@ void CXmlConfig::ReadTablet(const QDomElement& section, TABLETXMLDATA& tablet) c
     }
 }
 
-REMOTEXMLDATA* CXmlConfig::ReadRemote(DEVICEXMLDATA& container, const QDomElement& section,
-                                      const SUBDEVICE& device, int remotesBefore) const
+std::unique_ptr<REMOTEXMLDATA> CXmlConfig::ReadRemote(const QDomElement& section,
+                                                      const SUBDEVICE& device,
+                                                      int remotesBefore) const
 {
     auto remote = std::make_unique<REMOTEXMLDATA>();
     QString name = section.attribute(QStringLiteral("name"));
@@ -297,8 +303,7 @@ REMOTEXMLDATA* CXmlConfig::ReadRemote(DEVICEXMLDATA& container, const QDomElemen
     std::memcpy(remote->Address, device.Address, sizeof remote->Address);
     std::memcpy(remote->DevKey, device.Mac, sizeof remote->DevKey);
     remote->DevKey[kDeviceKeySize - 1] = '\0';
-    container.RemoteList.push_back(std::move(remote));
-    return container.RemoteList.back().get();
+    return remote;
 }
 
 bool CXmlConfig::CheckRadial(QDomDocument& document, const QDomElement& config, bool& changed)

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace guide {
 
@@ -50,7 +51,8 @@ public:
     // a pen tablet's values into the container's tablet record or appends a new remote record.
     // config.xml is written only when it changed. False for a type the guide reads nothing of
     // (a pen display included, even when its element was added), a pen tablet without a
-    // record, or any failure.
+    // record, or any failure; a failed load appends no remote record and does not mark the
+    // tablet record loaded.
     bool LoadDeviceConfig(DEVICEXMLDATA* container, const SUBDEVICE& device);
 
     // Adds the applications of g_Applist to the AppList of config.xml: the paths already
@@ -89,8 +91,8 @@ private:
     bool ReadConfig(QDomDocument& document) const;
     bool WriteConfig(const QDomDocument& document) const;
     void ReadTablet(const QDomElement& section, TABLETXMLDATA& tablet) const;
-    REMOTEXMLDATA* ReadRemote(DEVICEXMLDATA& container, const QDomElement& section,
-                              const SUBDEVICE& device, int remotesBefore) const;
+    std::unique_ptr<REMOTEXMLDATA> ReadRemote(const QDomElement& section, const SUBDEVICE& device,
+                                              int remotesBefore) const;
     // Adds the Radial element from Template.xml when RadialConfig has none; false when the
     // template cannot give it. changed: set when it was added.
     bool CheckRadial(QDomDocument& document, const QDomElement& config, bool& changed);

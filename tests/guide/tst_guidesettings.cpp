@@ -427,7 +427,13 @@ void GuideSettingsTest::radialCheckedOncePerContainer()
 
     QVERIFY(WriteBytes(userFile("Template.xml"), "<Templates><RemoteTemplate><Remote/></RemoteTemplate></Templates>"));
     DEVICEXMLDATA fresh;
+    TABLETXMLDATA tablet;
+    fresh.pTabletData = &tablet;
     QVERIFY(!store.LoadDeviceConfig(&fresh, Device(32, kRemoteKey2)));
+    QVERIFY(!store.LoadDeviceConfig(&fresh, Device(16, kTabletKey)));
+    QVERIFY(fresh.RemoteList.empty());
+    QCOMPARE(fresh.TabletType, 0);
+    QVERIFY(!fresh.bRadialChecked);
     QCOMPARE(ReadBytes(userFile("config.xml")), unchanged);
 }
 
@@ -668,6 +674,7 @@ void GuideSettingsTest::failedWritesKeepConfigWhole()
         QVERIFY(!store.SaveAllConfig(&container));
         QVERIFY(!store.SaveAppList());
         QVERIFY(!store.LoadDeviceConfig(&newDevice, Device(33, kRemoteKey2)));
+        QVERIFY(newDevice.RemoteList.empty());   // a failed load hands out no record
     }
     QVERIFY(QFile::setPermissions(m_user, permissions));
     QCOMPARE(ReadBytes(userFile("config.xml")), loaded);
