@@ -16,16 +16,11 @@ public:
     // Full paths of the registered applications, in the order of config.xml's AppList.
     static QStringList g_Applist;
 
-    // The user folder, which holds config.xml, Template.xml, the "apps" folder and the logs:
-    // platform::UserProfile::userFolder of the home folder (Windows: home +
-    // "/AppData/Roaming/Stylora"; Linux: $XDG_CONFIG_HOME/Stylora, by default
-    // ~/.config/Stylora). SetUserFolder points it elsewhere (a user folder that cannot be
-    // written, tests, portable set-ups); an empty folder restores the default.
+    // The user folder, which holds config.xml, Template.xml, the "apps" folder and the logs
+    // (SettingsFolders::UserFolder). SetUserFolder points it elsewhere (a user folder that
+    // cannot be written, tests, portable set-ups); an empty folder restores the default.
     static QString UserFolder();
     static void SetUserFolder(const QString& folder);
-
-private:
-    static QString s_userFolder;
 };
 
 // Display name and notes per application path (exact, case-sensitive; ordered by path).

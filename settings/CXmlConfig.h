@@ -38,6 +38,7 @@
 #include "records/SubDevice.h"
 #include "settings/DisplaySwitchTable.h"
 #include "settings/SettingsDocumentCache.h"
+#include "settings/SettingsFile.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -69,7 +70,7 @@ public:
     // The deepest element nesting a settings file may have. The store's own files nest about
     // ten levels; writing a document back recurses once per level, so a deeper file could
     // overflow the stack at every save.
-    static constexpr int kMaxNestingDepth = 64;
+    static constexpr int kMaxNestingDepth = SettingsFile::kMaxNestingDepth;
     // Parses the bytes of a settings file (no namespace processing): config.xml, Template.xml,
     // an application profile, an imported or exported file. The bytes are what the file holds,
     // never read in text mode: a 0x0D byte is part of many UTF-16 and UTF-32 characters, and

@@ -3,9 +3,9 @@
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
 #include "settings/LanguageSnapshot.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsFolders.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QDomDocument>
@@ -14,8 +14,6 @@
 #include <QSettings>
 #include <QXmlStreamReader>
 
-QString StartupConfig::s_programFolder;
-
 namespace {
 
 const QString kConfigFileName = QStringLiteral("config.xml");
@@ -23,44 +21,22 @@ const QString kTemplateFileName = QStringLiteral("Template.xml");
 const QString kNameConfigFileName = QStringLiteral("name_config.ini");
 const QString kLanguageFolderName = QStringLiteral("language");
 const QString kVersionAttribute = QStringLiteral("version");
-// The kept copy of the user's config.xml: "config_2024-05-01_13-45-10.xml".
-const QString kKeptConfigStem = QStringLiteral("config_");
-const QString kKeptConfigTime = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
-const QString kKeptConfigSuffix = QStringLiteral(".xml");
-
-// The whole content of a file; false when it cannot be opened or read.
-bool ReadFileBytes(const QString& path, QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "open file" << path << "failed, error:" << file.errorString();
-        return false;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        qWarning().noquote() << "read file" << path << "failed, error:" << file.errorString();
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
 QString StartupConfig::ProgramFolder()
 {
-    if (!s_programFolder.isEmpty())
-        return s_programFolder;
-    return QCoreApplication::applicationDirPath();
+    return SettingsFolders::ProgramFolder();
 }
 
 void StartupConfig::SetProgramFolder(const QString& folder)
 {
-    s_programFolder = folder;
+    SettingsFolders::SetProgramFolder(folder);
 }
 
 QString StartupConfig::ShippedConfigFolder()
 {
-    return ProgramFolder() + QStringLiteral("/config/");
+    return SettingsFolders::ShippedConfigFolder();
 }
 
 QString StartupConfig::ShippedAppsFolder()
@@ -134,57 +110,15 @@ bool StartupConfig::CopyDirectory(const QString& fromFolder, const QString& toFo
 bool StartupConfig::CopyFolder(const QString& fromFolder, const QString& toFolder,
                                bool overwrite, const QString& leaveAlone)
 {
-    const QDir target(toFolder);
-    if (!target.exists() && !QDir().mkdir(toFolder)) {
-        qWarning().noquote() << "make folder" << toFolder << "failed";
-        return false;
-    }
-
-    // The default listing: files and folders, no hidden entries, by name without regard to
-    // case. A path that is no folder lists nothing.
-    const QDir source(fromFolder);
-    const QFileInfoList entries = source.entryInfoList();
-    for (const QFileInfo& entry : entries) {
-        const QString name = entry.fileName();
-        if (name == QLatin1String(".") || name == QLatin1String(".."))
-            continue;
-        const QString to = target.filePath(name);
-        if (entry.isDir()) {
-            if (!CopyFolder(entry.filePath(), to, overwrite, leaveAlone))
-                return false;
-        } else if (!leaveAlone.isEmpty() && QFileInfo(to) == QFileInfo(leaveAlone)) {
-            qInfo().noquote() << to << "left as it is";
-        } else if (!CopyOneFile(entry.filePath(), to, overwrite)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool StartupConfig::CopyOneFile(const QString& from, const QString& to, bool overwrite)
-{
-    if (!overwrite && QFileInfo::exists(to)) {
-        qWarning().noquote() << "copy" << from << "to" << to << "failed: the target exists";
-        return false;
-    }
-    QByteArray bytes;
-    if (!ReadFileBytes(from, bytes))
-        return false;
-    return CXmlConfig::WriteFileBytes(to, bytes);
+    SettingsFile::FolderCopy how;
+    how.overwrite = overwrite;
+    how.leaveAlone = leaveAlone;
+    return SettingsFile::CopyFolder(fromFolder, toFolder, how);
 }
 
 QString StartupConfig::KeepUserConfig()
 {
-    const QString folder = CGlobalData::UserFolder();
-    const QString stamp = QDateTime::currentDateTime().toString(kKeptConfigTime);
-    QString kept = folder + u'/' + kKeptConfigStem + stamp + kKeptConfigSuffix;
-    for (int n = 2; QFileInfo::exists(kept); ++n)
-        kept = folder + u'/' + kKeptConfigStem + stamp + u'_' + QString::number(n) + kKeptConfigSuffix;
-
-    QByteArray bytes;
-    if (!ReadFileBytes(UserConfigFile(), bytes) || !CXmlConfig::WriteFileBytes(kept, bytes))
-        return QString();
-    return kept;
+    return SettingsFile::KeepDatedCopy(UserConfigFile());
 }
 
 // Whether the refresh would change the user's config.xml: it exists, the shipped one exists,
@@ -196,7 +130,7 @@ bool StartupConfig::ReplacesUserConfig()
         return false;
     QByteArray user;
     QByteArray shipped;
-    if (!ReadFileBytes(UserConfigFile(), user) || !ReadFileBytes(shippedFile, shipped))
+    if (!SettingsFile::ReadFileBytes(UserConfigFile(), user) || !SettingsFile::ReadFileBytes(shippedFile, shipped))
         return true;
     return user != shipped;
 }
@@ -240,7 +174,7 @@ bool StartupConfig::RefreshUserFolder(QString& configVersion)
     // A missing user config has no version, so a first start always counts as different.
     const bool same = GetConfigXMLFileVersion(UserConfigFile(), configVersion);
     if (same) {
-        CopyOneFile(shippedFolder + kTemplateFileName, UserTemplateFile(), true);
+        SettingsFile::CopyFile(shippedFolder + kTemplateFileName, UserTemplateFile(), true);
         CopyDirectory(shippedFolder + kLanguageFolderName + u'/', UserLanguageFolder(), true);
         CopyDirectory(ShippedAppsFolder(), UserAppsFolder(), true);
         return true;

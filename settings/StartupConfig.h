@@ -57,7 +57,7 @@ public:
     // made when missing (one level: its parent must exist); false at once when that fails.
     // Entries are taken as a folder listing gives them (no hidden entries, by name without
     // regard to case); a fromFolder that is no folder copies nothing and gives true. Each
-    // file is written atomically (CXmlConfig::WriteFileBytes): a target is replaced whole or
+    // file is written atomically (SettingsFile::CopyFile): a target is replaced whole or
     // stays as it was, never missing nor half-written. Without overwrite an existing target
     // fails its copy. The first copy that fails ends the whole operation with false; what was
     // copied before stays copied.
@@ -99,8 +99,5 @@ public:
 private:
     static bool CopyFolder(const QString& fromFolder, const QString& toFolder, bool overwrite,
                            const QString& leaveAlone);
-    static bool CopyOneFile(const QString& from, const QString& to, bool overwrite);
     static bool ReplacesUserConfig();
-
-    static QString s_programFolder;
 };

@@ -1,0 +1,269 @@
+#include "settings/SettingsFile.h"
+
+#include "settings/XmlCharacters.h"
+#include "settings/XmlDocumentText.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringEncoder>
+#include <QXmlStreamReader>
+
+namespace {
+
+constexpr int kSettingsFileIndent = 2;   // settings files are written indented by two spaces
+
+const QString kSettingsFileUtf8 = QStringLiteral("UTF-8");
+
+// Whether an element of the document in bytes nests deeper than limit levels (the document
+// element is level 1). A streaming read that builds nothing and stops at the first element too
+// deep: the DOM parser takes far more than linear time on a deep file, so the depth is known
+// before it starts. Bytes that do not parse give false here and the parser's own report.
+bool NestsDeeperThan(const QByteArray& bytes, int limit)
+{
+    QXmlStreamReader reader(bytes);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > limit)
+                return true;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// The encoding pseudo-attribute of an XML declaration.
+const QRegularExpression& EncodingDeclaration()
+{
+    static const QRegularExpression encoding(
+        QStringLiteral("encoding\\s*=\\s*(['\"])([^'\"]*)\\1"));
+    return encoding;
+}
+
+// Leaves out of text the characters XML cannot hold, with a log line: a file that holds one
+// does not parse, and every setting in it would be lost at the next read. True when text
+// held none.
+bool KeepXmlCharacters(QString& text, const QString& fileName)
+{
+    if (XmlCharacters::AllAllowed(text))
+        return true;
+    text = XmlCharacters::Allowed(text);
+    qWarning().noquote() << "characters that XML cannot hold left out of" << fileName;
+    return false;
+}
+
+} // namespace
+
+QByteArray SettingsFile::EncodedDocument(const QDomDocument& document, const QString& fileName,
+                                         bool* wholeDocument, std::optional<bool>* survives,
+                                         XmlSectionTexts* sections)
+{
+    std::optional<XmlDocumentText::Facts> facts;
+    QDomNode first = document.firstChild();
+    QDomProcessingInstruction declaration;
+    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml"))
+        declaration = first.toProcessingInstruction();
+    const QString data = declaration.data();
+    const QRegularExpressionMatch match = EncodingDeclaration().match(data);
+    const QString encoding = match.captured(2);
+    if (!match.hasMatch() || encoding.compare(kSettingsFileUtf8, Qt::CaseInsensitive) == 0) {
+        QString text = XmlDocumentText::ToString(document, kSettingsFileIndent, &facts, sections);
+        if (facts && survives)
+            *survives = facts->survivesRoundTrip;
+        // The writer judged every character on its walk: the text is scanned again only when
+        // it found one that cannot be held (or the DOM writer wrote the text).
+        *wholeDocument = facts && facts->allCharactersAllowed ? true
+                                                               : KeepXmlCharacters(text, fileName);
+        return text.toUtf8();
+    }
+
+    if (sections)
+        sections->Clear();   // written whole below, without keeping any section's text
+
+    // The DOM writer would look the declared encoding up itself and warn about every name
+    // it does not know; the text is encoded here, so it writes a UTF-8 declaration.
+    QString utf8Data = data;
+    utf8Data.replace(match.capturedStart(2), match.capturedLength(2), kSettingsFileUtf8);
+    declaration.setData(utf8Data);
+    QString text = XmlDocumentText::ToString(document, kSettingsFileIndent);
+    declaration.setData(data);
+    *wholeDocument = KeepXmlCharacters(text, fileName);
+
+    const QString utf8Declaration = QStringLiteral("<?xml ") + utf8Data + QStringLiteral("?>");
+    // A file in UTF-16 or UTF-32 that names no byte order starts with a byte order mark.
+    const bool byteOrderMark = encoding.compare(QLatin1String("UTF-16"), Qt::CaseInsensitive) == 0
+        || encoding.compare(QLatin1String("UTF-32"), Qt::CaseInsensitive) == 0;
+    QStringEncoder encoder(encoding.toLatin1().constData(),
+                           byteOrderMark ? QStringConverter::Flag::WriteBom
+                                         : QStringConverter::Flag::Default);
+    if (encoder.isValid() && text.startsWith(utf8Declaration)) {
+        const QString declared = QStringLiteral("<?xml ") + data + QStringLiteral("?>")
+            + text.mid(utf8Declaration.size());
+        QByteArray bytes = encoder.encode(declared);
+        if (!encoder.hasError())
+            return bytes;
+    }
+    qDebug().noquote() << "encoding" << encoding << "cannot hold every character of" << fileName
+                       << "- written in UTF-8";
+    // The file now declares UTF-8 and the document still its old encoding: parsing the file
+    // gives another document, and a kept one would be written in the old encoding again.
+    if (survives)
+        *survives = false;
+    return text.toUtf8();
+}
+
+bool SettingsFile::ParseDocument(const QByteArray& bytes, const QString& sourceName,
+                                 QDomDocument& document, const char* nullDocumentLog)
+{
+    document.clear();
+    if (NestsDeeperThan(bytes, kMaxNestingDepth)) {
+        qDebug().noquote() << "file"
+                           << (sourceName.isEmpty() ? QStringLiteral("settings document")
+                                                    : sourceName)
+                           << "nests elements deeper than" << kMaxNestingDepth
+                           << "levels: not read";
+        return false;
+    }
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(bytes, false, &message, &line, &column)) {
+        qDebug().noquote().nospace() << "parse file failed at line " << line << ",column "
+                                     << column << "," << message;
+        return false;
+    }
+    if (document.isNull()) {
+        qDebug() << nullDocumentLog;
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFile::ReadDocumentFile(const QString& fileName, QDomDocument& document,
+                                    const char* nullDocumentLog)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug().noquote() << "open file" << fileName << "failed, error:" << file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qDebug().noquote() << "read file" << fileName << "failed, error:" << file.errorString();
+        return false;
+    }
+    return ParseDocument(bytes, fileName, document, nullDocumentLog);
+}
+
+bool SettingsFile::WriteDocumentFile(const QString& path, const QDomDocument& document)
+{
+    bool wholeDocument = true;
+    return WriteFileBytes(path, EncodedDocument(document, path, &wholeDocument));
+}
+
+// One write into a temporary file beside path, one sync, then the rename over path. QSaveFile
+// renames only when every byte was written and synced; until then, and on any failure, the old
+// file stays as it was. Unbuffered, so no byte waits in a buffer for commit to write unchecked.
+bool SettingsFile::WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFile::ReadFileBytes(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "open file" << path << "failed, error:" << file.errorString();
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qWarning().noquote() << "read file" << path << "failed, error:" << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFile::CopyFile(const QString& from, const QString& to, bool overwrite)
+{
+    if (!overwrite && QFileInfo::exists(to)) {
+        qWarning().noquote() << "copy" << from << "to" << to << "failed: the target exists";
+        return false;
+    }
+    QByteArray bytes;
+    if (!ReadFileBytes(from, bytes))
+        return false;
+    return WriteFileBytes(to, bytes);
+}
+
+bool SettingsFile::CopyFolder(const QString& fromFolder, const QString& toFolder,
+                              const FolderCopy& how)
+{
+    const QDir target(toFolder);
+    if (!target.exists() && !QDir().mkdir(toFolder)) {
+        qWarning().noquote() << "make folder" << toFolder << "failed";
+        return false;
+    }
+
+    // Files and folders by name without regard to case. A path that is no folder lists
+    // nothing.
+    QDir::Filters filters = QDir::AllEntries | QDir::NoDotAndDotDot;
+    if (how.hiddenEntries)
+        filters |= QDir::Hidden | QDir::System;
+    const QDir source(fromFolder);
+    const QFileInfoList entries = source.entryInfoList(filters, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : entries) {
+        const QString to = target.filePath(entry.fileName());
+        if (entry.isDir()) {
+            if (!CopyFolder(entry.filePath(), to, how))
+                return false;
+        } else if (!how.leaveAlone.isEmpty() && QFileInfo(to) == QFileInfo(how.leaveAlone)) {
+            qInfo().noquote() << to << "left as it is";
+        } else if (!CopyFile(entry.filePath(), to, how.overwrite)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString SettingsFile::KeepDatedCopy(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString stem = info.absolutePath() + u'/' + info.completeBaseName() + u'_'
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QString kept = stem + suffix;
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = stem + u'_' + QString::number(n) + suffix;
+
+    QByteArray bytes;
+    if (!ReadFileBytes(path, bytes) || !WriteFileBytes(kept, bytes))
+        return QString();
+    return kept;
+}
