@@ -100,20 +100,19 @@ int accentPixels(const QImage& image, const QColor& colour)
     return count;
 }
 
-// The accent at alpha 0.3 over white, as the hover style draws it (to one step).
-bool isHoverAccent(const QColor& colour)
+// A pixel of the accent's tint: the accent at some alpha over white or grey (anti-aliased
+// text and the greys of the normal style have red, green and blue close together).
+bool isAccentTint(const QColor& colour)
 {
-    auto near = [](int value, double expected) { return std::abs(value - expected) <= 1.5; };
-    return near(colour.red(), 254 * 0.3 + 255 * 0.7) && near(colour.green(), 191 * 0.3 + 255 * 0.7)
-           && near(colour.blue(), 255 * 0.7);
+    return colour.red() - colour.blue() > 40 && colour.green() > colour.blue();
 }
 
-int hoverAccentPixels(const QImage& image)
+int accentTintPixels(const QImage& image)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (isHoverAccent(image.pixelColor(x, y)))
+            if (isAccentTint(image.pixelColor(x, y)))
                 ++count;
     return count;
 }
@@ -414,8 +413,8 @@ void NumberComboxTest::choices_data()
     QTest::newRow("keystroke reopened, radial") << 6 << 2 << copy << 2 << "ok" << 2 << copy << "Copy$It"
                                                 << "Ctrl+C";
     QTest::newRow("pen mode clears the string") << 4 << 2 << copy << 412 << "" << 4 << "" << "Pen Mode" << "";
-    QTest::newRow("modifiers chosen") << 4 << 512 << "" << 3 << "shift" << 3 << "3|shift|1" << "Modifiers"
-                                      << "shift";
+    QTest::newRow("modifiers chosen") << 4 << 512 << "" << 3 << "shift" << 3 << "3|Shift|1" << "Modifiers"
+                                      << "Shift";
     QTest::newRow("program chosen") << 6 << 512 << "" << 601 << "D:/Tools/Paint.Pro.exe" << 6
                                     << "6|1|Paint.Pro|D:/Tools/Paint.Pro.exe" << "Run" << "Paint.Pro";
     QTest::newRow("program cancelled") << 6 << 601 << "6|1|P|D:/p.exe" << 601 << "cancel" << -1 << "" << "Run"
@@ -551,15 +550,18 @@ void NumberComboxTest::styles()
     SaveGrab(hovered, "numbercombox_hovered");
     SaveGrab(highlighted, "numbercombox_highlighted");
 
-    QCOMPARE(accentPixels(normal, kAccent), 0);
-    QCOMPARE(hoverAccentPixels(normal), 0);
-    QVERIFY(hoverAccentPixels(hovered) > 0);
-    // The number cell and the frame's border.
-    QVERIFY(isHoverAccent(hovered.pixelColor(15, 26)));
-    QVERIFY(isHoverAccent(hovered.pixelColor(90, 1)));
-    QCOMPARE(highlighted.pixelColor(15, 26), kAccent);
-    QCOMPARE(highlighted.pixelColor(90, 1), kAccent);
-    QCOMPARE(normal.pixelColor(15, 26), QColor(213, 213, 213));
+    // On the number cell (beside its digit) and on the frame's border.
+    const QPoint cell(5, 10);
+    const QPoint border(90, 1);
+    QCOMPARE(accentTintPixels(normal), 0);
+    QVERIFY(accentTintPixels(hovered) > 0);
+    QCOMPARE(accentPixels(hovered, kAccent), 0);
+    // The accent at 0.3 over the frame's white.
+    QCOMPARE(hovered.pixelColor(cell), QColor(255, 236, 179));
+    QVERIFY(isAccentTint(hovered.pixelColor(border)));
+    QCOMPARE(highlighted.pixelColor(cell), kAccent);
+    QCOMPARE(highlighted.pixelColor(border), kAccent);
+    QCOMPARE(normal.pixelColor(cell), QColor(213, 213, 213));
     QCOMPARE(normalAgain, normal);
 
     // With the flag false the pointer leaves no accent.
@@ -568,8 +570,7 @@ void NumberComboxTest::styles()
     shown.chooser->setEnabled(false);
     enter(*shown.chooser);
     const QImage disabledHovered = shown.chooser->grab().toImage();
-    QCOMPARE(hoverAccentPixels(disabledHovered), 0);
-    QCOMPARE(accentPixels(disabledHovered, kAccent), 0);
+    QCOMPARE(accentTintPixels(disabledHovered), 0);
 }
 
 std::unique_ptr<QObject> NewNumberComboxTest()

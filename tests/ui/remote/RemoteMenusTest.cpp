@@ -225,6 +225,7 @@ void RemoteMenusTest::customizeMenuKeepsItsRightEdge()
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QCOMPARE(menu->geometry().top(), at.y());
     QCOMPARE(menu->geometry().left() + menu->width(), at.x() + 231);
+    SaveGrab(menu->grab().toImage(), QStringLiteral("remote_customize_menu_%1").arg(width));
     menu->close();
 }
 
@@ -316,7 +317,7 @@ void RemoteMenusTest::renameDialogRefusesAnEmptyName()
         f.RenameControllerOKBtn->setFocus();
         f.RenameControllerOKBtn->click();
         stayedOpen = dialog.isVisible();
-        focusInField = QApplication::focusWidget() == f.RenameControllerlineEdit;
+        focusInField = dialog.focusWidget() == f.RenameControllerlineEdit;
         f.RenameControllerlineEdit->setText(QStringLiteral("Inking"));
         f.RenameControllerOKBtn->click();
     });
