@@ -1,7 +1,7 @@
 #include "ui/remote/RemoteCustomizeMenuList.h"
 
 #include "ui/language/LanguageText.h"
-#include "ui/remote/MenuRightEdge.h"
+#include "ui/widgets/MenuRightEdge.h"
 
 #include <QAction>
 #include <QDebug>

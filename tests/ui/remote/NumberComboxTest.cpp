@@ -5,18 +5,11 @@
 #include "tests/ui/AppTestUtil.h"
 #include "tests/ui/functions/FunctionsTestUtil.h"
 
-#include "ui/dialogs/SettingsFileDialog.h"
-#include "ui/functions/DefineModifiersDialog.h"
-#include "ui/functions/KeyStrokeDialog.h"
-#include "ui/functions/RunApplicationDialog.h"
 #include "ui/remote/NumberCombox.h"
 #include "ui/widgets/FixLengTextLabel.h"
 
-#include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -79,15 +72,6 @@ void click(NumberCombox& chooser)
     enter(chooser);
     sendButton(chooser, QEvent::MouseButtonPress);
     sendButton(chooser, QEvent::MouseButtonRelease);
-}
-
-void choose(QMenu* menu, short id)
-{
-    KeyMenuListView* view = MenuView(menu);
-    QAction* action = view ? EntryAction(view, id) : nullptr;
-    if (action)
-        action->trigger();
-    menu->close();
 }
 
 int accentPixels(const QImage& image, const QColor& colour)
@@ -438,32 +422,20 @@ void NumberComboxTest::choices()
     chooser.SetMenuType(menuType);
     chooser.SetShowBreakCharacter(menuType == NumberCombox::RadialMenuType);
     chooser.SetAction(storedId, stored);
-    SettingsFileDialog::SetAnswerForTesting(
-        [answer](const SettingsFileDialog::Request&) { return answer.contains('/') ? answer : QString(); });
-    const auto restoreChooser = qScopeGuard([] { SettingsFileDialog::SetAnswerForTesting({}); });
+    const ProgramChooserAnswer programPath(answer);
 
     Answerer answerer;
-    answerer.onMenu = [&](QMenu* menu) { choose(menu, short(chosen)); };
+    answerer.onMenu = [&](QMenu* menu) { ChooseEntry(menu, short(chosen)); };
     bool breakLabelShown = false;
     QRect dialogGeometry;
     answerer.onDialog = [&](QDialog* dialog) {
         dialogGeometry = dialog->geometry();
-        if (answer == "cancel") {
-            dialog->reject();
-        } else if (answer == "hide") {
-            chooser.OnHideDialog();
-        } else if (auto* keystroke = qobject_cast<KeyStrokeDialog*>(dialog)) {
+        if (auto* keystroke = qobject_cast<KeyStrokeDialog*>(dialog))
             breakLabelShown = !keystroke->GetForm().BreakCharacterslabel->isHidden();
-            keystroke->GetForm().KeyStrokeDialogOKBtn->click();
-        } else if (auto* modifiers = qobject_cast<DefineModifiersDialog*>(dialog)) {
-            modifiers->GetForm().shiftcheckBox->setChecked(answer == "shift");
-            modifiers->GetForm().ModifiersDiaOKBtn->click();
-        } else if (auto* program = qobject_cast<RunApplicationDialog*>(dialog)) {
-            program->GetForm().RunAppPreviewBtn->click();
-            program->GetForm().RunAppDiaOKBtn->click();
-        }
-        if (dialog->isVisible())
-            dialog->done(-1);
+        if (answer == "hide")
+            chooser.OnHideDialog();
+        else
+            AnswerFunctionDialog(dialog, answer);
     };
     QSignalSpy change(&chooser, &NumberCombox::NumberComboxChange);
     click(chooser);
@@ -508,7 +480,7 @@ void NumberComboxTest::closingTheChooserClosesItsDialog()
         Answerer answerer;
         answerer.onMenu = [&](QMenu* menu) {
             if (inDialog) {
-                choose(menu, 2);
+                ChooseEntry(menu, 2);
                 return;
             }
             delete chooser.data();

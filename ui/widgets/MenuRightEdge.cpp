@@ -1,4 +1,4 @@
-#include "ui/remote/MenuRightEdge.h"
+#include "ui/widgets/MenuRightEdge.h"
 
 #include <QWidget>
 
