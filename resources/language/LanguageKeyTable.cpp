@@ -421,6 +421,29 @@ const LanguageKeyText kRows[] = {
     // displays.
     { "PreferMapping.Display1", "All Displays" },
 
+    // The remote page's menus: the Options menu of a key set, the Customize menu of the remote
+    // (with "RemoteCustomizeAction.301", ".303", "Preference.Never" and "PenTablet.Off" to
+    // "PenTablet.Bright" above) and the rename dialog.
+    { "RemoteOptionMenu.1", "Copy" },
+    { "RemoteOptionMenu.2", "Paste configuration" },
+    { "RemoteOptionMenu.3", "Disable" },
+    { "RemoteOptionMenu.5", "Re-enable" },
+    { "RemoteOptionMenu.7", "Reset" },
+    { "RemoteOptionMenu.8", "View All Sets" },
+    { "RemoteOptionMenu.9", "Replace ALL Sets with Configuration From" },
+    { "RemoteOptionMenu.10", "Reset All Sets to Defaults" },
+    { "RemoteOptionMenu.11", "Rename" },
+    { "RemoteCustomizeMenu.1", "Rotate Remote Orientation" },
+    { "RemoteCustomizeMenu.2", "Rename Controller ..." },
+    { "RemoteCustomizeMenu.3", "Sleep Timer" },
+    { "RemoteCustomizeMenu.4", "Copy Device Setting From..." },
+    { "RemoteCustomizeMenu.5", "Screen Brightness" },
+    { "RemoteCustomizeAction.302", "60 mins" },
+    { "RemoteCustomizeAction.304", "120 mins" },
+    { "RenameDia.Title", "Remame Controller" },
+    { "RenameDia.Title2", "Remame Controller" },
+    { "RenameDia.Name", "Name" },
+
     // The remote's display: a set without a name of its own ("RemoteWidget.Set" + A to E), a
     // dial mode without a name ("%d" is the mode's number) and the dial's ring functions
     // ("RemoteRing." + function id).

@@ -1,10 +1,8 @@
 #include "ui/functions/KeyCombox.h"
 
-#include "ui/functions/DefineModifiersDialog.h"
+#include "ui/functions/FunctionDialogRunner.h"
 #include "ui/functions/KeyComboxLabels.h"
 #include "ui/functions/KeyMenuListView.h"
-#include "ui/functions/KeyStrokeDialog.h"
-#include "ui/functions/RunApplicationDialog.h"
 #include "ui/widgets/FixLengTextLabel.h"
 #include "ui/widgets/FormBuilder.h"
 
@@ -68,9 +66,7 @@ void KeyCombox::SetAction(short iAction, const char* text)
 
 QPoint KeyCombox::MenuPosition(const QPoint& comboTopLeft, int comboHeight, int menuHeight)
 {
-    if (comboTopLeft.y() <= menuHeight)
-        return { comboTopLeft.x(), comboTopLeft.y() + comboHeight };
-    return { comboTopLeft.x(), comboTopLeft.y() - menuHeight };
+    return KeyMenuListView::MenuPosition(comboTopLeft, comboHeight, menuHeight);
 }
 
 void KeyCombox::ApplyFrameStyle(const QString& frameStyle)
@@ -141,53 +137,24 @@ void KeyCombox::OpenMenu()
     connect(menu, &QMenu::aboutToHide, this, &KeyCombox::SetWidgetHightLightFalse);
     connect(this, &KeyCombox::HideDialog, menu, &QMenu::close);
     view->SetCheckedAction(m_iAction);
-    const int menuHeight = menu->sizeHint().height();
     // The combo may go while its menu is open (its page is closed): nothing of it is touched then.
     const QPointer<KeyCombox> self(this);
-    menu->exec(MenuPosition(mapToGlobal(QPoint(0, 0)), height(), menuHeight));
+    view->ExecBeside(this);
     if (self && m_bMenuOpen)
         SetWidgetHightLightFalse();
-}
-
-template <typename Dialog>
-bool KeyCombox::RunFunctionDialog(Dialog& dialog)
-{
-    dialog.SetCustomString(m_strCustom);
-    connect(this, &KeyCombox::HideDialog, &dialog, &QDialog::reject);
-    dialog.MoveToParentCenter();
-    const QPointer<KeyCombox> self(this);
-    const int result = dialog.exec();
-    return self && result == QDialog::Accepted;
 }
 
 void KeyCombox::MenuSelectedAction(QString text, short id, short ActionId)
 {
     QString custom;
-    switch (ActionId) {
-    case FunctionMenuLayout::KeystrokeId: {
-        KeyStrokeDialog dialog(parentWidget());
-        if (!RunFunctionDialog(dialog))
+    if (FunctionDialogRunner::HasDialog(ActionId)) {
+        FunctionDialogRunner runner(parentWidget());
+        connect(this, &KeyCombox::HideDialog, &runner, &FunctionDialogRunner::Close);
+        const QPointer<KeyCombox> self(this);
+        const std::optional<FunctionDialogRunner::Result> result = runner.Exec(ActionId, m_strCustom);
+        if (!self || !result)
             return;
-        QString keys;
-        dialog.GetCustomString(custom, keys);
-        break;
-    }
-    case FunctionMenuLayout::ModifierId: {
-        DefineModifiersDialog dialog(parentWidget());
-        if (!RunFunctionDialog(dialog))
-            return;
-        dialog.GetCustomString(custom);
-        break;
-    }
-    case FunctionMenuLayout::RunApplicationId: {
-        RunApplicationDialog dialog(parentWidget());
-        if (!RunFunctionDialog(dialog))
-            return;
-        dialog.GetCustomString(custom);
-        break;
-    }
-    default:
-        break;
+        custom = result->functionString;
     }
     m_strCustom = custom;
     m_iAction = ActionId;

@@ -86,9 +86,6 @@ protected:
 private:
     void OpenMenu();
     void ApplyFrameStyle(const QString& frameStyle);
-    // Loads the current string into dialog, runs it and tells whether it was accepted.
-    template <typename Dialog>
-    bool RunFunctionDialog(Dialog& dialog);
 
     QWidget* m_pFrame;
     FixLengTextLabel* m_pLabel1;

@@ -110,6 +110,19 @@ QString KeyMenuListView::GetActionText(short id) const
     return QString();
 }
 
+QPoint KeyMenuListView::MenuPosition(const QPoint& ownerTopLeft, int ownerHeight, int menuHeight)
+{
+    if (ownerTopLeft.y() <= menuHeight)
+        return { ownerTopLeft.x(), ownerTopLeft.y() + ownerHeight };
+    return { ownerTopLeft.x(), ownerTopLeft.y() - menuHeight };
+}
+
+void KeyMenuListView::ExecBeside(const QWidget* owner)
+{
+    const QPoint at = MenuPosition(owner->mapToGlobal(QPoint(0, 0)), owner->height(), m_pMenu->sizeHint().height());
+    m_pMenu->exec(at);
+}
+
 void KeyMenuListView::OnActionKeyStoke(QAction* action)
 {
     if (!action)

@@ -9,6 +9,7 @@
 // entry itself, also where entries have equal (or empty, for a missing language text) texts.
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -44,6 +45,13 @@ public:
     void SetCheckedAction(short id);
     // The text of the first entry of id, else empty.
     QString GetActionText(short id) const;
+
+    // Where the menu opens for a control whose top-left corner is at ownerTopLeft (global):
+    // at the control's left edge, below it when that y is not greater than the menu's height,
+    // else the menu's height above it.
+    static QPoint MenuPosition(const QPoint& ownerTopLeft, int ownerHeight, int menuHeight);
+    // Runs the menu modally beside owner (MenuPosition with the menu's size hint).
+    void ExecBeside(const QWidget* owner);
 
     QMenu* Menu() const { return m_pMenu; }
     // The submenu of a group, when the menu type created one.

@@ -1,6 +1,7 @@
 #include "ui/widgets/SettingMenuList.h"
 
 #include "ui/language/LanguageText.h"
+#include "ui/widgets/MenuRightEdge.h"
 
 #include <QAction>
 #include <QEvent>
@@ -63,9 +64,7 @@ bool SettingMenuList::eventFilter(QObject* target, QEvent* event)
 {
     if (target != m_pMenu || event->type() != QEvent::Show)
         return QWidget::eventFilter(target, event);
-    const int overhang = m_pMenu->width() - kMenuMinimumWidth;
-    if (overhang > 0)
-        m_pMenu->move(m_pMenu->x() - overhang, m_pMenu->y());
+    KeepMenuRightEdge(m_pMenu, kMenuMinimumWidth);
     // The menu handles its Show event itself.
     return false;
 }

@@ -3,13 +3,19 @@
 // Helpers of the function tests: answering the pop-up menus and modal dialogs that a function
 // combo opens, from a timer, while the combo's own code runs them.
 
+#include "ui/dialogs/SettingsFileDialog.h"
+#include "ui/functions/DefineModifiersDialog.h"
 #include "ui/functions/KeyMenuListView.h"
+#include "ui/functions/KeyStrokeDialog.h"
+#include "ui/functions/RunApplicationDialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -31,6 +37,52 @@ inline QAction* EntryAction(const KeyMenuListView* view, short id)
             return item.action;
     return nullptr;
 }
+
+// Chooses the entry of id in an open function menu, as a click on it does.
+inline void ChooseEntry(QMenu* menu, short id)
+{
+    KeyMenuListView* view = MenuView(menu);
+    QAction* action = view ? EntryAction(view, id) : nullptr;
+    if (action)
+        action->trigger();
+    menu->close();
+}
+
+// Answers an open function dialog: "cancel" rejects it; otherwise OK is clicked, the keystroke
+// dialog as loaded, the modifier dialog with Shift checked for "shift" (else unchecked), the
+// run-application dialog after its chooser (ProgramChooserAnswer) gave a path. A dialog that
+// is still open then ends with -1.
+inline void AnswerFunctionDialog(QDialog* dialog, const QString& answer)
+{
+    if (answer == QLatin1String("cancel")) {
+        dialog->reject();
+    } else if (auto* keystroke = qobject_cast<KeyStrokeDialog*>(dialog)) {
+        keystroke->GetForm().KeyStrokeDialogOKBtn->click();
+    } else if (auto* modifiers = qobject_cast<DefineModifiersDialog*>(dialog)) {
+        modifiers->GetForm().shiftcheckBox->setChecked(answer == QLatin1String("shift"));
+        modifiers->GetForm().ModifiersDiaOKBtn->click();
+    } else if (auto* program = qobject_cast<RunApplicationDialog*>(dialog)) {
+        program->GetForm().RunAppPreviewBtn->click();
+        program->GetForm().RunAppDiaOKBtn->click();
+    }
+    if (dialog->isVisible())
+        dialog->done(-1);
+}
+
+// While it lives, the run-application dialog's file chooser answers answer when it holds a
+// "/" (a path), else nothing (cancelled).
+class ProgramChooserAnswer {
+public:
+    explicit ProgramChooserAnswer(const QString& answer)
+    {
+        SettingsFileDialog::SetAnswerForTesting([answer](const SettingsFileDialog::Request&) {
+            return answer.contains(QLatin1Char('/')) ? answer : QString();
+        });
+    }
+    ~ProgramChooserAnswer() { SettingsFileDialog::SetAnswerForTesting({}); }
+    ProgramChooserAnswer(const ProgramChooserAnswer&) = delete;
+    ProgramChooserAnswer& operator=(const ProgramChooserAnswer&) = delete;
+};
 
 // Polls the open pop-up and modal windows: the first function menu that opens goes to
 // onMenu, each modal dialog that opens to onDialog (once per dialog). A dialog left open is

@@ -53,16 +53,6 @@ void clickFrame(KeyCombox& combo)
     QApplication::sendEvent(frame, &release);
 }
 
-// Chooses the entry of id in an open function menu, as a click on it does.
-void choose(QMenu* menu, short id)
-{
-    KeyMenuListView* view = MenuView(menu);
-    QAction* action = view ? EntryAction(view, id) : nullptr;
-    if (action)
-        action->trigger();
-    menu->close();
-}
-
 } // namespace
 
 class KeyComboxTest : public QObject {
@@ -213,30 +203,17 @@ void KeyComboxTest::choices()
     KeyCombox& combo = shown.combo;
     combo.SetMenuType(KeyCombox::LargePenMenu);
     combo.SetAction(short(storedId), stored.toUtf8().constData());
-    SettingsFileDialog::SetAnswerForTesting(
-        [answer](const SettingsFileDialog::Request&) { return answer.contains('/') ? answer : QString(); });
-    const auto restoreChooser = qScopeGuard([] { SettingsFileDialog::SetAnswerForTesting({}); });
+    const ProgramChooserAnswer programPath(answer);
 
     Answerer answerer;
-    answerer.onMenu = [&](QMenu* menu) { choose(menu, short(chosen)); };
+    answerer.onMenu = [&](QMenu* menu) { ChooseEntry(menu, short(chosen)); };
     QRect dialogGeometry;
     answerer.onDialog = [&](QDialog* dialog) {
         dialogGeometry = dialog->geometry();
-        if (answer == "cancel") {
-            dialog->reject();
-        } else if (answer == "hide") {
+        if (answer == "hide")
             combo.OnHideDialog();
-        } else if (auto* keystroke = qobject_cast<KeyStrokeDialog*>(dialog)) {
-            keystroke->GetForm().KeyStrokeDialogOKBtn->click();
-        } else if (auto* modifiers = qobject_cast<DefineModifiersDialog*>(dialog)) {
-            modifiers->GetForm().shiftcheckBox->setChecked(answer == "shift");
-            modifiers->GetForm().ModifiersDiaOKBtn->click();
-        } else if (auto* program = qobject_cast<RunApplicationDialog*>(dialog)) {
-            program->GetForm().RunAppPreviewBtn->click();
-            program->GetForm().RunAppDiaOKBtn->click();
-        }
-        if (dialog->isVisible())
-            dialog->done(-1);
+        else
+            AnswerFunctionDialog(dialog, answer);
     };
     QSignalSpy spy(&combo, &KeyCombox::KeyComBoxChange);
     clickFrame(combo);

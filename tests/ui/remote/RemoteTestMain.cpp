@@ -1,0 +1,12 @@
+// One executable for the remote pages' widgets (TestClasses::Run).
+
+#include "tests/support/TestClassesMain.h"
+
+std::unique_ptr<QObject> NewNumberComboxTest();
+std::unique_ptr<QObject> NewRemoteMenusTest();
+
+int main(int argc, char** argv)
+{
+    QTEST_SET_MAIN_SOURCE_PATH
+    return TestClasses::Run(argc, argv, { NewNumberComboxTest, NewRemoteMenusTest });
+}
