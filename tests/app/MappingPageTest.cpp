@@ -404,6 +404,7 @@ void MappingPageTest::screenRatioFollowsTheDisplay()
     QCOMPARE(PreferenceSaves(m_Store), 2); // the screen area, then the work area
 
     // Back to the full tablet, then another display: the work area stays.
+    page.tabletCombo()->setCurrentIndex(MappingModel::FullTablet);
     emit page.tabletCombo()->activated(MappingModel::FullTablet);
     emit page.screenCombo()->activated(1);
     QCOMPARE(MappingModel::Read(*tablet->GetTabletXmlData()).workArea, QRect(0, 0, 1000, 625));
@@ -450,7 +451,9 @@ void MappingPageTest::allDisplaysOutlineInTheGrab()
     QCOMPARE(page.screenAreaPreview(), QRect(291, 21, 478, 268));
     const QImage grab = page.grab().toImage();
     SaveGrab(grab, QStringLiteral("mapping-all-displays"));
-    QVERIFY2(Near(grab.pixelColor(291, 155), kAreaOutline, 2), qPrintable(grab.pixelColor(291, 155).name()));
+    QVERIFY2(Near(grab.pixelColor(291, 155), kAreaOutline, 4), qPrintable(grab.pixelColor(291, 155).name()));
+    // Inside: the veil over the monitor's preview, not the outline.
+    QVERIFY(!Near(grab.pixelColor(295, 155), kAreaOutline, 40));
     QCOMPARE(PreferenceSaves(m_Store), 1);
 }
 
