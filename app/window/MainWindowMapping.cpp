@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include <cstring>
 #include <mutex>
 
 namespace {
@@ -126,14 +125,7 @@ void MainWindow::on_mapping_display_IndexChanged(int index)
         qWarning() << "pen display monitor: entry" << index << "names no monitor of" << g_ScreenCount;
         return;
     }
-    DISPLAYDATA& pen = g_DisplayTable[0];
-    const DISPLAYDATA& chosen = g_DisplayTable[monitor];
-    pen.PenDisplayIndex = qint16(monitor);
-    pen.DisplayOrientation = chosen.DisplayOrientation;
-    pen.ScreenWidth = chosen.ScreenWidth;
-    pen.ScreenHeight = chosen.ScreenHeight;
-    std::memcpy(pen.DevMode, chosen.DevMode, sizeof pen.DevMode);
-    pen.SwitchEnabled = 1;
+    TakePenDisplayMonitor(g_DisplayTable[0], g_DisplayTable[monitor], monitor);
 }
 
 void MainWindow::SetMappingScreenIndex(int screenIndex)
