@@ -415,14 +415,19 @@ void PreferencesMapping::SaveBoundPreferences()
 }
 
 // The screen-area dialog (a portion of the desktop by spin boxes, a drag or two clicks) is not
-// part of the page yet: choosing "Portion" is as if it were cancelled.
+// part of the page yet: choosing "Portion" is as if it were cancelled. The dialog is to be made
+// with the page's parent widget as parent, given m_ScreenRects, m_nScreenCount and area,
+// closed by PenTabletChange, centred on its parent and run modally; accepted, its rectangle
+// goes back in area.
 bool PreferencesMapping::RunScreenAreaDialog(QRect& area)
 {
     qInfo() << "mapping page: no screen-area dialog yet; the screen area stays" << area;
     return false;
 }
 
-// The work-area dialog likewise: "Define Portion" is as if cancelled.
+// The work-area dialog likewise: "Define Portion" is as if cancelled. It is to be given the
+// device (m_pTablet, for the pen capture), m_TabletRect, area, m_PictureRect, m_strPicturePath
+// and m_nOrientation.
 bool PreferencesMapping::RunWorkAreaDialog(QRect& area)
 {
     qInfo() << "mapping page: no work-area dialog yet; the work area stays" << area;
