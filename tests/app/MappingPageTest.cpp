@@ -61,20 +61,14 @@ const QColor kAreaOutline(255, 195, 15);
 const QColor kPictureKeys(0x76, 0x76, 0x76);
 const QColor kPictureBody(0x33, 0x33, 0x33);
 
+// An adapter with a monitor (a made-up id unless given), so that its display record is filled.
 platform::DisplayAdapter Adapter(int x, int y, int width, int height, const std::string& monitorId = {},
                                  int orientation = 0)
 {
-    static int number = 0;
-    platform::DisplayAdapter adapter;
-    adapter.x = x;
-    adapter.y = y;
-    adapter.width = width;
-    adapter.height = height;
-    adapter.primary = x == 0 && y == 0;
-    adapter.adapterName = "\\\\.\\DISPLAY" + std::to_string(++number);
-    adapter.monitorId = monitorId.empty() ? "MONITOR\\ABC" + std::to_string(1000 + number) + "\\{x}\\0001" : monitorId;
-    adapter.orientation = orientation;
-    return adapter;
+    static int monitors = 0;
+    const std::string id = monitorId.empty() ? "MONITOR\\ABC" + std::to_string(1000 + ++monitors) + "\\{x}\\0001"
+                                             : monitorId;
+    return ScriptedAdapter(x, y, width, height, id, orientation);
 }
 
 struct Mapping {

@@ -14,6 +14,15 @@ int16_t MappingField(int value)
     return static_cast<int16_t>(value);
 }
 
+// SX..SH; the caller holds g_MappingMutex.
+void StoreScreenAreaLocked(TABLETXMLDATA& data, const QRect& area)
+{
+    data.SX = MappingField(area.x());
+    data.SY = MappingField(area.y());
+    data.SW = MappingField(area.width());
+    data.SH = MappingField(area.height());
+}
+
 } // namespace
 
 int MappingModel::ValidOrientation(int stored)
@@ -150,10 +159,7 @@ MappingModel::Fields MappingModel::Read(const TABLETXMLDATA& data)
 void MappingModel::WriteScreenArea(TABLETXMLDATA& data, const QRect& area)
 {
     QMutexLocker lock(&g_MappingMutex);
-    data.SX = MappingField(area.x());
-    data.SY = MappingField(area.y());
-    data.SW = MappingField(area.width());
-    data.SH = MappingField(area.height());
+    StoreScreenAreaLocked(data, area);
 }
 
 void MappingModel::WriteWorkArea(TABLETXMLDATA& data, const QRect& area)
@@ -175,10 +181,7 @@ void MappingModel::WriteScreenMapping(TABLETXMLDATA& data, int id, const QRect& 
 {
     QMutexLocker lock(&g_MappingMutex);
     data.ScreenMappingId = MappingField(id);
-    data.SX = MappingField(area.x());
-    data.SY = MappingField(area.y());
-    data.SW = MappingField(area.width());
-    data.SH = MappingField(area.height());
+    StoreScreenAreaLocked(data, area);
 }
 
 void MappingModel::WriteOrientation(TABLETXMLDATA& data, int orientation)
