@@ -82,7 +82,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_pDisplaySwitchGroup = new QButtonGroup;
     m_pDisplaySwitchGroup->setExclusive(false);
     InitConfig();
-    // Home page, preference pages, pen function combo boxes: their own roles.
+    // Home page, pen function combo boxes: their own roles.
+    InitPreferenceUI();
     ui->RMCustomTabButtonB->hide();
     ui->RMCustomTabButtonC->hide();
     ui->CustomTabButtonOption->hide();
@@ -253,7 +254,6 @@ void MainWindow::OnCheckShowChangeDriver() {}
 void MainWindow::onSelectLPenTabWidget(int) {}
 void MainWindow::OnRadialNumberComboxChange(int, short, short, QString) {}
 void MainWindow::onEditApplicationButtonClicked() {}
-void MainWindow::onDisplaySwitchCheckBoxLayoutslot(int, bool) {}
 void MainWindow::onSelectpreferenceItem(int, int) {}
 void MainWindow::on_VegaBrightQSliderValueChanged(int) {}
 void MainWindow::on_VegaContrastQSliderValueChanged(int) {}

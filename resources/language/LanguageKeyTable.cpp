@@ -420,6 +420,13 @@ const LanguageKeyText kRows[] = {
     // The display-switch overlay's button on the pen display; the display-switch box of all
     // displays.
     { "PreferMapping.Display1", "All Displays" },
+    // The mapping page: its tablet-area and display choices ("Display" is followed by the
+    // monitor's number and rectangle).
+    { "PreferMapping.Display2", "Display" },
+    { "PreferMapping.Display3", "Portion" },
+    { "PreferMapping.Screen1", "Full Tablet Area" },
+    { "PreferMapping.Screen2", "Define Portion" },
+    { "PreferMapping.Screen3", "Screen Ration" },
 
     // The remote page's menus: the Options menu of a key set, the Customize menu of the remote
     // (with "RemoteCustomizeAction.301", ".303", "Preference.Never" and "PenTablet.Off" to
