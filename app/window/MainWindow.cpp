@@ -82,7 +82,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_pDisplaySwitchGroup = new QButtonGroup;
     m_pDisplaySwitchGroup->setExclusive(false);
     InitConfig();
-    // Home page, preference pages, pen function combo boxes: their own roles.
+    // Home page, preference pages: their own roles.
+    InitPenKeyCombox();
     ui->RMCustomTabButtonB->hide();
     ui->RMCustomTabButtonC->hide();
     ui->CustomTabButtonOption->hide();
@@ -250,7 +251,6 @@ bool MainWindow::HasScreenAreaMapping() const
 
 // The roles of later pages; empty until they come.
 void MainWindow::OnCheckShowChangeDriver() {}
-void MainWindow::onSelectLPenTabWidget(int) {}
 void MainWindow::OnRadialNumberComboxChange(int, short, short, QString) {}
 void MainWindow::onEditApplicationButtonClicked() {}
 void MainWindow::onDisplaySwitchCheckBoxLayoutslot(int, bool) {}
