@@ -41,17 +41,6 @@ PENXMLDATA& PenPagePen(TABLETAPPCONFIG& config, int penId)
     return penId == kPenPageLargePen ? config.LargePen : config.ThinPen;
 }
 
-// A stored assignment as a combo shows it.
-struct PenPageButton {
-    short action = 0;
-    QByteArray text;
-};
-
-PenPageButton ShownPenPageButton(const KEYFUNDATA& func)
-{
-    return {func.Actid, QByteArray(func.text, RecordTextLength(func.text))};
-}
-
 } // namespace
 
 // The seven combos: pen, button, menu type, lit part of the picture.
@@ -166,7 +155,7 @@ void MainWindow::UpdatePenPage()
     if (!m_pCurTablet)
         return;
     const QString appName = ui->widget_apps->GetCurItemName();
-    PenPageButton shown[kPenComboCount];
+    KeyShown shown[kPenComboCount];
     int largeLevel = 0;
     int thinLevel = 0;
     int type = 0;
@@ -179,7 +168,7 @@ void MainWindow::UpdatePenPage()
             return;
         for (int row = 0; row < kPenComboCount; ++row) {
             const PenComboRow& r = PenCombo(row);
-            shown[row] = ShownPenPageButton(PenPagePen(*m_pCurAppConfig, r.penId).PenBtn[r.button].func);
+            shown[row] = ShownKey(PenPagePen(*m_pCurAppConfig, r.penId).PenBtn[r.button].func);
         }
         const PRESSBEZIER& large = m_pCurAppConfig->LargePen.Pen;
         const PRESSBEZIER& thin = m_pCurAppConfig->ThinPen.Pen;
@@ -288,10 +277,10 @@ void MainWindow::ChangePenButton(int row, short id, short iAction, const QString
         const KEYFUNDATA& func = PenPagePen(*def, r.penId).PenBtn[r.button].func;
         id = func.id;
         iAction = func.Actid;
-        text = ShownPenPageButton(func).text;
+        text = ShownKey(func).text;
     }
     bool stored = false;
-    PenPageButton shown;
+    KeyShown shown;
     CTablet* tablet = nullptr;
     {
         PenPagesLock lock(g_TabletsMutex);
@@ -301,7 +290,7 @@ void MainWindow::ChangePenButton(int row, short id, short iAction, const QString
             func.id = id;
             func.Actid = iAction;
             SetRecordText(func.text, text);
-            shown = ShownPenPageButton(func);
+            shown = ShownKey(func);
             stored = true;
         }
     }

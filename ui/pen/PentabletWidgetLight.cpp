@@ -35,17 +35,6 @@ const QString kTransparent = QStringLiteral("transparent");
 const QString kHighlightOn = QStringLiteral("background:rgba(255,195,15,1);");
 const QString kHighlightOff = QStringLiteral("background:transparent;");
 
-// The assignment shown in a combo: the function and its text.
-struct KeyShown {
-    short action = 0;
-    QByteArray text;
-};
-
-KeyShown ShownKey(const KEYFUNDATA& func)
-{
-    return {func.Actid, QByteArray(func.text, RecordTextLength(func.text))};
-}
-
 } // namespace
 
 // What a light change needs of the device.
