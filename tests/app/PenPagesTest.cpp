@@ -357,6 +357,7 @@ void PenPagesTest::customizePopUp()
     QVERIFY(menu->Item(3)->isVisibleTo(menu));
     QVERIFY(!menu->Item(4)->isVisibleTo(menu));
     QVERIFY(menu->isVisible());
+    SaveGrab(menu->grab().toImage(), QStringLiteral("penpages-customize"));
     QEvent deactivated(QEvent::ActivationChange);
     QApplication::sendEvent(menu, &deactivated);
     if (!menu->isActiveWindow())
@@ -388,6 +389,7 @@ void PenPagesTest::mouseModeSpeedIsSavedInConfigXml()
     }
     window.form()->LPenCustomMenuBtn->click();
     WhenUp<MouseModeSpeed> speed([](MouseModeSpeed* dialog) {
+        SaveGrab(dialog->grab().toImage(), QStringLiteral("penpages-mousemode-speed"));
         dialog->Slider()->setValue(7);
         dialog->OkButton()->click();
     });
