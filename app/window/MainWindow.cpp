@@ -82,7 +82,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_pDisplaySwitchGroup = new QButtonGroup;
     m_pDisplaySwitchGroup->setExclusive(false);
     InitConfig();
-    // Home page, pen function combo boxes: their own roles.
+    // Home page: its own role.
+    InitPenKeyCombox();
     InitPreferenceUI();
     ui->RMCustomTabButtonB->hide();
     ui->RMCustomTabButtonC->hide();
@@ -251,7 +252,6 @@ bool MainWindow::HasScreenAreaMapping() const
 
 // The roles of later pages; empty until they come.
 void MainWindow::OnCheckShowChangeDriver() {}
-void MainWindow::onSelectLPenTabWidget(int) {}
 void MainWindow::OnRadialNumberComboxChange(int, short, short, QString) {}
 void MainWindow::onEditApplicationButtonClicked() {}
 void MainWindow::onSelectpreferenceItem(int, int) {}

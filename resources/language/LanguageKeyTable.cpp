@@ -104,6 +104,16 @@ const LanguageKeyText kRows[] = {
       "The folder #1 cannot be written, so your settings cannot be kept. Stylora runs with its "
       "shipped settings until it ends." },
 
+    // The pen pages' Customize pop-up and the mouse-mode speed dialog.
+    { "PenCustomMenu.PenTilt", "Pen Tilt" },
+    { "PenCustomMenu.PenButtons", "Pen Buttons" },
+    { "PenCustomMenu.MouseMode", "Mouse Mode" },
+    { "PenCustomMenu.ClickTap", "Click & Tap" },
+    { "LargePen.MouseMode", "Mouse Mode" },
+    { "LargePen.Speed", "Speed" },
+    { "LargePen.Slow", "Low" },
+    { "LargePen.Fast", "High" },
+
     // The main window's texts (MainWindow::SetLanguageTexts). Texts with a built-in English
     // text: the display orientations, the colour modes, the help notes and their link
     // addresses, the colour modes' descriptions.
