@@ -1,4 +1,5 @@
 #include "service/CPentabletDriver_ServerModule.h"
+#include "service/ServicePath.h"
 
 #include "platform/ConsoleSession.h"
 #include "platform/EventLog.h"
@@ -54,7 +55,7 @@ CPentabletDriver_ServerModule::~CPentabletDriver_ServerModule()
 
 std::string CPentabletDriver_ServerModule::programPath(const char* name) const
 {
-    return m_Setup.folder + "/" + name;
+    return ServicePath(m_Setup.folder, name);
 }
 
 void CPentabletDriver_ServerModule::reportStatus(platform::ServiceState state)

@@ -52,17 +52,15 @@ bool ConsoleLaunch::restartAgent(const std::string& path)
 void ConsoleLaunch::endStartedPrograms()
 {
     std::lock_guard lock(m_Mutex);
-    if (m_HasLast) {
-        platform::LaunchedProcess& last = m_Last == Program::MainProgram ? m_MainProgram : m_Agent;
-        last.terminate(0);
-        last.close();
-        m_HasLast = false;
+    // The last program started first, as the service always did, then the other one.
+    platform::LaunchedProcess& last = m_Last == Program::MainProgram ? m_MainProgram : m_Agent;
+    platform::LaunchedProcess& other = m_Last == Program::MainProgram ? m_Agent : m_MainProgram;
+    for (platform::LaunchedProcess* process : {&last, &other}) {
+        if (process->isValid())
+            process->terminate(0);
+        process->close();
     }
-    if (m_Agent.isValid()) {
-        m_Agent.terminate(0);
-        m_Agent.close();
-    }
-    m_MainProgram.close();
+    m_HasLast = false;
 }
 
 std::uint32_t ConsoleLaunch::agentId() const

@@ -34,8 +34,8 @@ public:
     // console session as it is now.
     bool restartAgent(const std::string& path);
 
-    // The stop: ends the last program started with exit code 0, then the agent when it is still
-    // running; clears both.
+    // The stop: ends the last program started with exit code 0, then the other one when it is
+    // still running (a program the service started does not outlive it); clears both.
     void endStartedPrograms();
 
     std::uint32_t agentId() const;

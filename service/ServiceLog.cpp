@@ -1,4 +1,5 @@
 #include "service/ServiceLog.h"
+#include "service/ServicePath.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -8,7 +9,7 @@ ServiceLog::ServiceLog(std::string folder) : m_Folder(std::move(folder)) {}
 
 std::string ServiceLog::path() const
 {
-    return m_Folder + "/" + kFileName;
+    return ServicePath(m_Folder, kFileName);
 }
 
 std::u16string ServiceLog::toUtf16(std::string_view utf8)

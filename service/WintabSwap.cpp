@@ -1,4 +1,5 @@
 #include "service/WintabSwap.h"
+#include "service/ServicePath.h"
 
 #include "platform/FileCopy.h"
 #include "platform/FileVersionInfo.h"
@@ -13,7 +14,7 @@ WintabSwap::WintabSwap(const ServiceLog& log, std::string systemFolder)
 
 std::string WintabSwap::libraryPath(const char* suffix) const
 {
-    return m_SystemFolder + "/" + kLibraryName + suffix;
+    return ServicePath(m_SystemFolder, std::string(kLibraryName) + suffix);
 }
 
 bool WintabSwap::IsOwnWintab(const std::string& path) const
