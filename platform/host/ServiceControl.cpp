@@ -32,6 +32,17 @@ bool noService(const std::string& name, std::string* error)
     return false;
 }
 
+// The service of that name, under the manager's lock; nullptr (and error) when there is none.
+HostService* findService(HostServiceManager& manager, const std::string& name, std::string* error)
+{
+    const auto found = manager.services.find(name);
+    if (found == manager.services.end()) {
+        noService(name, error);
+        return nullptr;
+    }
+    return &found->second;
+}
+
 } // namespace
 
 bool ServiceControl::install(const ServiceConfig& config, std::string* error)
@@ -57,10 +68,10 @@ bool ServiceControl::configure(const ServiceConfig& config, std::string* error)
 {
     HostServiceManager& manager = hostServiceManager();
     std::lock_guard lock(manager.mutex);
-    const auto found = manager.services.find(config.name);
-    if (found == manager.services.end())
-        return noService(config.name, error);
-    ServiceConfig& kept = found->second.config;
+    HostService* service = findService(manager, config.name, error);
+    if (!service)
+        return false;
+    ServiceConfig& kept = service->config;
     kept.type = config.type;
     kept.start = config.start;
     kept.errorControl = config.errorControl;
@@ -73,12 +84,8 @@ std::optional<ServiceConfig> ServiceControl::queryConfig(const std::string& name
 {
     HostServiceManager& manager = hostServiceManager();
     std::lock_guard lock(manager.mutex);
-    const auto found = manager.services.find(name);
-    if (found == manager.services.end()) {
-        noService(name, error);
-        return std::nullopt;
-    }
-    return found->second.config;
+    const HostService* service = findService(manager, name, error);
+    return service ? std::optional(service->config) : std::nullopt;
 }
 
 bool ServiceControl::start(const std::string& name, std::string* error)
@@ -106,12 +113,8 @@ std::optional<ServiceState> ServiceControl::query(const std::string& name, std::
 {
     HostServiceManager& manager = hostServiceManager();
     std::lock_guard lock(manager.mutex);
-    const auto found = manager.services.find(name);
-    if (found == manager.services.end()) {
-        noService(name, error);
-        return std::nullopt;
-    }
-    return found->second.state;
+    const HostService* service = findService(manager, name, error);
+    return service ? std::optional(service->state) : std::nullopt;
 }
 
 bool ServiceControl::remove(const std::string& name, std::string* error)

@@ -101,15 +101,6 @@ WinHandle primaryTokenFor(LaunchToken kind, DWORD sessionId, std::string& error)
     return primary;
 }
 
-std::wstring withBackslashes(std::wstring path)
-{
-    for (wchar_t& c : path) {
-        if (c == L'/')
-            c = L'\\';
-    }
-    return path;
-}
-
 } // namespace
 
 LaunchedProcess SessionLauncher::systemStart(const std::string& program, const std::string& commandLine,
@@ -123,7 +114,7 @@ LaunchedProcess SessionLauncher::systemStart(const std::string& program, const s
     if (token == LaunchToken::ConsoleUser)
         userEnvironment.emplace(primary.get());
     void* environment = userEnvironment ? userEnvironment->get() : nullptr;
-    const std::wstring path = withBackslashes(WinText::toWide(program));
+    const std::wstring path = WinText::toWidePath(program);
     // The quoted path first, so that a path with blanks is never read as a shorter program.
     std::wstring line = CommandLine::build(path, {});
     if (!commandLine.empty())

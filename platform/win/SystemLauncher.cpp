@@ -45,21 +45,12 @@ LaunchResult shellOpen(const std::wstring& file)
                                    + WinText::errorText(static_cast<std::uint32_t>(result))};
 }
 
-std::wstring backslashes(std::wstring path)
-{
-    for (wchar_t& c : path) {
-        if (c == L'/')
-            c = L'\\';
-    }
-    return path;
-}
-
 } // namespace
 
 LaunchResult SystemLauncher::startDetached(const std::string& program, const std::string& workingFolder)
 {
-    const std::wstring path = backslashes(WinText::toWide(program));
-    const std::wstring folder = backslashes(WinText::toWide(workingFolder));
+    const std::wstring path = WinText::toWidePath(program);
+    const std::wstring folder = WinText::toWidePath(workingFolder);
     // CreateProcessW may write to the command line buffer.
     std::wstring commandLine = CommandLine::build(path, {});
     STARTUPINFOW startup{};
