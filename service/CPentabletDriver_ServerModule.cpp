@@ -80,7 +80,7 @@ void CPentabletDriver_ServerModule::createEvents()
     m_AgentRestart = platform::NamedEvent::create({}, platform::NamedEvent::Reset::Auto);
 }
 
-long CPentabletDriver_ServerModule::PreMessageLoop(int /*showCommand*/)
+HResult CPentabletDriver_ServerModule::PreMessageLoop(int /*showCommand*/)
 {
     m_AcceptedControls = platform::ServiceAccept::Stop | platform::ServiceAccept::PauseContinue
                          | platform::ServiceAccept::SessionChange;
@@ -121,9 +121,9 @@ void CPentabletDriver_ServerModule::PostMessageLoop()
         m_hWorkThread.join();
 }
 
-long CPentabletDriver_ServerModule::Run(int showCommand)
+HResult CPentabletDriver_ServerModule::Run(int showCommand)
 {
-    const long result = PreMessageLoop(showCommand);
+    const HResult result = PreMessageLoop(showCommand);
     if (result < 0)
         return result;
     RunMessageLoop();
@@ -260,7 +260,7 @@ void CPentabletDriver_ServerModule::Handler(std::uint32_t code, std::uint32_t ev
     }
 }
 
-long CPentabletDriver_ServerModule::RegisterAppId(bool asService, Registration where)
+HResult CPentabletDriver_ServerModule::RegisterAppId(bool asService, Registration where)
 {
     using platform::RegStatus;
     const platform::RegHive hive =
@@ -293,11 +293,11 @@ long CPentabletDriver_ServerModule::RegisterAppId(bool asService, Registration w
     return kS_OK;
 }
 
-long CPentabletDriver_ServerModule::UnregisterAppId(bool asService, Registration where)
+HResult CPentabletDriver_ServerModule::UnregisterAppId(bool asService, Registration where)
 {
     const platform::RegHive hive =
         where == Registration::Machine ? platform::RegHive::LocalMachine : platform::RegHive::CurrentUser;
-    long result = kS_OK;
+    HResult result = kS_OK;
     if (asService && platform::ServiceControl::exists(m_Setup.serviceName)) {
         std::string error;
         if (platform::ServiceControl::query(m_Setup.serviceName) != platform::ServiceState::Stopped)

@@ -31,6 +31,9 @@
 #include <string>
 #include <thread>
 
+// A COM-style result: 0 success, negative failure (32 bits on every system).
+using HResult = std::int32_t;
+
 class CPentabletDriver_ServerModule {
 public:
     static constexpr char kServiceName[] = "StyloraService";
@@ -39,9 +42,10 @@ public:
     static constexpr char kExecutableName[] = "StyloraService.exe";
     static constexpr char kAgentProgram[] = "Stylora_Tablet.exe";
     static constexpr char kMainProgram[] = "Stylora.exe";
-    static constexpr long kS_OK = 0;
-    static constexpr long kS_FALSE = 1;
-    static constexpr long kE_FAIL = static_cast<long>(0x80004005u);
+    static constexpr HResult kS_OK = 0;
+    static constexpr HResult kS_FALSE = 1;
+    static constexpr HResult kE_FAIL = static_cast<HResult>(0x80004005u);
+    static_assert(kE_FAIL < 0, "failures are negative");
     static constexpr std::uint32_t kWorkerWaitMs = 500;
     static constexpr std::uint32_t kStopPatienceMs = 2000;
 
@@ -67,13 +71,13 @@ public:
     CPentabletDriver_ServerModule& operator=(const CPentabletDriver_ServerModule&) = delete;
 
     // The start-up; S_OK (the frame then runs the message loop).
-    long PreMessageLoop(int showCommand);
+    HResult PreMessageLoop(int showCommand);
     // The main thread's loop: returns once a stop was handled.
     void RunMessageLoop();
     // After the loop: waits for the worker.
     void PostMessageLoop();
     // The three in a row, as the frame runs them.
-    long Run(int showCommand = 0);
+    HResult Run(int showCommand = 0);
 
     // The control handler: stop, pause, continue, interrogate, shutdown, session change.
     void Handler(std::uint32_t code, std::uint32_t eventType = 0, std::uint32_t sessionId = 0);
@@ -81,8 +85,8 @@ public:
     // The AppID key (with its LocalService value as a service) and, as a service, the service
     // installed and configured (own process and interactive, automatic start, error control
     // ignore, the description). Unregistering deletes both.
-    long RegisterAppId(bool asService, Registration where = Registration::Machine);
-    long UnregisterAppId(bool asService, Registration where = Registration::Machine);
+    HResult RegisterAppId(bool asService, Registration where = Registration::Machine);
+    HResult UnregisterAppId(bool asService, Registration where = Registration::Machine);
 
     // The worker's entry: WorkFunction, then its exit line; returns 1.
     int WorkThreadProc();

@@ -14,7 +14,7 @@ int ServiceProgram::run(const std::vector<std::string>& arguments, CPentabletDri
 
     const std::string name = setup.serviceName;
     CPentabletDriver_ServerModule module(std::move(setup));
-    const auto exitCodeOf = [](long result) { return result < 0 ? kExitFailed : 0; };
+    const auto exitCodeOf = [](HResult result) { return result < 0 ? kExitFailed : 0; };
     switch (choice) {
     case Switch::RegServer:
         return exitCodeOf(module.RegisterAppId(false));
@@ -34,7 +34,7 @@ int ServiceProgram::run(const std::vector<std::string>& arguments, CPentabletDri
     const auto handler = [&module](std::uint32_t control, std::uint32_t eventType, std::uint32_t sessionId) {
         module.Handler(control, eventType, sessionId);
     };
-    long result = CPentabletDriver_ServerModule::kS_OK;
+    HResult result = CPentabletDriver_ServerModule::kS_OK;
     const bool asService = platform::ServiceControl::runDispatcher(name, [&] {
         if (!platform::ServiceControl::registerHandler(name, handler)) {
             result = CPentabletDriver_ServerModule::kE_FAIL;

@@ -11,6 +11,7 @@
 #include "platform/ServiceControl.h"
 #include "platform/SessionLauncher.h"
 #include "platform/SystemClock.h"
+#include "service/ServiceProgram.h"
 #include "tests/platform/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +142,12 @@ TEST_F(ServiceModuleTest, RegistersAndUnregisters)
     CPentabletDriver_ServerModule module(setup);
     const std::string appIdKey = std::string("SOFTWARE\\Classes\\AppID\\") + CPentabletDriver_ServerModule::kAppId;
 
-    ASSERT_EQ(module.RegisterAppId(true), CPentabletDriver_ServerModule::kS_OK);
+    // An unknown switch changes nothing; "-SERVICE" installs as "/Service" does.
+    EXPECT_EQ(ServiceProgram::run({"/Servic"}, setup), ServiceProgram::kExitUnknownSwitch);
+    EXPECT_FALSE(platform::ServiceControl::exists(setup.serviceName));
+    ASSERT_EQ(ServiceProgram::run({"-SERVICE"}, setup), 0);
+    EXPECT_TRUE(platform::ServiceControl::exists(setup.serviceName));
+    ASSERT_EQ(module.RegisterAppId(true), CPentabletDriver_ServerModule::kS_OK) << "again";
     std::string value;
     EXPECT_EQ(platform::Registry::readString(platform::RegHive::LocalMachine, appIdKey, "LocalService", value),
               platform::RegStatus::Ok);
@@ -153,8 +159,6 @@ TEST_F(ServiceModuleTest, RegistersAndUnregisters)
     EXPECT_EQ(config->errorControl, platform::ServiceErrorControl::Ignore);
     EXPECT_EQ(config->displayName, setup.serviceName);
     EXPECT_EQ(config->description, "StyloraService");
-    // Registering again changes nothing but keeps working.
-    EXPECT_EQ(module.RegisterAppId(true), CPentabletDriver_ServerModule::kS_OK);
 
     EXPECT_EQ(module.UnregisterAppId(true), CPentabletDriver_ServerModule::kS_OK);
     EXPECT_FALSE(platform::ServiceControl::exists(setup.serviceName));
