@@ -654,4 +654,3 @@ void MainWindow::onPushButtonEditDisplayNameClicked(int) {}
 void MainWindow::UpdatePenTabletTabs() {}
 void MainWindow::UpdatePreferencePage() {}
 void MainWindow::ApplyAppConfig(QString) {}
-void MainWindow::CheckFirmwareUpdate(QString, QString) {}
