@@ -1,5 +1,6 @@
 #include "app/updates/NewDriverNeeds.h"
 
+#include "app/startup/ProgramGlobals.h"
 #include "app/startup/RegistrySettings.h"
 #include "ui/language/LanguageText.h"
 #include "ui/widgets/FormBuilder.h"
@@ -80,6 +81,6 @@ void NewDriverNeeds::SetCheckBoxVisible(bool visible)
 
 void NewDriverNeeds::on_NewDriverNeedsCheckBox_stateChanged(int arg1)
 {
-    RegistrySettings settings;
+    RegistrySettings settings(g_strDriverRegPath);
     settings.setValue(QStringLiteral("ShowChangeDriver"), arg1 == Qt::Checked ? kNeverShow : kShow);
 }

@@ -173,8 +173,8 @@ void MainWindow::onCheckUpdateDriver(bool bCheck)
 
 void MainWindow::OnCheckShowChangeDriver()
 {
-    const RegistrySettings defaults;
-    if (defaults.value(QStringLiteral("ShowChangeDriver")).toInt() == NewDriverNeeds::kNeverShow)
+    const RegistrySettings driverKey(g_strDriverRegPath);
+    if (driverKey.value(QStringLiteral("ShowChangeDriver")).toInt() == NewDriverNeeds::kNeverShow)
         return;
     if (!m_bRemoteOnlyInstall || !m_bPenDeviceAdded || m_bNewDriverNoticeOpen)
         return;

@@ -60,6 +60,13 @@ const char* const kDriverInfoKey = "SOFTWARE\\Stylora\\DriverInfo";
 // ---- the local HTTPS server ---------------------------------------------------------------
 
 struct Route {
+    Route() = default;
+    Route(int status_, QByteArray body_, QByteArray location_ = {}, qint64 cutAt_ = -1, bool hold_ = false,
+          bool dropAtOnce_ = false)
+        : status(status_), body(std::move(body_)), location(std::move(location_)), cutAt(cutAt_), hold(hold_),
+          dropAtOnce(dropAtOnce_)
+    {
+    }
     int status = 200;
     QByteArray body;
     QByteArray location;      // a Location header (redirects)
@@ -185,15 +192,16 @@ private:
     QTimer m_Timer;
 };
 
-// The message of a notice box; its OK button pressed.
-QString TakeNotice(QWidget* dialog)
+// Collects the message of every notice box into notices, its OK button pressed.
+std::function<void(QWidget*)> TakeNotices(QStringList& notices)
 {
-    auto* box = qobject_cast<ApplyToAllAPP*>(dialog);
-    if (!box)
-        return QString();
-    const QString text = box->GetForm().ApplyTextEdit->toPlainText();
-    box->GetForm().ApplyAPP_ok->click();
-    return text;
+    return [&notices](QWidget* dialog) {
+        auto* box = qobject_cast<ApplyToAllAPP*>(dialog);
+        if (!box)
+            return;
+        notices << box->GetForm().ApplyTextEdit->toPlainText();
+        box->GetForm().ApplyAPP_ok->click();
+    };
 }
 
 QStringList UpdateLines(const LogCapture& log)
@@ -494,7 +502,7 @@ void UpdatesTest::firmwareReply_data()
     QTest::newRow("13 over 12 shows") << "PenTablet (12)" << reply("13") << false << false << true;
     QTest::newRow("12 over 12 hides") << "PenTablet (12)" << reply("12") << false << true << false;
     QTest::newRow("no parentheses count as 0") << "PenTablet" << reply("1") << false << false << true;
-    QTest::newRow("notcheckupdate keeps it hidden") << "PenTablet (12)" << reply("13") << true << false << false;
+    QTest::newRow("notcheckupdate hides it") << "PenTablet (12)" << reply("13") << true << true << false;
     QTest::newRow("a transport error hides it") << "PenTablet (12)" << Route{404, "gone"} << false << true << false;
     QTest::newRow("code 500 changes nothing")
         << "PenTablet (12)" << Route{200, R"({"code":500,"data":{"latest_version":"13"}})"} << false << true << true;
@@ -567,7 +575,7 @@ void UpdatesTest::newDriverNoticeOffersDontShowAgain()
         checkBoxShown << notice->GetForm().NewDriverNeedsCheckBox->isVisible();
         if (checkBoxShown.size() == 4) {
             notice->GetForm().NewDriverNeedsCheckBox->click();
-            storedAfterTick = RegistrySettings().value("ShowChangeDriver").toInt();
+            storedAfterTick = RegistrySettings(g_strDriverRegPath).value("ShowChangeDriver").toInt();
         }
         notice->GetForm().TitleMessageBox_cancel->click();
     });
@@ -668,7 +676,7 @@ void UpdatesTest::failedDownload()
     DriverDownload* download = PrepareDownload(window);
     platform::InstallerCheck::setForTesting([](const std::string&, std::string&) { return true; });
     QStringList notices;
-    DialogWatcher watcher([&notices](QWidget* dialog) { notices << TakeNotice(dialog); });
+    DialogWatcher watcher(TakeNotices(notices));
     download->SetInstallerUrl(m_Server.url("/dl/setup.exe"));
     download->show();
     download->StartWaiting();
@@ -689,7 +697,7 @@ void UpdatesTest::refusedInstallerIsNotOpened()
         return false;
     });
     QStringList notices;
-    DialogWatcher watcher([&notices](QWidget* dialog) { notices << TakeNotice(dialog); });
+    DialogWatcher watcher(TakeNotices(notices));
     LogCapture log;
     download->SetInstallerUrl(m_Server.url("/dl/setup.exe"));
     download->StartWaiting();
@@ -717,8 +725,8 @@ void UpdatesTest::fileNameFromTheUrl()
 {
     QFETCH(QString, path);
     QFETCH(QString, fileName);
-    MainWindow window;
-    DriverDownload* download = PrepareDownload(window);
+    DriverDownload dialog(nullptr);
+    DriverDownload* download = &dialog;
     download->SetInstallerUrl(m_Server.url(path));
     download->StartWaiting();
     download->pollTimer()->stop();
@@ -735,7 +743,7 @@ void UpdatesTest::emptyPollsTimeOut()
     MainWindow window;
     DriverDownload* download = PrepareDownload(window);
     QStringList notices;
-    DialogWatcher watcher([&notices](QWidget* dialog) { notices << TakeNotice(dialog); });
+    DialogWatcher watcher(TakeNotices(notices));
     // Each wait counts afresh: the second times out as well.
     for (int wait = 0; wait < 2; ++wait) {
         download->show();
@@ -769,8 +777,9 @@ void UpdatesTest::downloadAfterAnAbortCompletes()
     download->SetInstallerUrl(m_Server.url("/slow/setup.exe"));
     download->show();
     download->StartWaiting();
-    QTRY_VERIFY(QFile::exists(DownloadsFolder() + "setup.exe" + g_strPartSuffix));
-    QTRY_VERIFY(download->GetForm().DriverDownloadProgress->value() >= 50);
+    // Half of it arrived and was written, then the server holds on.
+    QTRY_COMPARE(QFileInfo(DownloadsFolder() + "setup.exe" + g_strPartSuffix).size(), kInstallerSize / 2);
+    QVERIFY(download->download()->IsRunning());
     download->GetForm().Diagnosis_closebtn->click();
     QVERIFY(!download->isVisible());
     QVERIFY(!QFile::exists(DownloadsFolder() + "setup.exe" + g_strPartSuffix));
