@@ -251,6 +251,8 @@ private slots:
 
     void compareVersion_data();
     void compareVersion();
+    void timeRemaining_data();
+    void timeRemaining();
     void serviceAddress_data();
     void serviceAddress();
     void driverQueryAtStart_data();
@@ -362,6 +364,30 @@ void UpdatesTest::compareVersion()
     QFETCH(QString, current);
     QFETCH(bool, newer);
     QCOMPARE(MainWindow::CompareVersion(newVersion, current), newer);
+}
+
+void UpdatesTest::timeRemaining_data()
+{
+    QTest::addColumn<qint64>("received");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<int>("elapsedMs");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no time yet") << qint64(5000) << qint64(10000) << 0 << QString();
+    QTest::newRow("below a byte per millisecond") << qint64(999) << qint64(10000) << 1000 << QString();
+    QTest::newRow("9 seconds") << qint64(1000000) << qint64(10000000) << 1000 << "Time remaining: 9 seconds";
+    QTest::newRow("1 second") << qint64(1000000) << qint64(1400000) << 1000 << "Time remaining: 1 second";
+    QTest::newRow("90 s are 2 minutes") << qint64(1000) << qint64(91000) << 1000 << "Time remaining: 2 minutes";
+    QTest::newRow("1 minute") << qint64(1000) << qint64(71000) << 1000 << "Time remaining: 1 minute";
+    QTest::newRow("3 hours") << qint64(1000) << qint64(10801000) << 1000 << "Time remaining: about 3 hours";
+}
+
+void UpdatesTest::timeRemaining()
+{
+    QFETCH(qint64, received);
+    QFETCH(qint64, total);
+    QFETCH(int, elapsedMs);
+    QFETCH(QString, text);
+    QCOMPARE(Download::TimeText(received, total, quint32(elapsedMs)), text);
 }
 
 void UpdatesTest::serviceAddress_data()
