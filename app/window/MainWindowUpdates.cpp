@@ -183,9 +183,11 @@ void MainWindow::OnCheckShowChangeDriver()
     m_bNewDriverNoticeOpen = true;
     if (m_NewDriverCancelCount >= kNewDriverCancelsBeforeCheckBox)
         notice->SetCheckBoxVisible(true);
+    notice->MoveToParentCenter();
     if (notice->exec() == QDialog::Accepted) {
         if (m_pDriverDownload) {
             m_pDriverDownload->StartWaiting();
+            m_pDriverDownload->MoveToParentCenter();
             m_pDriverDownload->exec();
         }
     } else {
