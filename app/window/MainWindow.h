@@ -29,6 +29,7 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,7 @@ class DataAction;
 class DeviceDiscovery;
 class DisplayEnumeration;
 class FixLengTextButton;
+class DriverDownload;
 class JingXiMode;
 class NumberCombox;
 class PenDataRoute;
@@ -51,6 +53,8 @@ class RemoteWidget;
 class WireHPMessage;
 class QButtonGroup;
 class QListWidgetItem;
+class QNetworkAccessManager;
+class QNetworkReply;
 class QSignalMapper;
 class QVBoxLayout;
 class ServiceEvents;
@@ -181,7 +185,6 @@ public:
     // Later roles (still empty).
     void UpdatePreferencePage();
     void ApplyAppConfig(QString appPath);
-    void CheckFirmwareUpdate(QString projectSign, QString currentVersion);
     // Shows the current application on the pen pages (false) or the remote pages (true).
     void UpdateUIForCurrentApp(bool forKeyPods);
     // The diagnostics dialog opened or closed: it wants the pen data while open.
@@ -226,7 +229,6 @@ public slots:
     void On_DisplayChange();
 
     // Later roles (still empty).
-    void OnCheckShowChangeDriver();
     void OnRadialNumberComboxChange(int number, short functionId, short actionId, QString functionText);
     void onEditApplicationButtonClicked();
     void onSelectpreferenceItem(int index, int tabletId);
@@ -548,6 +550,60 @@ private:
     FixLengTextButton* m_ThinPenTabButtons[kPenTabButtonCount] = {};
     CustomizeMenu* m_pLargePenCustomizeMenu = nullptr;
     CustomizeMenu* m_pThinPenCustomizeMenu = nullptr;
+
+    // --- updates (MainWindowUpdates.cpp) --------------------------------------------------------
+public:
+    // The driver query to the update service: 0 at once with "notcheckupdate" set, else the
+    // base address is chosen (m_strServiceUrl) and the query sent; 1.
+    int CheckLatestDriver();
+    // The program's own driver version: no driver query is made for it.
+    static constexpr const char* kOwnDriverVersion = "1.3.4";
+    // The firmware query for a device's project sign; currentVersion is its firmware text,
+    // whose number between "(" and ")" the reply is compared with. Always 1.
+    int CheckFirmwareUpdate(QString projectSign, QString currentVersion);
+    // Whether newVersion is newer than currentVersion: dotted numbers compared part by part,
+    // the third part's "-" pieces first by their count, then one by one; with all compared
+    // parts equal the version with more parts is newer.
+    static bool CompareVersion(QString newVersion, QString currentVersion);
+    // The update service's base address of this run (empty until a query chose it).
+    const QString& ServiceUrl() const { return m_strServiceUrl; }
+    DriverDownload* driverDownload() const { return m_pDriverDownload; }
+    // The window restores a running update program's window for this long at most.
+    static constexpr std::uint32_t kUpdaterRestoreTimeoutMs = 2000;
+    // Looks for a started update program's window, kUpdaterLookPauseMs apart.
+    static constexpr int kUpdaterWindowLooks = 60;
+    static constexpr std::uint32_t kUpdaterLookPauseMs = 10;
+
+    // The replies of the two queries (plain methods: the form connects "on_" slots by name).
+    void on_GetDriverFinished(QNetworkReply* reply);
+    void on_CheckFirmwareUpdateFinished(QNetworkReply* reply);
+
+public slots:
+    // "Hide Automatic Updates" of the diagnostics dialog: kept as "notcheckupdate"; checked
+    // hides both update buttons, unchecked queries the driver again (not for version 1.3.4).
+    void onCheckUpdateDriver(bool bCheck);
+    // The new-driver notice for a program installed for the Key Pod alone, once a pen device
+    // was added; "ShowChangeDriver" 2 keeps it away.
+    void OnCheckShowChangeDriver();
+
+private slots:
+    void on_btn_update_clicked();
+    void on_btn_firmwareupdate_clicked();
+
+private:
+    // The base address by the language and "Mode", kept in m_strServiceUrl.
+    void ChooseServiceUrl();
+    QNetworkAccessManager* UpdateNetwork();
+    // Brings the update program's window back, or starts the program from the program's
+    // folder and restores its window once it appears.
+    void RestoreOrStartUpdater(const QString& program, const char* windowTitle);
+
+    QString m_strServiceUrl;
+    QString m_strFirmwareVersion;
+    DriverDownload* m_pDriverDownload = nullptr;
+    QNetworkAccessManager* m_pUpdateNetwork = nullptr;
+    int m_NewDriverCancelCount = 0;
+    bool m_bNewDriverNoticeOpen = false;
 
     // --- displays and display switching (MainWindowDisplays.cpp, MainWindowDisplaySwitch.cpp)
 public:

@@ -654,4 +654,3 @@ void MainWindow::UpdateUIForCurrentApp(bool forKeyPods)
 void MainWindow::onPushButtonEditDisplayNameClicked(int) {}
 void MainWindow::UpdatePreferencePage() {}
 void MainWindow::ApplyAppConfig(QString) {}
-void MainWindow::CheckFirmwareUpdate(QString, QString) {}

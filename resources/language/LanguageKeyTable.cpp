@@ -337,6 +337,19 @@ const LanguageKeyText kRows[] = {
     { "WiredConnection.Tips3_lnk", "https://support.example.com/articles/wired-connection" },
     { "NewDriverNeeds.Tips3", "Don\u2019t show this again" },
 
+    // The update path: the new-driver notice and the download dialog.
+    { "NewDriverNeeds.Title", "New Driver Needed" },
+    { "NewDriverNeeds.URL", "", true },
+    { "NewDriverNeeds.Tips1", "You\u2019ve connected a Stylora tablet or display." },
+    { "NewDriverNeeds.Tips2",
+      "Install the full version of our driver to ensure compatibility with all applications." },
+    { "Update.Install", "INSTALL" },
+    { "DriverDownload.Title", "Driver Download" },
+    { "DriverDownload.Tips1", "The new driver will download automatically." },
+    { "DriverDownload.Download", "DOWNLOADING \u2026" },
+    { "DriverDownload.Timeout", "Time out!" },
+    { "Common.Close", "Close" },
+
     // Default device names of the settings store.
     { "Common.PenTablet", "Pen Tablet" },
     { "Common.PenTabletTango", "Pen Tablet Tango" },
