@@ -67,7 +67,8 @@ inline std::shared_ptr<platform::SimulatedHidDevice> addDevice(const QString& pa
     device->setIndexedString(3, L"SN0042");
     device->setIndexedString(4, L"PRJ1");
     device->setIndexedString(5, L"FW1.2");
-    device->setIndexedStringBytes(100, id.descriptor);
+    if (!id.descriptor.empty()) // empty: a descriptor that cannot be read
+        device->setIndexedStringBytes(100, id.descriptor);
     std::vector<std::uint8_t> key(id.address.begin(), id.address.end());
     key.resize(16, 0);
     device->setIndexedStringBytes(103, key);
