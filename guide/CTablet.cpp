@@ -37,12 +37,6 @@ QByteArray GuideDeviceText(Read read)
     return QString::fromWCharArray(buffer).toLocal8Bit();
 }
 
-quint16 GuideSizeOf(quint32 extent, quint16 lpi)
-{
-    const quint32 size = extent * 100u / lpi;
-    return static_cast<quint16>(std::min<quint32>(size, 0xFFFF));
-}
-
 } // namespace
 
 CTablet::CTablet()
@@ -156,8 +150,8 @@ void CTablet::ReadDescriptor()
     // A signed value: anything but a positive resolution would make the sizes nonsense.
     const auto lpi = static_cast<qint16>(quint16(d[8]) | quint16(d[9]) << 8);
     a.LPI = lpi > 0 ? static_cast<quint16>(lpi) : kDefaultLpi;
-    a.Width = GuideSizeOf(a.MaxX, a.LPI);
-    a.Height = GuideSizeOf(a.MaxY, a.LPI);
+    a.Width = SizeInHundredths(a.MaxX, a.LPI);
+    a.Height = SizeInHundredths(a.MaxY, a.LPI);
 }
 
 void CTablet::CloseDevice()

@@ -52,13 +52,11 @@ bool CTablet::AddSubDevice(const SUBDEVICE& device)
             a.MaxX = kSmallTabletMaxX;
             a.MaxY = kSmallTabletMaxY;
             const quint16 lpi = a.LPI > 0 ? a.LPI : kDefaultLpi;
-            a.Width = static_cast<quint16>(kSmallTabletMaxX * 100 / lpi);
-            a.Height = static_cast<quint16>(kSmallTabletMaxY * 100 / lpi);
+            a.Width = SizeInHundredths(kSmallTabletMaxX, lpi);
+            a.Height = SizeInHundredths(kSmallTabletMaxY, lpi);
             modelName = "PenTabletPico";
         } else if (type == DeviceType::PenDisplay24) {
-            const quint16 lpi = a.LPI > 0 ? a.LPI : kDefaultLpi;
-            a.Width = static_cast<quint16>(std::min<quint32>(a.MaxX * 100u / lpi, 0xFFFF));
-            a.Height = static_cast<quint16>(std::min<quint32>(a.MaxY * 100u / lpi, 0xFFFF));
+            // Its sizes are those of its descriptor, as read at the opening.
             modelName = "DisplayTabletAlto";
         }
         const bool loaded = LoadDeviceConfig(device);

@@ -14,6 +14,13 @@ namespace guide {
 // The resolution (lines per inch) of a device whose descriptor gives none, or nonsense.
 inline constexpr quint16 kDefaultLpi = 5080;
 
+// An extent in hundredths of an inch at lpi lines per inch (lpi above 0), at most 0xFFFF.
+inline quint16 SizeInHundredths(quint32 extent, quint16 lpi)
+{
+    const quint64 size = quint64(extent) * 100u / lpi;
+    return static_cast<quint16>(size < 0xFFFF ? size : 0xFFFF);
+}
+
 // Indexed string 110 is asked for this many bytes.
 inline constexpr int kTypeInfoSize = 64;
 inline constexpr int kInfo131Size = 8;

@@ -11,7 +11,6 @@
 
 #include <QDebug>
 #include <QMetaObject>
-#include <QPointer>
 
 #include <cstring>
 #include <vector>
@@ -131,15 +130,9 @@ void DeviceDiscovery::WatchDeviceEvents(platform::WindowHandle window)
     if (!platform::DeviceNotification::registerWindow(window, platform::DeviceInterfaceClass::Hid, &error))
         qInfo() << "Function  RegisterDeviceNotification Error:" << error;
     // The bus and the desktop report on their own threads: the event is handled on this
-    // object's, and not at all once it is gone.
-    const QPointer<DeviceDiscovery> self(this);
-    const auto post = [self](const platform::NativeEvent& event) {
-        if (DeviceDiscovery* target = self.data()) {
-            QMetaObject::invokeMethod(target, [self, event] {
-                if (self)
-                    self->HandleNativeEvent(event);
-            }, Qt::QueuedConnection);
-        }
+    // object's (the listeners go before the object does).
+    const auto post = [this](const platform::NativeEvent& event) {
+        QMetaObject::invokeMethod(this, [this, event] { HandleNativeEvent(event); }, Qt::QueuedConnection);
     };
     platform::SimulatedHidBus::instance().setListener(post);
     platform::SystemNotifications::setListener(post);

@@ -5,6 +5,7 @@
 #include "guide/CTablet.h"
 #include "guide/DeviceDiscovery.h"
 #include "guide/DeviceModelTable.h"
+#include "guide/DeviceThread.h"
 #include "guide/OpenWarning.h"
 #include "guide/ScreenTable.h"
 #include "guide/TabletSlots.h"
