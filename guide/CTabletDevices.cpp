@@ -17,17 +17,17 @@ namespace guide {
 namespace {
 
 // The small pen tablets report no extent of their own.
-constexpr quint32 kSmallTabletMaxX = 35600;
-constexpr quint32 kSmallTabletMaxY = 20200;
+constexpr quint32 kGuideSmallTabletMaxX = 35600;
+constexpr quint32 kGuideSmallTabletMaxY = 20200;
 // A light-value report: 02 B4 01 00 <which> <value>.
-constexpr int kLightReportSize = 6;
-constexpr quint8 kTabletLight = 2;
-constexpr quint8 kWheelLight = 1;
+constexpr int kGuideLightReportSize = 6;
+constexpr quint8 kGuideTabletLight = 2;
+constexpr quint8 kGuideWheelLight = 1;
 // A link-status report: 02 F8 <link> <slot> <type> ... <address at 10-15>.
-constexpr int kLinkReportSize = 16;
-constexpr quint8 kLinkedBit = 0x02;
-constexpr std::uint16_t kLinkedRemoteKind = 0x0108;
-constexpr std::uint16_t kPenDeviceKind = 3;
+constexpr int kGuideLinkReportSize = 16;
+constexpr quint8 kGuideLinkedBit = 0x02;
+constexpr std::uint16_t kGuideLinkedRemoteKind = 0x0108;
+constexpr std::uint16_t kGuidePenDeviceKind = 3;
 
 QString GuideKeyOf(const SUBDEVICE& device)
 {
@@ -49,11 +49,11 @@ bool CTablet::AddSubDevice(const SUBDEVICE& device)
         DEVICEATTRIBUTES& a = m_DeviceAttributes;
         const char* modelName = nullptr;
         if (DeviceType::IsSmallTablet(type)) {
-            a.MaxX = kSmallTabletMaxX;
-            a.MaxY = kSmallTabletMaxY;
+            a.MaxX = kGuideSmallTabletMaxX;
+            a.MaxY = kGuideSmallTabletMaxY;
             const quint16 lpi = a.LPI > 0 ? a.LPI : kDefaultLpi;
-            a.Width = SizeInHundredths(kSmallTabletMaxX, lpi);
-            a.Height = SizeInHundredths(kSmallTabletMaxY, lpi);
+            a.Width = SizeInHundredths(kGuideSmallTabletMaxX, lpi);
+            a.Height = SizeInHundredths(kGuideSmallTabletMaxY, lpi);
             modelName = "PenTabletPico";
         } else if (type == DeviceType::PenDisplay24) {
             // Its sizes are those of its descriptor, as read at the opening.
@@ -143,13 +143,13 @@ void CTablet::ReceiveTabletPackets(quint8* packet, int length)
 {
     const quint8 kind = ReportKind::of(packet, length);
     if (kind == ReportKind::LightValues) {
-        if (length < kLightReportSize) {
+        if (length < kGuideLightReportSize) {
             qDebug() << "a light-value report of" << length << "bytes is ignored";
             return;
         }
         HandleLightValues(packet);
     } else if (kind == ReportKind::LinkStatus) {
-        if (length < kLinkReportSize) {
+        if (length < kGuideLinkReportSize) {
             qDebug() << "a link-status report of" << length << "bytes is ignored";
             return;
         }
@@ -161,10 +161,10 @@ void CTablet::HandleLightValues(const quint8* packet)
 {
     if (packet[2] != 1 || packet[3] != 0)
         return;
-    if (packet[4] == kTabletLight) {
+    if (packet[4] == kGuideTabletLight) {
         m_TabletLightValue.store(packet[5]);
         qDebug() << "TabletLightValue" << packet[5];
-    } else if (packet[4] == kWheelLight) {
+    } else if (packet[4] == kGuideWheelLight) {
         m_WheelLightValue.store(packet[5]);
         qDebug() << "WheelLightValue" << packet[5];
     } else {
@@ -183,15 +183,15 @@ void CTablet::HandleLinkStatus(const quint8* packet)
     const quint8* address = packet + kAddressOffset;
     SUBDEVICE record;
     record.bValid = 1;
-    record.bLinked = (packet[2] & kLinkedBit) ? 1 : 0;
+    record.bLinked = (packet[2] & kGuideLinkedBit) ? 1 : 0;
     record.Type = packet[4];
     std::memcpy(record.Address, address, sizeof record.Address);
     FormatDeviceKey(record.Address, record.Mac);
     const QByteArray key(record.Mac);
     if (DeviceType::IsRemote(record.Type))
-        record.Kind = kLinkedRemoteKind;
+        record.Kind = kGuideLinkedRemoteKind;
     else if (record.Type == 16)
-        record.Kind = kPenDeviceKind;
+        record.Kind = kGuidePenDeviceKind;
     qDebug().noquote() << "mac:" << key << "bConnect" << record.bLinked;
     qDebug().noquote() << "Device mac" << key;
     {
