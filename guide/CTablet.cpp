@@ -32,8 +32,10 @@ template <typename Read>
 QByteArray GuideDeviceText(Read read)
 {
     wchar_t buffer[kGuideStringChars] = {};
-    if (read(buffer, kGuideStringChars) != 0)
+    if (read(buffer, kGuideStringChars) != 0) {
+        qDebug() << "Unable to read a string of the device";
         return {};
+    }
     return QString::fromWCharArray(buffer).toLocal8Bit();
 }
 

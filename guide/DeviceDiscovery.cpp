@@ -158,8 +158,10 @@ void DeviceDiscovery::OnDeviceArrival(const QString& path)
     if (!path.contains(kGuideOwnVendor, Qt::CaseInsensitive))
         return;
     const int row = MatchDeviceModel(path);
-    if (row < 0)
+    if (row < 0) {
+        qDebug().noquote() << "Function nativeEvent: not a supported interface" << path;
         return;
+    }
     if (GetFreeTabletSlot() < 0) {
         qInfo().noquote() << "Function nativeEvent: no free slot for" << path;
         return;
