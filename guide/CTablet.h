@@ -108,6 +108,10 @@ public slots:
     // Reader thread (connected directly to the reader's MySentTabletPackets).
     void ReceiveTabletPackets(quint8* packet, int length);
 
+private slots:
+    // GUI thread: the link changes the reader thread queued, in their order.
+    void DeliverLinkChanges();
+
 private:
     // One zero-padded report of the leading bytes, with the 6-byte address at bytes 10-15
     // when given, under the write lock; nothing while the interface is not open.
@@ -132,6 +136,10 @@ private:
     std::condition_variable m_PairWait;
     quint64 m_nPairWakes = 0;
     SUBDEVICE m_DongleSlots[2];
+    // The link changes (pairing-slot records) on their way to the GUI thread, under
+    // m_PairMutex. They travel as data beside a call without arguments, so that the thread
+    // sanitizer sees their hand-over.
+    QList<SUBDEVICE> m_LinkChanges;
     // Around every output report.
     std::mutex m_WriteMutex;
 };

@@ -194,12 +194,13 @@ void CTablet::HandleLinkStatus(const quint8* packet)
         record.Kind = kGuidePenDeviceKind;
     qDebug().noquote() << "mac:" << key << "bConnect" << record.bLinked;
     qDebug().noquote() << "Device mac" << key;
+    // The sub-devices, the records and config.xml belong to the GUI thread.
     {
         std::lock_guard lock(m_PairMutex);
         m_DongleSlots[slot - 1] = record;
+        m_LinkChanges.append(record);
     }
-    // The sub-devices, the records and config.xml belong to the GUI thread.
-    QMetaObject::invokeMethod(this, [this, record] { OnLinkChanged(record); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "DeliverLinkChanges", Qt::QueuedConnection);
     WakePairWait();
 }
 
@@ -210,6 +211,17 @@ void CTablet::WakePairWait()
         ++m_nPairWakes;
     }
     m_PairWait.notify_all();
+}
+
+void CTablet::DeliverLinkChanges()
+{
+    QList<SUBDEVICE> changes;
+    {
+        std::lock_guard lock(m_PairMutex);
+        changes.swap(m_LinkChanges);
+    }
+    for (const SUBDEVICE& device : std::as_const(changes))
+        OnLinkChanged(device);
 }
 
 void CTablet::OnLinkChanged(const SUBDEVICE& device)
