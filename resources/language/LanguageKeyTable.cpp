@@ -99,6 +99,8 @@ const LanguageKeyText kRows[] = {
     { "Common.tips1",
       "Fail to connect device.You need to use root permissions to run the driver or reconnect "
       "your device." },
+    // The title of the setup guide's notice of a device that cannot be opened.
+    { "Common.warning", "warning" },
     // The user folder cannot be written (start-up); "#1" is the folder.
     { "Common.UserFolderNotKept",
       "The folder #1 cannot be written, so your settings cannot be kept. Stylora runs with its "
