@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -15,8 +16,13 @@ namespace guide {
 namespace DeviceType {
 inline constexpr int PenDisplay24 = 48;
 inline constexpr int PenDisplay16 = 50;
+inline constexpr int Receiver = 128;
 // Pen tablets whose settings the guide reads and writes.
 inline bool IsPenTablet(int type) { return type >= 16 && type <= 21; }
+inline bool IsMediumTablet(int type) { return type == 16 || type == 18 || type == 19 || type == 21; }
+inline bool IsSmallTablet(int type) { return type == 17 || type == 20; }
+// Pen tablets and pen displays: the devices that get a tablet record.
+inline bool IsPenDevice(int type) { return IsPenTablet(type) || type == PenDisplay24 || type == PenDisplay16; }
 inline bool IsRemote(int type) { return type == 32 || type == 33; }
 } // namespace DeviceType
 
@@ -24,9 +30,20 @@ inline bool IsRemote(int type) { return type == 32 || type == 33; }
 // element; NUL-terminated.
 inline constexpr std::size_t kDeviceKeySize = 16;
 
-// One device reached through a guide device object: its type, key and raw address.
+// Fills mac with "M" and the 12 lower-case hex digits of the 6-byte address.
+inline void FormatDeviceKey(const std::uint8_t* address, char (&mac)[kDeviceKeySize])
+{
+    std::snprintf(mac, sizeof mac, "M%02x%02x%02x%02x%02x%02x", address[0], address[1], address[2],
+                  address[3], address[4], address[5]);
+}
+
+// One device reached through a guide device object: the wired device itself, or one linked
+// to a receiver. Unlike the main program's it carries no product id.
 struct SUBDEVICE {
-    std::uint8_t Type = 0;
+    std::uint8_t bValid = 0;     // 1 in a receiver's pairing-slot record, 0 in a wired device's
+    std::uint8_t bLinked = 0;
+    std::uint8_t Type = 0;       // device type code
+    std::uint16_t Kind = 0;      // 3 pen device, 0x0108 remote behind a receiver, 0x01nn wired remote
     char Mac[kDeviceKeySize] = {};
     std::uint8_t Address[6] = {};
 };

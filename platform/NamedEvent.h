@@ -3,7 +3,10 @@
 #include "platform/NamedObjectTypes.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,6 +49,13 @@ public:
     WaitResult wait(std::uint32_t timeoutMs = kWaitForever);
 
     struct Impl;
+
+    // Waits until one of the events is set and takes it (an auto-reset event resets); the
+    // result is its index, the lowest when several are set. nullopt on time-out, or at once
+    // when an event is invalid. On Windows WaitForMultipleObjects (at most 64 events); the
+    // host looks at the events in order every few milliseconds.
+    static std::optional<std::size_t> waitAny(std::span<NamedEvent* const> events,
+                                              std::uint32_t timeoutMs = kWaitForever);
 
 private:
     explicit NamedEvent(std::unique_ptr<Impl> impl);

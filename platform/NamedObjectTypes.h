@@ -23,9 +23,11 @@ enum class ObjectSecurity {
     Default,                  // the creating process's default security
     InteractiveUserAndSystem, // full access for the interactive user and LocalSystem only
     AdminsAndSystemSignalOnly, // administrators and LocalSystem may only signal/wait; LocalSystem owns it
-    SystemAndUser              // full access for LocalSystem and one user, given by the SID text the
+    SystemAndUser,             // full access for LocalSystem and one user, given by the SID text the
                                // create takes ("S-1-5-21-..."); without a well-formed SID the
                                // create fails
+    SystemAndInteractiveSetOnly // full access for LocalSystem; the interactive logon group may
+                                // only set and reset it (modify state), nobody else anything
 };
 
 } // namespace platform

@@ -8,3 +8,8 @@ void InitKeyFunData(KEYFUNDATA& data)
     data.Actid = 0;
     ClearRecordText(data.text);
 }
+
+KeyShown ShownKey(const KEYFUNDATA& func)
+{
+    return {func.Actid, QByteArray(func.text, RecordTextLength(func.text))};
+}

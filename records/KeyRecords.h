@@ -12,6 +12,8 @@
 //   trivially copyable: copy them whole with assignment (*dst = *src) or std::memcpy, and
 //   allocate them on the heap (new T() gives the all-zero state).
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <type_traits>
 
@@ -43,3 +45,11 @@ static_assert(std::is_trivially_copyable_v<EXPRESSKEYDATA>);
 
 // id and Actid 0, text empty.
 void InitKeyFunData(KEYFUNDATA& data);
+
+// A stored assignment as a function combo shows it: the function and its text (read up to the
+// field's first NUL or its end).
+struct KeyShown {
+    short action = 0;
+    QByteArray text;
+};
+KeyShown ShownKey(const KEYFUNDATA& func);

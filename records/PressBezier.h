@@ -35,3 +35,27 @@ constexpr const PRESSBEZIER* PressurePreset(int level)
         ? &PressurePresets[level - PressureLevelMin]
         : nullptr;
 }
+
+// The preset level -3..3 a curve is nearest to, from its slope s = (1 - py) / (px - p0) taken in
+// single precision (p2 plays no part). The steepest curves are the softest. A vertical curve
+// (px = p0) is the softest level; a falling or undefined slope (0 / 0) the firmest. Five of the
+// bounds are compared in double precision with s widened, the bound 3 in single precision, so
+// that each preset keeps its own level and stored curves keep the level they always had.
+inline int PressureLevel(float p0, float px, float py)
+{
+    const float s = (1.0f - py) / (px - p0);
+    const double wide = double(s);
+    if (wide > 10.28)
+        return -3;
+    if (s > 3.0f)
+        return -2;
+    if (wide > 1.39)
+        return -1;
+    if (wide > 0.69)
+        return 0;
+    if (wide > 0.33)
+        return 1;
+    if (wide > 0.2)
+        return 2;
+    return 3;
+}

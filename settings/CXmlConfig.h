@@ -156,6 +156,14 @@ public:
     // the path (after its last "\" or "/") up to its last dot ("C:\Apps\Krita.exe" gives
     // "krita"), Painter versions folded to "painter".
     static QString AppProfileKey(const QString& appPath);
+    // Which part of a ready-made profile stands for an application's defaults.
+    enum class ProfilePart { Tablet, Display };
+    // The default pen-and-key set of an application for a device: a copy of the given part of
+    // the application's ready-made profile (AppProfileKey of appPath) when there is one, else
+    // of the device's default set (data may be null); false, out untouched, when neither
+    // exists. Call with g_TabletsMutex held when data belongs to a device.
+    static bool DefaultAppConfig(TABLETAPPCONFIG& out, const QString& appPath, const TABLETXMLDATA* data,
+                                 ProfilePart part);
     // The name under which the settings window shows an application: the display name of its
     // g_mapAppListNotes entry (exact path) when that is not empty, else the file name of the
     // path up to its last dot in upper case ("Other.app" gives "OTHER"). GUI thread.

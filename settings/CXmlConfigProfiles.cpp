@@ -58,6 +58,25 @@ QString CXmlConfig::AppProfileKey(const QString& appPath)
     return name.toLower();
 }
 
+bool CXmlConfig::DefaultAppConfig(TABLETAPPCONFIG& out, const QString& appPath, const TABLETXMLDATA* data,
+                                  ProfilePart part)
+{
+    const auto profile = g_mapAppProfiles.constFind(AppProfileKey(appPath));
+    if (profile != g_mapAppProfiles.constEnd()) {
+        const std::shared_ptr<TABLETAPPCONFIG>& found = part == ProfilePart::Display ? profile->display
+                                                                                     : profile->tablet;
+        if (found) {
+            out = *found;
+            return true;
+        }
+    }
+    if (data) {
+        out = data->DefaultConfig;
+        return true;
+    }
+    return false;
+}
+
 QString CXmlConfig::AppDisplayName(const QString& appPath)
 {
     const auto note = g_mapAppListNotes.constFind(appPath);

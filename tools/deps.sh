@@ -9,7 +9,8 @@ packages=(build-essential clang cmake ninja-build pkg-config lld ccache
           libhidapi-dev googletest libbenchmark-dev valgrind
           libx11-dev libxtst-dev libudev-dev  # the desktop: XTEST input, X11 windows, udev hot plug
           fonts-noto-core  # the program's fonts (Noto Sans), compiled into its resources
-          xvfb xauth)  # xvfb-run: the main program on a virtual display
+          xvfb xauth  # xvfb-run: the main program on a virtual display
+          openssl)  # the update test's local HTTPS server makes its certificate
 for option in "$@"; do
   case "$option" in
     --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64) ;;

@@ -1,5 +1,6 @@
 #include "app/window/MainWindow.h"
 
+#include "app/updates/DriverDownload.h"
 #include "app/window/JingXiMode.h"
 #include "app/window/MyLrc.h"
 #include "app/window/form/Ui_MainWindow.h"
@@ -82,7 +83,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_pDisplaySwitchGroup = new QButtonGroup;
     m_pDisplaySwitchGroup->setExclusive(false);
     InitConfig();
-    // Home page, pen function combo boxes: their own roles.
+    // Home page: its own role.
+    InitPenKeyCombox();
     InitPreferenceUI();
     ui->RMCustomTabButtonB->hide();
     ui->RMCustomTabButtonC->hide();
@@ -110,7 +112,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     WatchDisplayChanges();
     if (Init() == 0)
         qInfo("Init Failed");
-    // The application bar: its own role. The update download: its own role.
+    // The application bar: its own role.
+    // The one download dialog of the run.
+    m_pDriverDownload = new DriverDownload(this);
     // The window's event filter sees the application's events from here on.
     qApp->installEventFilter(this);
     // Logo.
@@ -133,6 +137,7 @@ MainWindow::~MainWindow()
     UnwatchHotplug();
     // The precision overlay is a window of its own: it goes with this one.
     delete std::exchange(m_pJingXiMode, nullptr);
+    delete std::exchange(m_pDriverDownload, nullptr);
     // So are the display-switch overlays (also when already closed and waiting to be deleted).
     delete m_pScreenSelectArea.data();
     delete m_pWorkAreaWidget.data();
@@ -250,8 +255,6 @@ bool MainWindow::HasScreenAreaMapping() const
 }
 
 // The roles of later pages; empty until they come.
-void MainWindow::OnCheckShowChangeDriver() {}
-void MainWindow::onSelectLPenTabWidget(int) {}
 void MainWindow::OnRadialNumberComboxChange(int, short, short, QString) {}
 void MainWindow::onEditApplicationButtonClicked() {}
 void MainWindow::onSelectpreferenceItem(int, int) {}

@@ -29,6 +29,7 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,9 +39,12 @@ class MainWindow;
 
 class ActionThread;
 class CTablet;
+class CustomizeMenu;
 class DataAction;
 class DeviceDiscovery;
 class DisplayEnumeration;
+class FixLengTextButton;
+class DriverDownload;
 class JingXiMode;
 class NumberCombox;
 class PenDataRoute;
@@ -49,12 +53,15 @@ class RemoteWidget;
 class WireHPMessage;
 class QButtonGroup;
 class QListWidgetItem;
+class QNetworkAccessManager;
+class QNetworkReply;
 class QSignalMapper;
 class QVBoxLayout;
 class ServiceEvents;
 class VegaScreenSelectArea;
 class VegaWorkAreaWidget;
 struct DISPLAYDATA;
+struct TABLETAPPCONFIG;
 struct tagRemote_XMLData;
 
 namespace platform {
@@ -176,10 +183,8 @@ public:
     void UpdateHomeCellBattery(QListWidgetItem* owner, bool charging, int percent);
     void UpdateHomeCellName(QListWidgetItem* owner, QString name);
     // Later roles (still empty).
-    void UpdatePenTabletTabs();
     void UpdatePreferencePage();
     void ApplyAppConfig(QString appPath);
-    void CheckFirmwareUpdate(QString projectSign, QString currentVersion);
     // Shows the current application on the pen pages (false) or the remote pages (true).
     void UpdateUIForCurrentApp(bool forKeyPods);
     // The diagnostics dialog opened or closed: it wants the pen data while open.
@@ -224,8 +229,6 @@ public slots:
     void On_DisplayChange();
 
     // Later roles (still empty).
-    void OnCheckShowChangeDriver();
-    void onSelectLPenTabWidget(int index);
     void OnRadialNumberComboxChange(int number, short functionId, short actionId, QString functionText);
     void onEditApplicationButtonClicked();
     void onSelectpreferenceItem(int index, int tabletId);
@@ -291,6 +294,7 @@ private:
 
     Ui::MainWindow* ui = nullptr;
 
+    // The device whose pages are shown; changed only through SetCurrentTablet.
     CTablet* m_pCurTablet = nullptr;
     KEYFUNDATA m_CopyKeyBuffer[20];
     QMap<QListWidgetItem*, QWidget*> m_ListItemPageMap;
@@ -445,11 +449,161 @@ private:
     void SetLogLagModeChecked(bool checked, int slot);
     // The display-switch function's step on the mapping page, when it shows this device.
     void SetMappingScreenIndex(int screenIndex);
-    void RestoreLargePenDefaults(CTablet* tablet);
-    void RestoreThinPenDefaults(CTablet* tablet);
     void RestorePreferenceDefaults(CTablet* tablet);
 
     JingXiMode* m_pJingXiMode = nullptr;
+
+    // --- pen pages (MainWindowPenPages.cpp, MainWindowPenTabs.cpp) ---------------------------
+    // The pen pages edit the current application's set of the current device (m_pCurAppConfig,
+    // found by UpdatePenPage) and the pen switches of the device's record. Every write happens
+    // under g_TabletsMutex, which the action thread reads them under; the lock is never held
+    // across a save or a dialog. m_pCurAppConfig is checked against the device's records before
+    // each use and dropped when the device changes or its records are freed.
+public:
+    // The only way m_pCurTablet changes: the pen pages' set is dropped with it (UpdatePenPage
+    // finds the new one).
+    void SetCurrentTablet(CTablet* tablet);
+    // Refreshes both pen pages from the current device and application: the seven functions
+    // (save lock held), the level sliders and brushes, and the pen-display entry of the menus.
+    void UpdatePenPage();
+    // Puts the pen's default (the application's ready-made profile, else the device's default
+    // set) back into the application's set of the device, whole, and saves the pen once.
+    void RestoreLargePenDefaults(CTablet* tablet);
+    void RestoreThinPenDefaults(CTablet* tablet);
+    // Rebuilds the device buttons of both pen pages (at most five, shown with two devices or
+    // more) and the pen pictures of the current device.
+    void UpdatePenTabletTabs();
+    // The two pen pictures of a device type; a type without pictures of its own changes nothing.
+    void SetPenPictures(short deviceType);
+    // One pen picture (pen 0 "lpen", 1 "tpen") with the button at position (0 eraser, 1 middle,
+    // 2 bottom, 3 top) lit, or plain, of the device type in force.
+    void SetPenButtonPicture(QWidget* label, bool highlight, int penId, int position);
+    // The level slider (signals blocked) and brush picture (Brush_1..7) of a pen page.
+    void SetLargePenBrushLevel(int level);
+    void SetThinPenBrushLevel(int level);
+    // The set the device keeps for the application, else its current set; null without a
+    // device or its record. Call with g_TabletsMutex held while the result is used.
+    TABLETAPPCONFIG* GetTabletAppConfig(QString appName, CTablet* tablet);
+    // The default set of the application whose path starts a TABLETAPPCONFIG: its ready-made
+    // profile's pen-tablet part (whatever the device), else the device's default set.
+    bool GetDefaultAppConfig(TABLETAPPCONFIG* out, const char* appPath, CTablet* tablet);
+
+    TABLETAPPCONFIG* currentAppConfig() const { return m_pCurAppConfig; }
+    int penDeviceType() const { return m_nPenDeviceType; }
+    static constexpr int kPenTabButtonCount = 5;
+    FixLengTextButton* largePenTabButton(int i) const { return m_LargePenTabButtons[i]; }
+    FixLengTextButton* thinPenTabButton(int i) const { return m_ThinPenTabButtons[i]; }
+    CustomizeMenu* customizeMenu(int penId) const
+    {
+        return penId == 0 ? m_pLargePenCustomizeMenu : m_pThinPenCustomizeMenu;
+    }
+
+public slots:
+    void OnLargePenKeyEraserComBoxChange(short id, short iAction, QString strCustom);
+    void OnLargePenKey2ComBoxChange(short id, short iAction, QString strCustom);
+    void OnLargePenKey1ComBoxChange(short id, short iAction, QString strCustom);
+    void OnLargePenKey3ComBoxChange(short id, short iAction, QString strCustom);
+    void OnThinPenKeyEraserComBoxChange(short id, short iAction, QString strCustom);
+    void OnThinPenKey2ComBoxChange(short id, short iAction, QString strCustom);
+    void OnThinPenKey1ComBoxChange(short id, short iAction, QString strCustom);
+    void onLargePenEraserLabelHighLight(bool isHighLight);
+    void onLargePenTopLabelHighLight(bool isHighLight);
+    void onLargePenMidLabelHighLight(bool isHighLight);
+    void onLargePenBottomLabelHighLight(bool isHighLight);
+    void onThinPenEraserLabelHighLight(bool isHighLight);
+    void onThinPenTopLabelHighLight(bool isHighLight);
+    void onThinPenBottomLabelHighLight(bool isHighLight);
+    // A Customize switch: 1 tilt, 2 buttons, 3 mouse mode off, 4 tip click, 302 mouse mode on
+    // at the speed Value; then the preferences are saved.
+    void onPenCustomizeSelect(int PenID, int actionID, int Value);
+    // A device button of the pen pages: that device becomes current.
+    void onSelectLPenTabWidget(int index);
+
+private slots:
+    void on_LPENRestoreBtn_clicked();
+    void on_TPENRestoreBtn_clicked();
+    void on_LPENSaveBtn_clicked();
+    void on_TPENSaveBtn_clicked();
+    void on_LPenCustomMenuBtn_clicked();
+    void on_TPenCustomMenuBtn_clicked();
+
+private:
+    // One row of the pen combos' table.
+    struct PenComboRow;
+    static const PenComboRow& PenCombo(int row);
+    void InitPenKeyCombox();
+    void ChangePenButton(int row, short id, short iAction, const QString& strCustom);
+    void HighlightPenButton(int row, bool on);
+    void RestorePenDefaults(CTablet* tablet, int penId);
+    void AskPenRestore(int penId);
+    void OpenPenCustomizeMenu(int penId);
+    void SavePen(int penId);
+    // Call with g_TabletsMutex held: m_pCurTablet when it is still in a slot.
+    CTablet* HeldCurrentTablet() const;
+    // Call with g_TabletsMutex held: m_pCurAppConfig when it is still one of the current
+    // device's sets, else null.
+    TABLETAPPCONFIG* HeldPenConfig() const;
+
+    TABLETAPPCONFIG* m_pCurAppConfig = nullptr;
+    int m_nPenDeviceType = 0;
+    FixLengTextButton* m_LargePenTabButtons[kPenTabButtonCount] = {};
+    FixLengTextButton* m_ThinPenTabButtons[kPenTabButtonCount] = {};
+    CustomizeMenu* m_pLargePenCustomizeMenu = nullptr;
+    CustomizeMenu* m_pThinPenCustomizeMenu = nullptr;
+
+    // --- updates (MainWindowUpdates.cpp) --------------------------------------------------------
+public:
+    // The driver query to the update service: 0 at once with "notcheckupdate" set, else the
+    // base address is chosen (m_strServiceUrl) and the query sent; 1.
+    int CheckLatestDriver();
+    // The program's own driver version: no driver query is made for it.
+    static constexpr const char* kOwnDriverVersion = "1.3.4";
+    // The firmware query for a device's project sign; currentVersion is its firmware text,
+    // whose number between "(" and ")" the reply is compared with. Always 1.
+    int CheckFirmwareUpdate(QString projectSign, QString currentVersion);
+    // Whether newVersion is newer than currentVersion: dotted numbers compared part by part,
+    // the third part's "-" pieces first by their count, then one by one; with all compared
+    // parts equal the version with more parts is newer.
+    static bool CompareVersion(QString newVersion, QString currentVersion);
+    // The update service's base address of this run (empty until a query chose it).
+    const QString& ServiceUrl() const { return m_strServiceUrl; }
+    DriverDownload* driverDownload() const { return m_pDriverDownload; }
+    // The window restores a running update program's window for this long at most.
+    static constexpr std::uint32_t kUpdaterRestoreTimeoutMs = 2000;
+    // Looks for a started update program's window, kUpdaterLookPauseMs apart.
+    static constexpr int kUpdaterWindowLooks = 60;
+    static constexpr std::uint32_t kUpdaterLookPauseMs = 10;
+
+    // The replies of the two queries (plain methods: the form connects "on_" slots by name).
+    void on_GetDriverFinished(QNetworkReply* reply);
+    void on_CheckFirmwareUpdateFinished(QNetworkReply* reply);
+
+public slots:
+    // "Hide Automatic Updates" of the diagnostics dialog: kept as "notcheckupdate"; checked
+    // hides both update buttons, unchecked queries the driver again (not for version 1.3.4).
+    void onCheckUpdateDriver(bool bCheck);
+    // The new-driver notice for a program installed for the Key Pod alone, once a pen device
+    // was added; "ShowChangeDriver" 2 keeps it away.
+    void OnCheckShowChangeDriver();
+
+private slots:
+    void on_btn_update_clicked();
+    void on_btn_firmwareupdate_clicked();
+
+private:
+    // The base address by the language and "Mode", kept in m_strServiceUrl.
+    void ChooseServiceUrl();
+    QNetworkAccessManager* UpdateNetwork();
+    // Brings the update program's window back, or starts the program from the program's
+    // folder and restores its window once it appears.
+    void RestoreOrStartUpdater(const QString& program, const char* windowTitle);
+
+    QString m_strServiceUrl;
+    QString m_strFirmwareVersion;
+    DriverDownload* m_pDriverDownload = nullptr;
+    QNetworkAccessManager* m_pUpdateNetwork = nullptr;
+    int m_NewDriverCancelCount = 0;
+    bool m_bNewDriverNoticeOpen = false;
 
     // --- displays and display switching (MainWindowDisplays.cpp, MainWindowDisplaySwitch.cpp)
 public:

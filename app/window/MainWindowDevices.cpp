@@ -178,7 +178,7 @@ void MainWindow::onPenTabletDeviceConnect(int slot, short deviceType)
     }
 
     if (!m_pCurTablet) {
-        m_pCurTablet = tablet;
+        SetCurrentTablet(tablet);
         JoinJingXiMode(tablet);
         UpdateDeviceListItems(true, deviceType);
         m_curPenTabIndex = -1;
@@ -209,7 +209,7 @@ void MainWindow::onPenTabletDeviceConnect(int slot, short deviceType)
             // Shown through a receiver before, now on its own: the receiver's page goes.
             PentabletWidget* page = m_PentabletWidgetList[pageIndex];
             if (m_pCurTablet == page->GetTablet()) {
-                m_pCurTablet = tablet;
+                SetCurrentTablet(tablet);
                 m_curPenTabIndex = -1;
             }
             m_PentabletWidgetList.removeAt(pageIndex);
@@ -298,6 +298,7 @@ void MainWindow::InsertTabletWidgetUI(int slot, short deviceType)
     UpdateUIForCurrentApp(false);
     UpdatePreferencePage();
     UpdatePenTabletTabs();
+    UpdatePenPage();
     // Precision mode open: the new device works in its area too.
     JoinJingXiMode(tablet);
 
@@ -385,7 +386,7 @@ void MainWindow::ReceivMultiData(CTablet* tablet, MULTIDRDATA, bool, int, QStrin
             return;
     }
     m_bFollowPenDevice = false;
-    m_pCurTablet = tablet;
+    SetCurrentTablet(tablet);
     for (int i = 0; i < m_PentabletWidgetList.size() && i < kPreferencePages; ++i) {
         if (m_PentabletWidgetList[i]->GetTablet() == tablet) {
             ui->preference_items->SetCurrentItem(i, true);
@@ -651,7 +652,5 @@ void MainWindow::UpdateUIForCurrentApp(bool forKeyPods)
 
 // The roles of later pages; empty until they come.
 void MainWindow::onPushButtonEditDisplayNameClicked(int) {}
-void MainWindow::UpdatePenTabletTabs() {}
 void MainWindow::UpdatePreferencePage() {}
 void MainWindow::ApplyAppConfig(QString) {}
-void MainWindow::CheckFirmwareUpdate(QString, QString) {}

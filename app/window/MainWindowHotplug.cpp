@@ -254,7 +254,7 @@ void MainWindow::DisconnectPenDevice(int slot, CTablet* lost, int type, const QS
     if (m_PentabletWidgetList.isEmpty()) {
         CloseJingxiMode();
         if (m_pCurTablet) {
-            m_pCurTablet = nullptr;
+            SetCurrentTablet(nullptr);
             UpdateDeviceListItems(false, short(type));
         }
     }
@@ -286,13 +286,13 @@ void MainWindow::DisconnectPenDevice(int slot, CTablet* lost, int type, const QS
             }
         }
         if (pageTablet && m_pCurTablet == pageTablet) {
-            m_pCurTablet = tablet;
+            SetCurrentTablet(tablet);
             emit PenTabletChange();
         }
         if (!same)
             continue;
         if (!m_pCurTablet) {
-            m_pCurTablet = tablet;
+            SetCurrentTablet(tablet);
             UpdateDeviceListItems(true, short(type));
         }
         tablet->LoadDeviceConfig(found);

@@ -44,7 +44,7 @@ constexpr int kInstallTypeBufferUnits = 64;
 const char* const kHandednessKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
 // "MenuDropAlignment" is read into 4 bytes: one UTF-16 unit and the terminator.
 constexpr int kHandednessBufferUnits = 2;
-const QString kDefaultDriverVersion = QStringLiteral("1.3.4");
+const QString kDefaultDriverVersion = QString::fromLatin1(MainWindow::kOwnDriverVersion);
 const QString kOpenFailedText = QStringLiteral(
     "Fail to connect device.You need to use root permissions to run the driver or reconnect your device.");
 
@@ -117,10 +117,12 @@ int MainWindow::Init()
     ui->PreferColorListView->setFocusPolicy(Qt::NoFocus);
     m_bNotCheckUpdate = driverKey.value(QStringLiteral("notcheckupdate"), false).toBool();
     m_bNotShowWiredConMessage = driverKey.value(QStringLiteral("notshowwiredconmessage"), false).toBool();
-    // The update check is the updates' role; nothing is queried for the default version.
+    // The driver is queried when the installed version is known and is not the program's own.
     m_strDriverVersion = driverKey.value(QStringLiteral("version")).toString();
     if (m_strDriverVersion.isNull())
         m_strDriverVersion = kDefaultDriverVersion;
+    else if (m_strDriverVersion != kDefaultDriverVersion)
+        CheckLatestDriver();
     if (shid::hid_init() != 0)
         return 0;
     if (!m_pDataActionThread)

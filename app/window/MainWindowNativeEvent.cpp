@@ -90,6 +90,9 @@ void MainWindow::WatchHotplug()
     platform::SystemNotifications::setListener(post);
     // Called with g_TabletsMutex held, right before the device frees the records.
     RecordHolders::SetHook([this](CTablet* tablet, RecordHolders::Freed freed) {
+        // The pen pages' set is always one of the current device's.
+        if (tablet == m_pCurTablet)
+            m_pCurAppConfig = nullptr;
         for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {
             if (page->GetTablet() == tablet)
                 page->ForgetRecords();

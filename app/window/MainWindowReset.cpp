@@ -58,6 +58,4 @@ void MainWindow::ResetAllToDefault()
 }
 
 // Later roles (still empty).
-void MainWindow::RestoreLargePenDefaults(CTablet*) {}
-void MainWindow::RestoreThinPenDefaults(CTablet*) {}
 void MainWindow::RestorePreferenceDefaults(CTablet*) {}

@@ -8,12 +8,13 @@
 // An event the service has not made stays invalid; setting it does nothing.
 
 #include "platform/NamedEvent.h"
+#include "platform/ServiceEventNames.h"
 
 class ServiceEvents {
 public:
-    static constexpr const char* WacomConnectName = "Global\\WacomDevice_Connect";
-    static constexpr const char* DravikConnectName = "Global\\DravikDevice_Connect";
-    static constexpr const char* DriverOpenName = "Global\\DravikDriver_Open";
+    static constexpr const char* WacomConnectName = platform::kWacomConnectEventName;
+    static constexpr const char* DravikConnectName = platform::kDravikConnectEventName;
+    static constexpr const char* DriverOpenName = platform::kDriverOpenEventName;
     // HKEY_LOCAL_MACHINE, 64-bit view; value "DisplayVersion".
     static constexpr const char* OtherDriverKey =
         "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Wacom Tablet Driver";

@@ -12,6 +12,7 @@ inline constexpr quint8 Battery = 0xF2;         // battery reading
 inline constexpr quint8 LinkStatus = 0xF8;      // receiver: a paired device linked or unlinked
 inline constexpr quint8 Brightness = 0xB1;      // remote display brightness reply
 inline constexpr quint8 SleepTime = 0xB4;       // sleep timer reply
+inline constexpr quint8 LightValues = 0xB4;     // the same kind as read by the setup guide: light values
 inline constexpr quint8 SettingsReply = 0xB5;   // pen-display settings reply
 
 // Byte 1 of a report of length bytes; 0 (no kind) for a report too short to have one.

@@ -28,6 +28,7 @@ enum class BlockKind : std::uint32_t { Event = 1, Mutex = 2, Memory = 3 };
 //     made with ObjectSecurity::AdminsAndSystemSignalOnly              0600: its creator (the
 //     or ObjectSecurity::SystemAndUser (the user's SID is               system's program) only
 //     not looked at: the creator stands in for LocalSystem and it)
+//     ObjectSecurity::SystemAndInteractiveSetOnly keeps 0666: every user's program sets it
 //   any other name     /stylora-u<uid>-<name>           the user       0600: each user has
 //   ("Local\...", none)                                                names of their own, as
 //                                                                      each Windows session has

@@ -2,7 +2,9 @@
 
 #include "platform/host/NamedBlockObject.h"
 #include "platform/host/RobustLock.h"
+#include "platform/SystemClock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <pthread.h>
@@ -174,6 +176,29 @@ WaitResult NamedEvent::wait(std::uint32_t timeoutMs)
     if (result != WaitResult::Failed)
         pthread_mutex_unlock(&state->mutex);
     return result;
+}
+
+// The host's events live in shared memory, each with its own condition: one thread cannot block
+// on several, so the events are looked at in order every few milliseconds.
+std::optional<std::size_t> NamedEvent::waitAny(std::span<NamedEvent* const> events, std::uint32_t timeoutMs)
+{
+    constexpr std::uint32_t kWaitAnySliceMs = 5;
+    for (NamedEvent* event : events) {
+        if (!event || !event->isValid())
+            return std::nullopt;
+    }
+    const std::uint64_t start = SystemClock::tickCount64();
+    for (;;) {
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            if (events[i]->wait(0) == WaitResult::Signalled)
+                return i;
+        }
+        const std::uint64_t waited = SystemClock::tickCount64() - start;
+        if (timeoutMs != kWaitForever && waited >= timeoutMs)
+            return std::nullopt;
+        const std::uint64_t left = timeoutMs == kWaitForever ? kWaitAnySliceMs : timeoutMs - waited;
+        SystemClock::sleepMs(static_cast<std::uint32_t>(std::min<std::uint64_t>(left, kWaitAnySliceMs)));
+    }
 }
 
 } // namespace platform

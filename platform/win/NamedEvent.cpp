@@ -113,4 +113,20 @@ WaitResult NamedEvent::wait(std::uint32_t timeoutMs)
     return WaitOutcome::of(WaitForSingleObject(d->handle.get(), timeoutMs));
 }
 
+std::optional<std::size_t> NamedEvent::waitAny(std::span<NamedEvent* const> events, std::uint32_t timeoutMs)
+{
+    HANDLE handles[MAXIMUM_WAIT_OBJECTS];
+    if (events.empty() || events.size() > MAXIMUM_WAIT_OBJECTS)
+        return std::nullopt;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (!events[i] || !events[i]->isValid())
+            return std::nullopt;
+        handles[i] = events[i]->d->handle.get();
+    }
+    const DWORD result = WaitForMultipleObjects(static_cast<DWORD>(events.size()), handles, FALSE, timeoutMs);
+    if (result >= WAIT_OBJECT_0 && result < WAIT_OBJECT_0 + events.size())
+        return result - WAIT_OBJECT_0;
+    return std::nullopt;
+}
+
 } // namespace platform

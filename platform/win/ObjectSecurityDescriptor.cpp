@@ -27,6 +27,10 @@ std::wstring ObjectSecurityDescriptor::sddl(ObjectSecurity security, std::string
         if (!ConsoleUser::isWellFormedSid(userSid))
             return {};
         return L"D:P(A;;GA;;;SY)(A;;GA;;;" + WinText::toWide(userSid) + L")";
+    case ObjectSecurity::SystemAndInteractiveSetOnly:
+        // Protected DACL: generic all to LocalSystem; the interactive logon group gets
+        // EVENT_MODIFY_STATE alone (set, not wait), which is what the main program opens with.
+        return L"D:P(A;;GA;;;SY)(A;;0x00000002;;;IU)";
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "platform/SystemLauncher.h"
 
+#include "platform/FsRedirectionScope.h"
 #include "platform/win/CommandLine.h"
 #include "platform/win/WinText.h"
 
@@ -44,50 +45,12 @@ LaunchResult shellOpen(const std::wstring& file)
                                    + WinText::errorText(static_cast<std::uint32_t>(result))};
 }
 
-// The file-system redirection of a 32-bit process on 64-bit Windows, switched off for the
-// life of the object where kernel32 has the functions (a 64-bit process has none to switch).
-class RedirectionOff {
-public:
-    RedirectionOff()
-    {
-        HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-        if (!kernel)
-            return;
-        const auto disable = reinterpret_cast<BOOL(WINAPI*)(PVOID*)>(
-            reinterpret_cast<void*>(GetProcAddress(kernel, "Wow64DisableWow64FsRedirection")));
-        m_revert = reinterpret_cast<BOOL(WINAPI*)(PVOID)>(
-            reinterpret_cast<void*>(GetProcAddress(kernel, "Wow64RevertWow64FsRedirection")));
-        m_switchedOff = disable && m_revert && disable(&m_oldValue);
-    }
-    ~RedirectionOff()
-    {
-        if (m_switchedOff)
-            m_revert(m_oldValue);
-    }
-    RedirectionOff(const RedirectionOff&) = delete;
-    RedirectionOff& operator=(const RedirectionOff&) = delete;
-
-private:
-    BOOL(WINAPI* m_revert)(PVOID) = nullptr;
-    PVOID m_oldValue = nullptr;
-    bool m_switchedOff = false;
-};
-
-std::wstring backslashes(std::wstring path)
-{
-    for (wchar_t& c : path) {
-        if (c == L'/')
-            c = L'\\';
-    }
-    return path;
-}
-
 } // namespace
 
 LaunchResult SystemLauncher::startDetached(const std::string& program, const std::string& workingFolder)
 {
-    const std::wstring path = backslashes(WinText::toWide(program));
-    const std::wstring folder = backslashes(WinText::toWide(workingFolder));
+    const std::wstring path = WinText::toWidePath(program);
+    const std::wstring folder = WinText::toWidePath(workingFolder);
     // CreateProcessW may write to the command line buffer.
     std::wstring commandLine = CommandLine::build(path, {});
     STARTUPINFOW startup{};
@@ -109,7 +72,7 @@ LaunchResult SystemLauncher::openWithDefaultHandler(const std::string& target)
 
 LaunchResult SystemLauncher::openOnScreenKeyboard()
 {
-    RedirectionOff redirection;
+    FsRedirectionScope redirection;
     return shellOpen(L"osk.exe");
 }
 

@@ -53,4 +53,14 @@ std::string WinText::lastErrorText()
     return errorText(GetLastError());
 }
 
+std::wstring WinText::toWidePath(std::string_view utf8Path)
+{
+    std::wstring path = toWide(utf8Path);
+    for (wchar_t& c : path) {
+        if (c == L'/')
+            c = L'\\';
+    }
+    return path;
+}
+
 } // namespace platform

@@ -16,6 +16,9 @@ public:
     static std::string errorText(std::uint32_t code);
     // errorText(GetLastError()).
     static std::string lastErrorText();
+
+    // UTF-8 path to a UTF-16 path with every "/" turned into "\".
+    static std::wstring toWidePath(std::string_view utf8Path);
 };
 
 } // namespace platform

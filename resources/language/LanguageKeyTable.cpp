@@ -99,10 +99,22 @@ const LanguageKeyText kRows[] = {
     { "Common.tips1",
       "Fail to connect device.You need to use root permissions to run the driver or reconnect "
       "your device." },
+    // The title of the setup guide's notice of a device that cannot be opened.
+    { "Common.warning", "warning" },
     // The user folder cannot be written (start-up); "#1" is the folder.
     { "Common.UserFolderNotKept",
       "The folder #1 cannot be written, so your settings cannot be kept. Stylora runs with its "
       "shipped settings until it ends." },
+
+    // The pen pages' Customize pop-up and the mouse-mode speed dialog.
+    { "PenCustomMenu.PenTilt", "Pen Tilt" },
+    { "PenCustomMenu.PenButtons", "Pen Buttons" },
+    { "PenCustomMenu.MouseMode", "Mouse Mode" },
+    { "PenCustomMenu.ClickTap", "Click & Tap" },
+    { "LargePen.MouseMode", "Mouse Mode" },
+    { "LargePen.Speed", "Speed" },
+    { "LargePen.Slow", "Low" },
+    { "LargePen.Fast", "High" },
 
     // The main window's texts (MainWindow::SetLanguageTexts). Texts with a built-in English
     // text: the display orientations, the colour modes, the help notes and their link
@@ -326,6 +338,19 @@ const LanguageKeyText kRows[] = {
       "more]</font>" },
     { "WiredConnection.Tips3_lnk", "https://support.example.com/articles/wired-connection" },
     { "NewDriverNeeds.Tips3", "Don\u2019t show this again" },
+
+    // The update path: the new-driver notice and the download dialog.
+    { "NewDriverNeeds.Title", "New Driver Needed" },
+    { "NewDriverNeeds.URL", "", true },
+    { "NewDriverNeeds.Tips1", "You\u2019ve connected a Stylora tablet or display." },
+    { "NewDriverNeeds.Tips2",
+      "Install the full version of our driver to ensure compatibility with all applications." },
+    { "Update.Install", "INSTALL" },
+    { "DriverDownload.Title", "Driver Download" },
+    { "DriverDownload.Tips1", "The new driver will download automatically." },
+    { "DriverDownload.Download", "DOWNLOADING \u2026" },
+    { "DriverDownload.Timeout", "Time out!" },
+    { "Common.Close", "Close" },
 
     // Default device names of the settings store.
     { "Common.PenTablet", "Pen Tablet" },

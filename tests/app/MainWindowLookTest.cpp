@@ -9,6 +9,8 @@
 #include "tests/support/LogCapture.h"
 #include "ui/mapping/VegaScreenSelectArea.h"
 #include "ui/mapping/VegaWorkAreaWidget.h"
+#include "ui/pen/CustomizeMenu.h"
+#include "ui/pen/MouseModeSpeed.h"
 #include "ui/pen/PentabletWidget.h"
 
 #include <QApplication>
@@ -198,12 +200,17 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     QSet<QString> built;
     for (const QObject* object : window.findChildren<QObject*>())
         built.insert(object->objectName());
-    // Made at run time: the display-switch check boxes and the display-switch overlays.
-    for (const char* box : {"DisplaySwitchCheckBox1", "DisplaySwitchCheckBox2", "DisplaySwitchCheckBox4"})
+    // Made at run time: the display-switch check boxes, the pen pages' device buttons, the
+    // display-switch overlays and the pens' Customize pop-up with its speed dialog.
+    for (const char* box : {"DisplaySwitchCheckBox1", "DisplaySwitchCheckBox2", "DisplaySwitchCheckBox4",
+                            "DeviceTabNormal", "DeviceTabSelected"})
         built.insert(QString::fromLatin1(box));
     VegaWorkAreaWidget overlay(0, nullptr);
     VegaScreenSelectArea frame(nullptr);
-    for (const QWidget* top : {static_cast<QWidget*>(&overlay), static_cast<QWidget*>(&frame)}) {
+    CustomizeMenu customize(0, nullptr);
+    MouseModeSpeed speed(nullptr);
+    for (const QWidget* top : {static_cast<QWidget*>(&overlay), static_cast<QWidget*>(&frame),
+                               static_cast<QWidget*>(&customize), static_cast<QWidget*>(&speed)}) {
         built.insert(top->objectName());
         for (const QObject* object : top->findChildren<QObject*>())
             built.insert(object->objectName());

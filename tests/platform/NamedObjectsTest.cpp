@@ -1,12 +1,15 @@
 // Named events, mutexes and shared memory between threads and between processes.
 
+#include "platform/ConsoleSession.h"
 #include "platform/NamedEvent.h"
 #include "platform/NamedMutex.h"
+#include "platform/ProcessList.h"
 #include "platform/SharedMemory.h"
 #include "tests/platform/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -244,7 +247,53 @@ TEST(ProcessTest, WaitTimesOutWhileChildRuns)
     EXPECT_FALSE(SharedMemory::open(areaName, kAreaSize).isValid()) << "gone with its only owner";
 }
 
+TEST(ProcessTest, ProcessListFindsAChildInTheConsoleSessionAndEndsIt)
+{
+    NamedEvent ready = NamedEvent::create(uniqueName("ready"), NamedEvent::Reset::Manual);
+    Process child = startChild("createAndHang", {uniqueName("listed"), ready.name()});
+    ASSERT_TRUE(child.isValid());
+    ASSERT_EQ(ready.wait(kPatienceMs), WaitResult::Signalled);
+    const std::string path = Process::currentExecutablePath();
+    const std::string image = path.substr(path.find_last_of("/\\") + 1);
+
+    std::string error;
+    const auto processes = ProcessList::snapshot(&error);
+    ASSERT_TRUE(processes.has_value()) << error;
+    const auto listed = std::find_if(processes->begin(), processes->end(),
+                                     [&](const ProcessEntry& entry) { return entry.id == child.id(); });
+    ASSERT_NE(listed, processes->end());
+    EXPECT_EQ(listed->imageName, image);
+    EXPECT_EQ(listed->sessionId, ConsoleSession::activeId());
+
+    EXPECT_TRUE(ProcessList::terminate(child.id(), 4, &error)) << error;
+    EXPECT_TRUE(child.waitForExit(kPatienceMs).has_value());
+    EXPECT_FALSE(ProcessList::terminate(0, 4, &error));
+}
+
 // ---- names and kinds ------------------------------------------------------------------
+
+TEST(NamedObjects, WaitAnyTakesTheLowestSetEvent)
+{
+    NamedEvent first = NamedEvent::create(uniqueName("any0"), NamedEvent::Reset::Auto);
+    NamedEvent second = NamedEvent::create(uniqueName("any1"), NamedEvent::Reset::Auto);
+    NamedEvent third = NamedEvent::create(uniqueName("any2"), NamedEvent::Reset::Manual);
+    NamedEvent* events[] = {&first, &second, &third};
+    third.set();
+    second.set();
+    EXPECT_EQ(NamedEvent::waitAny(events, 0), std::optional<std::size_t>(1));
+    EXPECT_EQ(NamedEvent::waitAny(events, 0), std::optional<std::size_t>(2)) << "the auto-reset one was taken";
+    EXPECT_EQ(NamedEvent::waitAny(events, 0), std::optional<std::size_t>(2)) << "a manual-reset one stays set";
+    third.reset();
+    EXPECT_EQ(NamedEvent::waitAny(events, 20), std::nullopt);
+
+    std::thread setter([&] { first.set(); });
+    EXPECT_EQ(NamedEvent::waitAny(events, kPatienceMs), std::optional<std::size_t>(0));
+    setter.join();
+
+    NamedEvent none;
+    NamedEvent* withInvalid[] = {&first, &none};
+    EXPECT_EQ(NamedEvent::waitAny(withInvalid, kPatienceMs), std::nullopt) << "at once";
+}
 
 TEST(NamedObjects, OpenFailsWhenMissingAndCreateReportsExisting)
 {

@@ -2,6 +2,7 @@
 // command lines, and the OS facts. Built and run in the cross build (under Wine).
 
 #include "platform/DeviceNotification.h"
+#include "platform/InstallerCheck.h"
 #include "platform/Launcher.h"
 #include "platform/NamedEvent.h"
 #include "platform/NamedMutex.h"
@@ -588,6 +589,22 @@ TEST(UserProfileTest, UserFolderIsInTheRoamingFolderOfTheProfileAndNothingIsMade
     EXPECT_FALSE(UserProfile::ensureParentFolder(WinText::toUtf8(bare)));
     EXPECT_EQ(GetFileAttributesW((bare + L"\\AppData").c_str()), INVALID_FILE_ATTRIBUTES);
     RemoveDirectoryW(bare.c_str());
+}
+
+// ---- installers checked before they are opened -------------------------------------------
+
+// The test program itself is a PE file that nobody signed: WinVerifyTrust finds no signature
+// (under Wine as on Windows) and the check refuses it, naming the reason.
+TEST(InstallerCheckWin, UnsignedProgramIsRefusedForItsMissingSignature)
+{
+    wchar_t self[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    std::string reason;
+    EXPECT_FALSE(InstallerCheck::isTrusted(WinText::toUtf8(self), reason));
+    EXPECT_NE(reason.find("not signed"), std::string::npos) << reason;
+
+    EXPECT_FALSE(InstallerCheck::isTrusted("C:\\stylora-no-such-folder\\setup.exe", reason));
+    EXPECT_NE(reason.find("cannot read"), std::string::npos) << reason;
 }
 
 // ---- documents opened by the shell --------------------------------------------------------

@@ -76,6 +76,8 @@ private slots:
     void indexHelpersRejectOutOfRange();
     void indexHelpersWithRecordFields();
     void pressurePresets();
+    void pressureLevelOfACurve_data();
+    void pressureLevelOfACurve();
     void cornerLightEntries_data();
     void cornerLightEntries();
 };
@@ -432,6 +434,39 @@ void TestRecords::pressurePresets()
     QCOMPARE(PressurePreset(3)->p0, 0.14f);
     for (int level = -3; level <= 3; ++level)
         QCOMPARE(PressurePreset(level)->p2, 1.0f);
+}
+
+void TestRecords::pressureLevelOfACurve_data()
+{
+    QTest::addColumn<float>("p0");
+    QTest::addColumn<float>("px");
+    QTest::addColumn<float>("py");
+    QTest::addColumn<int>("level");
+
+    for (int level = PressureLevelMin; level <= PressureLevelMax; ++level) {
+        const PRESSBEZIER& preset = *PressurePreset(level);
+        QTest::addRow("preset %d", level) << preset.p0 << preset.px << preset.py << level;
+    }
+    // px = p0: a vertical start, s = +infinity.
+    QTest::newRow("vertical") << 0.2f << 0.2f << 0.5f << -3;
+    // 0 / 0: no slope at all.
+    QTest::newRow("undefined slope") << 0.2f << 0.2f << 1.0f << 3;
+    // The control point left of the start: a negative slope.
+    QTest::newRow("falling") << 0.6f << 0.5f << 0.5f << 3;
+    // Just above and on the single-precision bound 3.
+    QTest::newRow("s just above 3") << 0.0f << 0.25f << 0.2499f << -2;
+    QTest::newRow("s exactly 3") << 0.0f << 0.25f << 0.25f << -1;
+    // The bound 0.69 in double precision: the float nearest 0.69 lies below it.
+    QTest::newRow("s is the float 0.69") << 0.0f << 1.0f << 0.31f << 1;
+}
+
+void TestRecords::pressureLevelOfACurve()
+{
+    QFETCH(float, p0);
+    QFETCH(float, px);
+    QFETCH(float, py);
+    QFETCH(int, level);
+    QCOMPARE(PressureLevel(p0, px, py), level);
 }
 
 

@@ -4,10 +4,10 @@
 #include "ui/pen/PentabletWidget.h"
 
 #include "engine/devices/CTablet.h"
+#include "engine/devices/SaveLockHold.h"
 #include "engine/devices/TabletSlots.h"
 #include "records/CornerLightColors.h"
 #include "records/RecordText.h"
-#include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
 #include "ui/functions/KeyCombox.h"
@@ -34,34 +34,6 @@ constexpr int kKeyCount = PentabletWidgetForm::kKeyCount;
 const QString kTransparent = QStringLiteral("transparent");
 const QString kHighlightOn = QStringLiteral("background:rgba(255,195,15,1);");
 const QString kHighlightOff = QStringLiteral("background:transparent;");
-
-// Sets the device's save lock for its lifetime and puts back the state it found, on every
-// way out.
-class SaveLockHold {
-public:
-    explicit SaveLockHold(CTablet* tablet) : m_pTablet(tablet), m_bWas(tablet->m_bSaveLock != 0)
-    {
-        m_pTablet->SetSaveLock(true);
-    }
-    ~SaveLockHold() { m_pTablet->SetSaveLock(m_bWas); }
-    SaveLockHold(const SaveLockHold&) = delete;
-    SaveLockHold& operator=(const SaveLockHold&) = delete;
-
-private:
-    CTablet* m_pTablet;
-    bool m_bWas;
-};
-
-// The assignment shown in a combo: the function and its text.
-struct KeyShown {
-    short action = 0;
-    QByteArray text;
-};
-
-KeyShown ShownKey(const KEYFUNDATA& func)
-{
-    return {func.Actid, QByteArray(func.text, RecordTextLength(func.text))};
-}
 
 } // namespace
 
@@ -360,21 +332,9 @@ bool PentabletWidget::GetDefaultAppConfig(TABLETAPPCONFIG& out) const
     const TABLETAPPCONFIG* config = HeldConfig();
     if (!config)
         return false;
-    const QString key = CXmlConfig::AppProfileKey(RecordText(config->path));
-    const auto profile = g_mapAppProfiles.constFind(key);
-    if (profile != g_mapAppProfiles.constEnd()) {
-        const bool display = DeviceType::isPenDisplay(m_nDeviceType);
-        const std::shared_ptr<TABLETAPPCONFIG>& part = display ? profile->display : profile->tablet;
-        if (part) {
-            out = *part;
-            return true;
-        }
-    }
-    if (const TABLETXMLDATA* data = m_pTablet->GetTabletXmlData()) {
-        out = data->DefaultConfig;
-        return true;
-    }
-    return false;
+    const auto part = DeviceType::isPenDisplay(m_nDeviceType) ? CXmlConfig::ProfilePart::Display
+                                                              : CXmlConfig::ProfilePart::Tablet;
+    return CXmlConfig::DefaultAppConfig(out, RecordText(config->path), m_pTablet->GetTabletXmlData(), part);
 }
 
 void PentabletWidget::RestoreDefaults()

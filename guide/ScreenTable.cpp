@@ -1,0 +1,7 @@
+#include "guide/ScreenTable.h"
+
+namespace guide {
+
+SCREENTABLE g_ScreenTable;
+
+} // namespace guide

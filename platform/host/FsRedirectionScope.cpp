@@ -1,0 +1,8 @@
+#include "platform/FsRedirectionScope.h"
+
+namespace platform {
+
+FsRedirectionScope::FsRedirectionScope() = default;
+FsRedirectionScope::~FsRedirectionScope() = default;
+
+} // namespace platform

@@ -1,0 +1,5 @@
+/* A library with nothing but a version resource (TestLibrary.rc). */
+int testLibraryMarker(void)
+{
+    return 1;
+}
