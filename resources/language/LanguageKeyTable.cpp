@@ -427,6 +427,10 @@ const LanguageKeyText kRows[] = {
     { "PreferMapping.Screen1", "Full Tablet Area" },
     { "PreferMapping.Screen2", "Define Portion" },
     { "PreferMapping.Screen3", "Screen Ration" },
+    // The mapping page's area dialogs: the buttons that pick the screen area on the desktop
+    // and tap the work area with the pen.
+    { "ScreenSetWidget.btn", "define screen area" },
+    { "WorkareaSetWidget.btn", "set work area" },
 
     // The remote's display: a set without a name of its own ("RemoteWidget.Set" + A to E), a
     // dial mode without a name ("%d" is the mode's number) and the dial's ring functions
