@@ -30,6 +30,10 @@
 #include "tests/support/AppTestEnvironment.h"
 #include "ui/mapping/MappingModel.h"
 #include "ui/mapping/PreferencesMapping.h"
+#include "ui/mapping/ScreenSettingDialog.h"
+#include "ui/mapping/WorkAreaSettingWidget.h"
+#include "ui/mapping/WorkareaSettingDlg.h"
+#include "app/window/MyLrc.h"
 #include "ui/widgets/MenuCombox.h"
 
 #include <QApplication>
@@ -39,6 +43,8 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QMutexLocker>
 #include <QtTest>
 
@@ -126,6 +132,26 @@ void SaveGrab(const QImage& image, const QString& name)
         image.save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
+// Answers the next modal dialog once its loop runs; gives up after five seconds.
+void AnswerDialog(std::function<void(QDialog*)> answer)
+{
+    constexpr int kAnswerPollMs = 10;
+    constexpr int kAnswerGiveUpPolls = 500;
+    auto* timer = new QTimer;
+    auto polls = std::make_shared<int>(0);
+    timer->setInterval(kAnswerPollMs);
+    QObject::connect(timer, &QTimer::timeout, [timer, polls, answer] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog && ++*polls < kAnswerGiveUpPolls)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (dialog)
+            answer(dialog);
+    });
+    timer->start();
+}
+
 // The real settings store behind the device's saves, with the preference saves counted.
 class CountingStore : public SettingsStoreCalls {
 public:
@@ -160,7 +186,7 @@ private slots:
     void storedScreenAreaCheckedOnBinding_data();
     void storedScreenAreaCheckedOnBinding();
     void screenRatioFollowsTheDisplay();
-    void portionDialogsCancelledChangeNothing();
+    void portionDialogsAcceptedOrCancelled();
     void allDisplaysOutlineInTheGrab();
     void unboundPageWritesNothing();
     void pageWritesWhileTheActionThreadCopies();
@@ -172,6 +198,9 @@ private slots:
     void displaySwitchBoxes();
     void penDisplayMonitorPicker();
     void removedDeviceUnbindsThePage();
+    void workAreaAcceptedReachesConfigXml();
+    void captureThroughTheActionThread();
+    void captureEndsWhenTheDeviceChanges();
 
 private:
     std::unique_ptr<CTablet> PageTablet(const Mapping& mapping, int type = kPenTablet);
@@ -410,29 +439,68 @@ void MappingPageTest::screenRatioFollowsTheDisplay()
     QCOMPARE(MappingModel::Read(*tablet->GetTabletXmlData()).screenArea, QRect(0, 0, 3200, 1080));
 }
 
-// Until the area dialogs come, "Portion" and "Define Portion" are cancelled: the combo boxes
-// go back and nothing is written.
-void MappingPageTest::portionDialogsCancelledChangeNothing()
+// "Portion" and "Define Portion" run the area dialogs: cancelled, the combo boxes go back and
+// nothing is written; accepted, the dialog's rectangle is written with one preference save.
+void MappingPageTest::portionDialogsAcceptedOrCancelled()
 {
     auto tablet = PageTablet({1, QRect(0, 0, 1920, 1080), QRect(0, 0, 1000, 625), 0});
-    PreferencesMapping page(nullptr);
-    page.SetTablet(tablet.get(), false);
+    QWidget parent;
+    parent.resize(900, 500);
+    auto* page = new PreferencesMapping(&parent);
+    page->SetTablet(tablet.get(), false);
     const MappingModel::Fields before = MappingModel::Read(*tablet->GetTabletXmlData());
-    page.screenCombo()->setCurrentIndex(2);
-    emit page.screenCombo()->activated(2);
-    page.tabletCombo()->setCurrentIndex(1);
-    emit page.tabletCombo()->activated(1);
-    QCOMPARE(page.screenCombo()->currentIndex(), 1);
-    QCOMPARE(page.tabletCombo()->currentIndex(), 0);
-    const MappingModel::Fields after = MappingModel::Read(*tablet->GetTabletXmlData());
+
+    AnswerDialog([](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    page->screenCombo()->setCurrentIndex(2);
+    emit page->screenCombo()->activated(2);
+    AnswerDialog([](QDialog* dialog) { QTest::mouseClick(dialog->findChild<QPushButton*>("btn_cancel"), Qt::LeftButton); });
+    page->tabletCombo()->setCurrentIndex(1);
+    emit page->tabletCombo()->activated(1);
+    QCOMPARE(page->screenCombo()->currentIndex(), 1);
+    QCOMPARE(page->tabletCombo()->currentIndex(), 0);
+    MappingModel::Fields after = MappingModel::Read(*tablet->GetTabletXmlData());
     QCOMPARE(after.screenArea, before.screenArea);
     QCOMPARE(after.workArea, before.workArea);
     QCOMPARE(after.screenMappingId, before.screenMappingId);
     QCOMPARE(PreferenceSaves(m_Store), 0);
     // An index beyond the entries does nothing.
-    page.SetScreenIndex(3);
-    page.SetScreenIndex(-1);
+    page->SetScreenIndex(3);
+    page->SetScreenIndex(-1);
     QCOMPARE(PreferenceSaves(m_Store), 0);
+
+    // Accepted: the screen area typed into the dialog.
+    QRect given;
+    AnswerDialog([&given](QDialog* dialog) {
+        auto* screen = qobject_cast<ScreenSettingDialog*>(dialog);
+        QVERIFY(screen);
+        given = screen->GetScreenRect();
+        screen->editor()->spinBoxes().SetValues(QRect(100, 200, 800, 600));
+        QTest::mouseClick(screen->okButton(), Qt::LeftButton);
+    });
+    page->screenCombo()->setCurrentIndex(2);
+    emit page->screenCombo()->activated(2);
+    QCOMPARE(given, QRect(0, 0, 1920, 1080));
+    after = MappingModel::Read(*tablet->GetTabletXmlData());
+    QCOMPARE(after.screenArea, QRect(100, 200, 800, 600));
+    QCOMPARE(after.screenMappingId, 2);
+    QCOMPARE(page->displayIndex(), 2);
+    QCOMPARE(PreferenceSaves(m_Store), 1);
+
+    // Accepted: the work area.
+    AnswerDialog([](QDialog* dialog) {
+        auto* work = qobject_cast<WorkareaSettingDlg*>(dialog);
+        QVERIFY(work);
+        QCOMPARE(work->GetWorkRect(), QRect(0, 0, 1000, 625));
+        work->editor()->spinBoxes().SetValues(QRect(100, 50, 500, 300));
+        QTest::mouseClick(work->okButton(), Qt::LeftButton);
+    });
+    page->tabletCombo()->setCurrentIndex(1);
+    emit page->tabletCombo()->activated(1);
+    after = MappingModel::Read(*tablet->GetTabletXmlData());
+    QCOMPARE(after.workArea, QRect(100, 50, 500, 300));
+    QCOMPARE(page->tabletAreaIndex(), int(MappingModel::DefinePortion));
+    QCOMPARE(page->workAreaPreview(), QRect(50 + 100 * 151 / 1000, 100 + 50 * 111 / 625, 500 * 151 / 1000, 300 * 111 / 625));
+    QCOMPARE(PreferenceSaves(m_Store), 2);
 }
 
 void MappingPageTest::allDisplaysOutlineInTheGrab()
@@ -730,6 +798,129 @@ void MappingPageTest::removedDeviceUnbindsThePage()
     emit page->tabletCombo()->activated(MappingModel::ScreenRatio);
     page->repaint();
     QCOMPARE(PreferenceSaves(m_Store), 0);
+}
+
+// --- the area dialogs from the window --------------------------------------------------------
+
+// A work area accepted in the dialog reaches config.xml with one preference save.
+void MappingPageTest::workAreaAcceptedReachesConfigXml()
+{
+    CountingStore store;
+    SettingsStoreCalls::setForTesting(&store);
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080)});
+    CTablet* tablet = PutTablet(window, 0, kPenTablet);
+    Arrive(tablet, kPenTablet, 0x52);
+    PreferencesMapping* page = window.form()->widget_mapping;
+    page->SetTablet(tablet, false);
+    QVERIFY(page->GetTabletXmlData());
+    store.preferenceSaves = 0;
+    const QRect full = page->tabletRect();
+    const QRect wanted(full.width() / 4, full.height() / 4, full.width() / 2, full.height() / 2);
+    AnswerDialog([wanted](QDialog* dialog) {
+        auto* work = qobject_cast<WorkareaSettingDlg*>(dialog);
+        QVERIFY(work);
+        work->editor()->spinBoxes().SetValues(wanted);
+        QTest::mouseClick(work->okButton(), Qt::LeftButton);
+    });
+    page->tabletCombo()->setCurrentIndex(1);
+    emit page->tabletCombo()->activated(1);
+    QCOMPARE(store.preferenceSaves, 1);
+
+    QFile file(g_pXmlConfig->ConfigFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    QVERIFY(document.setContent(&file));
+    QStringList values;
+    for (const char* tag : {"TX", "TY", "TW", "TH"}) {
+        const QDomNodeList nodes = document.elementsByTagName(QLatin1String(tag));
+        QCOMPARE(nodes.size(), 1);
+        values << nodes.at(0).toElement().text();
+    }
+    QCOMPARE(values, (QStringList{QString::number(wanted.x()), QString::number(wanted.y()),
+                                  QString::number(wanted.width()), QString::number(wanted.height())}));
+}
+
+// Two tip-downs fed to the tablet reach the open dialog through the action thread; the label
+// shows the first help text while the capture waits.
+void MappingPageTest::captureThroughTheActionThread()
+{
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080)});
+    CTablet* tablet = PutTablet(window, 0, kPenTablet);
+    Arrive(tablet, kPenTablet, 0x53);
+    PreferencesMapping* page = window.form()->widget_mapping;
+    page->SetTablet(tablet, false);
+    QSignalSpy done(tablet, &CTablet::SetAreaOk);
+    QString labelText;
+    QRect captured;
+    bool visibleAfterCapture = false;
+    AnswerDialog([&](QDialog* dialog) {
+        auto* work = qobject_cast<WorkareaSettingDlg*>(dialog);
+        QVERIFY(work);
+        QTest::mouseClick(work->editor()->setAreaButton(), Qt::LeftButton);
+        labelText = g_pLrc ? g_pLrc->text() : QString();
+        for (const char* hex : {"02a0e803d0070000", "02a1e803d0070010", "02a0e803d0070000", "02a0881370170000",
+                                "02a1881370170010", "02a0881370170000"}) {
+            QByteArray report = QByteArray::fromHex(hex);
+            report.resize(32, '\\0');
+            tablet->ReceiveTabletPackets(reinterpret_cast<quint8*>(report.data()), int(report.size()));
+        }
+        QTRY_COMPARE(done.count(), 1);
+        QTRY_VERIFY(!work->capturing());
+        captured = work->GetWorkRect();
+        visibleAfterCapture = work->isVisible();
+        QTest::mouseClick(work->cancelButton(), Qt::LeftButton);
+    });
+    page->tabletCombo()->setCurrentIndex(1);
+    emit page->tabletCombo()->activated(1);
+    QCOMPARE(labelText, QStringLiteral("Tap the upper-left corner of the work area on your tablet with the pen."));
+    QCOMPARE(done.count(), 1);
+    const QList<QVariant> area = done.at(0);
+    QCOMPARE(captured, QRect(area.at(0).toInt(), area.at(1).toInt(), area.at(2).toInt(), area.at(3).toInt()));
+    QVERIFY(captured.width() > 1 && captured.height() > 1);
+    QVERIFY(visibleAfterCapture);
+    QCOMPARE(tablet->m_bSetAreaMode.load(), CTablet::SetAreaOff);
+    QVERIFY(!g_pLrc->isVisible());
+}
+
+// The device changes (PenTabletChange) during a capture after its first tap: the dialog
+// closes as cancelled, the mode is off, the label hidden, and the next capture starts at its
+// first tap.
+void MappingPageTest::captureEndsWhenTheDeviceChanges()
+{
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080)});
+    CTablet* tablet = PutTablet(window, 0, kPenTablet);
+    Arrive(tablet, kPenTablet, 0x54);
+    PreferencesMapping* page = window.form()->widget_mapping;
+    page->SetTablet(tablet, false);
+    const QRect before = MappingModel::Read(*page->GetTabletXmlData()).workArea;
+    bool labelShown = false;
+    AnswerDialog([&](QDialog* dialog) {
+        auto* work = qobject_cast<WorkareaSettingDlg*>(dialog);
+        QVERIFY(work);
+        QTest::mouseClick(work->editor()->setAreaButton(), Qt::LeftButton);
+        labelShown = g_pLrc && g_pLrc->isVisible();
+        tablet->m_bSetAreaMode.store(CTablet::SetAreaCornerTaken);
+        emit window.PenTabletChange();
+    });
+    page->tabletCombo()->setCurrentIndex(1);
+    emit page->tabletCombo()->activated(1);
+    QVERIFY(labelShown);
+    QCOMPARE(tablet->m_bSetAreaMode.load(), CTablet::SetAreaOff);
+    QVERIFY(!g_pLrc->isVisible());
+    QCOMPARE(page->tabletCombo()->currentIndex(), 0);
+    QCOMPARE(MappingModel::Read(*page->GetTabletXmlData()).workArea, before);
+
+    // HideDialog (a device removed) closes the screen-area dialog likewise.
+    bool opened = false;
+    AnswerDialog([&](QDialog* dialog) {
+        opened = qobject_cast<ScreenSettingDialog*>(dialog) != nullptr;
+        emit window.HideDialog();
+    });
+    const int portion = page->screenCombo()->count() - 1;
+    page->screenCombo()->setCurrentIndex(portion);
+    emit page->screenCombo()->activated(portion);
+    QVERIFY(opened);
+    QVERIFY(page->screenCombo()->currentIndex() != portion);
 }
 
 int main(int argc, char** argv)
