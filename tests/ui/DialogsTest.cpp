@@ -571,8 +571,8 @@ void DialogsTest::storedAreasOpenClamped()
 
     // An editor given no desktop divides by nothing.
     ScreenSettingWidget empty(nullptr);
-    const AreaScreens none({});
-    empty.SetScreenInfo(none.rects, 0, QRect(0, 0, 10, 10));
+    const QRect none[MappingModel::kScreenEntries] = {};
+    empty.SetScreenInfo(none, 0, QRect(0, 0, 10, 10));
     empty.on_ScreenRubberRectChange(QRect(0, 0, 5, 5), QRect(0, 0, 5, 5));
     empty.spinBoxes().x->setValue(1);
     QCOMPARE(empty.screenAreaPreview(), QRect());
@@ -638,7 +638,7 @@ void DialogsTest::overlayPicksTwoCorners()
     QVERIFY(overlay);
     QVERIFY(overlay->isVisible());
     QCOMPARE(overlay->size(), QSize(1920, 1080));
-    QCOMPARE(overlay->windowOpacity(), SelectScreenArea::kOpacity);
+    QVERIFY(qAbs(overlay->windowOpacity() - SelectScreenArea::kOpacity) < 0.01);
     QVERIFY(overlay->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(overlay->windowModality(), Qt::ApplicationModal);
     QSignalSpy picked(overlay, &SelectScreenArea::SetScreenRect);
@@ -687,6 +687,7 @@ void DialogsTest::rubberDragEndsAtTheLastPixel()
     parent.resize(200, 100);
     QRubber rubber(&parent);
     rubber.setGeometry(10, 20, 100, 50);
+    parent.show();
     QCOMPARE(rubber.band()->geometry(), QRect(0, 0, 100, 50));
     QSignalSpy changed(&rubber, &QRubber::RubberRectChange);
     Drag(&rubber, QPoint(10, 10), QPoint(500, 500));

@@ -9,6 +9,11 @@ QRubber::QRubber(QWidget* parent) : QWidget(parent)
     m_pRubberBand->hide();
 }
 
+QRect QRubber::SpanOf(const QPoint& a, const QPoint& b)
+{
+    return QRect(QPoint(qMin(a.x(), b.x()), qMin(a.y(), b.y())), QPoint(qMax(a.x(), b.x()), qMax(a.y(), b.y())));
+}
+
 void QRubber::mousePressEvent(QMouseEvent* event)
 {
     m_ptOrigin = event->position().toPoint();
@@ -22,7 +27,7 @@ void QRubber::mouseMoveEvent(QMouseEvent* event)
         m_pRubberBand->show();
     const QPoint p = event->position().toPoint();
     const QPoint limited(qBound(0, p.x(), width() - 1), qBound(0, p.y(), height() - 1));
-    const QRect band = QRect(m_ptOrigin, limited).normalized();
+    const QRect band = SpanOf(m_ptOrigin, limited);
     m_pRubberBand->setGeometry(band);
     m_RubberRect = band.translated(pos());
 }

@@ -17,6 +17,9 @@ class QRubber : public QWidget {
 public:
     explicit QRubber(QWidget* parent);
 
+    // The rectangle with corners a and b, both included, whichever way round they lie.
+    static QRect SpanOf(const QPoint& a, const QPoint& b);
+
     // The band of the drag in progress (hidden while none is).
     QRubberBand* band() const { return m_pRubberBand; }
 

@@ -1,5 +1,7 @@
 #include "ui/mapping/SelectScreenArea.h"
 
+#include "ui/mapping/QRubber.h"
+
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -43,7 +45,7 @@ void SelectScreenArea::mousePressEvent(QMouseEvent* event)
         setCursor(SelectAreaCursor(kSelectSecondCorner));
         return;
     }
-    m_PickedRect = QRect(m_ptFirst, point).normalized();
+    m_PickedRect = QRubber::SpanOf(m_ptFirst, point);
     m_bWaitFirst = true;
     emit SetScreenRect(m_PickedRect);
     close();
