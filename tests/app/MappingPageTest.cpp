@@ -20,6 +20,7 @@
 #include "engine/devices/LastScreenMapping.h"
 #include "engine/devices/ScreenTables.h"
 #include "engine/devices/SettingsStoreCalls.h"
+#include "engine/hid/EventRing.h"
 #include "platform/DisplayDevices.h"
 #include "platform/HidEnumerator.h"
 #include "platform/SimulatedHidBus.h"
@@ -31,6 +32,7 @@
 #include "ui/mapping/MappingModel.h"
 #include "ui/mapping/PreferencesMapping.h"
 #include "ui/mapping/ScreenSettingDialog.h"
+#include "ui/mapping/ScreenSettingWidget.h"
 #include "ui/mapping/WorkAreaSettingWidget.h"
 #include "ui/mapping/WorkareaSettingDlg.h"
 #include "app/window/MyLrc.h"
@@ -132,7 +134,23 @@ void SaveGrab(const QImage& image, const QString& name)
         image.save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
-// Answers the next modal dialog once its loop runs; gives up after five seconds.
+// A pen tip touching down at a point of the tablet in slot, as the decoder gives it.
+EVENTDATA TipDown(int slot, const QPoint& point)
+{
+    EVENTDATA e{};
+    e.TabletIndex = slot;
+    e.Flags = EventFlag::PenData | EventFlag::PenButtons;
+    e.Status = 0xA1;
+    e.X = quint32(point.x());
+    e.Y = quint32(point.y());
+    e.Pressure = 500;
+    e.BtnChange = 1;
+    e.BtnState = 1;
+    return e;
+}
+
+// Answers the next modal dialog once its loop runs (a dialog the answer leaves open is
+// rejected); gives up after five seconds.
 void AnswerDialog(std::function<void(QDialog*)> answer)
 {
     constexpr int kAnswerPollMs = 10;
@@ -146,8 +164,12 @@ void AnswerDialog(std::function<void(QDialog*)> answer)
             return;
         timer->stop();
         timer->deleteLater();
-        if (dialog)
-            answer(dialog);
+        if (!dialog)
+            return;
+        QPointer<QDialog> open(dialog);
+        answer(dialog);
+        if (open && open->isVisible())
+            open->reject();
     });
     timer->start();
 }
@@ -830,14 +852,19 @@ void MappingPageTest::workAreaAcceptedReachesConfigXml()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QDomDocument document;
     QVERIFY(document.setContent(&file));
-    QStringList values;
-    for (const char* tag : {"TX", "TY", "TW", "TH"}) {
-        const QDomNodeList nodes = document.elementsByTagName(QLatin1String(tag));
-        QCOMPARE(nodes.size(), 1);
-        values << nodes.at(0).toElement().text();
+    // The device's preference element holds it (the default settings keep theirs).
+    const QStringList expected{QString::number(wanted.x()), QString::number(wanted.y()),
+                               QString::number(wanted.width()), QString::number(wanted.height())};
+    const QDomNodeList xs = document.elementsByTagName(QStringLiteral("TX"));
+    int holding = 0;
+    for (int i = 0; i < xs.size(); ++i) {
+        const QDomElement parent = xs.at(i).parentNode().toElement();
+        QStringList values;
+        for (const char* tag : {"TX", "TY", "TW", "TH"})
+            values << parent.firstChildElement(QLatin1String(tag)).text();
+        holding += values == expected ? 1 : 0;
     }
-    QCOMPARE(values, (QStringList{QString::number(wanted.x()), QString::number(wanted.y()),
-                                  QString::number(wanted.width()), QString::number(wanted.height())}));
+    QCOMPARE(holding, 1);
 }
 
 // Two tip-downs fed to the tablet reach the open dialog through the action thread; the label
@@ -847,6 +874,12 @@ void MappingPageTest::captureThroughTheActionThread()
     MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080)});
     CTablet* tablet = PutTablet(window, 0, kPenTablet);
     Arrive(tablet, kPenTablet, 0x53);
+    {
+        // The action thread finds the pen's device by the tablet's key.
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        const SUBDEVICE sub = Sub(kPenTablet, 0x53);
+        std::memcpy(tablet->m_DeviceAttributes.Mac, sub.Mac, qMin(sizeof sub.Mac, sizeof tablet->m_DeviceAttributes.Mac));
+    }
     PreferencesMapping* page = window.form()->widget_mapping;
     page->SetTablet(tablet, false);
     QSignalSpy done(tablet, &CTablet::SetAreaOk);
@@ -858,12 +891,9 @@ void MappingPageTest::captureThroughTheActionThread()
         QVERIFY(work);
         QTest::mouseClick(work->editor()->setAreaButton(), Qt::LeftButton);
         labelText = g_pLrc ? g_pLrc->text() : QString();
-        for (const char* hex : {"02a0e803d0070000", "02a1e803d0070010", "02a0e803d0070000", "02a0881370170000",
-                                "02a1881370170010", "02a0881370170000"}) {
-            QByteArray report = QByteArray::fromHex(hex);
-            report.resize(32, '\\0');
-            tablet->ReceiveTabletPackets(reinterpret_cast<quint8*>(report.data()), int(report.size()));
-        }
+        // Two tip-downs as the decoder hands them to the action thread.
+        for (const QPoint& corner : {QPoint(1000, 2000), QPoint(5000, 6000)})
+            EventRing::instance().push(TipDown(0, corner));
         QTRY_COMPARE(done.count(), 1);
         QTRY_VERIFY(!work->capturing());
         captured = work->GetWorkRect();

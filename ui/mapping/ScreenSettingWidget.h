@@ -7,6 +7,7 @@
 
 #include "ui/mapping/AreaSpinBoxes.h"
 #include "ui/mapping/MappingModel.h"
+#include "ui/mapping/SelectScreenArea.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -17,7 +18,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRubber;
-class SelectScreenArea;
 
 class ScreenSettingWidget : public QWidget {
     Q_OBJECT
