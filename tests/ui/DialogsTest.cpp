@@ -678,6 +678,17 @@ void DialogsTest::overlayPicksTwoCorners()
     QCOMPARE(editor.GetScreenRect(), QRect(150, 150, 301, 151));
     QTRY_VERIFY(!editor.overlay());
     ScreenTables::SetLogicalScreens({QRect(0, 0, 1920, 1080)});
+
+    // An editor that goes (its dialog closed by a device change) takes its overlay along.
+    QPointer<SelectScreenArea> left;
+    {
+        ScreenSettingWidget gone(nullptr);
+        gone.SetScreenInfo(screens.rects, screens.count, QRect(0, 0, 960, 540));
+        QTest::mouseClick(gone.selectButton(), Qt::LeftButton);
+        left = gone.overlay();
+        QVERIFY(left);
+    }
+    QTRY_VERIFY(!left);
 }
 
 // A drag that leaves the rubber ends at its last pixel; a click without movement emits nothing.

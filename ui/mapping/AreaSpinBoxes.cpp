@@ -61,3 +61,29 @@ void AreaSpinBoxes::SetRanges(const QRect& full) const
     width->setRange(1, qMax(1, full.width()));
     height->setRange(1, qMax(1, full.height()));
 }
+
+void AreaSpinBoxes::KeepWithin(const QObject* changed, const QRect& full) const
+{
+    const QRect v = Values();
+    const int right = v.x() - full.x() + v.width();
+    const int bottom = v.y() - full.y() + v.height();
+    QSpinBox* corrected = nullptr;
+    int value = 0;
+    if (changed == x && right > full.width()) {
+        corrected = width;
+        value = full.width() - (v.x() - full.x());
+    } else if (changed == y && bottom > full.height()) {
+        corrected = height;
+        value = full.height() - (v.y() - full.y());
+    } else if (changed == width && right > full.width()) {
+        corrected = x;
+        value = full.x() + full.width() - v.width();
+    } else if (changed == height && bottom > full.height()) {
+        corrected = y;
+        value = full.y() + full.height() - v.height();
+    }
+    if (!corrected)
+        return;
+    const QSignalBlocker blocker(corrected);
+    corrected->setValue(value);
+}

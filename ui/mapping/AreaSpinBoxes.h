@@ -24,6 +24,11 @@ struct AreaSpinBoxes {
     void SetValues(const QRect& area) const;
     // The four values as a rectangle.
     QRect Values() const;
+    // After the box changed was typed into: keeps the area within full, the one way the box
+    // says. x or y typed: the width or height is cut to what is left of full; the width or
+    // height typed: x or y moves back so that the area ends at full's edge. The corrected box
+    // is set with its signals blocked.
+    void KeepWithin(const QObject* changed, const QRect& full) const;
     // Sets the ranges x xMin..xMin + width, y yMin..yMin + height, width 1..width, height
     // 1..height, with the boxes' signals blocked.
     void SetRanges(const QRect& full) const;

@@ -12,7 +12,6 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QScreen>
 #include <QSpinBox>
 
@@ -52,6 +51,12 @@ bool CornerToNative(const QPoint& p, const QRect& logical, const QRect& native, 
 ScreenSettingWidget::ScreenSettingWidget(QWidget* parent) : QWidget(parent)
 {
     BuildForm();
+}
+
+ScreenSettingWidget::~ScreenSettingWidget()
+{
+    if (m_pOverlay)
+        m_pOverlay->close();
 }
 
 void ScreenSettingWidget::BuildForm()
@@ -150,29 +155,7 @@ void ScreenSettingWidget::on_ScreenRubberRectChange(QRect rect, QRect rubberRect
 
 void ScreenSettingWidget::spinBox_valueChanged(int)
 {
-    const QRect& desktop = m_ScreenRects[0];
-    const int x0 = desktop.x();
-    const int y0 = desktop.y();
-    const int w0 = desktop.width();
-    const int h0 = desktop.height();
-    const QObject* box = sender();
-    const int sx = m_Spins.x->value();
-    const int sy = m_Spins.y->value();
-    const int sw = m_Spins.width->value();
-    const int sh = m_Spins.height->value();
-    if (box == m_Spins.x && (sx - x0) + sw > w0) {
-        const QSignalBlocker blocker(m_Spins.width);
-        m_Spins.width->setValue(w0 - (sx - x0));
-    } else if (box == m_Spins.y && (sy - y0) + sh > h0) {
-        const QSignalBlocker blocker(m_Spins.height);
-        m_Spins.height->setValue(h0 - (sy - y0));
-    } else if (box == m_Spins.width && (sx - x0) + sw > w0) {
-        const QSignalBlocker blocker(m_Spins.x);
-        m_Spins.x->setValue(x0 + w0 - sw);
-    } else if (box == m_Spins.height && (sy - y0) + sh > h0) {
-        const QSignalBlocker blocker(m_Spins.y);
-        m_Spins.y->setValue(y0 + h0 - sh);
-    }
+    m_Spins.KeepWithin(sender(), m_ScreenRects[0]);
     UpdatePreviewFromSpins();
 }
 

@@ -27,6 +27,8 @@ public:
     static constexpr int kHeight = 461;
 
     explicit ScreenSettingWidget(QWidget* parent);
+    // Closes an overlay still open (the dialog closed by a device change meanwhile).
+    ~ScreenSettingWidget() override;
 
     // screens: the native screen table ([0] the desktop, [1..count] the monitors; at least
     // MappingModel::kScreenEntries entries); area: the screen area to start from, clamped

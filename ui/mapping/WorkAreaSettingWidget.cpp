@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTransform>
 
@@ -134,23 +133,7 @@ void WorkAreaSettingWidget::on_WorkRubberRectChange(QRect rect, QRect rubberRect
 
 void WorkAreaSettingWidget::spinBox_valueChanged(int)
 {
-    const int w = m_TabletRect.width();
-    const int h = m_TabletRect.height();
-    const QObject* box = sender();
-    const QRect v = m_Spins.Values();
-    if (box == m_Spins.x && v.x() + v.width() > w) {
-        const QSignalBlocker blocker(m_Spins.width);
-        m_Spins.width->setValue(w - v.x());
-    } else if (box == m_Spins.y && v.y() + v.height() > h) {
-        const QSignalBlocker blocker(m_Spins.height);
-        m_Spins.height->setValue(h - v.y());
-    } else if (box == m_Spins.width && v.x() + v.width() > w) {
-        const QSignalBlocker blocker(m_Spins.x);
-        m_Spins.x->setValue(w - v.width());
-    } else if (box == m_Spins.height && v.y() + v.height() > h) {
-        const QSignalBlocker blocker(m_Spins.y);
-        m_Spins.y->setValue(h - v.height());
-    }
+    m_Spins.KeepWithin(sender(), QRect(0, 0, m_TabletRect.width(), m_TabletRect.height()));
     UpdatePreviewFromSpins();
 }
 
