@@ -4,6 +4,7 @@
 
 #include "app/window/MainWindow.h"
 
+#include "app/window/MyLrc.h"
 #include "app/window/form/Ui_MainWindow.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/DisplayState.h"
@@ -50,6 +51,20 @@ void MainWindow::InitPreferenceUI()
     ui->comboBox_mapping_display->SetMenuOffset(kMappingMenuOffsetX, 0);
     connect(ui->comboBox_mapping_display, &MenuCombox::MenuComboxActiveItem, this,
             &MainWindow::on_mapping_display_IndexChanged);
+    // The mapping page's area dialogs close when the device or page changes, the pen display
+    // goes away or a device is removed.
+    PreferencesMapping* page = ui->widget_mapping;
+    connect(this, &MainWindow::PenTabletChange, page, &PreferencesMapping::OnHideDialog);
+    connect(this, &MainWindow::VegaDisConnect, page, &PreferencesMapping::OnHideDialog);
+    connect(this, &MainWindow::HideDialog, page, &PreferencesMapping::OnHideDialog);
+    // The pen capture's help text stays on the label until the capture ends.
+    if (g_pLrc) {
+        connect(page, &PreferencesMapping::ShowHelpText, g_pLrc, [](const QString& text) {
+            if (g_pLrc)
+                g_pLrc->ShowText(text, false);
+        });
+        connect(page, &PreferencesMapping::HideHelpText, g_pLrc, &MyLrc::handleTimeout);
+    }
 }
 
 void MainWindow::onDeskScreenChanged(int n)

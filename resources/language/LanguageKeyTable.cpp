@@ -452,6 +452,10 @@ const LanguageKeyText kRows[] = {
     { "PreferMapping.Screen1", "Full Tablet Area" },
     { "PreferMapping.Screen2", "Define Portion" },
     { "PreferMapping.Screen3", "Screen Ration" },
+    // The mapping page's area dialogs: the buttons that pick the screen area on the desktop
+    // and tap the work area with the pen.
+    { "ScreenSetWidget.btn", "define screen area" },
+    { "WorkareaSetWidget.btn", "set work area" },
 
     // The remote page's menus: the Options menu of a key set, the Customize menu of the remote
     // (with "RemoteCustomizeAction.301", ".303", "Preference.Never" and "PenTablet.Off" to

@@ -20,6 +20,7 @@
 #include "engine/devices/LastScreenMapping.h"
 #include "engine/devices/ScreenTables.h"
 #include "engine/devices/SettingsStoreCalls.h"
+#include "engine/hid/EventRing.h"
 #include "platform/DisplayDevices.h"
 #include "platform/HidEnumerator.h"
 #include "platform/SimulatedHidBus.h"
@@ -30,6 +31,11 @@
 #include "tests/support/AppTestEnvironment.h"
 #include "ui/mapping/MappingModel.h"
 #include "ui/mapping/PreferencesMapping.h"
+#include "ui/mapping/ScreenSettingDialog.h"
+#include "ui/mapping/ScreenSettingWidget.h"
+#include "ui/mapping/WorkAreaSettingWidget.h"
+#include "ui/mapping/WorkareaSettingDlg.h"
+#include "app/window/MyLrc.h"
 #include "ui/widgets/MenuCombox.h"
 
 #include <QApplication>
@@ -39,6 +45,8 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QMutexLocker>
 #include <QtTest>
 
@@ -126,6 +134,46 @@ void SaveGrab(const QImage& image, const QString& name)
         image.save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
+// A pen tip touching down at a point of the tablet in slot, as the decoder gives it.
+EVENTDATA TipDown(int slot, const QPoint& point)
+{
+    EVENTDATA e{};
+    e.TabletIndex = slot;
+    e.Flags = EventFlag::PenData | EventFlag::PenButtons;
+    e.Status = 0xA1;
+    e.X = quint32(point.x());
+    e.Y = quint32(point.y());
+    e.Pressure = 500;
+    e.BtnChange = 1;
+    e.BtnState = 1;
+    return e;
+}
+
+// Answers the next modal dialog once its loop runs (a dialog the answer leaves open is
+// rejected); gives up after five seconds.
+void AnswerDialog(std::function<void(QDialog*)> answer)
+{
+    constexpr int kAnswerPollMs = 10;
+    constexpr int kAnswerGiveUpPolls = 500;
+    auto* timer = new QTimer;
+    auto polls = std::make_shared<int>(0);
+    timer->setInterval(kAnswerPollMs);
+    QObject::connect(timer, &QTimer::timeout, [timer, polls, answer] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog && ++*polls < kAnswerGiveUpPolls)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!dialog)
+            return;
+        QPointer<QDialog> open(dialog);
+        answer(dialog);
+        if (open && open->isVisible())
+            open->reject();
+    });
+    timer->start();
+}
+
 // The real settings store behind the device's saves, with the preference saves counted.
 class CountingStore : public SettingsStoreCalls {
 public:
@@ -160,7 +208,7 @@ private slots:
     void storedScreenAreaCheckedOnBinding_data();
     void storedScreenAreaCheckedOnBinding();
     void screenRatioFollowsTheDisplay();
-    void portionDialogsCancelledChangeNothing();
+    void portionDialogsAcceptedOrCancelled();
     void allDisplaysOutlineInTheGrab();
     void unboundPageWritesNothing();
     void pageWritesWhileTheActionThreadCopies();
@@ -172,6 +220,9 @@ private slots:
     void displaySwitchBoxes();
     void penDisplayMonitorPicker();
     void removedDeviceUnbindsThePage();
+    void workAreaAcceptedReachesConfigXml();
+    void captureThroughTheActionThread();
+    void captureEndsWhenTheDeviceChanges();
 
 private:
     std::unique_ptr<CTablet> PageTablet(const Mapping& mapping, int type = kPenTablet);
@@ -410,29 +461,68 @@ void MappingPageTest::screenRatioFollowsTheDisplay()
     QCOMPARE(MappingModel::Read(*tablet->GetTabletXmlData()).screenArea, QRect(0, 0, 3200, 1080));
 }
 
-// Until the area dialogs come, "Portion" and "Define Portion" are cancelled: the combo boxes
-// go back and nothing is written.
-void MappingPageTest::portionDialogsCancelledChangeNothing()
+// "Portion" and "Define Portion" run the area dialogs: cancelled, the combo boxes go back and
+// nothing is written; accepted, the dialog's rectangle is written with one preference save.
+void MappingPageTest::portionDialogsAcceptedOrCancelled()
 {
     auto tablet = PageTablet({1, QRect(0, 0, 1920, 1080), QRect(0, 0, 1000, 625), 0});
-    PreferencesMapping page(nullptr);
-    page.SetTablet(tablet.get(), false);
+    QWidget parent;
+    parent.resize(900, 500);
+    auto* page = new PreferencesMapping(&parent);
+    page->SetTablet(tablet.get(), false);
     const MappingModel::Fields before = MappingModel::Read(*tablet->GetTabletXmlData());
-    page.screenCombo()->setCurrentIndex(2);
-    emit page.screenCombo()->activated(2);
-    page.tabletCombo()->setCurrentIndex(1);
-    emit page.tabletCombo()->activated(1);
-    QCOMPARE(page.screenCombo()->currentIndex(), 1);
-    QCOMPARE(page.tabletCombo()->currentIndex(), 0);
-    const MappingModel::Fields after = MappingModel::Read(*tablet->GetTabletXmlData());
+
+    AnswerDialog([](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    page->screenCombo()->setCurrentIndex(2);
+    emit page->screenCombo()->activated(2);
+    AnswerDialog([](QDialog* dialog) { QTest::mouseClick(dialog->findChild<QPushButton*>("btn_cancel"), Qt::LeftButton); });
+    page->tabletCombo()->setCurrentIndex(1);
+    emit page->tabletCombo()->activated(1);
+    QCOMPARE(page->screenCombo()->currentIndex(), 1);
+    QCOMPARE(page->tabletCombo()->currentIndex(), 0);
+    MappingModel::Fields after = MappingModel::Read(*tablet->GetTabletXmlData());
     QCOMPARE(after.screenArea, before.screenArea);
     QCOMPARE(after.workArea, before.workArea);
     QCOMPARE(after.screenMappingId, before.screenMappingId);
     QCOMPARE(PreferenceSaves(m_Store), 0);
     // An index beyond the entries does nothing.
-    page.SetScreenIndex(3);
-    page.SetScreenIndex(-1);
+    page->SetScreenIndex(3);
+    page->SetScreenIndex(-1);
     QCOMPARE(PreferenceSaves(m_Store), 0);
+
+    // Accepted: the screen area typed into the dialog.
+    QRect given;
+    AnswerDialog([&given](QDialog* dialog) {
+        auto* screen = qobject_cast<ScreenSettingDialog*>(dialog);
+        QVERIFY(screen);
+        given = screen->GetScreenRect();
+        screen->editor()->spinBoxes().SetValues(QRect(100, 200, 800, 600));
+        QTest::mouseClick(screen->okButton(), Qt::LeftButton);
+    });
+    page->screenCombo()->setCurrentIndex(2);
+    emit page->screenCombo()->activated(2);
+    QCOMPARE(given, QRect(0, 0, 1920, 1080));
+    after = MappingModel::Read(*tablet->GetTabletXmlData());
+    QCOMPARE(after.screenArea, QRect(100, 200, 800, 600));
+    QCOMPARE(after.screenMappingId, 2);
+    QCOMPARE(page->displayIndex(), 2);
+    QCOMPARE(PreferenceSaves(m_Store), 1);
+
+    // Accepted: the work area.
+    AnswerDialog([](QDialog* dialog) {
+        auto* work = qobject_cast<WorkareaSettingDlg*>(dialog);
+        QVERIFY(work);
+        QCOMPARE(work->GetWorkRect(), QRect(0, 0, 1000, 625));
+        work->editor()->spinBoxes().SetValues(QRect(100, 50, 500, 300));
+        QTest::mouseClick(work->okButton(), Qt::LeftButton);
+    });
+    page->tabletCombo()->setCurrentIndex(1);
+    emit page->tabletCombo()->activated(1);
+    after = MappingModel::Read(*tablet->GetTabletXmlData());
+    QCOMPARE(after.workArea, QRect(100, 50, 500, 300));
+    QCOMPARE(page->tabletAreaIndex(), int(MappingModel::DefinePortion));
+    QCOMPARE(page->workAreaPreview(), QRect(50 + 100 * 151 / 1000, 100 + 50 * 111 / 625, 500 * 151 / 1000, 300 * 111 / 625));
+    QCOMPARE(PreferenceSaves(m_Store), 2);
 }
 
 void MappingPageTest::allDisplaysOutlineInTheGrab()
@@ -730,6 +820,137 @@ void MappingPageTest::removedDeviceUnbindsThePage()
     emit page->tabletCombo()->activated(MappingModel::ScreenRatio);
     page->repaint();
     QCOMPARE(PreferenceSaves(m_Store), 0);
+}
+
+// --- the area dialogs from the window --------------------------------------------------------
+
+// A work area accepted in the dialog reaches config.xml with one preference save.
+void MappingPageTest::workAreaAcceptedReachesConfigXml()
+{
+    CountingStore store;
+    SettingsStoreCalls::setForTesting(&store);
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080)});
+    CTablet* tablet = PutTablet(window, 0, kPenTablet);
+    Arrive(tablet, kPenTablet, 0x52);
+    PreferencesMapping* page = window.form()->widget_mapping;
+    page->SetTablet(tablet, false);
+    QVERIFY(page->GetTabletXmlData());
+    store.preferenceSaves = 0;
+    const QRect full = page->tabletRect();
+    const QRect wanted(full.width() / 4, full.height() / 4, full.width() / 2, full.height() / 2);
+    AnswerDialog([wanted](QDialog* dialog) {
+        auto* work = qobject_cast<WorkareaSettingDlg*>(dialog);
+        QVERIFY(work);
+        work->editor()->spinBoxes().SetValues(wanted);
+        QTest::mouseClick(work->okButton(), Qt::LeftButton);
+    });
+    page->tabletCombo()->setCurrentIndex(1);
+    emit page->tabletCombo()->activated(1);
+    QCOMPARE(store.preferenceSaves, 1);
+
+    QFile file(g_pXmlConfig->ConfigFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    QVERIFY(document.setContent(&file));
+    // The device's preference element holds it (the default settings keep theirs).
+    const QStringList expected{QString::number(wanted.x()), QString::number(wanted.y()),
+                               QString::number(wanted.width()), QString::number(wanted.height())};
+    const QDomNodeList xs = document.elementsByTagName(QStringLiteral("TX"));
+    int holding = 0;
+    for (int i = 0; i < xs.size(); ++i) {
+        const QDomElement parent = xs.at(i).parentNode().toElement();
+        QStringList values;
+        for (const char* tag : {"TX", "TY", "TW", "TH"})
+            values << parent.firstChildElement(QLatin1String(tag)).text();
+        holding += values == expected ? 1 : 0;
+    }
+    QCOMPARE(holding, 1);
+}
+
+// Two tip-downs fed to the tablet reach the open dialog through the action thread; the label
+// shows the first help text while the capture waits.
+void MappingPageTest::captureThroughTheActionThread()
+{
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080)});
+    CTablet* tablet = PutTablet(window, 0, kPenTablet);
+    Arrive(tablet, kPenTablet, 0x53);
+    {
+        // The action thread finds the pen's device by the tablet's key.
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        const SUBDEVICE sub = Sub(kPenTablet, 0x53);
+        std::memcpy(tablet->m_DeviceAttributes.Mac, sub.Mac, qMin(sizeof sub.Mac, sizeof tablet->m_DeviceAttributes.Mac));
+    }
+    PreferencesMapping* page = window.form()->widget_mapping;
+    page->SetTablet(tablet, false);
+    QSignalSpy done(tablet, &CTablet::SetAreaOk);
+    QString labelText;
+    QRect captured;
+    bool visibleAfterCapture = false;
+    AnswerDialog([&](QDialog* dialog) {
+        auto* work = qobject_cast<WorkareaSettingDlg*>(dialog);
+        QVERIFY(work);
+        QTest::mouseClick(work->editor()->setAreaButton(), Qt::LeftButton);
+        labelText = g_pLrc ? g_pLrc->text() : QString();
+        // Two tip-downs as the decoder hands them to the action thread.
+        for (const QPoint& corner : {QPoint(1000, 2000), QPoint(5000, 6000)})
+            EventRing::instance().push(TipDown(0, corner));
+        QTRY_COMPARE(done.count(), 1);
+        QTRY_VERIFY(!work->capturing());
+        captured = work->GetWorkRect();
+        visibleAfterCapture = work->isVisible();
+        QTest::mouseClick(work->cancelButton(), Qt::LeftButton);
+    });
+    page->tabletCombo()->setCurrentIndex(1);
+    emit page->tabletCombo()->activated(1);
+    QCOMPARE(labelText, QStringLiteral("Tap the upper-left corner of the work area on your tablet with the pen."));
+    QCOMPARE(done.count(), 1);
+    const QList<QVariant> area = done.at(0);
+    QCOMPARE(captured, QRect(area.at(0).toInt(), area.at(1).toInt(), area.at(2).toInt(), area.at(3).toInt()));
+    QVERIFY(captured.width() > 1 && captured.height() > 1);
+    QVERIFY(visibleAfterCapture);
+    QCOMPARE(tablet->m_bSetAreaMode.load(), CTablet::SetAreaOff);
+    QVERIFY(!g_pLrc->isVisible());
+}
+
+// The device changes (PenTabletChange) during a capture after its first tap: the dialog
+// closes as cancelled, the mode is off, the label hidden, and the next capture starts at its
+// first tap.
+void MappingPageTest::captureEndsWhenTheDeviceChanges()
+{
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080)});
+    CTablet* tablet = PutTablet(window, 0, kPenTablet);
+    Arrive(tablet, kPenTablet, 0x54);
+    PreferencesMapping* page = window.form()->widget_mapping;
+    page->SetTablet(tablet, false);
+    const QRect before = MappingModel::Read(*page->GetTabletXmlData()).workArea;
+    bool labelShown = false;
+    AnswerDialog([&](QDialog* dialog) {
+        auto* work = qobject_cast<WorkareaSettingDlg*>(dialog);
+        QVERIFY(work);
+        QTest::mouseClick(work->editor()->setAreaButton(), Qt::LeftButton);
+        labelShown = g_pLrc && g_pLrc->isVisible();
+        tablet->m_bSetAreaMode.store(CTablet::SetAreaCornerTaken);
+        emit window.PenTabletChange();
+    });
+    page->tabletCombo()->setCurrentIndex(1);
+    emit page->tabletCombo()->activated(1);
+    QVERIFY(labelShown);
+    QCOMPARE(tablet->m_bSetAreaMode.load(), CTablet::SetAreaOff);
+    QVERIFY(!g_pLrc->isVisible());
+    QCOMPARE(page->tabletCombo()->currentIndex(), 0);
+    QCOMPARE(MappingModel::Read(*page->GetTabletXmlData()).workArea, before);
+
+    // HideDialog (a device removed) closes the screen-area dialog likewise.
+    bool opened = false;
+    AnswerDialog([&](QDialog* dialog) {
+        opened = qobject_cast<ScreenSettingDialog*>(dialog) != nullptr;
+        emit window.HideDialog();
+    });
+    const int portion = page->screenCombo()->count() - 1;
+    page->screenCombo()->setCurrentIndex(portion);
+    emit page->screenCombo()->activated(portion);
+    QVERIFY(opened);
+    QVERIFY(page->screenCombo()->currentIndex() != portion);
 }
 
 int main(int argc, char** argv)

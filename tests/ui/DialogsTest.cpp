@@ -1,6 +1,8 @@
 // The dialog base (drag by the top band, centring on the opener) and the three message boxes:
 // their texts in every mode, with and without a language file, and their results when run
-// modally (answered from a timer).
+// modally (answered from a timer). The mapping page's area dialogs alone: the editors' spin
+// corrections and previews, the rubber band, the desktop overlay and its conversion from
+// logical to native pixels, and the pen capture's clean-up on every way out.
 
 #include "AppTestUtil.h"
 
@@ -9,14 +11,26 @@
 #include "ui/dialogs/TitleMessageBox.h"
 #include "ui/dialogs/WireHPMessage.h"
 #include "ui/language/SupportArticles.h"
+#include "engine/devices/CTablet.h"
+#include "engine/devices/ScreenTables.h"
+#include "ui/mapping/QRubber.h"
+#include "ui/mapping/ScreenSettingDialog.h"
+#include "ui/mapping/ScreenSettingWidget.h"
+#include "ui/mapping/SelectScreenArea.h"
+#include "ui/mapping/WorkAreaSettingWidget.h"
+#include "ui/mapping/WorkareaSettingDlg.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRubberBand>
+#include <QSpinBox>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <thread>
 
 using namespace AppTest;
 
@@ -60,6 +74,20 @@ private slots:
     void wiredConnectionTexts_data();
     void wiredConnectionTexts();
     void wiredConnectionDontShowAgain();
+
+    // The mapping page's area dialogs.
+    void screenEditorSpinCorrections_data();
+    void screenEditorSpinCorrections();
+    void storedAreasOpenClamped();
+    void logicalToNative_data();
+    void logicalToNative();
+    void overlayPicksTwoCorners();
+    void rubberDragEndsAtTheLastPixel();
+    void workEditorCorrectionsAndPicture_data();
+    void workEditorCorrectionsAndPicture();
+    void captureEndsOnEveryWayOut_data();
+    void captureEndsOnEveryWayOut();
+    void screenEditorGrab();
 };
 
 void DialogsTest::dialogIsTopLevelFramelessAndOnTop()
@@ -422,6 +450,413 @@ void DialogsTest::wiredConnectionDontShowAgain()
     });
     QCOMPARE(result, int(QDialog::Accepted));
     QVERIFY(message.m_bDontShowAgain);
+}
+
+// --- the mapping page's area dialogs -------------------------------------------------------
+
+namespace {
+
+const QColor kAreaDialogOutline(255, 195, 15);
+const QString kTabletPicture = QStringLiteral(":/image/Res/PenTablet_mapping.png");
+const QString kLargeDisplayPicture = QStringLiteral(":/image/Res/DisplayTabletAlto_mapping.png");
+const QRect kAreaTablet(0, 0, 1000, 625);
+const QRect kAreaTabletPicture(50, 100, 151, 111);
+
+// A screen table: [0] the union of the monitors with the origin, [1..] the monitors.
+struct AreaScreens {
+    QRect rects[MappingModel::kScreenEntries];
+    int count = 0;
+    explicit AreaScreens(const QList<QRect>& monitors)
+    {
+        count = int(monitors.size());
+        for (int i = 0; i < count; ++i)
+            rects[i + 1] = monitors[i];
+        rects[0] = ScreenTables::unionWithOrigin(rects, count);
+    }
+};
+
+void SendToWidget(QWidget* widget, QEvent::Type type, const QPoint& local)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(local), QPointF(widget->mapToGlobal(local)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+void Drag(QWidget* widget, const QPoint& from, const QPoint& to)
+{
+    SendToWidget(widget, QEvent::MouseButtonPress, from);
+    SendToWidget(widget, QEvent::MouseMove, to);
+    SendToWidget(widget, QEvent::MouseButtonRelease, to);
+}
+
+bool NearColour(const QColor& got, const QColor& want, int tolerance)
+{
+    return qAbs(got.red() - want.red()) <= tolerance && qAbs(got.green() - want.green()) <= tolerance
+        && qAbs(got.blue() - want.blue()) <= tolerance;
+}
+
+void SaveDialogGrab(QWidget* widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("STYLORA_GRAB_DIR");
+    if (!folder.isEmpty())
+        widget->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+QSpinBox* AreaSpin(const AreaSpinBoxes& spins, int box)
+{
+    QSpinBox* const boxes[] = {spins.x, spins.y, spins.width, spins.height};
+    return boxes[box];
+}
+
+} // namespace
+
+void DialogsTest::screenEditorSpinCorrections_data()
+{
+    QTest::addColumn<QRect>("start");
+    QTest::addColumn<int>("box"); // 0 SX, 1 SY, 2 SW, 3 SH
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QRect>("expected");
+
+    // The desktop (-1920, 0, 3840, 1080): a monitor left of the primary one.
+    QTest::newRow("SW 3840 moves SX to the left edge") << QRect(0, 0, 1920, 1080) << 2 << 3840
+                                                        << QRect(-1920, 0, 3840, 1080);
+    QTest::newRow("SX 0 cuts the full width") << QRect(-1920, 0, 3840, 1080) << 0 << 0 << QRect(0, 0, 1920, 1080);
+    QTest::newRow("SX past the right cuts SW") << QRect(0, 0, 1920, 1080) << 0 << 960 << QRect(960, 0, 960, 1080);
+    QTest::newRow("SY past the bottom cuts SH") << QRect(0, 0, 1920, 1080) << 1 << 540 << QRect(0, 540, 1920, 540);
+    QTest::newRow("SH past the bottom moves SY") << QRect(0, 540, 1920, 540) << 3 << 1080 << QRect(0, 0, 1920, 1080);
+    QTest::newRow("SX within the desktop") << QRect(0, 0, 1920, 1080) << 0 << -1920 << QRect(-1920, 0, 1920, 1080);
+}
+
+void DialogsTest::screenEditorSpinCorrections()
+{
+    QFETCH(QRect, start);
+    QFETCH(int, box);
+    QFETCH(int, value);
+    QFETCH(QRect, expected);
+    const AreaScreens screens({QRect(-1920, 0, 1920, 1080), QRect(0, 0, 1920, 1080)});
+    QCOMPARE(screens.rects[0], QRect(-1920, 0, 3840, 1080));
+    ScreenSettingDialog dialog(nullptr);
+    QCOMPARE(dialog.size(), QSize(618, 484));
+    dialog.SetScreenInfo(screens.rects, screens.count, start);
+    ScreenSettingWidget* editor = dialog.editor();
+    const AreaSpinBoxes& spins = editor->spinBoxes();
+    QCOMPARE(QPoint(spins.x->minimum(), spins.x->maximum()), QPoint(-1920, 1920));
+    QCOMPARE(QPoint(spins.y->minimum(), spins.y->maximum()), QPoint(0, 1080));
+    QCOMPARE(QPoint(spins.width->minimum(), spins.width->maximum()), QPoint(1, 3840));
+    QCOMPARE(QPoint(spins.height->minimum(), spins.height->maximum()), QPoint(1, 1080));
+    QCOMPARE(dialog.GetScreenRect(), start);
+
+    AreaSpin(spins, box)->setValue(value);
+    QCOMPARE(dialog.GetScreenRect(), expected);
+    // The preview follows the spin boxes: SX 0 starts at the primary monitor's preview.
+    const QRect p0 = editor->previewRect(0);
+    QCOMPARE(editor->screenAreaPreview().left(), p0.left() + p0.width() * (expected.x() + 1920) / 3840);
+    QCOMPARE(editor->screenAreaPreview().width(), p0.width() * expected.width() / 3840);
+    if (expected.x() == 0)
+        QCOMPARE(editor->screenAreaPreview().left(), editor->previewRect(2).left());
+}
+
+// A stored area outside the desktop or the tablet opens clamped into the spin ranges.
+void DialogsTest::storedAreasOpenClamped()
+{
+    const AreaScreens screens({QRect(0, 0, 1920, 1080)});
+    ScreenSettingWidget screen(nullptr);
+    screen.SetScreenInfo(screens.rects, screens.count, QRect(5000, -10, 9000, 5));
+    QCOMPARE(screen.GetScreenRect(), QRect(1920, 0, 1920, 5));
+
+    WorkAreaSettingWidget work(nullptr);
+    work.SetWorkAreaInfo(kAreaTablet, QRect(-5, 700, 2000, 0), kAreaTabletPicture, kTabletPicture, 0);
+    QCOMPARE(work.GetWorkRect(), QRect(0, 625, 1000, 1));
+
+    // An editor given no desktop divides by nothing.
+    ScreenSettingWidget empty(nullptr);
+    const QRect none[MappingModel::kScreenEntries] = {};
+    empty.SetScreenInfo(none, 0, QRect(0, 0, 10, 10));
+    empty.on_ScreenRubberRectChange(QRect(0, 0, 5, 5), QRect(0, 0, 5, 5));
+    empty.spinBoxes().x->setValue(1);
+    QCOMPARE(empty.screenAreaPreview(), QRect());
+}
+
+void DialogsTest::logicalToNative_data()
+{
+    QTest::addColumn<QList<QRect>>("logical");
+    QTest::addColumn<QList<QRect>>("native");
+    QTest::addColumn<QRect>("picked");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QRect>("expected");
+
+    const QList<QRect> one{QRect(0, 0, 1920, 1080)};
+    QTest::newRow("one monitor at 100 %") << one << one << QRect(QPoint(100, 100), QPoint(299, 199)) << true
+                                          << QRect(100, 100, 201, 101);
+    QTest::newRow("one monitor at 150 %") << QList<QRect>{QRect(0, 0, 1280, 720)} << one
+                                          << QRect(100, 100, 200, 100) << true << QRect(150, 150, 301, 151);
+    const QList<QRect> two{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)};
+    QTest::newRow("across two monitors") << two << two << QRect(1800, 100, 300, 200) << true
+                                         << QRect(1800, 100, 301, 201);
+    QTest::newRow("the logical table being refilled") << QList<QRect>{QRect()} << one << QRect(100, 100, 200, 100)
+                                                      << false << QRect();
+    const QList<QRect> uneven{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 720)};
+    QTest::newRow("a corner below the lower monitor") << uneven << uneven
+                                                      << QRect(QPoint(100, 100), QPoint(2000, 900)) << false
+                                                      << QRect();
+}
+
+void DialogsTest::logicalToNative()
+{
+    QFETCH(QList<QRect>, logical);
+    QFETCH(QList<QRect>, native);
+    QFETCH(QRect, picked);
+    QFETCH(bool, ok);
+    QFETCH(QRect, expected);
+    const AreaScreens l(logical);
+    const AreaScreens n(native);
+    QRect result;
+    QCOMPARE(ScreenSettingWidget::LogicalToNative(picked, l.rects, n.rects, n.count, &result), ok);
+    if (ok)
+        QCOMPARE(result, expected);
+}
+
+// The editor's button opens the grey overlay over the desktop; two presses pick the area, Escape
+// picks nothing, and with the logical table emptied (a display change) the spin boxes stay.
+void DialogsTest::overlayPicksTwoCorners()
+{
+    ScreenTables::SetNativeScreens({QRect(0, 0, 1920, 1080)});
+    ScreenTables::SetLogicalScreens({QRect(0, 0, 1920, 1080)});
+    const AreaScreens screens({QRect(0, 0, 1920, 1080)});
+    ScreenSettingWidget editor(nullptr);
+    editor.SetScreenInfo(screens.rects, screens.count, QRect(0, 0, 960, 540));
+
+    const auto open = [&editor]() -> SelectScreenArea* {
+        QTest::mouseClick(editor.selectButton(), Qt::LeftButton);
+        SelectScreenArea* overlay = editor.overlay();
+        if (overlay)
+            overlay->move(0, 0);
+        return overlay;
+    };
+    SelectScreenArea* overlay = open();
+    QVERIFY(overlay);
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(overlay->size(), QSize(1920, 1080));
+    QVERIFY(qAbs(overlay->windowOpacity() - SelectScreenArea::kOpacity) < 0.01);
+    QVERIFY(overlay->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(overlay->windowModality(), Qt::ApplicationModal);
+    QSignalSpy picked(overlay, &SelectScreenArea::SetScreenRect);
+    SendToWidget(overlay, QEvent::MouseButtonPress, QPoint(100, 100));
+    QVERIFY(!overlay->waitingForFirstCorner());
+    SendToWidget(overlay, QEvent::MouseButtonPress, QPoint(299, 199));
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(picked.at(0).at(0).toRect(), QRect(100, 100, 200, 100));
+    QCOMPARE(editor.GetScreenRect(), QRect(100, 100, 201, 101));
+    QTRY_VERIFY(!editor.overlay());
+
+    // Escape after one press: nothing.
+    overlay = open();
+    QVERIFY(overlay);
+    QSignalSpy escaped(overlay, &SelectScreenArea::SetScreenRect);
+    SendToWidget(overlay, QEvent::MouseButtonPress, QPoint(500, 500));
+    QTest::keyClick(overlay, Qt::Key_Escape);
+    QTRY_VERIFY(!editor.overlay());
+    QCOMPARE(escaped.count(), 0);
+    QCOMPARE(editor.GetScreenRect(), QRect(100, 100, 201, 101));
+
+    // The logical table emptied by a display change: the picked corners have no size to scale by.
+    ScreenTables::SetLogicalScreens({});
+    QCOMPARE(g_LogicalScreenRects[1], QRect());
+    overlay = open();
+    QVERIFY(overlay);
+    SendToWidget(overlay, QEvent::MouseButtonPress, QPoint(10, 10));
+    SendToWidget(overlay, QEvent::MouseButtonPress, QPoint(20, 20));
+    QCOMPARE(editor.GetScreenRect(), QRect(100, 100, 201, 101));
+
+    // At 150 %, the logical picks are scaled onto the native desktop.
+    ScreenTables::SetLogicalScreens({QRect(0, 0, 1280, 720)});
+    overlay = open();
+    QVERIFY(overlay);
+    SendToWidget(overlay, QEvent::MouseButtonPress, QPoint(299, 199));
+    SendToWidget(overlay, QEvent::MouseButtonPress, QPoint(100, 100));
+    QCOMPARE(editor.GetScreenRect(), QRect(150, 150, 301, 151));
+    QTRY_VERIFY(!editor.overlay());
+    ScreenTables::SetLogicalScreens({QRect(0, 0, 1920, 1080)});
+
+    // An editor that goes (its dialog closed by a device change) takes its overlay along.
+    QPointer<SelectScreenArea> left;
+    {
+        ScreenSettingWidget gone(nullptr);
+        gone.SetScreenInfo(screens.rects, screens.count, QRect(0, 0, 960, 540));
+        QTest::mouseClick(gone.selectButton(), Qt::LeftButton);
+        left = gone.overlay();
+        QVERIFY(left);
+    }
+    QTRY_VERIFY(!left);
+}
+
+// A drag that leaves the rubber ends at its last pixel; a click without movement emits nothing.
+void DialogsTest::rubberDragEndsAtTheLastPixel()
+{
+    QWidget parent;
+    parent.resize(200, 100);
+    QRubber rubber(&parent);
+    rubber.setGeometry(10, 20, 100, 50);
+    parent.show();
+    QCOMPARE(rubber.band()->geometry(), QRect(0, 0, 100, 50));
+    QSignalSpy changed(&rubber, &QRubber::RubberRectChange);
+    Drag(&rubber, QPoint(10, 10), QPoint(500, 500));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toRect(), QRect(20, 30, 90, 40));
+    QCOMPARE(changed.at(0).at(1).toRect(), QRect(10, 10, 90, 40));
+    QVERIFY(rubber.band()->isHidden());
+    // Backwards past the top-left.
+    Drag(&rubber, QPoint(50, 20), QPoint(-30, -5));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.at(1).at(1).toRect(), QRect(0, 0, 51, 21));
+    SendToWidget(&rubber, QEvent::MouseButtonPress, QPoint(30, 30));
+    SendToWidget(&rubber, QEvent::MouseButtonRelease, QPoint(30, 30));
+    QCOMPARE(changed.count(), 2);
+
+    // On the screen editor the drag sets the spin boxes in desktop pixels.
+    const AreaScreens screens({QRect(0, 0, 1920, 1080)});
+    ScreenSettingWidget editor(nullptr);
+    editor.SetScreenInfo(screens.rects, screens.count, QRect(0, 0, 1920, 1080));
+    QCOMPARE(editor.rubber()->geometry(), QRect(60, 40, 480, 270));
+    Drag(editor.rubber(), QPoint(0, 0), QPoint(239, 134));
+    QCOMPARE(editor.GetScreenRect(), QRect(0, 0, 960, 540));
+    QCOMPARE(editor.screenAreaPreview(), QRect(60, 40, 240, 135));
+
+    // On the work editor in hundredths of an inch.
+    WorkAreaSettingWidget work(nullptr);
+    work.SetWorkAreaInfo(kAreaTablet, kAreaTablet, kAreaTabletPicture, kTabletPicture, 0);
+    Drag(work.rubber(), QPoint(15, 11), QPoint(600, 600));
+    QCOMPARE(work.GetWorkRect(), QRect(15 * 1000 / 151, 11 * 625 / 111, 136 * 1000 / 151, 100 * 625 / 111));
+}
+
+void DialogsTest::workEditorCorrectionsAndPicture_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QRect>("start");
+    QTest::addColumn<int>("box"); // 0 TX, 1 TY, 2 TW, 3 TH
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QRect>("expected");
+    QTest::addColumn<QRect>("pictureGeometry");
+    QTest::addColumn<QRect>("areaRect");
+
+    const QRect small(160, 80, 205, 149);
+    const QRect smallArea = kAreaTabletPicture.translated(140, 0);
+    QTest::newRow("TW 800 with TX 300") << kTabletPicture << QRect(300, 0, 500, 625) << 2 << 800
+                                        << QRect(200, 0, 800, 625) << small << smallArea;
+    QTest::newRow("TH 625 with TY 100") << kTabletPicture << QRect(0, 100, 1000, 400) << 3 << 625
+                                        << QRect(0, 0, 1000, 625) << small << smallArea;
+    QTest::newRow("TX past the right cuts TW") << kTabletPicture << kAreaTablet << 0 << 300
+                                               << QRect(300, 0, 700, 625) << small << smallArea;
+    QTest::newRow("TY past the bottom cuts TH") << kTabletPicture << kAreaTablet << 1 << 25
+                                                << QRect(0, 25, 1000, 600) << small << smallArea;
+    QTest::newRow("the large pen display") << kLargeDisplayPicture << kAreaTablet << 2 << 500
+                                           << QRect(0, 0, 500, 625) << QRect(57, 2, 427, 269)
+                                           << QRect(93, 37, 356, 203);
+}
+
+void DialogsTest::workEditorCorrectionsAndPicture()
+{
+    QFETCH(QString, picture);
+    QFETCH(QRect, start);
+    QFETCH(int, box);
+    QFETCH(int, value);
+    QFETCH(QRect, expected);
+    QFETCH(QRect, pictureGeometry);
+    QFETCH(QRect, areaRect);
+    WorkareaSettingDlg dialog(nullptr);
+    QCOMPARE(dialog.size(), QSize(611, 492));
+    dialog.SetWorkAreaInfo(nullptr, kAreaTablet, start, kAreaTabletPicture, picture, 0);
+    WorkAreaSettingWidget* editor = dialog.editor();
+    QCOMPARE(editor->pictureGeometry(), pictureGeometry);
+    QCOMPARE(editor->areaRect(), areaRect);
+    QCOMPARE(editor->rubber()->geometry(), areaRect);
+    const AreaSpinBoxes& spins = editor->spinBoxes();
+    QCOMPARE(QPoint(spins.x->minimum(), spins.x->maximum()), QPoint(0, 1000));
+    QCOMPARE(QPoint(spins.height->minimum(), spins.height->maximum()), QPoint(1, 625));
+    AreaSpin(spins, box)->setValue(value);
+    QCOMPARE(dialog.GetWorkRect(), expected);
+    QCOMPARE(editor->workAreaPreview(), MappingModel::WorkAreaPreview(expected, kAreaTablet, areaRect));
+}
+
+// The pen capture: SetAreaOk from another thread fills the spin boxes and the dialog stays
+// open; every way out ends a capture in progress (its first tap taken) with the mode off, the
+// label hidden and the device's signal no longer reaching the dialog.
+void DialogsTest::captureEndsOnEveryWayOut_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("result");
+    QTest::newRow("ok") << "ok" << int(QDialog::Accepted);
+    QTest::newRow("cancel") << "cancel" << int(QDialog::Rejected);
+    QTest::newRow("escape") << "escape" << int(QDialog::Rejected);
+    QTest::newRow("closed by PenTabletChange") << "close" << int(QDialog::Rejected);
+}
+
+void DialogsTest::captureEndsOnEveryWayOut()
+{
+    QFETCH(QString, way);
+    QFETCH(int, result);
+    LanguageFolder language;
+    language.Load("PreferMapping.TabeltHelpInfo1=Tap the upper-left corner\n");
+    CTablet tablet;
+    WorkareaSettingDlg dialog(nullptr);
+    dialog.SetWorkAreaInfo(&tablet, kAreaTablet, kAreaTablet, kAreaTabletPicture, kTabletPicture, 0);
+    QSignalSpy shown(&dialog, &WorkareaSettingDlg::ShowHelpText);
+    QSignalSpy hidden(&dialog, &WorkareaSettingDlg::HideHelpText);
+    bool answered = false;
+    const int got = RunModal(dialog, [&] {
+        QPushButton* setArea = dialog.editor()->setAreaButton();
+        QTest::mouseClick(setArea, Qt::LeftButton);
+        QCOMPARE(tablet.m_bSetAreaMode.load(), CTablet::SetAreaOn);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.at(0).at(0).toString(), QString("Tap the upper-left corner"));
+        std::thread([&tablet] { emit tablet.SetAreaOk(10, 20, 300, 200); }).join();
+        QTRY_COMPARE(dialog.GetWorkRect(), QRect(10, 20, 300, 200));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.capturing());
+
+        // A second capture, left after its first tap.
+        QTest::mouseClick(setArea, Qt::LeftButton);
+        QVERIFY(dialog.capturing());
+        tablet.m_bSetAreaMode.store(CTablet::SetAreaCornerTaken);
+        answered = true;
+        if (way == "ok")
+            QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        else if (way == "cancel")
+            QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+        else if (way == "escape")
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            dialog.close();
+    });
+    QVERIFY(answered);
+    QCOMPARE(got, result);
+    QCOMPARE(tablet.m_bSetAreaMode.load(), CTablet::SetAreaOff);
+    QVERIFY(!dialog.capturing());
+    QCOMPARE(hidden.count(), 1);
+    std::thread([&tablet] { emit tablet.SetAreaOk(1, 2, 3, 4); }).join();
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog.GetWorkRect(), QRect(10, 20, 300, 200));
+}
+
+// One 1920 x 1080 monitor with the area (0, 0, 960, 540): the outline's left edge at (60, 107).
+void DialogsTest::screenEditorGrab()
+{
+    const AreaScreens screens({QRect(0, 0, 1920, 1080)});
+    ScreenSettingDialog dialog(nullptr);
+    dialog.SetScreenInfo(screens.rects, screens.count, QRect(0, 0, 960, 540));
+    QCOMPARE(dialog.editor()->screenAreaPreview(), QRect(60, 40, 240, 135));
+    const QImage grab = dialog.editor()->grab().toImage();
+    QVERIFY2(NearColour(grab.pixelColor(60, 107), kAreaDialogOutline, 4), qPrintable(grab.pixelColor(60, 107).name()));
+    QVERIFY(!NearColour(grab.pixelColor(150, 107), kAreaDialogOutline, 40));
+    SaveDialogGrab(&dialog, QStringLiteral("screen-area-dialog"));
+
+    WorkareaSettingDlg work(nullptr);
+    work.SetWorkAreaInfo(nullptr, kAreaTablet, QRect(200, 100, 500, 300), kAreaTabletPicture, kTabletPicture, 0);
+    const QRect preview = work.editor()->workAreaPreview();
+    const QImage workGrab = work.editor()->grab().toImage();
+    QVERIFY(NearColour(workGrab.pixelColor(preview.left(), preview.center().y()), kAreaDialogOutline, 4));
+    SaveDialogGrab(&work, QStringLiteral("work-area-dialog"));
 }
 
 QTEST_MAIN(DialogsTest)

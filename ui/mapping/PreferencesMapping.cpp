@@ -6,6 +6,8 @@
 #include "records/SubDevice.h"
 #include "records/TabletRecords.h"
 #include "ui/language/LanguageText.h"
+#include "ui/mapping/ScreenSettingDialog.h"
+#include "ui/mapping/WorkareaSettingDlg.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -414,24 +416,30 @@ void PreferencesMapping::SaveBoundPreferences()
         m_pTablet->SavePreferenceConfig();
 }
 
-// The screen-area dialog (a portion of the desktop by spin boxes, a drag or two clicks) is not
-// part of the page yet: choosing "Portion" is as if it were cancelled. The dialog is to be made
-// with the page's parent widget as parent, given m_ScreenRects, m_nScreenCount and area,
-// closed by PenTabletChange, centred on its parent and run modally; accepted, its rectangle
-// goes back in area.
 bool PreferencesMapping::RunScreenAreaDialog(QRect& area)
 {
-    qInfo() << "mapping page: no screen-area dialog yet; the screen area stays" << area;
-    return false;
+    ScreenSettingDialog dialog(parentWidget());
+    dialog.SetScreenInfo(m_ScreenRects, m_nScreenCount, area);
+    connect(this, &PreferencesMapping::PenTabletChange, &dialog, &QWidget::close);
+    dialog.MoveToParentCenter();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    area = dialog.GetScreenRect();
+    return true;
 }
 
-// The work-area dialog likewise: "Define Portion" is as if cancelled. It is to be given the
-// device (m_pTablet, for the pen capture), m_TabletRect, area, m_PictureRect, m_strPicturePath
-// and m_nOrientation.
 bool PreferencesMapping::RunWorkAreaDialog(QRect& area)
 {
-    qInfo() << "mapping page: no work-area dialog yet; the work area stays" << area;
-    return false;
+    WorkareaSettingDlg dialog(parentWidget());
+    dialog.SetWorkAreaInfo(m_pTablet, m_TabletRect, area, m_PictureRect, m_strPicturePath, m_nOrientation);
+    connect(this, &PreferencesMapping::PenTabletChange, &dialog, &QWidget::close);
+    connect(&dialog, &WorkareaSettingDlg::ShowHelpText, this, &PreferencesMapping::ShowHelpText);
+    connect(&dialog, &WorkareaSettingDlg::HideHelpText, this, &PreferencesMapping::HideHelpText);
+    dialog.MoveToParentCenter();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    area = dialog.GetWorkRect();
+    return true;
 }
 
 void PreferencesMapping::paintEvent(QPaintEvent*)

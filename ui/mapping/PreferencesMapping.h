@@ -16,8 +16,10 @@
 // Binding saves nothing, except when a stored portion too small to show is replaced by all
 // displays.
 //
-// "Define Portion" and "Portion" run the work-area and screen-area dialogs through
-// RunWorkAreaDialog and RunScreenAreaDialog: their only seam to those dialogs.
+// "Define Portion" and "Portion" run the work-area and screen-area dialogs (WorkareaSettingDlg,
+// ScreenSettingDialog) modally, centred on the page's parent; PenTabletChange closes them.
+// The work-area dialog's help text for the pen capture goes out as ShowHelpText and
+// HideHelpText, which the window connects to its on-screen label.
 
 #include "ui/mapping/MappingModel.h"
 
@@ -87,6 +89,9 @@ public:
 
 signals:
     void PenTabletChange();
+    // The pen capture's help text for the on-screen label, shown until HideHelpText.
+    void ShowHelpText(QString text);
+    void HideHelpText();
 
 public slots:
     void on_comb_tablet_activated(int index);
