@@ -90,6 +90,7 @@ void MainWindow::WatchHotplug()
     platform::SystemNotifications::setListener(post);
     // Called with g_TabletsMutex held, right before the device frees the records.
     RecordHolders::SetHook([this](CTablet* tablet, RecordHolders::Freed freed) {
+        ForgetRadialRecords(tablet);
         for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {
             if (page->GetTablet() == tablet)
                 page->ForgetRecords();
