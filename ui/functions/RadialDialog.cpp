@@ -27,6 +27,8 @@ namespace {
 
 constexpr QSize kRadialDialogSize(400, 472);
 constexpr int kRadialMenuTypeOfSectors = 6;
+// The keystroke entry's function id (the same number as its group).
+constexpr int kRadialKeystrokeAction = FunctionGroup::Keystroke;
 constexpr int kCaptionPointSize = 18;
 constexpr Qt::WindowFlags kRadialWindowFlags =
     Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
@@ -146,7 +148,7 @@ QString RadialDialog::GetItemCaption(const KEYFUNDATA& item)
     KeyMenuListView menu(nullptr);
     menu.InitMenu(kRadialMenuTypeOfSectors);
     QString caption = menu.GetActionText(item.Actid);
-    if (item.Actid != ActionCode::Keystroke || !RadialTextReadable(item))
+    if (item.Actid != kRadialKeystrokeAction || !RadialTextReadable(item))
         return caption;
     const QString text = RecordText(item.text);
     if (text.isEmpty())

@@ -26,7 +26,7 @@ using namespace AppTest;
 
 namespace {
 
-const QByteArray kRadialTexts = "Actions.2=Keystroke\nActions.512=Undo\nActions.406=Radial Menu\n";
+const QByteArray kRadialTexts = "Actions.2=Keystroke\nActions.515=Undo\nActions.406=Radial Menu\n";
 
 void sendMouse(QWidget* widget, QEvent::Type type, const QPointF& at)
 {
@@ -46,8 +46,8 @@ std::unique_ptr<DEVICEXMLDATA> keystrokeSectors()
     auto root = std::make_unique<DEVICEXMLDATA>();
     for (int k = 0; k < 8; ++k) {
         KEYFUNDATA& func = root->RadialCurrent.Set[0].Item[k].func;
-        func.id = 1;
-        func.Actid = qint16(ActionCode::Keystroke);
+        func.id = FunctionGroup::Keystroke;
+        func.Actid = FunctionGroup::Keystroke;
         SetRecordText(func.text, QStringLiteral("2|Key %1|A|65:30").arg(k));
     }
     return root;
@@ -176,16 +176,16 @@ void RadialMenuTest::captions_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("caption");
     QTest::newRow("built-in function") << int(ActionCode::Undo) << QByteArray() << QStringLiteral("Undo");
-    QTest::newRow("keystroke with a name") << int(ActionCode::Keystroke) << QByteArray("2|Copy|Ctrl+C|162:29+67:46")
+    QTest::newRow("keystroke with a name") << int(FunctionGroup::Keystroke) << QByteArray("2|Copy|Ctrl+C|162:29+67:46")
                                            << QStringLiteral("Copy");
-    QTest::newRow("keystroke, 18 characters of keys") << int(ActionCode::Keystroke)
+    QTest::newRow("keystroke, 18 characters of keys") << int(FunctionGroup::Keystroke)
                                                       << QByteArray("2||Ctrl+Shift+Alt+F|1:2") << QStringLiteral("Ctrl+Shift+Alt+");
-    QTest::newRow("keystroke, 16 characters of keys") << int(ActionCode::Keystroke)
+    QTest::newRow("keystroke, 16 characters of keys") << int(FunctionGroup::Keystroke)
                                                       << QByteArray("2||Ctrl+Shift+F12|1:2") << QStringLiteral("Ctrl+Shift+F12");
-    QTest::newRow("keystroke, exactly 15 characters") << int(ActionCode::Keystroke)
+    QTest::newRow("keystroke, exactly 15 characters") << int(FunctionGroup::Keystroke)
                                                       << QByteArray("2||Ctrl+Alt+Home|1:2") << QStringLiteral("Ctrl+Alt+Home");
-    QTest::newRow("keystroke without parts") << int(ActionCode::Keystroke) << QByteArray("2") << QString();
-    QTest::newRow("keystroke without a string") << int(ActionCode::Keystroke) << QByteArray()
+    QTest::newRow("keystroke without parts") << int(FunctionGroup::Keystroke) << QByteArray("2") << QString();
+    QTest::newRow("keystroke without a string") << int(FunctionGroup::Keystroke) << QByteArray()
                                                 << QStringLiteral("Keystroke");
     QTest::newRow("function the menu lacks") << 9999 << QByteArray() << QString();
 }
