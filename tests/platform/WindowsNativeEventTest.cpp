@@ -3,6 +3,7 @@
 // (under Wine).
 
 #include "platform/NativeEvent.h"
+#include "platform/WindowSystem.h"
 #include "tests/platform/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,30 @@ TEST(WindowsNativeEvent, CopyDataFromAnotherProcessKeepsToItsDeclaredSize)
     EXPECT_EQ(copyData[1].copyDataId, 7u);
     EXPECT_EQ(copyData[1].bytes, bytesOf(kUnterminated, kUnterminatedSize));
     EXPECT_EQ(copyData[1].copyDataText(), "ABCDE");
+}
+
+// The radial menu's pop-up: the extended style that keeps it from taking the focus is set on
+// the window itself and reads back; the other extended bits stay.
+TEST(WindowsNativeEvent, NoActivateStyleIsSetOnTheWindow)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = testWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kWindowClass;
+    ASSERT_TRUE(RegisterClassW(&windowClass) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"Radial", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr) << GetLastError();
+    const platform::WindowHandle handle = reinterpret_cast<std::uintptr_t>(window);
+    ASSERT_FALSE(platform::WindowSystem::isSimulated());
+    EXPECT_FALSE(platform::WindowSystem::hasNoActivateStyle(handle));
+    EXPECT_TRUE(platform::WindowSystem::addNoActivateStyle(handle));
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    EXPECT_NE(style & WS_EX_NOACTIVATE, 0);
+    EXPECT_NE(style & WS_EX_TOOLWINDOW, 0);
+    EXPECT_TRUE(platform::WindowSystem::hasNoActivateStyle(handle));
+    DestroyWindow(window);
+    EXPECT_FALSE(platform::WindowSystem::addNoActivateStyle(0));
 }
 
 TEST(WindowsNativeEvent, DeviceBroadcastsGiveClassAndPathWithinTheirSize)
