@@ -34,6 +34,7 @@
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "ui/pen/PentabletWidget.h"
 #include "ui/functions/RadialDialog.h"
+#include "ui/widgets/FixLengTextLabel.h"
 #include "ui/remote/NumberCombox.h"
 #include "ui/remote/RemoteWidget.h"
 

@@ -26,7 +26,7 @@ using namespace AppTest;
 
 namespace {
 
-const QByteArray kRadialTexts = "Actions.2=Keystroke\nActions.515=Undo\nActions.406=Radial Menu\n";
+const QByteArray kRadialTexts = "Actions.2=Keystroke\nActions.512=Zoom Out\nActions.515=Undo\nActions.406=Radial Menu\n";
 
 void sendMouse(QWidget* widget, QEvent::Type type, const QPointF& at)
 {
@@ -175,7 +175,8 @@ void RadialMenuTest::captions_data()
     QTest::addColumn<int>("actid");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("built-in function") << int(ActionCode::Undo) << QByteArray() << QStringLiteral("Undo");
+    QTest::newRow("built-in function") << 512 << QByteArray() << QStringLiteral("Zoom Out");
+    QTest::newRow("function the radial menu does not offer") << int(ActionCode::Undo) << QByteArray() << QString();
     QTest::newRow("keystroke with a name") << int(FunctionGroup::Keystroke) << QByteArray("2|Copy|Ctrl+C|162:29+67:46")
                                            << QStringLiteral("Copy");
     QTest::newRow("keystroke, 18 characters of keys") << int(FunctionGroup::Keystroke)
