@@ -54,33 +54,33 @@ int RadialWidget::HitTest(const QPointF& position) const
     return SectorAt(position.x() - m_Radius, position.y() - m_Radius);
 }
 
-void RadialWidget::mouseMoveEvent(QMouseEvent* event)
+bool RadialWidget::TakeSector(const QPointF& position, int state)
 {
-    const int sector = HitTest(event->position());
+    const int sector = HitTest(position);
     if (sector == kNoSector) {
         m_State = Idle;
         m_LastSector = kNoSector;
         update();
-        return;
+        return false;
     }
-    m_State = Hover;
+    m_State = state;
     m_CurrentSector = qint16(sector);
-    if (sector != m_LastSector)
+    return true;
+}
+
+void RadialWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!TakeSector(event->position(), Hover))
+        return;
+    if (m_CurrentSector != m_LastSector)
         update();
-    m_LastSector = sector;
+    m_LastSector = m_CurrentSector;
 }
 
 void RadialWidget::mousePressEvent(QMouseEvent* event)
 {
-    const int sector = HitTest(event->position());
-    if (sector == kNoSector) {
-        m_State = Idle;
-        m_LastSector = kNoSector;
-        update();
+    if (!TakeSector(event->position(), Pressed))
         return;
-    }
-    m_State = Pressed;
-    m_CurrentSector = qint16(sector);
     update();
     emit ItemClicked(m_CurrentSector);
 }

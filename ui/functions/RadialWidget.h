@@ -47,6 +47,9 @@ private:
     void DrawSector(QPainter& painter, double radius, int startAngle, int span, QColor color);
     // The sector under a point in widget coordinates; kNoSector inside the dead zone.
     int HitTest(const QPointF& position) const;
+    // The sector under position becomes the current one in state; in the dead zone nothing
+    // is current (state Idle, repainted) and the answer is false.
+    bool TakeSector(const QPointF& position, int state);
 
     double m_Radius;
     qint16 m_CurrentSector = 0;
