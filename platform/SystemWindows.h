@@ -2,6 +2,8 @@
 
 #include "platform/WindowSystem.h"
 
+#include <optional>
+
 namespace platform {
 
 // The operating system's side of WindowSystem. Implemented per system
@@ -20,6 +22,10 @@ public:
     static bool sendCopyData(WindowHandle window, std::uint64_t id, const void* data, std::uint32_t size);
     static bool sendMessageTimeout(WindowHandle window, std::uint32_t message, std::uint64_t wParam,
                                    std::int64_t lParam, std::uint32_t timeoutMs);
+    // False where the system has no such style (the host).
+    static bool addNoActivateStyle(WindowHandle window);
+    // The style as the window has it; no value where the system keeps none (the host).
+    static std::optional<bool> hasNoActivateStyle(WindowHandle window);
 };
 
 } // namespace platform

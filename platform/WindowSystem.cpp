@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace platform {
@@ -32,6 +33,7 @@ struct Desktop {
     std::vector<PostedMessage> posted;
     std::vector<SentCopyData> sent;
     std::vector<PostedMessage> sentMessages;
+    std::set<WindowHandle> noActivate;
 };
 
 Desktop& desktop()
@@ -178,6 +180,7 @@ void WindowSystem::clearForTesting()
     d.posted.clear();
     d.sent.clear();
     d.sentMessages.clear();
+    d.noActivate.clear();
 }
 
 WindowHandle WindowSystem::findWindow(std::string_view className, std::string_view title)
@@ -281,6 +284,34 @@ std::vector<PostedMessage> WindowSystem::sentMessages()
     Desktop& d = desktop();
     std::lock_guard lock(d.mutex);
     return d.sentMessages;
+}
+
+bool WindowSystem::addNoActivateStyle(WindowHandle window)
+{
+    if (window == 0)
+        return false;
+    {
+        Desktop& d = desktop();
+        std::lock_guard lock(d.mutex);
+        if (d.noActivate.size() < kRecordLimit)
+            d.noActivate.insert(window);
+    }
+    if (!isSimulated())
+        SystemWindows::addNoActivateStyle(window);
+    return true;
+}
+
+bool WindowSystem::hasNoActivateStyle(WindowHandle window)
+{
+    if (window == 0)
+        return false;
+    if (!isSimulated()) {
+        if (const std::optional<bool> style = SystemWindows::hasNoActivateStyle(window))
+            return *style;
+    }
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    return d.noActivate.count(window) != 0;
 }
 
 } // namespace platform

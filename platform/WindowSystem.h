@@ -100,6 +100,15 @@ public:
                                    std::int64_t lParam, std::uint32_t timeoutMs);
     static void setWindowHungForTesting(WindowHandle window, bool hung);
     static std::vector<PostedMessage> sentMessages();
+
+    // ---- Pop-ups that never take the focus (the radial menu) ----
+    // Adds WS_EX_NOACTIVATE to the window's extended style (Windows: SetWindowLongPtrW with
+    // GWL_EXSTYLE), so that showing or clicking it leaves the focus where it was. Elsewhere
+    // the toolkit's own flags do that and the call is only recorded. False for no window.
+    static bool addNoActivateStyle(WindowHandle window);
+    // Whether the window has that style: read back from the window on Windows, else whether
+    // addNoActivateStyle was called for it.
+    static bool hasNoActivateStyle(WindowHandle window);
 };
 
 } // namespace platform

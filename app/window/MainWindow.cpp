@@ -24,6 +24,7 @@
 #include "records/RemoteRecords.h"
 #include "settings/CXmlConfig.h"
 #include "settings/StartupConfig.h"
+#include "ui/functions/RadialDialog.h"
 #include "ui/remote/NumberCombox.h"
 
 #include <QApplication>
@@ -99,6 +100,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         connect(radial[i], &NumberCombox::NumberComboxChange, this, &MainWindow::OnRadialNumberComboxChange);
         connect(this, &MainWindow::PenTabletChange, radial[i], &NumberCombox::OnHideDialog);
     }
+    // The choosers follow the current device.
+    connect(this, &MainWindow::PenTabletChange, this, &MainWindow::ShowRadialSectors);
     connect(ui->pushButton_editApp_LargePen, &QPushButton::clicked, this, &MainWindow::onEditApplicationButtonClicked);
     connect(ui->pushButton_editApp_ThinPen, &QPushButton::clicked, this, &MainWindow::onEditApplicationButtonClicked);
     InitLeftList();
@@ -138,6 +141,8 @@ MainWindow::~MainWindow()
     // The precision overlay is a window of its own: it goes with this one.
     delete std::exchange(m_pJingXiMode, nullptr);
     delete std::exchange(m_pDriverDownload, nullptr);
+    // And the radial menu's pop-up.
+    delete std::exchange(m_pRadialDialog, nullptr);
     // So are the display-switch overlays (also when already closed and waiting to be deleted).
     delete m_pScreenSelectArea.data();
     delete m_pWorkAreaWidget.data();
@@ -255,7 +260,6 @@ bool MainWindow::HasScreenAreaMapping() const
 }
 
 // The roles of later pages; empty until they come.
-void MainWindow::OnRadialNumberComboxChange(int, short, short, QString) {}
 void MainWindow::onEditApplicationButtonClicked() {}
 void MainWindow::onSelectpreferenceItem(int, int) {}
 void MainWindow::on_VegaBrightQSliderValueChanged(int) {}

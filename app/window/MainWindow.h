@@ -49,6 +49,7 @@ class JingXiMode;
 class NumberCombox;
 class PenDataRoute;
 class PentabletWidget;
+class RadialDialog;
 class RemoteWidget;
 class WireHPMessage;
 class QButtonGroup;
@@ -229,7 +230,6 @@ public slots:
     void On_DisplayChange();
 
     // Later roles (still empty).
-    void OnRadialNumberComboxChange(int number, short functionId, short actionId, QString functionText);
     void onEditApplicationButtonClicked();
     void onSelectpreferenceItem(int index, int tabletId);
     void on_VegaBrightQSliderValueChanged(int value);
@@ -418,6 +418,32 @@ public:
     // Turns the pen display by 180 degrees from its recorded rotation (record 0 of
     // g_DisplayTable), on the adapter whose first monitor is the pen display.
     void RotatePenDisplay();
+    // --- the radial menu (MainWindowRadial.cpp) ---
+    // Message 406: the pop-up (made once, kept for the run) with the current device's sectors,
+    // centred on the cursor. Nothing without a current device.
+    void ShowRadialDialog();
+    // The current device's first radial set takes the default sectors (lock bytes kept), saved
+    // once; the choosers and an open pop-up show them.
+    void RestoreRadialDefaults();
+    // The eight choosers show the current device's first radial set.
+    void ShowRadialSectors();
+    // The radial pop-up, once action 406 made it; else null.
+    RadialDialog* radialDialog() const { return m_pRadialDialog; }
+public slots:
+    // Chooser number changed: sector number - 1 of the current set takes the function (action
+    // 10: the default set's), saved; too long a function string is refused.
+    void OnRadialNumberComboxChange(int number, short functionId, short actionId, QString functionText);
+    // The pop-up's settings button: nothing to show.
+    void onShowRadialPage();
+private slots:
+    void on_RadialPicRestoreBtn_clicked();
+    void on_RadialPicSaveBtn_clicked();
+private:
+    // The records of tablet are about to be freed (record-holders hook, g_TabletsMutex held):
+    // a pop-up showing them closes and forgets them.
+    void ForgetRadialRecords(CTablet* tablet);
+    RadialDialog* m_pRadialDialog = nullptr;
+public:
     // The settings menu's "restore every default": asks first (ApplyToAllAPP), then restores
     // the remote pages, the pen pages and the current device's radial menu, each saved.
     void ResetAllToDefault();
@@ -443,7 +469,6 @@ private:
     // Message 590: the pen display turns when its low-lag mode and rotation disagree.
     void OnLowLagReply(int slot, int value);
     // Later roles (still empty).
-    void ShowRadialDialog();
     void ApplyColorMode(CTablet* tablet, int mode, bool sendToDevice);
     void UpdatePentabletSleepTimeForUI(int minutes);
     void SetLogLagModeChecked(bool checked, int slot);

@@ -150,6 +150,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The radial tab shows the sectors of the device current when it is shown.
+    if (event->type() == QEvent::Show && ui && watched == ui->tab_RadialMenu)
+        ShowRadialSectors();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -147,6 +147,8 @@ void MainWindow::RemoveTabletObject(int slot)
         }
         DeviceNameOfTablet(tablet);
         TabletSlots::store(slot, nullptr);
+        // Whatever records are left go with the device.
+        ForgetRadialRecords(tablet);
     }
     // The destructor closes the device (joins its reader, which may wait for the lock).
     delete tablet;

@@ -93,6 +93,7 @@ void MainWindow::WatchHotplug()
         // The pen pages' set is always one of the current device's.
         if (tablet == m_pCurTablet)
             m_pCurAppConfig = nullptr;
+        ForgetRadialRecords(tablet);
         for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {
             if (page->GetTablet() == tablet)
                 page->ForgetRecords();

@@ -211,4 +211,15 @@ bool SystemWindows::sendMessageTimeout(WindowHandle /*window*/, std::uint32_t /*
     return false;
 }
 
+// X has no such style: the toolkit's window flags keep the focus where it is.
+bool SystemWindows::addNoActivateStyle(WindowHandle /*window*/)
+{
+    return false;
+}
+
+std::optional<bool> SystemWindows::hasNoActivateStyle(WindowHandle /*window*/)
+{
+    return std::nullopt;
+}
+
 } // namespace platform

@@ -115,4 +115,21 @@ bool SystemWindows::sendMessageTimeout(WindowHandle window, std::uint32_t messag
                                SMTO_ABORTIFHUNG, timeoutMs, &answer) != 0;
 }
 
+bool SystemWindows::addNoActivateStyle(WindowHandle window)
+{
+    if (window == 0 || !IsWindow(toHwnd(window)))
+        return false;
+    const LONG_PTR style = GetWindowLongPtrW(toHwnd(window), GWL_EXSTYLE);
+    SetLastError(0);
+    const LONG_PTR previous = SetWindowLongPtrW(toHwnd(window), GWL_EXSTYLE, style | WS_EX_NOACTIVATE);
+    return previous != 0 || GetLastError() == 0;
+}
+
+std::optional<bool> SystemWindows::hasNoActivateStyle(WindowHandle window)
+{
+    if (window == 0 || !IsWindow(toHwnd(window)))
+        return false;
+    return (GetWindowLongPtrW(toHwnd(window), GWL_EXSTYLE) & WS_EX_NOACTIVATE) != 0;
+}
+
 } // namespace platform

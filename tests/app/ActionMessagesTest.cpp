@@ -26,12 +26,15 @@
 #include "engine/devices/SettingsStoreCalls.h"
 #include "platform/Clock.h"
 #include "platform/DisplayDevices.h"
+#include "platform/NativeEvent.h"
 #include "records/RecordText.h"
 #include "settings/CGlobalData.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/app/WindowDevices.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "ui/pen/PentabletWidget.h"
+#include "ui/functions/RadialDialog.h"
+#include "ui/widgets/FixLengTextLabel.h"
 #include "ui/remote/NumberCombox.h"
 #include "ui/remote/RemoteWidget.h"
 
@@ -200,6 +203,10 @@ private slots:
     void resetAllToDefaultInConfigXml_data();
     void resetAllToDefaultInConfigXml();
     void applicationSettingsSurviveARestart();
+    void radialPopUpFollowsItsDevice();
+    void radialChooserChanges_data();
+    void radialChooserChanges();
+    void radialRestoreKeepsLocksAndSavesOnce();
 
 private:
     const AppTestEnvironment& m_Env;
@@ -896,6 +903,165 @@ void ActionMessagesTest::applicationSettingsSurviveARestart()
     QCOMPARE(CGlobalData::g_Applist, (QStringList{kRegisteredApps[0].path, kRegisteredApps[1].path}));
     std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
     QCOMPARE(Data(tablet)->appConfigs.size(), 2);
+}
+
+// Action 406: nothing without a current device; with one, the pop-up (one for the run, a
+// window of its own that does not take the focus) centred on the cursor each time, also after
+// a drag. Unplugging the device closes it and drops its records; a later 406 opens nothing.
+void ActionMessagesTest::radialPopUpFollowsItsDevice()
+{
+    MainWindow window;
+    window.ReceivActionMsg(0, ActionCode::RadialMenu, 0);
+    QVERIFY(!window.radialDialog());
+
+    const QString path = QStringLiteral("\\\\?\\hid#vid_3b9e&pid_0061#radial");
+    CTablet* tablet = PutTablet(window, 0, kPenTablet, path);
+    Arrive(tablet, kPenTablet, 0xc1);
+    QCOMPARE(window.currentTablet(), tablet);
+    DEVICEXMLDATA* root = tablet->m_pXmlData;
+    SetRecordText(root->RadialCurrent.Set[0].Item[0].func.text, QStringLiteral("2|Sector one|A|65:30"));
+    root->RadialCurrent.Set[0].Item[0].func.Actid = qint16(FunctionGroup::Keystroke);
+
+    RadialDialog::SetCursorPosForTesting(QPoint(500, 500));
+    window.ReceivActionMsg(0, ActionCode::RadialMenu, 0);
+    RadialDialog* popUp = window.radialDialog();
+    QVERIFY(popUp);
+    QVERIFY(popUp->isVisible());
+    QVERIFY(popUp->isWindow());
+    QVERIFY(!popUp->parentWidget());
+    QVERIFY(popUp->testAttribute(Qt::WA_ShowWithoutActivating));
+    QVERIFY(popUp->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QCOMPARE(popUp->RadialData(), root);
+    QCOMPARE(popUp->geometry().center(), QPoint(500, 500) - QPoint(1, 1)); // integer halves
+    QCOMPARE(popUp->GetForm().Item[0]->GetFullText(), QStringLiteral("Sector one"));
+
+    // Dragged away and closed, the next 406 brings the same pop-up back at the cursor.
+    popUp->move(10, 10);
+    popUp->close();
+    RadialDialog::SetCursorPosForTesting(QPoint(800, 300));
+    window.ReceivActionMsg(0, ActionCode::RadialMenu, 0);
+    QCOMPARE(window.radialDialog(), popUp);
+    QVERIFY(popUp->isVisible());
+    QCOMPARE(popUp->pos(), QPoint(800 - 200, 300 - 236));
+
+    window.OnDeviceRemoval(QString::fromLatin1(platform::kHidInterfaceClass.data(),
+                                               qsizetype(platform::kHidInterfaceClass.size())),
+                           path);
+    QVERIFY(!InSlot(0));
+    QVERIFY(!window.currentTablet());
+    QVERIFY(!popUp->isVisible());
+    QVERIFY(!popUp->RadialData());
+    window.ReceivActionMsg(0, ActionCode::RadialMenu, 0);
+    QVERIFY(!popUp->isVisible());
+    RadialDialog::SetCursorPosForTesting(std::nullopt);
+}
+
+void ActionMessagesTest::radialChooserChanges_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("actionId");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("a built-in function") << 1 << int(ActionCode::Undo) << QString() << true;
+    QTest::newRow("a keystroke") << 8 << int(FunctionGroup::Keystroke) << QStringLiteral("2|Paste|Ctrl+V|162:29+86:47")
+                                 << true;
+    QTest::newRow("the restore entry on chooser 3") << 3 << 10 << QStringLiteral("ignored") << true;
+    QTest::newRow("a function string that does not fit")
+        << 2 << int(FunctionGroup::Keystroke) << QStringLiteral("2|Long|A|") + QString(2560, QLatin1Char('1')) << false;
+    QTest::newRow("no such chooser") << 9 << int(ActionCode::Undo) << QString() << false;
+}
+
+// A chooser's change: the sector of the current set takes the function (the restore entry:
+// the default set's), config.xml is written once and the open pop-up shows the new caption;
+// a refused change writes nothing and keeps the old function.
+void ActionMessagesTest::radialChooserChanges()
+{
+    QFETCH(int, number);
+    QFETCH(int, actionId);
+    QFETCH(QString, text);
+    QFETCH(bool, changed);
+    CountingStore store;
+    SettingsStoreCalls::setForTesting(&store);
+
+    MainWindow window;
+    CTablet* tablet = PutTablet(window, 0, kPenTablet);
+    Arrive(tablet, kPenTablet, 0xd1);
+    DEVICEXMLDATA* root = tablet->m_pXmlData;
+    for (int k = 0; k < 8; ++k) {
+        root->RadialDefault.Item[k].func.id = 1;
+        root->RadialDefault.Item[k].func.Actid = qint16(500 + k);
+        SetRecordText(root->RadialDefault.Item[k].func.text, QStringLiteral("default %1").arg(k));
+        root->RadialCurrent.Set[0].Item[k].func.id = 1;
+        root->RadialCurrent.Set[0].Item[k].func.Actid = qint16(ActionCode::RadialMenu);
+    }
+    window.ShowRadialSectors();
+    window.ReceivActionMsg(0, ActionCode::RadialMenu, 0);
+    QVERIFY(window.radialDialog());
+    const QString configFile = g_pXmlConfig->ConfigFile();
+    const QByteArray before = ReadAll(configFile);
+
+    window.OnRadialNumberComboxChange(number, 1, short(actionId), text);
+
+    if (!changed) {
+        QCOMPARE(store.radialSaves, 0);
+        QVERIFY(ReadAll(configFile) == before);
+        for (int k = 0; k < 8; ++k)
+            QCOMPARE(root->RadialCurrent.Set[0].Item[k].func.Actid, qint16(ActionCode::RadialMenu));
+        return;
+    }
+    const KEYFUNDATA& func = root->RadialCurrent.Set[0].Item[number - 1].func;
+    const bool restored = actionId == 10;
+    QCOMPARE(func.Actid, qint16(restored ? 500 + number - 1 : actionId));
+    QCOMPARE(RecordText(func.text), restored ? QStringLiteral("default %1").arg(number - 1) : text);
+    QCOMPARE(store.radialSaves, 1);
+    QVERIFY(ReadAll(configFile) != before);
+    const NumberCombox* combos[8] = {window.form()->RadialCMB1, window.form()->RadialCMB2, window.form()->RadialCMB3,
+                                     window.form()->RadialCMB4, window.form()->RadialCMB5, window.form()->RadialCMB6,
+                                     window.form()->RadialCMB7, window.form()->RadialCMB8};
+    QCOMPARE(combos[number - 1]->GetAction(), int(func.Actid));
+    QCOMPARE(window.radialDialog()->GetForm().Item[size_t(number - 1)]->GetFullText(),
+             RadialDialog::GetItemCaption(func));
+    // Read back from config.xml.
+    DEVICEXMLDATA reloaded;
+    SetTabletData(reloaded, std::make_unique<TABLETXMLDATA>());
+    QVERIFY(g_pXmlConfig->LoadDeviceConfig(&reloaded, tablet->m_SubDevices.first()) != 0);
+    QCOMPARE(reloaded.RadialCurrent.Set[0].Item[number - 1].func.Actid, func.Actid);
+    QCOMPARE(RecordText(reloaded.RadialCurrent.Set[0].Item[number - 1].func.text), RecordText(func.text));
+}
+
+// The tab's restore: after the confirmation the eight sectors take the defaults, the lock bytes
+// stay, config.xml is written once and the choosers show the defaults.
+void ActionMessagesTest::radialRestoreKeepsLocksAndSavesOnce()
+{
+    MainWindow window;
+    CTablet* tablet = PutTablet(window, 0, kPenTablet);
+    Arrive(tablet, kPenTablet, 0xd2);
+    DEVICEXMLDATA* root = tablet->m_pXmlData;
+    for (int k = 0; k < 8; ++k) {
+        root->RadialDefault.Item[k].func.Actid = qint16(ActionCode::Undo);
+        root->RadialDefault.Item[k].lock = 0;
+        root->RadialCurrent.Set[0].Item[k].lock = quint8(k % 2);
+    }
+    root->RadialCurrent.Set[0].lock = 1;
+    m_Store.calls.clear();
+    AnswerConfirmation(window, Answer::Ok);
+    QMetaObject::invokeMethod(window.form()->RadialPicRestoreBtn, "click");
+    QCOMPARE(m_Store.calls.filter(QStringLiteral("radial")).size(), 1);
+    QCOMPARE(tablet->m_bSaveLock, quint8(0));
+    QCOMPARE(root->RadialCurrent.Set[0].lock, quint8(1));
+    for (int k = 0; k < 8; ++k) {
+        QCOMPARE(root->RadialCurrent.Set[0].Item[k].func.Actid, qint16(ActionCode::Undo));
+        QCOMPARE(root->RadialCurrent.Set[0].Item[k].lock, quint8(k % 2));
+    }
+    QCOMPARE(window.form()->RadialCMB5->GetAction(), int(ActionCode::Undo));
+
+    // Declined: nothing is written.
+    m_Store.calls.clear();
+    root->RadialCurrent.Set[0].Item[0].func.Actid = 1;
+    AnswerConfirmation(window, Answer::Cancel);
+    QMetaObject::invokeMethod(window.form()->RadialPicRestoreBtn, "click");
+    QVERIFY(m_Store.calls.isEmpty());
+    QCOMPARE(root->RadialCurrent.Set[0].Item[0].func.Actid, qint16(1));
 }
 
 int main(int argc, char** argv)

@@ -159,6 +159,19 @@ TEST_F(OutputPlatformTest, SimulatedDesktopFindsWindowsByClassAndTitleAndRecords
     EXPECT_EQ(WindowSystem::findWindow("Qt680QWindowIcon", "StyloraUIService"), 0u);
 }
 
+// The simulated desktop records which windows were kept from taking the focus.
+TEST_F(OutputPlatformTest, SimulatedDesktopRecordsTheNoActivateStyle)
+{
+    EXPECT_FALSE(WindowSystem::hasNoActivateStyle(0x20));
+    EXPECT_TRUE(WindowSystem::addNoActivateStyle(0x20));
+    EXPECT_TRUE(WindowSystem::hasNoActivateStyle(0x20));
+    EXPECT_FALSE(WindowSystem::hasNoActivateStyle(0x21));
+    EXPECT_FALSE(WindowSystem::addNoActivateStyle(0));
+    EXPECT_FALSE(WindowSystem::hasNoActivateStyle(0));
+    WindowSystem::clearForTesting();
+    EXPECT_FALSE(WindowSystem::hasNoActivateStyle(0x20));
+}
+
 TEST_F(OutputPlatformTest, SimulatedDeviceFileWritesToItsSink)
 {
     std::vector<std::uint8_t> written;

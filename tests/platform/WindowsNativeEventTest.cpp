@@ -3,6 +3,7 @@
 // (under Wine).
 
 #include "platform/NativeEvent.h"
+#include "platform/WindowSystem.h"
 #include "tests/platform/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -89,19 +90,25 @@ bool translateMessage(UINT message, WPARAM wParam, LPARAM lParam, NativeEvent& e
 const GUID kHid = {0x4D1E55B2, 0xF16F, 0x11CF, {0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
 const GUID kMonitor = {0xE6F07B5F, 0xEE97, 0x4A90, {0xB0, 0x76, 0x33, 0xF5, 0x7B, 0xF4, 0xEA, 0xA7}};
 
-} // namespace
-
-TEST(WindowsNativeEvent, CopyDataFromAnotherProcessKeepsToItsDeclaredSize)
+// A message-only window of the test's class: never shown, and it needs no display (Wine
+// without one refuses any other window). Null when it could not be made.
+HWND messageWindow(DWORD extendedStyle, const wchar_t* title)
 {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = testWindowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kWindowClass;
-    ASSERT_TRUE(RegisterClassW(&windowClass) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
-    // A message-only window: never shown, and it needs no display (Wine without one refuses
-    // any other window).
-    HWND window = CreateWindowExW(0, kWindowClass, L"Stylora", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+    if (!RegisterClassW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return nullptr;
+    return CreateWindowExW(extendedStyle, kWindowClass, title, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+} // namespace
+
+TEST(WindowsNativeEvent, CopyDataFromAnotherProcessKeepsToItsDeclaredSize)
+{
+    HWND window = messageWindow(0, L"Stylora");
     ASSERT_NE(window, nullptr) << GetLastError();
     ASSERT_FALSE(IsWindowVisible(window));
     g_Received.clear();
@@ -134,6 +141,24 @@ TEST(WindowsNativeEvent, CopyDataFromAnotherProcessKeepsToItsDeclaredSize)
     EXPECT_EQ(copyData[1].copyDataId, 7u);
     EXPECT_EQ(copyData[1].bytes, bytesOf(kUnterminated, kUnterminatedSize));
     EXPECT_EQ(copyData[1].copyDataText(), "ABCDE");
+}
+
+// The radial menu's pop-up: the extended style that keeps it from taking the focus is set on
+// the window itself and reads back; the other extended bits stay.
+TEST(WindowsNativeEvent, NoActivateStyleIsSetOnTheWindow)
+{
+    HWND window = messageWindow(WS_EX_TOOLWINDOW, L"Radial");
+    ASSERT_NE(window, nullptr) << GetLastError();
+    const platform::WindowHandle handle = reinterpret_cast<std::uintptr_t>(window);
+    ASSERT_FALSE(platform::WindowSystem::isSimulated());
+    EXPECT_FALSE(platform::WindowSystem::hasNoActivateStyle(handle));
+    EXPECT_TRUE(platform::WindowSystem::addNoActivateStyle(handle));
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    EXPECT_NE(style & WS_EX_NOACTIVATE, 0);
+    EXPECT_NE(style & WS_EX_TOOLWINDOW, 0);
+    EXPECT_TRUE(platform::WindowSystem::hasNoActivateStyle(handle));
+    DestroyWindow(window);
+    EXPECT_FALSE(platform::WindowSystem::addNoActivateStyle(0));
 }
 
 TEST(WindowsNativeEvent, DeviceBroadcastsGiveClassAndPathWithinTheirSize)
