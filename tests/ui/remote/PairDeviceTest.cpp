@@ -105,38 +105,51 @@ SeenQuestion seen(QDialog* dialog)
 }
 
 // Answers the questions in order: "ok", "cancel", "remove", "replace" (the change dialog's
-// buttons); a question beyond the list is rejected.
+// buttons); a question beyond the list is rejected. beforeAnswer runs first (a device
+// unplugged while the question is open). The answer runs from a timer of its own, so that a
+// question it opens in turn is seen by the poller.
 class PairAnswers {
 public:
     explicit PairAnswers(QStringList answers, std::function<void()> beforeAnswer = {})
         : m_Answers(std::move(answers))
+        , m_BeforeAnswer(std::move(beforeAnswer))
     {
-        m_Answerer.onDialog = [this, beforeAnswer](QDialog* dialog) {
+        m_Answerer.onDialog = [this](QDialog* dialog) {
             questions.append(seen(dialog));
             const QString answer = m_Answers.isEmpty() ? QStringLiteral("cancel") : m_Answers.takeFirst();
-            if (beforeAnswer)
-                beforeAnswer();
-            if (auto* change = qobject_cast<RemovePairDevice*>(dialog)) {
-                if (answer == QLatin1String("remove"))
-                    change->GetForm().button_remove->click();
-                else if (answer == QLatin1String("replace"))
-                    change->GetForm().button_replace->click();
-                else
-                    change->GetForm().button_cancel->click();
-            } else if (auto* confirm = qobject_cast<PairDeviceComfirDialog*>(dialog)) {
-                if (answer == QLatin1String("ok"))
-                    confirm->GetForm().ApplyAPP_ok->click();
-                else
-                    confirm->GetForm().ApplyAPP_cancel->click();
-            } else {
-                dialog->reject();
-            }
+            QPointer<QDialog> guard(dialog);
+            QTimer::singleShot(0, dialog, [this, guard, answer] {
+                if (guard)
+                    Answer(guard, answer);
+            });
         };
     }
     QList<SeenQuestion> questions;
 
 private:
+    void Answer(QDialog* dialog, const QString& answer)
+    {
+        if (m_BeforeAnswer)
+            m_BeforeAnswer();
+        if (auto* change = qobject_cast<RemovePairDevice*>(dialog)) {
+            if (answer == QLatin1String("remove"))
+                change->GetForm().button_remove->click();
+            else if (answer == QLatin1String("replace"))
+                change->GetForm().button_replace->click();
+            else
+                change->GetForm().button_cancel->click();
+        } else if (auto* confirm = qobject_cast<PairDeviceComfirDialog*>(dialog)) {
+            if (answer == QLatin1String("ok"))
+                confirm->GetForm().ApplyAPP_ok->click();
+            else
+                confirm->GetForm().ApplyAPP_cancel->click();
+        } else {
+            dialog->reject();
+        }
+    }
+
     QStringList m_Answers;
+    std::function<void()> m_BeforeAnswer;
     Answerer m_Answerer;
 };
 
@@ -208,8 +221,10 @@ void PairDeviceTest::init()
 
 void PairDeviceTest::cleanup()
 {
-    for (int slot = 0; slot < kTabletSlotCount; ++slot)
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
         unplug(slot);
+        m_Devices[slot].reset();
+    }
     SimulatedHidBus::instance().clear();
     SettingsStoreCalls::setForTesting(nullptr);
 }
@@ -237,8 +252,11 @@ CTablet* PairDeviceTest::openReceiver(int slot)
     return open(slot, kPairReceiverProduct, DeviceType::Receiver, kPairReceiverAddress);
 }
 
+// The device goes from the bus (it takes no more writes), then from its tablet slot.
 void PairDeviceTest::unplug(int slot)
 {
+    if (m_Devices[slot])
+        m_Devices[slot]->setRemoved(true);
     TabletSlots::store(slot, nullptr);
     m_Tablets[slot].reset();
 }
@@ -433,6 +451,7 @@ void PairDeviceTest::pairingThatDoesNotHappen()
     QFETCH(QString, fault);
     QFETCH(int, tabletWrites);
 
+    m_Receiver.setSlot(2, 33, kPairSecondRemoteAddress); // answers the list request at once
     QVERIFY(open(0, kPairTabletProduct, 16, kPairTabletAddress));
     QVERIFY(openReceiver(1));
     PairDevice dialog(nullptr);
@@ -465,7 +484,6 @@ void PairDeviceTest::pairingThatDoesNotHappen()
     QVERIFY(!m_Receiver.slot(1).paired);
     QCOMPARE(f.stackedWidget->currentIndex(), int(PairDevice::SlotsPage));
     QCOMPARE(nameOf(*f.PairDevice1), QString());
-    QVERIFY(!f.UNPairDeviceBtn->isEnabled());
     if (fault == QLatin1String("replace tablet"))
         QVERIFY(m_Devices[0]->writtenReports().empty());
     if (fault == QLatin1String("unplug receiver"))
@@ -475,6 +493,7 @@ void PairDeviceTest::pairingThatDoesNotHappen()
 
 void PairDeviceTest::receiverUnpluggedWhileListShows()
 {
+    m_Receiver.setSlot(1, 33, kPairSecondRemoteAddress);
     QVERIFY(open(0, kPairTabletProduct, 16, kPairTabletAddress));
     QVERIFY(openReceiver(3));
     PairDevice dialog(nullptr);
@@ -493,7 +512,8 @@ void PairDeviceTest::receiverUnpluggedWhileListShows()
     // Plugged in again: the slots are shown.
     QVERIFY(openReceiver(2));
     dialog.onDongleConnect(true, 2);
-    QCOMPARE(promptOf(*f.PairDevice1), QString("Empty"));
+    QCOMPARE(nameOf(*f.PairDevice1), QString("Key Pod"));
+    QCOMPARE(promptOf(*f.PairDevice2), QString("Empty"));
 }
 
 void PairDeviceTest::confirmationTexts_data()
@@ -545,6 +565,7 @@ void PairDeviceTest::confirmationTexts()
 void PairDeviceTest::listPageGrab()
 {
     AppTest::LoadCommonWidgetsStyle();
+    m_Receiver.setSlot(2, 33, kPairSecondRemoteAddress);
     QVERIFY(open(0, kPairTabletProduct, 16, kPairTabletAddress));
     QVERIFY(openReceiver(1));
     QVERIFY(open(2, kPairRemoteProduct, 32, kPairRemoteAddress));
