@@ -532,8 +532,8 @@ void PairDeviceTest::confirmationTexts_data()
         << QByteArray() << "change" << "Do you want to replace or remove \"Pen Tablet\" form connection slot 2 ?";
     // A translation that names the device first: the address's "#2" is not the kind's place.
     QTest::newRow("translated replace, device first")
-        << QByteArray("PenPresDialog.PairTips2=Put \"#1\" in place of \"#2\" in slot\n") << "replace"
-        << "Put \"Key Pod#2a0a1a2a3a4\" in place of \"Pen Tablet\" in slot 2?";
+        << QByteArray("PenPresDialog.PairTips2=Put #1 in place of #2 in slot\n") << "replace"
+        << "Put Key Pod#2a0a1a2a3a4 in place of Pen Tablet in slot 2?";
     QTest::newRow("translated remove, slot first")
         << QByteArray("RemoveDevice.Tips=Slot *#2: remove #1\n") << "remove" << "Slot 2: remove Pen Tablet?";
 }
@@ -573,8 +573,8 @@ void PairDeviceTest::listPageGrab()
     const auto& f = dialog.GetForm();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const QImage slots = dialog.grab().toImage();
-    AppTest::SaveGrab(slots, QStringLiteral("pairdevice_slots"));
+    const QImage slotsPage = dialog.grab().toImage();
+    AppTest::SaveGrab(slotsPage, QStringLiteral("pairdevice_slots"));
     emit f.PairDevice1->NumberComboxChange(1, 0, 0, NumberCombox::kPairDeviceMenu);
     QCOMPARE(dialog.GetModel()->rowCount(), 2);
     const QImage image = dialog.grab().toImage();
