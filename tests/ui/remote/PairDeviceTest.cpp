@@ -356,16 +356,21 @@ void PairDeviceTest::listForTheOtherSlot()
     QVERIFY(open(2, kPairRemoteProduct, 32, kPairRemoteAddress));
     QVERIFY(open(3, kPairDisplayProduct, DeviceType::Display24, kPairDisplayAddress));
     QVERIFY(open(4, kPairRemoteProduct, 33, kPairSecondRemoteAddress));
+    AppTest::LanguageFolder language;
+    language.Load("PairDevice.title=Pair Device\nPairDevice.Slot=Slot\nSettingMenu.5=Pairing\n");
     PairDevice dialog(nullptr);
     const auto& f = dialog.GetForm();
+    QCOMPARE(f.PairDeviceTitlelabel->text(), QString("Pairing"));
     QCOMPARE(detailOf(*f.PairDevice1), QString::fromLatin1(heldAddress.toHex()));
     QVERIFY(f.UNPairDeviceBtn->isEnabled());
 
     emit f.PairDevice2->NumberComboxChange(2, 0, 0, NumberCombox::kPairDeviceMenu);
     QCOMPARE(dialog.SelectedSlot(), 2);
+    QCOMPARE(f.PairDeviceTitlelabel->text(), QString("Pair Device - Slot 2"));
     QCOMPARE(rowsOf(dialog), rows);
     f.PairDeviceBackBtn->click();
     QCOMPARE(f.stackedWidget->currentIndex(), int(PairDevice::SlotsPage));
+    QCOMPARE(f.PairDeviceTitlelabel->text(), QString("Pairing"));
     QVERIFY(f.PairDeviceCloseBtn->isVisibleTo(&dialog));
 }
 
