@@ -385,7 +385,8 @@ void PairDeviceTest::occupiedSlot_data()
                                        << QStringList{ report("02b44001"), report("02b801") } << "Empty" << 2;
     QTest::newRow("remove, declined") << QStringList{ "remove", "cancel" } << QStringList{} << "Pen Tablet" << 2;
     QTest::newRow("change cancelled") << QStringList{ "cancel" } << QStringList{} << "Pen Tablet" << 1;
-    QTest::newRow("replace") << QStringList{ "replace" } << QStringList{} << "list" << 1;
+    // The second answer is for the pair question that follows on the list page.
+    QTest::newRow("replace") << QStringList{ "replace", "cancel" } << QStringList{} << "list" << 1;
 }
 
 // A slot that holds a device asks whether to replace or remove it; removing asks again and
@@ -421,10 +422,9 @@ void PairDeviceTest::occupiedSlot()
         QCOMPARE(f.stackedWidget->currentIndex(), int(PairDevice::DeviceListPage));
         QCOMPARE(rowsOf(dialog), QStringList{ "Key Pod#a0a1a2a3a4a5" });
         // Pairing into the held slot asks to replace what it holds.
-        PairAnswers pair({ "cancel" });
         emit f.PairDeviceListView->clicked(dialog.GetModel()->index(0, 0));
-        QCOMPARE(pair.questions.size(), 1);
-        QCOMPARE(pair.questions[0].text,
+        QCOMPARE(answerer.questions.size(), 2);
+        QCOMPARE(answerer.questions[1].text,
                  QString("Do you want to replace \"Pen Tablet\" with \"Key Pod#a0a1a2a3a4a5\" int Slot 1?"));
         QCOMPARE(f.stackedWidget->currentIndex(), int(PairDevice::DeviceListPage));
         return;
