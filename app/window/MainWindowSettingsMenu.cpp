@@ -5,6 +5,7 @@
 #include "ui/dialogs/ExportUserSettings.h"
 #include "app/window/form/Ui_MainWindow.h"
 #include "ui/widgets/SettingMenuList.h"
+#include "ui/remote/PairDevice.h"
 #include "ui/remote/RemoteWidget.h"
 
 #include <QDebug>
@@ -39,6 +40,13 @@ void MainWindow::SettingMenuSelectedAction(QString text, int id)
     case SettingMenuList::ResetAll:
         ResetAllToDefault();
         break;
+    case SettingMenuList::PairDevice: {
+        PairDevice dialog(this);
+        dialog.MoveToParentCenter();
+        connect(this, &MainWindow::DongleConnect, &dialog, &PairDevice::onDongleConnect);
+        dialog.exec();
+        break;
+    }
     default:
         break;
     }

@@ -480,6 +480,46 @@ const LanguageKeyText kRows[] = {
     { "RenameDia.Title2", "Remame Controller" },
     { "RenameDia.Name", "Name" },
 
+    // The pairing dialog of the wireless receiver, its confirmations and its change dialog.
+    // "PairDevice.title" and "PairDevice.Slot" make the list page's title ("Pair Device - Slot
+    // 1"); without "PairDevice.title" the title stays.
+    { "SettingMenu.5", "Pair Device" },
+    { "PairDevice.title", "Pair Device" },
+    { "PairDevice.Slot", "Slot" },
+    { "PairDevice.Receiver", "DONGLE" },
+    { "PairDevice.ConnectUsb", "DEVICES TO PAIR" },
+    { "PairDevice.Refresh", "Refresh Devices" },
+    { "Common.Close", "OK" },
+    { "PairDevice.EmptyPair", "Empty the pairing" },
+    { "PairDevice.tips1", "Connect device via USB cable" },
+    { "PairDevice.tips2", "Plug in dongle" },
+    { "PairDevice.tips3", "Plug in dongle" },
+    { "PairDevice.tips4", "Select the device to pair." },
+    { "PairDevice.tips5",
+      "If you don\u2019t see the device you wish to pair, make sure it\u2019s connected via USB cable and "
+      "click \u2018refresh devices\u2019." },
+    { "PairDevice.tipspage",
+      "To use our devices wirelessly, they must be paired to the dongle. \nThe initial pairing requires "
+      "both the device (via the included USB cable) and the dongle to be connected to your computer at "
+      "the same time. \nA single dongle can support wireless connection for up to two Stylora devices. "
+      "\nTo remove or replace a pairing, select the device from a connection slot and follow the "
+      "prompts." },
+    { "Common.KeyPod", "Key Pod" },
+    { "PairDevice.empty", "Empty" },
+    { "PairDevice.donglenoconnect", "Dongle not detected" },
+    { "PairDevice.ConnectDongle", "Connect Dongle" },
+    { "PairDevice.tips6", "Connect the dongle to your computer to manage wireless pairing." },
+    { "Common.yes", "YES" },
+    { "Common.no", "NO" },
+    { "RemoveDevice.title", "Remove Device" },
+    { "RemoveDevice.Tips", "Are you sure you want to remove \"#1\" form connection slot *#2" },
+    { "PenPresDialog.PairTips", "Do you want to pair \"#1\" to connetion slot \"#2\" ?" },
+    { "PenPresDialog.PairTips2", "Do you want to replace \"#2\" with \"#1\" int Slot" },
+    { "ChangePair.title", "Change Pairing" },
+    { "ChangePair.Tips", "Do you want to replace or remove \"#1\" form connection slot *#2 " },
+    { "ChangePair.remove", "REMOVE" },
+    { "ChangePair.replace", "REPLACE" },
+
     // The remote's display: a set without a name of its own ("RemoteWidget.Set" + A to E), a
     // dial mode without a name ("%d" is the mode's number) and the dial's ring functions
     // ("RemoteRing." + function id).

@@ -20,7 +20,10 @@
 #include "tests/app/WindowDevices.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "tests/support/LogCapture.h"
+#include "ui/remote/NumberCombox.h"
+#include "ui/remote/PairDevice.h"
 #include "ui/remote/RemoteWidget.h"
+#include "ui/widgets/FixLengTextLabel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,6 +68,7 @@ private slots:
     void exportOffersTheSelectedKeyPod();
     void windowClosesTheExportDialog();
     void resetEntryAsksFirst();
+    void pairingEntryOpensThePairingDialog();
 
 private:
     const AppTestEnvironment& m_Env;
@@ -219,6 +223,38 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     SettingsMenuTest test(env);
     return QTest::qExec(&test, argc, argv);
+}
+
+
+// Entry 4 runs the pairing dialog centred on the window; a receiver that arrives meanwhile
+// (the window's DongleConnect) shows its slots.
+void SettingsMenuTest::pairingEntryOpensThePairingDialog()
+{
+    MainWindow window;
+    window.show();
+    QString before;
+    QString after;
+    QPoint centreOffset;
+    WhenUp<PairDevice> pairing([&](PairDevice* dialog) {
+        const NumberCombox::Form& slot1 = dialog->GetForm().PairDevice1->GetForm();
+        before = slot1.NCMBLabel3->text();
+        PutTablet(window, 1, DeviceType::Receiver);
+        emit window.DongleConnect(true, 1);
+        after = slot1.NCMBLabel3->text();
+        centreOffset = dialog->frameGeometry().center() - window.frameGeometry().center();
+        dialog->close();
+    });
+    QTimer::singleShot(5000, &window, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    window.SettingMenuSelectedAction(QStringLiteral("Pair Device"), SettingMenuList::PairDevice);
+    DropTablet(1);
+    QCOMPARE(pairing.seen, 1);
+    QCOMPARE(before, QString("Dongle not detected"));
+    QCOMPARE(after, QString("Empty"));
+    QVERIFY2(centreOffset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(centreOffset.x()).arg(centreOffset.y())));
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 #include "SettingsMenuTest.moc"

@@ -3,11 +3,12 @@
 #include "tests/support/TestClassesMain.h"
 
 std::unique_ptr<QObject> NewNumberComboxTest();
+std::unique_ptr<QObject> NewPairDeviceTest();
 std::unique_ptr<QObject> NewRadialMenuTest();
 std::unique_ptr<QObject> NewRemoteMenusTest();
 
 int main(int argc, char** argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
-    return TestClasses::Run(argc, argv, { NewNumberComboxTest, NewRemoteMenusTest, NewRadialMenuTest });
+    return TestClasses::Run(argc, argv, { NewNumberComboxTest, NewPairDeviceTest, NewRadialMenuTest, NewRemoteMenusTest });
 }
