@@ -9,6 +9,7 @@
 #include "platform/DisplayDevices.h"
 #include "settings/LanguageSnapshot.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDebug>
@@ -25,6 +26,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <utility>
 
 namespace guide {
 
@@ -40,10 +42,19 @@ void CentreGuideText(QTextEdit* edit)
     cursor.mergeBlockFormat(format);
 }
 
-void SetGuideText(QTextEdit* edit, const QString& text)
+// Sets a page object's text; a multi-line text is centred.
+void SetGuideWidgetText(QWidget* widget, const QString& text)
 {
-    edit->setText(text);
-    CentreGuideText(edit);
+    if (auto* edit = qobject_cast<QTextEdit*>(widget)) {
+        edit->setText(text);
+        CentreGuideText(edit);
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        line->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(text);
+    }
 }
 
 std::function<int()>& GuideScreenCounter()
@@ -84,49 +95,48 @@ void GuidePages::LoadGuideTexts()
         m_StartAppScan();
 
     GuideForm& f = m_Form;
-    SetGuideText(f.label_welcome, GuideText("Guide.Welcome"));
-    f.GuidSetupBtn->setText(GuideText("Guide.GuidedSetup"));
-    f.ManualSetupBtn->setText(GuideText("Guide.ManualSetup"));
-    f.SkipButton->setText(GuideText("Guide.Scan"));
-    f.COMPLETE->setText(GuideText("Guide.Scan"));
-    f.FinishButton->setText(GuideText("Guide.Finish"));
-    f.Tab0TipsLabel->setText(GuideText("Guide.detected"));
-    SetGuideText(f.Tab1extTips1, GuideText("Guide.Tab1Tips3"));
+    const std::pair<QWidget*, const char*> texts[] = {
+        {f.label_welcome, "Guide.Welcome"},
+        {f.GuidSetupBtn, "Guide.GuidedSetup"},
+        {f.ManualSetupBtn, "Guide.ManualSetup"},
+        {f.SkipButton, "Guide.Scan"},
+        {f.COMPLETE, "Guide.Scan"},
+        {f.FinishButton, "Guide.Finish"},
+        {f.Tab0TipsLabel, "Guide.detected"},
+        {f.Tab1extTips1, "Guide.Tab1Tips3"},
+        {f.Tab1TextTips, "Guide.Tab1Title"},
+        {f.SwitchDisplaylabel1, "Guide.Table1"},
+        {f.SwitchDisplaylabel2, "Guide.Table2"},
+        {f.SwitchDisplaylabel3, "Guide.Table3"},
+        {f.Tab2TextTips, "Guide.Tab2Title"},
+        {f.PenLabel1, "Guide.Soft"},
+        {f.PenLabel2, "Guide.Default"},
+        {f.PenLabel3, "Guide.Firm"},
+        {f.Tab2TextTips1, "Guide.Tab1Tips4"},
+        {f.Tab4TextTips, "Guide.Tab3Title"},
+        {f.Tab4TextTips1, "Guide.Tab1Tips6"},
+        {f.Tab3TextTips, "Guide.Tab4Title"},
+        {f.Tab3radioButton3, "Guide.DialLeft"},
+        {f.Tab3radioButton1, "Guide.DialRight"},
+        {f.Tab3radioButton2, "Guide.DialTop"},
+        {f.Tab3radioButton4, "Guide.DialBottom"},
+        {f.Tab3TextTips1, "Guide.Tab1Tips5"},
+        {f.Tab5TextTips, "Guide.Tab5Title"},
+        {f.Tab5TextTips1, "Guide.Tab1Tips7"},
+        {f.Tab6TextTips, "Guide.Tab6Title"},
+        {f.Thankyoulabel, "Guide.Tankyou"},
+        {f.Tab6TextTips1, "Guide.Tab1Tips8"},
+        {f.RegistercheckBox, "Guide.Registration"},
+    };
+    for (const auto& [widget, key] : texts)
+        SetGuideWidgetText(widget, GuideText(key));
 
-    f.Tab1TextTips->setText(GuideText("Guide.Tab1Title"));
-    f.SwitchDisplaylabel1->setText(GuideText("Guide.Table1"));
-    f.SwitchDisplaylabel2->setText(GuideText("Guide.Table2"));
-    f.SwitchDisplaylabel3->setText(GuideText("Guide.Table3"));
     // Two keys, one text: the file's parts joined, the English whole when it has neither.
     QString buttonsText = LanguageSnapshot::Value(QStringLiteral("Guide.Tab1Tips1"))
                           + LanguageSnapshot::Value(QStringLiteral("Guide.Tab1Tips2"));
     if (buttonsText.isEmpty())
         buttonsText = GuideEnglishText("Guide.Tab1Tips1") + GuideEnglishText("Guide.Tab1Tips2");
-    SetGuideText(f.Tab1TextTips1, buttonsText);
-
-    f.Tab2TextTips->setText(GuideText("Guide.Tab2Title"));
-    f.PenLabel1->setText(GuideText("Guide.Soft"));
-    f.PenLabel2->setText(GuideText("Guide.Default"));
-    f.PenLabel3->setText(GuideText("Guide.Firm"));
-    SetGuideText(f.Tab2TextTips1, GuideText("Guide.Tab1Tips4"));
-
-    f.Tab4TextTips->setText(GuideText("Guide.Tab3Title"));
-    SetGuideText(f.Tab4TextTips1, GuideText("Guide.Tab1Tips6"));
-
-    f.Tab3TextTips->setText(GuideText("Guide.Tab4Title"));
-    f.Tab3radioButton3->setText(GuideText("Guide.DialLeft"));
-    f.Tab3radioButton1->setText(GuideText("Guide.DialRight"));
-    f.Tab3radioButton2->setText(GuideText("Guide.DialTop"));
-    f.Tab3radioButton4->setText(GuideText("Guide.DialBottom"));
-    SetGuideText(f.Tab3TextTips1, GuideText("Guide.Tab1Tips5"));
-
-    f.Tab5TextTips->setText(GuideText("Guide.Tab5Title"));
-    SetGuideText(f.Tab5TextTips1, GuideText("Guide.Tab1Tips7"));
-
-    f.Tab6TextTips->setText(GuideText("Guide.Tab6Title"));
-    f.Thankyoulabel->setText(GuideText("Guide.Tankyou"));
-    SetGuideText(f.Tab6TextTips1, GuideText("Guide.Tab1Tips8"));
-    f.RegistercheckBox->setText(GuideText("Guide.Registration"));
+    SetGuideWidgetText(f.Tab1TextTips1, buttonsText);
 }
 
 void GuidePages::InitScreenRadioButtons()
