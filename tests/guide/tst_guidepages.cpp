@@ -359,8 +359,7 @@ void GuidePagesTest::remoteOrientationReachesEveryRemote()
     CTablet* wired = AddTablet();
     AddRemote(wired, 0);
     CTablet* receiver = AddTablet(0);
-    receiver->m_pXmlData->pTabletData = nullptr;
-    delete receiver->m_pXmlData->pTabletData;
+    receiver->FreeTabletRecord(); // a receiver keeps no tablet record
     AddRemote(receiver, 1);
     AddRemote(receiver, 3);
 
