@@ -132,10 +132,12 @@ void GuidePages::LoadGuideTexts()
         SetGuideWidgetText(widget, GuideText(key));
 
     // Two keys, one text: the file's parts joined, the English whole when it has neither.
-    QString buttonsText = LanguageSnapshot::Value(QStringLiteral("Guide.Tab1Tips1"))
-                          + LanguageSnapshot::Value(QStringLiteral("Guide.Tab1Tips2"));
+    const char* const buttonsFirst = "Guide.Tab1Tips1";
+    const char* const buttonsSecond = "Guide.Tab1Tips2";
+    QString buttonsText = LanguageSnapshot::Value(QString::fromLatin1(buttonsFirst));
+    buttonsText += LanguageSnapshot::Value(QString::fromLatin1(buttonsSecond));
     if (buttonsText.isEmpty())
-        buttonsText = GuideEnglishText("Guide.Tab1Tips1") + GuideEnglishText("Guide.Tab1Tips2");
+        buttonsText = GuideEnglishText(buttonsFirst) + GuideEnglishText(buttonsSecond);
     SetGuideWidgetText(f.Tab1TextTips1, buttonsText);
 }
 
