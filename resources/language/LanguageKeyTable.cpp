@@ -115,6 +115,59 @@ const LanguageKeyText kRows[] = {
     { "LargePen.Speed", "Speed" },
     { "LargePen.Slow", "Low" },
     { "LargePen.Fast", "High" },
+    // The setup guide's pages (guide/GuidePages.cpp). "Guide.Tab1Tips1" and "Guide.Tab1Tips2"
+    // are shown joined, as one text.
+    { "Guide.Welcome", "Welcome! Let’s setup your Pen Tablet in just a few easy steps." },
+    { "Guide.GuidedSetup", "GUIDED SETUP" },
+    { "Guide.ManualSetup", "MANUAL SETUP" },
+    { "Guide.Scan", "Scan for devices" },
+    { "Guide.Finish", "FINISH" },
+    { "Guide.detected", "These devices have been detected on your system." },
+    { "Guide.NoDevice", "No devices have been detected on your system." },
+    { "Guide.DeviceDetected", "These devices have been detected on your system." },
+    { "Guide.Tab1Tips3",
+      "<font>If you have other Stylora&#153; devices, please connect them now and select "
+      "the Scan for devices button before proceeding.</font>" },
+    { "Guide.Tab1Title", "Tablet Buttons" },
+    { "Guide.Table1", "Switch Display" },
+    { "Guide.Table2", "Adjust Pressure" },
+    { "Guide.Table3", "Launch Settings" },
+    { "Guide.Tab1Tips1", "Tablet buttons provide shortcuts to three important tablet functions." },
+    { "Guide.Tab1Tips2", "These may be customized in the Rigel control panel." },
+    { "Guide.Tab2Title", "Pen Tip Pressure Customization " },
+    { "Guide.Soft", "Soft" },
+    { "Guide.Default", "Default" },
+    { "Guide.Firm", "Heavy" },
+    { "Guide.Tab1Tips4",
+      "Out of the box, the pen tip sensitivity is set to the pressure profile that works "
+      "best for the majority of users. You can further adjust the sensitivity to match your"
+      " drawing style." },
+    { "Guide.Tab3Title", "Tablet to Display Mapping" },
+    { "Guide.Tab1Tips6",
+      "Please select the tablet to display mapping you would like to have for your Pen "
+      "Tablet. This setting can be changed in the Pen Tablet control panel." },
+    { "Guide.AllDisplay", "All Displays" },
+    { "Guide.Display", "Display" },
+    { "Guide.Tab4Title", "StyLora Key Pod Orientation" },
+    { "Guide.DialLeft", "Dial Left" },
+    { "Guide.DialRight", "Dial Right" },
+    { "Guide.DialTop", "Dial Top" },
+    { "Guide.DialBottom", "Dial Bottom" },
+    { "Guide.Tab1Tips5",
+      "<font>If using the device with your left hand, we recommend the dial right "
+      "orientation for your StyLora&#153; Key Pod. For right-handed use, we recommend dial "
+      "left.</font>" },
+    { "Guide.Tab5Title", "Application Custom Settings" },
+    { "Guide.Tab1Tips7",
+      "<font>Stylora&#153; has developed settings for common applications including those "
+      "above. If you have any of these applications, the defaults will be added to the "
+      "Settings Panel where they can be further modified.</font>" },
+    { "Guide.Tab6Title", "Finish and open settings panel" },
+    { "Guide.Tankyou", "THANK YOU!" },
+    { "Guide.Tab1Tips8",
+      "<font>Please take a few minutes to register your device to get the latest news and "
+      "special offers from Stylora&#153;.</font>" },
+    { "Guide.Registration", "Take me to product registration after finish." },
 
     // The main window's texts (MainWindow::SetLanguageTexts). Texts with a built-in English
     // text: the display orientations, the colour modes, the help notes and their link
