@@ -542,7 +542,6 @@ const LanguageKeyText kRows[] = {
     { "PairDevice.Receiver", "DONGLE" },
     { "PairDevice.ConnectUsb", "DEVICES TO PAIR" },
     { "PairDevice.Refresh", "Refresh Devices" },
-    { "Common.Close", "OK" },
     { "PairDevice.EmptyPair", "Empty the pairing" },
     { "PairDevice.tips1", "Connect device via USB cable" },
     { "PairDevice.tips2", "Plug in dongle" },
