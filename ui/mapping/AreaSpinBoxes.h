@@ -7,6 +7,7 @@
 #include <QRect>
 
 class QGroupBox;
+class QObject;
 class QSpinBox;
 
 struct AreaSpinBoxes {
