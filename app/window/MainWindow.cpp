@@ -82,8 +82,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_pDisplaySwitchGroup = new QButtonGroup;
     m_pDisplaySwitchGroup->setExclusive(false);
     InitConfig();
-    // Home page, preference pages: their own roles.
+    // Home page: its own role.
     InitPenKeyCombox();
+    InitPreferenceUI();
     ui->RMCustomTabButtonB->hide();
     ui->RMCustomTabButtonC->hide();
     ui->CustomTabButtonOption->hide();
@@ -253,7 +254,6 @@ bool MainWindow::HasScreenAreaMapping() const
 void MainWindow::OnCheckShowChangeDriver() {}
 void MainWindow::OnRadialNumberComboxChange(int, short, short, QString) {}
 void MainWindow::onEditApplicationButtonClicked() {}
-void MainWindow::onDisplaySwitchCheckBoxLayoutslot(int, bool) {}
 void MainWindow::onSelectpreferenceItem(int, int) {}
 void MainWindow::on_VegaBrightQSliderValueChanged(int) {}
 void MainWindow::on_VegaContrastQSliderValueChanged(int) {}

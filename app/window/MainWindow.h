@@ -132,6 +132,16 @@ public:
     void SetLanguageTexts();
     // A display orientation was chosen in comboBox_DisplaySwitch.
     void on_DisplaySwitchIndexChanged(int index);
+
+    // --- the mapping page's side of the window (MainWindowMapping.cpp) ---
+    // The preference pages' set-up, once, by the constructor: the colour modes' "applied"
+    // marks hidden, the display-switch note hidden, the monitor picker's menu placed and
+    // wired to on_mapping_display_IndexChanged.
+    void InitPreferenceUI();
+    // The monitor picker chose entry index: record 0 of g_DisplayTable (the pen display) takes
+    // monitor index + 1 with its orientation, size and mode, and takes part in switching. An
+    // entry that names no monitor changes nothing.
+    void on_mapping_display_IndexChanged(int index);
     // Opens every connected device once (DeviceDiscovery). Always 0.
     int EnmuTabeltDevice();
 
@@ -219,7 +229,6 @@ public slots:
     void OnCheckShowChangeDriver();
     void OnRadialNumberComboxChange(int number, short functionId, short actionId, QString functionText);
     void onEditApplicationButtonClicked();
-    void onDisplaySwitchCheckBoxLayoutslot(int id, bool checked);
     void onSelectpreferenceItem(int index, int tabletId);
     void on_VegaBrightQSliderValueChanged(int value);
     void on_VegaContrastQSliderValueChanged(int value);
@@ -348,6 +357,11 @@ private:
     bool m_bDragging = false;
     QPoint m_DragPos;
 
+public slots:
+    // A display-switch check box was toggled: the monitor's record takes part in switching or
+    // not (saved for a pen display); the pen display's own box stays ticked.
+    void onDisplaySwitchCheckBoxLayoutslot(int id, bool checked);
+
     // --- hot plug, resume, service events and the foreground application
     // (MainWindowNativeEvent.cpp, MainWindowHotplug.cpp) ---
 public:
@@ -431,6 +445,7 @@ private:
     void ApplyColorMode(CTablet* tablet, int mode, bool sendToDevice);
     void UpdatePentabletSleepTimeForUI(int minutes);
     void SetLogLagModeChecked(bool checked, int slot);
+    // The display-switch function's step on the mapping page, when it shows this device.
     void SetMappingScreenIndex(int screenIndex);
     void RestorePreferenceDefaults(CTablet* tablet);
 
@@ -562,7 +577,10 @@ public:
 public slots:
     // The overlay's buttons: 1 switches the pen on, 2 ends the switching.
     void onVegaWorkAreaWidgetButtonAction(int TabletID, int action);
-    // The displays changed: enumerated again (the mapping page refreshes itself later).
+    // The displays changed: enumerated again (switching flags kept); a pen tablet's or the
+    // receiver's remembered mapping for the new desktop shown on the mapping page, a pen
+    // display's orientation following its monitor's; then the current application's settings
+    // applied again.
     void onDeskScreenChanged(int n);
 
 private:

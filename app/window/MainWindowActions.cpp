@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/DisplayDevices.h"
 #include "records/RecordText.h"
+#include "ui/mapping/MappingModel.h"
 #include "ui/pen/PentabletWidget.h"
 
 #include <QCheckBox>
@@ -226,9 +227,9 @@ void MainWindow::OnLowLagReply(int slot, int value)
     int rotation = 0;
     {
         QMutexLocker lock(&g_MappingMutex);
-        rotation = g_DisplayTable[0].DisplayOrientation % kOrientations;
+        rotation = g_DisplayTable[0].DisplayOrientation;
     }
-    const int wanted = tablet->DisplayState().LowLag == kLowLagOn ? (rotation + kHalfTurn) % kOrientations : rotation;
+    const int wanted = MappingModel::PenDisplayOrientation(rotation, tablet->DisplayState().LowLag == kLowLagOn);
     if (data->Orientation != wanted)
         RotatePenDisplay();
 }
@@ -395,4 +396,3 @@ void MainWindow::ShowRadialDialog() {}
 void MainWindow::ApplyColorMode(CTablet*, int, bool) {}
 void MainWindow::UpdatePentabletSleepTimeForUI(int) {}
 void MainWindow::SetLogLagModeChecked(bool, int) {}
-void MainWindow::SetMappingScreenIndex(int) {}

@@ -161,12 +161,6 @@ void MainWindow::UpdateDisplaySwitchCheckBoxes()
     }
 }
 
-void MainWindow::onDeskScreenChanged(int n)
-{
-    qInfo() << "onDeskScreenChanged" << n;
-    EnumDisplays(false);
-}
-
 void MainWindow::On_DisplayChange()
 {
     FillLogicScreens();

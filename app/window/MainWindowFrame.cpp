@@ -264,6 +264,7 @@ void MainWindow::onClickListItem(QListWidgetItem* item)
     }
     if (item == m_pPreferencesItem) {
         ui->stacked_top->setCurrentIndex(kTopPagePreferences);
+        ui->widget_mapping->GrabScreens();
         ShowPenDisplayBanner();
         m_bPenDataPage = true;
         return;

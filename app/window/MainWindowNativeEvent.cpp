@@ -97,6 +97,9 @@ void MainWindow::WatchHotplug()
             if (page->GetTablet() == tablet)
                 page->ForgetRecords();
         }
+        // The mapping page writes into the tablet record: unbound in the same hold.
+        if (ui->widget_mapping->GetTablet() == tablet)
+            ui->widget_mapping->SetTablet(nullptr, false);
         if (freed != RecordHolders::Freed::AllRecords || !tablet->m_pXmlData)
             return;
         for (RemoteWidget* page : std::as_const(m_RemoteWidgetList)) {

@@ -75,12 +75,7 @@ void DisplayEnumeration::Build(const std::vector<platform::DisplayAdapter>& adap
             std::memcpy(record.DevMode, adapter.modeRecord.data(), sizeof record.DevMode);
             if (IsPenDisplayMonitor(deviceId)) {
                 DISPLAYDATA& pen = m_records[0];
-                pen.PenDisplayIndex = qint16(n);
-                pen.DisplayOrientation = record.DisplayOrientation;
-                pen.ScreenWidth = record.ScreenWidth;
-                pen.ScreenHeight = record.ScreenHeight;
-                std::memcpy(pen.DevMode, record.DevMode, sizeof pen.DevMode);
-                pen.SwitchEnabled = 1;
+                TakePenDisplayMonitor(pen, record, n);
                 SetRecordText(pen.MonitorName, sizeof pen.MonitorName, adapter.monitorId.data(),
                               qsizetype(adapter.monitorId.size()));
             }

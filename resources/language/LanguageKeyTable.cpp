@@ -430,6 +430,13 @@ const LanguageKeyText kRows[] = {
     // The display-switch overlay's button on the pen display; the display-switch box of all
     // displays.
     { "PreferMapping.Display1", "All Displays" },
+    // The mapping page: its tablet-area and display choices ("Display" is followed by the
+    // monitor's number and rectangle).
+    { "PreferMapping.Display2", "Display" },
+    { "PreferMapping.Display3", "Portion" },
+    { "PreferMapping.Screen1", "Full Tablet Area" },
+    { "PreferMapping.Screen2", "Define Portion" },
+    { "PreferMapping.Screen3", "Screen Ration" },
 
     // The remote's display: a set without a name of its own ("RemoteWidget.Set" + A to E), a
     // dial mode without a name ("%d" is the mode's number) and the dial's ring functions

@@ -61,16 +61,7 @@ constexpr platform::WindowHandle kCompanionWindow = 0x5150;
 
 platform::DisplayAdapter Adapter(int x, int y, int width, int height, const std::string& monitorId = {})
 {
-    static int number = 0;
-    platform::DisplayAdapter adapter;
-    adapter.x = x;
-    adapter.y = y;
-    adapter.width = width;
-    adapter.height = height;
-    adapter.primary = x == 0 && y == 0;
-    adapter.adapterName = "\\\\.\\DISPLAY" + std::to_string(++number);
-    adapter.monitorId = monitorId;
-    return adapter;
+    return ScriptedAdapter(x, y, width, height, monitorId);
 }
 
 std::string MonitorId(const char* model, int instance)

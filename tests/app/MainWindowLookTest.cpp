@@ -267,7 +267,8 @@ void MainWindowLookTest::formGrab_data()
         QTest::addRow("%s: top bar right", tag) << variant << QPoint(1000, 115) << white;
         // The middle pane.
         QTest::addRow("%s: pane middle", tag) << variant << QPoint(700, 700) << pane;
-        QTest::addRow("%s: pane right", tag) << variant << QPoint(1000, 300) << pane;
+        // (below the mapping panel, which the bare form shows above it with its own background)
+        QTest::addRow("%s: pane right", tag) << variant << QPoint(1000, 580) << pane;
         QTest::addRow("%s: pane foot", tag) << variant << QPoint(250, 730) << pane;
     }
     // Without tab titles the pane reaches up to the top bar.

@@ -8,6 +8,7 @@
 #include "engine/devices/CTablet.h"
 #include "engine/devices/DeviceCommand.h"
 #include "engine/devices/TabletSlots.h"
+#include "platform/DisplayDevices.h"
 #include "records/RecordText.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 
@@ -15,6 +16,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace WindowDevices {
 
@@ -95,6 +97,25 @@ inline void DropAll()
         delete tablet;
     }
     g_mapTabletNames.clear();
+}
+
+// A scripted display adapter (DisplayList::SetScriptedAdaptersForTesting) at a desktop
+// rectangle, primary at the origin, with a name of its own. Without a monitor id the adapter
+// has no monitor record.
+inline platform::DisplayAdapter ScriptedAdapter(int x, int y, int width, int height,
+                                                const std::string& monitorId = {}, int orientation = 0)
+{
+    static int number = 0;
+    platform::DisplayAdapter adapter;
+    adapter.x = x;
+    adapter.y = y;
+    adapter.width = width;
+    adapter.height = height;
+    adapter.primary = x == 0 && y == 0;
+    adapter.adapterName = "\\\\.\\DISPLAY" + std::to_string(++number);
+    adapter.monitorId = monitorId;
+    adapter.orientation = orientation;
+    return adapter;
 }
 
 inline void DropTablet(int slot)
