@@ -254,9 +254,6 @@ bool MainWindow::HasScreenAreaMapping() const
 void MainWindow::OnCheckShowChangeDriver() {}
 void MainWindow::OnRadialNumberComboxChange(int, short, short, QString) {}
 void MainWindow::onEditApplicationButtonClicked() {}
-void MainWindow::onSelectpreferenceItem(int, int) {}
-void MainWindow::on_VegaBrightQSliderValueChanged(int) {}
-void MainWindow::on_VegaContrastQSliderValueChanged(int) {}
 void MainWindow::onCurAppChange() {}
 void MainWindow::RgbAppliedBtnMessage(int) {}
 void MainWindow::onSelectAppItem(QString, int) {}

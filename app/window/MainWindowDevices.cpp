@@ -652,6 +652,5 @@ void MainWindow::UpdateUIForCurrentApp(bool forKeyPods)
 
 // The roles of later pages; empty until they come.
 void MainWindow::onPushButtonEditDisplayNameClicked(int) {}
-void MainWindow::UpdatePreferencePage() {}
 void MainWindow::ApplyAppConfig(QString) {}
 void MainWindow::CheckFirmwareUpdate(QString, QString) {}

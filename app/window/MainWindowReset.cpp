@@ -56,6 +56,3 @@ void MainWindow::ResetAllToDefault()
     m_pCurTablet->SetSaveLock(false);
     m_pCurTablet->SaveRadialConfig();
 }
-
-// Later roles (still empty).
-void MainWindow::RestorePreferenceDefaults(CTablet*) {}
