@@ -463,8 +463,8 @@ public:
     // The preference defaults of each of the device's sub-devices, saved; nothing for a device
     // that is not in a slot.
     void RestorePreferenceDefaults(CTablet* tablet);
-    // Writes the system's menu alignment (HKCU "Software\Microsoft\Windows NT\CurrentVersion\
-    // Windows" "MenuDropAlignment", REG_SZ, 64-bit view, not broadcast) and keeps
+    // Writes the system's menu alignment ("MenuDropAlignment" under HKEY_CURRENT_USER's key of
+    // the Windows NT "Windows" settings, REG_SZ, 64-bit view, not broadcast) and keeps
     // m_bMenuDropAlignment in step; false, logged, and nothing changed when the write failed.
     bool SetMenuDropAlignment(QString value);
     // Later roles (still empty).

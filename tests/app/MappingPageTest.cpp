@@ -805,14 +805,23 @@ QString ReadMenuAlignment()
     return QString::fromStdString(value);
 }
 
-// The text of the first element of a tag in the settings store's config.xml.
-QString ConfigXmlText(const QString& tag)
+// The text of the first element of a tag in a device's section of the store's config.xml.
+QString ConfigXmlText(CTablet* tablet, const QString& tag)
 {
+    QString section;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        section = CXmlConfig::DeviceElementTag(RecordText(tablet->GetTabletXmlData()->key),
+                                               tablet->m_DeviceAttributes.TabletType);
+    }
     QFile file(g_pXmlConfig->ConfigFile());
     QDomDocument document;
     if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
         return QStringLiteral("(unreadable)");
-    const QDomNodeList nodes = document.elementsByTagName(tag);
+    const QDomNodeList sections = document.elementsByTagName(section);
+    if (sections.isEmpty())
+        return QStringLiteral("(no section %1)").arg(section);
+    const QDomNodeList nodes = sections.at(0).toElement().elementsByTagName(tag);
     return nodes.isEmpty() ? QStringLiteral("(none)") : nodes.at(0).toElement().text();
 }
 
@@ -945,14 +954,19 @@ void MappingPageTest::disableButtonsReachesConfigXml()
     CTablet* tablet = PutTablet(window, 0, type);
     Arrive(tablet, type, 0x62);
     window.onSelectpreferenceItem(type, 1);
+    QCheckBox* box = type == kPenTablet ? window.form()->DisableTabletBtn : window.form()->PreferDisBtnCheckBox;
+    {
+        const QSignalBlocker blocker(box);
+        box->setChecked(false);
+    }
     store.preferenceSaves = 0;
-    (type == kPenTablet ? window.form()->DisableTabletBtn : window.form()->PreferDisBtnCheckBox)->setChecked(true);
+    box->setChecked(true);
     QCOMPARE(store.preferenceSaves, 1);
     {
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
         QCOMPARE(QString::number(tablet->GetTabletXmlData()->DisableQuickKey), stored);
     }
-    QCOMPARE(ConfigXmlText(QStringLiteral("DisableQuickKey")), stored);
+    QCOMPARE(ConfigXmlText(tablet, QStringLiteral("DisableQuickKey")), stored);
 }
 
 void MappingPageTest::restoreDisplay_data()
