@@ -243,15 +243,10 @@ void MappingPageTest::cleanup()
 
 std::shared_ptr<platform::SimulatedHidDevice> MappingPageTest::Plug(int type, const QByteArray& address)
 {
-    const bool display = DeviceType::isPenDisplay(type);
-    const QString path = SimulatedTablets::interfacePath(display ? 0x520A : 0x5201, 2, 0x60 + int(m_BusPaths.size()));
-    SimulatedTablets::Identity identity;
-    identity.type = quint8(type);
-    identity.address = address;
-    if (display)
-        identity.descriptor = SimulatedTablets::descriptor(60000, 34000, 8191, 5080);
-    m_BusPaths.push_back(path.toStdString());
-    return SimulatedTablets::addDevice(path, identity);
+    std::string path;
+    auto device = PlugPenDevice(type, address, 0x60 + int(m_BusPaths.size()), &path);
+    m_BusPaths.push_back(path);
+    return device;
 }
 
 CTablet* MappingPageTest::OpenPlugged(MainWindow& window)
