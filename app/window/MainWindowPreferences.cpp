@@ -199,15 +199,21 @@ void MainWindow::UpdatePreferencePage()
             }
             UpdateDisplaySwitchCheckBoxes();
             UpdateVirtualControlArea();
-            // The panel's orientation follows its monitor, half a turn in low-lag mode.
+            // The panel's orientation follows its monitor, half a turn in low-lag mode. While no
+            // monitor is known as the pen display's, the stored orientation stays.
             const bool lowLag = m_pCurTablet->DisplayState().LowLag == kPreferenceLowLagOn;
             int orientation = 0;
             {
                 PreferenceLock lock(g_TabletsMutex);
                 QMutexLocker mapping(&g_MappingMutex);
-                orientation = MappingModel::PenDisplayOrientation(g_DisplayTable[0].DisplayOrientation, lowLag);
-                if (TABLETXMLDATA* data = HeldPreferenceRecord())
-                    data->Orientation = qint16(orientation);
+                TABLETXMLDATA* data = HeldPreferenceRecord();
+                if (g_DisplayTable[0].PenDisplayIndex > 0) {
+                    orientation = MappingModel::PenDisplayOrientation(g_DisplayTable[0].DisplayOrientation, lowLag);
+                    if (data)
+                        data->Orientation = qint16(orientation);
+                } else if (data) {
+                    orientation = data->Orientation;
+                }
             }
             ui->PreferColorListView->setRowHidden(kPrefDciP3Row, type50);
             UpdateColorModeTexts(type);
@@ -221,7 +227,8 @@ void MainWindow::UpdatePreferencePage()
             ui->DisplaySwitchWidget->setVisible(!type50);
             {
                 const QSignalBlocker blocker(ui->comboBox_DisplaySwitch);
-                ui->comboBox_DisplaySwitch->setCurrentIndex(orientation);
+                if (orientation >= 0 && orientation < ui->comboBox_DisplaySwitch->count())
+                    ui->comboBox_DisplaySwitch->setCurrentIndex(orientation);
             }
         }
         ui->VegaDeviceSettingPicture->setStyleSheet(type50 ? kPrefHeaderType50 : kPrefHeaderType48);
