@@ -261,9 +261,6 @@ bool MainWindow::HasScreenAreaMapping() const
 
 // The roles of later pages; empty until they come.
 void MainWindow::onEditApplicationButtonClicked() {}
-void MainWindow::onSelectpreferenceItem(int, int) {}
-void MainWindow::on_VegaBrightQSliderValueChanged(int) {}
-void MainWindow::on_VegaContrastQSliderValueChanged(int) {}
 void MainWindow::onCurAppChange() {}
 void MainWindow::RgbAppliedBtnMessage(int) {}
 void MainWindow::onSelectAppItem(QString, int) {}

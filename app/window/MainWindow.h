@@ -63,6 +63,7 @@ class VegaScreenSelectArea;
 class VegaWorkAreaWidget;
 struct DISPLAYDATA;
 struct TABLETAPPCONFIG;
+struct TABLETXMLDATA;
 struct tagRemote_XMLData;
 
 namespace platform {
@@ -183,8 +184,10 @@ public:
     int RemoveCellByItem(QListWidgetItem* owner);
     void UpdateHomeCellBattery(QListWidgetItem* owner, bool charging, int percent);
     void UpdateHomeCellName(QListWidgetItem* owner, QString name);
-    // Later roles (still empty).
+    // Refreshes the preference page of m_pCurTablet from its record (MainWindowPreferences.cpp),
+    // then brings the first pen display's work area and switching overlays up to date.
     void UpdatePreferencePage();
+    // Later roles (still empty).
     void ApplyAppConfig(QString appPath);
     // Shows the current application on the pen pages (false) or the remote pages (true).
     void UpdateUIForCurrentApp(bool forKeyPods);
@@ -231,7 +234,9 @@ public slots:
 
     // Later roles (still empty).
     void onEditApplicationButtonClicked();
-    void onSelectpreferenceItem(int index, int tabletId);
+    // The device list chose a device: classValue is its type, pageIndex its page (from 1).
+    void onSelectpreferenceItem(int classValue, int pageIndex);
+    // The pen display's quick brightness and contrast, sent to the current device (0..100).
     void on_VegaBrightQSliderValueChanged(int value);
     void on_VegaContrastQSliderValueChanged(int value);
     void onCurAppChange();
@@ -470,13 +475,51 @@ private:
     void OnLowLagReply(int slot, int value);
     // Later roles (still empty).
     void ApplyColorMode(CTablet* tablet, int mode, bool sendToDevice);
-    void UpdatePentabletSleepTimeForUI(int minutes);
     void SetLogLagModeChecked(bool checked, int slot);
     // The display-switch function's step on the mapping page, when it shows this device.
     void SetMappingScreenIndex(int screenIndex);
-    void RestorePreferenceDefaults(CTablet* tablet);
 
     JingXiMode* m_pJingXiMode = nullptr;
+
+    // --- the preference pages (MainWindowPreferences.cpp) ------------------------------------
+public:
+    // A pen tablet's or the receiver's reported sleep time on the slider (signals blocked):
+    // 30, 60, 90 and 120 minutes are positions 1-4, anything else position 5 ("Never").
+    void UpdatePentabletSleepTimeForUI(int minutes);
+    static int SleepSliderPosition(int minutes);
+    // The preference defaults of each of the device's sub-devices, saved; nothing for a device
+    // that is not in a slot.
+    void RestorePreferenceDefaults(CTablet* tablet);
+    // Writes the system's menu alignment ("MenuDropAlignment" under HKEY_CURRENT_USER's key of
+    // the Windows NT "Windows" settings, REG_SZ, 64-bit view, not broadcast) and keeps
+    // m_bMenuDropAlignment in step; false, logged, and nothing changed when the write failed.
+    bool SetMenuDropAlignment(QString value);
+    // Later roles (still empty).
+    void UpdateColorModeTexts(int deviceType);
+    void UpdateVirtualControlArea();
+
+private slots:
+    void on_PreferenceRestoreBtn_clicked();
+    void on_ResetDisplay_clicked();
+    void on_DisableTabletBtn_stateChanged(int state);
+    void on_PreferDisBtnCheckBox_stateChanged(int state);
+    void on_SleepTimeSlider_valueChanged(int value);
+    void on_PreferDisBtnVirtualControl_stateChanged(int state);
+    void on_PreferWakeWithPenCheckBox_stateChanged(int state);
+    void on_PreferDisBtnCuriffset_stateChanged(int state);
+
+private:
+    // Call with g_TabletsMutex held: the record of m_pCurTablet while it is in its slot.
+    TABLETXMLDATA* HeldPreferenceRecord() const;
+    // The confirmation box of RESTORE and Reset Display, closed by PenTabletChange and, when
+    // asked, by HideDialog.
+    bool AskPreferenceReset(bool closeOnRemoval);
+    // The panel's preset area (TabletPannelId) and the work area recomputed from it.
+    void SetPreferencePanel(CTablet* tablet, qint16 panelId);
+    void ClearRotateDisableKey(CTablet* tablet);
+    // One apply command (p1 = 1) to the current device, when it still has its record.
+    void SendPreferenceDisplayCommand(quint8 p2, quint8 p3, qint8 p5);
+    bool m_bMappingHideConnected = false;
 
     // --- pen pages (MainWindowPenPages.cpp, MainWindowPenTabs.cpp) ---------------------------
     // The pen pages edit the current application's set of the current device (m_pCurAppConfig,

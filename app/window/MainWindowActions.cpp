@@ -393,5 +393,4 @@ void MainWindow::CloseJingxiMode()
 
 // Later roles (still empty).
 void MainWindow::ApplyColorMode(CTablet*, int, bool) {}
-void MainWindow::UpdatePentabletSleepTimeForUI(int) {}
 void MainWindow::SetLogLagModeChecked(bool, int) {}

@@ -652,5 +652,4 @@ void MainWindow::UpdateUIForCurrentApp(bool forKeyPods)
 
 // The roles of later pages; empty until they come.
 void MainWindow::onPushButtonEditDisplayNameClicked(int) {}
-void MainWindow::UpdatePreferencePage() {}
 void MainWindow::ApplyAppConfig(QString) {}

@@ -34,6 +34,3 @@ void MainWindow::ResetAllToDefault()
     // The radial menu's first set takes the default sectors, saved once.
     RestoreRadialDefaults();
 }
-
-// Later roles (still empty).
-void MainWindow::RestorePreferenceDefaults(CTablet*) {}

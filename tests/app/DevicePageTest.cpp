@@ -173,18 +173,10 @@ void DevicePageTest::cleanup()
 
 std::shared_ptr<SimulatedHidDevice> DevicePageTest::Plug(int type, const QByteArray& address)
 {
-    const bool receiver = type == DeviceType::Receiver;
-    const bool display = DeviceType::isPenDisplay(type);
-    const quint16 product = receiver ? 0x520B : display ? 0x520A : 0x5201;
-    const QString path = SimulatedTablets::interfacePath(product, 2, 0x40 + int(m_BusPaths.size()));
-    SimulatedTablets::Identity identity;
-    identity.type = quint8(type);
-    identity.address = address;
-    if (display)
-        identity.descriptor = SimulatedTablets::descriptor(60000, 34000, 8191, 5080);
-    m_BusPaths.push_back(path.toStdString());
-    auto device = SimulatedTablets::addDevice(path, identity);
-    if (receiver) {
+    std::string path;
+    auto device = PlugPenDevice(type, address, 0x40 + int(m_BusPaths.size()), &path);
+    m_BusPaths.push_back(path);
+    if (type == DeviceType::Receiver) {
         m_Receiver = SimulatedTablets::SimulatedReceiver();
         m_Receiver.setSlot(1, 16, kLinkedAddress);
         m_Receiver.attach(*device);

@@ -23,13 +23,16 @@
 #include "engine/hid/EventRing.h"
 #include "platform/DisplayDevices.h"
 #include "platform/HidEnumerator.h"
+#include "platform/Registry.h"
 #include "platform/SimulatedHidBus.h"
 #include "records/RecordText.h"
 #include "settings/CXmlConfig.h"
+#include "tests/app/WhenUp.h"
 #include "tests/app/WindowDevices.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "ui/mapping/MappingModel.h"
+#include "ui/dialogs/ApplyToAllAPP.h"
 #include "ui/mapping/PreferencesMapping.h"
 #include "ui/mapping/ScreenSettingDialog.h"
 #include "ui/mapping/ScreenSettingWidget.h"
@@ -37,6 +40,8 @@
 #include "ui/mapping/WorkareaSettingDlg.h"
 #include "app/window/MyLrc.h"
 #include "ui/widgets/MenuCombox.h"
+#include "ui/widgets/TipsToolButton.h"
+#include "ui/widgets/VegaSettingQSlider.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -46,7 +51,10 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QMutexLocker>
 #include <QtTest>
 
@@ -224,7 +232,26 @@ private slots:
     void captureThroughTheActionThread();
     void captureEndsWhenTheDeviceChanges();
 
+    // The preference pages.
+    void preferencePageFollowsTheDevice_data();
+    void preferencePageFollowsTheDevice();
+    void sleepTime();
+    void disableButtonsReachesConfigXml_data();
+    void disableButtonsReachesConfigXml();
+    void restoreDisplay_data();
+    void restoreDisplay();
+    void restorePenTablet_data();
+    void restorePenTablet();
+    void resetDisplayPerTab_data();
+    void resetDisplayPerTab();
+    void handedness();
+
 private:
+    // A device on the simulated bus, which the window opens when it is made.
+    std::shared_ptr<platform::SimulatedHidDevice> Plug(int type, const QByteArray& address);
+    // The plugged device once the window has opened it and its preference page is chosen;
+    // null when that did not happen.
+    CTablet* OpenPlugged(MainWindow& window);
     std::unique_ptr<CTablet> PageTablet(const Mapping& mapping, int type = kPenTablet);
     MainWindow* NewWindow(const std::vector<platform::DisplayAdapter>& adapters);
 
@@ -260,8 +287,27 @@ void MappingPageTest::cleanup()
     m_BusPaths.clear();
     SettingsStoreCalls::setForTesting(nullptr);
     DisplayList::SetScriptedAdaptersForTesting({});
+    platform::Registry::setStorageDirectory({});
     QMutexLocker lock(&g_MappingMutex);
     std::memset(static_cast<void*>(g_DisplayTable), 0, sizeof g_DisplayTable);
+}
+
+std::shared_ptr<platform::SimulatedHidDevice> MappingPageTest::Plug(int type, const QByteArray& address)
+{
+    std::string path;
+    auto device = PlugPenDevice(type, address, 0x60 + int(m_BusPaths.size()), &path);
+    m_BusPaths.push_back(path);
+    return device;
+}
+
+CTablet* MappingPageTest::OpenPlugged(MainWindow& window)
+{
+    if (!QTest::qWaitFor([&] { return InSlot(0) && InSlot(0)->GetTabletXmlData() && window.pentabletWidgets().size() == 1; },
+                         10000))
+        return nullptr;
+    CTablet* tablet = InSlot(0);
+    window.onSelectpreferenceItem(tablet->m_DeviceAttributes.TabletType, 1);
+    return window.currentTablet() == tablet ? tablet : nullptr;
 }
 
 // A pen tablet of 1000 x 625 hundredths of an inch with its settings record, not in a slot.
@@ -951,6 +997,381 @@ void MappingPageTest::captureEndsWhenTheDeviceChanges()
     emit page->screenCombo()->activated(portion);
     QVERIFY(opened);
     QVERIFY(page->screenCombo()->currentIndex() != portion);
+}
+
+// --- the preference pages ------------------------------------------------------------------
+
+namespace {
+
+const QByteArray kPrefAddress = QByteArrayLiteral("a0a1a2a3a4a5");
+
+QStringList DisplayReports(const platform::SimulatedHidDevice& device)
+{
+    return SimulatedTablets::writtenHex(device).filter(QRegularExpression(QStringLiteral("^02b5")));
+}
+
+QString ReadMenuAlignment()
+{
+    std::string value;
+    if (platform::Registry::readString(platform::RegHive::CurrentUser,
+                                       "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows", "MenuDropAlignment",
+                                       value, platform::RegView::Force64)
+        != platform::RegStatus::Ok)
+        return QStringLiteral("(none)");
+    return QString::fromStdString(value);
+}
+
+// The text of the first element of a tag in a device's section of the store's config.xml.
+QString ConfigXmlText(CTablet* tablet, const QString& tag)
+{
+    QString section;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        section = CXmlConfig::DeviceElementTag(RecordText(tablet->GetTabletXmlData()->key),
+                                               tablet->m_DeviceAttributes.TabletType);
+    }
+    QFile file(g_pXmlConfig->ConfigFile());
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return QStringLiteral("(unreadable)");
+    const QDomNodeList sections = document.elementsByTagName(section);
+    if (sections.isEmpty())
+        return QStringLiteral("(no section %1)").arg(section);
+    const QDomNodeList nodes = sections.at(0).toElement().elementsByTagName(tag);
+    return nodes.isEmpty() ? QStringLiteral("(none)") : nodes.at(0).toElement().text();
+}
+
+} // namespace
+
+void MappingPageTest::preferencePageFollowsTheDevice_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("noStrings");
+    QTest::newRow("pen tablet") << 16 << false;
+    QTest::newRow("receiver") << int(DeviceType::Receiver) << false;
+    QTest::newRow("type 48") << 48 << false;
+    QTest::newRow("type 50") << 50 << false;
+    QTest::newRow("type 48 without descriptor strings") << 48 << true;
+    QTest::newRow("type 50 without descriptor strings") << 50 << true;
+}
+
+// The stack page, the rows shown per display type, the separator's place (also in the grab),
+// the name's style and the controls switched off without descriptor strings; a page index
+// beyond the pages changes only the stack page.
+void MappingPageTest::preferencePageFollowsTheDevice()
+{
+    QFETCH(int, type);
+    QFETCH(bool, noStrings);
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080), Adapter(1920, 0, 2560, 1440)});
+    Ui::MainWindow* f = window.form();
+    CTablet* tablet = PutTablet(window, 0, type);
+    tablet->m_bNoDescriptor = noStrings ? 1 : 0;
+    Arrive(tablet, type == DeviceType::Receiver ? kPenTablet : type, 0x61);
+    QVERIFY(tablet->GetTabletXmlData());
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        tablet->GetTabletXmlData()->RotateDisableKey = 1;
+        tablet->GetTabletXmlData()->DisableQuickKey = 2;
+    }
+    window.onSelectpreferenceItem(type, 1);
+    QCOMPARE(window.currentTablet(), tablet);
+    const bool display = DeviceType::isPenDisplay(type);
+    QCOMPARE(f->stackedWidget->currentWidget(), display ? f->DisplayPage : f->TabletPage);
+    if (!display) {
+        QCOMPARE(f->widget_mapping->GetTablet(), tablet);
+        QVERIFY(f->DisableTabletBtn->isChecked());
+        SaveGrab(f->TabletPage->grab().toImage(), QStringLiteral("preference-tablet-%1").arg(type));
+    } else {
+        const bool type50 = type == DeviceType::Display16;
+        QCOMPARE(f->PrereferDisplayDisableBtnWidget->isHidden(), type50);
+        QCOMPARE(f->PreferDisBtnCheckBox->isChecked(), !type50);
+        QCOMPARE(f->PreferWakeWithPenLabelWidget->isHidden(), type50);
+        QCOMPARE(f->DisplaySwitchWidget->isHidden(), type50);
+        QCOMPARE(f->PreferColorListView->isRowHidden(3), type50);
+        QVERIFY(f->DisplaySwitchControl->isChecked());
+        const QRect line = type50 ? QRect(125, 205, 120, 1) : QRect(125, 230, 120, 1);
+        QCOMPARE(f->PreferDispColLine->geometry(), line);
+        QCOMPARE(f->DisplayNameLabel->text(), QStringLiteral("Tablet 61"));
+        QCOMPARE(f->DisplayNameLabel->styleSheet(),
+                 QStringLiteral("font-size: 26px;color: %1;font-weight: bold;").arg(type50 ? "#000000" : "#f2f2f2"));
+        QVERIFY(f->VegaDeviceSettingPicture->styleSheet().contains(
+            type50 ? "VegaDeviceSettingPicture_RZ.png" : "VegaDeviceSettingPicture.png"));
+        for (QWidget* control : {static_cast<QWidget*>(f->VegaBrightSlider), static_cast<QWidget*>(f->VegaContrastSlider),
+                                 f->PreferWakeWithPenLabelWidget, f->Tab2MainWidget, f->DisplayCtrolsWidget})
+            QCOMPARE(control->isEnabled(), !noStrings);
+        for (QWidget* tips : {f->PreferTipsButton4, f->PreferTipsButton5, f->PreferTipsButton6})
+            QCOMPARE(tips->isHidden(), !noStrings);
+        QCOMPARE(f->VegaBrightSlider->GetForm().PreferTipsButton1->isHidden(), noStrings);
+
+        f->PreferDisplayTabWidget->setCurrentIndex(1);
+        const QImage grab = f->DisplayPage->grab().toImage();
+        SaveGrab(grab, QStringLiteral("preference-display-%1%2").arg(type).arg(noStrings ? "-nostrings" : ""));
+        const QPoint onLine = f->PreferDispColLine->mapTo(f->DisplayPage, QPoint(10, 0));
+        const QPoint above = onLine - QPoint(0, 4);
+        QVERIFY2(grab.pixelColor(onLine) != grab.pixelColor(above),
+                 qPrintable(grab.pixelColor(onLine).name() + " at the line, " + grab.pixelColor(above).name() + " above"));
+    }
+
+    // A page that does not exist: the stack page follows the type, the device stays.
+    window.onSelectpreferenceItem(display ? kPenTablet : kPenDisplay, 7);
+    QCOMPARE(f->stackedWidget->currentWidget(), display ? f->TabletPage : f->DisplayPage);
+    QCOMPARE(window.currentTablet(), tablet);
+    window.onSelectpreferenceItem(type, 0);
+    QCOMPARE(window.currentTablet(), tablet);
+}
+
+// The sleep slider sends the minutes to the device's address and stores them; a reported time
+// is only shown, anything but the slider's own steps as "Never".
+void MappingPageTest::sleepTime()
+{
+    auto device = Plug(kPenTablet, QByteArray::fromHex(kPrefAddress));
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080)});
+    CTablet* tablet = OpenPlugged(window);
+    QVERIFY(tablet);
+    QSlider* slider = window.form()->SleepTimeSlider;
+    const auto stored = [&] {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        return int(tablet->GetTabletXmlData()->SleepTime);
+    };
+    device->clearWrittenReports();
+    slider->setValue(2);
+    QCOMPARE(SimulatedTablets::writtenHex(*device), QStringList{SimulatedTablets::report("02b408013c", kPrefAddress)});
+    QCOMPARE(stored(), 60);
+    device->clearWrittenReports();
+    slider->setValue(5);
+    QCOMPARE(SimulatedTablets::writtenHex(*device), QStringList{SimulatedTablets::report("02b4080100", kPrefAddress)});
+    QCOMPARE(stored(), 0);
+
+    device->clearWrittenReports();
+    const QList<std::pair<int, int>> reported = {{0, 5}, {20, 5}, {90, 3}, {45, 5}, {150, 5}, {-30, 5}, {30, 1}, {120, 4}};
+    for (const auto& [minutes, position] : reported) {
+        window.UpdatePentabletSleepTimeForUI(minutes);
+        QVERIFY2(slider->value() == position, qPrintable(QString::number(minutes)));
+    }
+    QVERIFY(SimulatedTablets::writtenHex(*device).isEmpty());
+    QCOMPARE(stored(), 0);
+}
+
+void MappingPageTest::disableButtonsReachesConfigXml_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("pen tablet") << kPenTablet << "1";
+    QTest::newRow("pen display") << kPenDisplay << "2";
+}
+
+void MappingPageTest::disableButtonsReachesConfigXml()
+{
+    QFETCH(int, type);
+    QFETCH(QString, stored);
+    CountingStore store;
+    SettingsStoreCalls::setForTesting(&store);
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080)});
+    CTablet* tablet = PutTablet(window, 0, type);
+    Arrive(tablet, type, 0x62);
+    window.onSelectpreferenceItem(type, 1);
+    QCheckBox* box = type == kPenTablet ? window.form()->DisableTabletBtn : window.form()->PreferDisBtnCheckBox;
+    {
+        const QSignalBlocker blocker(box);
+        box->setChecked(false);
+    }
+    store.preferenceSaves = 0;
+    box->setChecked(true);
+    QCOMPARE(store.preferenceSaves, 1);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        QCOMPARE(QString::number(tablet->GetTabletXmlData()->DisableQuickKey), stored);
+    }
+    QCOMPARE(ConfigXmlText(tablet, QStringLiteral("DisableQuickKey")), stored);
+}
+
+void MappingPageTest::restoreDisplay_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("panel");
+    QTest::newRow("type 48") << 48 << 1;
+    QTest::newRow("type 50") << 50 << 2;
+}
+
+// RESTORE on a pen display: contrast, brightness and the reset command go out first, every
+// monitor takes part in switching again, the panel's preset area and the rotation lock reset.
+void MappingPageTest::restoreDisplay()
+{
+    QFETCH(int, type);
+    QFETCH(int, panel);
+    auto device = Plug(type, QByteArray::fromHex(kPrefAddress));
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080), Adapter(1920, 0, 2560, 1440, kPenMonitorId),
+                                     Adapter(4480, 0, 1920, 1080)});
+    CTablet* tablet = OpenPlugged(window);
+    QVERIFY(tablet);
+    Ui::MainWindow* f = window.form();
+    f->VegaBrightSlider->SetValue(40, false);
+    f->VegaContrastSlider->SetValue(60, false);
+    for (QAbstractButton* box : window.displaySwitchGroup()->buttons())
+        box->setChecked(false);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        TABLETXMLDATA* data = tablet->GetTabletXmlData();
+        data->DisableQuickKey = 2;
+        data->RotateDisableKey = 1;
+        data->TabletPannelId = 0;
+    }
+    f->DisplaySwitchControl->setChecked(true);
+    device->clearWrittenReports();
+    m_Store.calls.clear();
+    window.RestorePreferenceDefaults(nullptr); // no device: nothing
+    QVERIFY(DisplayReports(*device).isEmpty());
+    // The settings menu's reset of every default restores a pen display through this call.
+    window.RestorePreferenceDefaults(tablet);
+    const QStringList reports = DisplayReports(*device);
+    QVERIFY2(reports.size() >= 3, qPrintable(reports.join(' ')));
+    QCOMPARE(reports.mid(0, 3), (QStringList{SimulatedTablets::report("02b5010400003200"),
+                                             SimulatedTablets::report("02b5010300004b00"),
+                                             SimulatedTablets::report("02b5010700000000")}));
+    for (QAbstractButton* box : window.displaySwitchGroup()->buttons())
+        QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
+    QVERIFY(!f->DisplaySwitchControl->isChecked());
+    QVERIFY(!f->PreferDisBtnCheckBox->isChecked());
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        const TABLETXMLDATA* data = tablet->GetTabletXmlData();
+        QCOMPARE(int(data->DisableQuickKey), 0);
+        QCOMPARE(int(data->RotateDisableKey), 0);
+        QMutexLocker mapping(&g_MappingMutex);
+        QCOMPARE(int(data->TabletPannelId), panel);
+    }
+    QVERIFY(PreferenceSaves(m_Store) >= 1);
+}
+
+void MappingPageTest::restorePenTablet_data()
+{
+    QTest::addColumn<bool>("resetAll");
+    QTest::newRow("RESTORE") << false;
+    QTest::newRow("Reset All to Default") << true;
+}
+
+// RESTORE on a pen tablet: all displays on the full tablet, buttons on, sleep off sent to the
+// device's address, one preference save.
+void MappingPageTest::restorePenTablet()
+{
+    QFETCH(bool, resetAll);
+    auto device = Plug(kPenTablet, QByteArray::fromHex(kPrefAddress));
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080), Adapter(1920, 0, 2560, 1440)});
+    CTablet* tablet = OpenPlugged(window);
+    QVERIFY(tablet);
+    Ui::MainWindow* f = window.form();
+    PreferencesMapping* page = f->widget_mapping;
+    page->screenCombo()->setCurrentIndex(2);
+    emit page->screenCombo()->activated(2);
+    page->tabletCombo()->setCurrentIndex(MappingModel::ScreenRatio);
+    emit page->tabletCombo()->activated(MappingModel::ScreenRatio);
+    f->DisableTabletBtn->setChecked(true);
+    f->SleepTimeSlider->setValue(2);
+    device->clearWrittenReports();
+    m_Store.calls.clear();
+
+    WhenUp<ApplyToAllAPP> question([](ApplyToAllAPP* box) { box->GetForm().ApplyAPP_ok->click(); });
+    if (resetAll)
+        window.ResetAllToDefault();
+    else
+        f->PreferenceRestoreBtn->click();
+    QCOMPARE(question.seen, 1);
+    QCOMPARE(page->screenCombo()->currentText(), QStringLiteral("All Displays"));
+    QCOMPARE(page->tabletCombo()->currentIndex(), int(MappingModel::FullTablet));
+    QVERIFY(!f->DisableTabletBtn->isChecked());
+    QCOMPARE(f->SleepTimeSlider->value(), 5);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        QCOMPARE(int(tablet->GetTabletXmlData()->DisableQuickKey), 0);
+        QCOMPARE(int(tablet->GetTabletXmlData()->SleepTime), 0);
+    }
+    const QString sleepOff = SimulatedTablets::report("02b4080100", kPrefAddress);
+    QVERIFY(SimulatedTablets::writtenHex(*device).contains(sleepOff));
+    QCOMPARE(PreferenceSaves(m_Store), 1);
+}
+
+void MappingPageTest::resetDisplayPerTab_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("Quick Actions") << 0;
+    QTest::newRow("Color Settings") << 1;
+    QTest::newRow("Display Controls") << 2;
+}
+
+void MappingPageTest::resetDisplayPerTab()
+{
+    QFETCH(int, tab);
+    auto device = Plug(kPenDisplay, QByteArray::fromHex(kPrefAddress));
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080), Adapter(1920, 0, 2560, 1440, kPenMonitorId)});
+    CTablet* tablet = OpenPlugged(window);
+    QVERIFY(tablet);
+    Ui::MainWindow* f = window.form();
+    {
+        const QSignalBlocker wake(f->PreferWakeWithPenCheckBox);
+        f->PreferWakeWithPenCheckBox->setChecked(false);
+        const QSignalBlocker hand(f->PreferDisBtnVirtualControl);
+        f->PreferDisBtnVirtualControl->setChecked(false);
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        tablet->GetTabletXmlData()->TabletPannelId = 0;
+    }
+    f->PreferDisplayTabWidget->setCurrentIndex(tab);
+    device->clearWrittenReports();
+    m_Store.calls.clear();
+    WhenUp<ApplyToAllAPP> question([](ApplyToAllAPP* box) { box->GetForm().ApplyAPP_ok->click(); });
+    f->ResetDisplay->click();
+    QCOMPARE(question.seen, 1);
+    const QStringList reports = DisplayReports(*device);
+    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+    const TABLETXMLDATA* data = tablet->GetTabletXmlData();
+    switch (tab) {
+    case 0:
+        QVERIFY2(reports.contains(SimulatedTablets::report("02b5010502000100")), qPrintable(reports.join(' ')));
+        QVERIFY(f->PreferWakeWithPenCheckBox->isChecked());
+        QCOMPARE(PreferenceSaves(m_Store), 1);
+        break;
+    case 1:
+        QCOMPARE(reports.value(0), SimulatedTablets::report("02b5010700000000"));
+        QCOMPARE(f->PreferColorListView->currentRow(), 0);
+        QCOMPARE(PreferenceSaves(m_Store), 0);
+        break;
+    case 2: {
+        QVERIFY(f->PreferDisBtnVirtualControl->isChecked());
+        QCOMPARE(ReadMenuAlignment(), QStringLiteral("0"));
+        QVERIFY(!window.MenuDropAlignment());
+        QMutexLocker mapping(&g_MappingMutex);
+        QCOMPARE(int(data->TabletPannelId), 1);
+        break;
+    }
+    }
+}
+
+// The handedness toggle writes the system's menu alignment; a failed write changes nothing.
+void MappingPageTest::handedness()
+{
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080)});
+    QCheckBox* toggle = window.form()->PreferDisBtnVirtualControl;
+    toggle->setChecked(false);
+    toggle->setChecked(true);
+    QCOMPARE(ReadMenuAlignment(), QStringLiteral("0"));
+    QVERIFY(!window.MenuDropAlignment());
+    toggle->setChecked(false);
+    QCOMPARE(ReadMenuAlignment(), QStringLiteral("1"));
+    QVERIFY(window.MenuDropAlignment());
+
+    // A registry folder that cannot be made (a file is in its place).
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("registry")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    platform::Registry::setStorageDirectory(dir.filePath(QStringLiteral("registry")).toStdString());
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("MenuDropAlignment.*failed, error")));
+    toggle->setChecked(true);
+    QVERIFY(!toggle->isChecked());
+    QVERIFY(window.MenuDropAlignment());
+    platform::Registry::setStorageDirectory({});
+    QCOMPARE(ReadMenuAlignment(), QStringLiteral("1"));
 }
 
 int main(int argc, char** argv)

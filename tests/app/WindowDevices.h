@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -50,6 +51,24 @@ inline SUBDEVICE Sub(int type, quint8 id)
     std::memcpy(sub.Address, address, sizeof address);
     FormatDeviceKey(sub.Address, sub.Mac);
     return sub;
+}
+
+// A pen device on the simulated bus at interface instance `instance`, which a window opens
+// when it is made: a receiver, pen display or pen tablet by its product id, a pen display with
+// a display's descriptor.
+inline std::shared_ptr<platform::SimulatedHidDevice> PlugPenDevice(int type, const QByteArray& address, int instance,
+                                                                   std::string* busPath)
+{
+    const bool display = DeviceType::isPenDisplay(type);
+    const quint16 product = type == DeviceType::Receiver ? 0x520B : display ? 0x520A : 0x5201;
+    const QString path = SimulatedTablets::interfacePath(product, 2, instance);
+    SimulatedTablets::Identity identity;
+    identity.type = quint8(type);
+    identity.address = address;
+    if (display)
+        identity.descriptor = SimulatedTablets::descriptor(60000, 34000, 8191, 5080);
+    *busPath = path.toStdString();
+    return SimulatedTablets::addDevice(path, identity);
 }
 
 // Lets queued messages arrive.
