@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <mutex>
 
 using namespace WindowDevices;
@@ -342,7 +343,7 @@ void PressureEditorTest::testAreaMapping()
     // Tip down at no pressure draws nothing; the label pads the number.
     area.clear();
     const QImage clean = area.canvas().toImage();
-    area.DrawPenData(true, 0, 600, 300);
+    area.DrawPenData(true, 0, 550, 300);
     QCOMPARE(DifferentPixels(area.canvas().toImage(), clean), 0);
     QCOMPARE(area.percentLabel()->text(), QStringLiteral("Pressure   0%"));
 
@@ -499,9 +500,11 @@ void PressureEditorTest::applyToAllApps()
         Lock lock(g_TabletsMutex);
         TABLETXMLDATA* data = tablet->GetTabletXmlData();
         for (int i = 0; i < 2; ++i) {
-            auto* app = new TABLETAPPCONFIG(data->CurrentConfig);
-            SetRecordText(app->path, QStringLiteral("C:\\Apps\\App%1.exe").arg(i));
-            data->appConfigs.append(app);
+            auto app = std::make_unique<TABLETAPPCONFIG>();
+            *app = data->CurrentConfig;
+            const QString path = QStringLiteral("C:\\Apps\\App%1.exe").arg(i);
+            SetRecordText(app->path, path);
+            QVERIFY(!AddAppConfig(*data, std::move(app)));
         }
     }
     m_Store.calls.clear();
@@ -572,7 +575,8 @@ void PressureEditorTest::deviceRemovedWhileRunning()
 // Pen data reaches the test area of the dialog's pen and end only.
 void PressureEditorTest::penDataReachesTheTestArea()
 {
-    SetScreens({0, 0, 1920, 1080}, {0, 0, 1920, 1080});
+    // Wherever the dialog is centred, one monitor at scale 1 holds it.
+    SetScreens({-10000, -10000, 20000, 20000}, {-10000, -10000, 20000, 20000});
     MainWindow window;
     CTablet* tablet = FirstTablet(window);
     QVERIFY(tablet);
