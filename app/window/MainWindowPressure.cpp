@@ -12,7 +12,7 @@
 #include "ui/pen/CPenDrawWidget.h"
 #include "ui/pen/PenPressureDialog.h"
 
-#include <QPointer>
+#include <QSlider>
 
 #include <mutex>
 

@@ -147,6 +147,7 @@ private:
 
 void PressureEditorTest::initTestCase()
 {
+    qRegisterMetaType<PRESSBEZIER>("PRESSBEZIER");
     QVERIFY(m_Env.isValid());
     QVERIFY(m_Program.isValid());
     QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
@@ -522,7 +523,9 @@ void PressureEditorTest::applyToAllApps()
         QVERIFY(!apply->isVisible());
         tabs->setCurrentIndex(0);
         QVERIFY(apply->isVisible());
-        dialog->findChild<QSlider*>(QStringLiteral("horizontalSlider_pen"))->setValue(-3);
+        auto* level = dialog->findChild<QSlider*>(QStringLiteral("horizontalSlider_pen"));
+        level->setValue(2);
+        level->setValue(-3);
         apply->click();
     });
     window.form()->LargePenPresspushButton->click();

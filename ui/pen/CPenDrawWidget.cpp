@@ -62,7 +62,7 @@ void CPenDrawWidget::DrawPenData(bool tipDown, ushort pressure, double x, double
     const QPoint global = mapToGlobal(QPoint(0, 0));
     if (!QRect(global, size()).contains(cursor))
         return;
-    const QPoint pen(int(x), int(y));
+    const QPoint pen{int(x), int(y)};
     QRect logical;
     QRect native;
     {
