@@ -99,6 +99,17 @@ MULTIDRDATA PenAt(const QPoint& native, quint16 pressure)
     return data;
 }
 
+// A test area of the tip's size shown at global (100, 100), the cursor at (150, 150) over it.
+bool ShowTestArea(CPenDrawWidget& area, bool percent)
+{
+    area.resize(298, 196);
+    area.move(100, 100);
+    area.ShowPercentLabel(percent);
+    area.show();
+    CPenDrawWidget::s_CursorPos = [] { return QPoint(150, 150); };
+    return QTest::qWaitForWindowExposed(&area);
+}
+
 } // namespace
 
 class PressureEditorTest : public QObject {
@@ -327,12 +338,7 @@ void PressureEditorTest::testAreaMapping()
 {
     SetScreens({0, 0, 1280, 720}, {0, 0, 1920, 1080});
     CPenDrawWidget area;
-    area.resize(298, 196);
-    area.move(100, 100);
-    area.ShowPercentLabel(true);
-    area.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&area));
-    CPenDrawWidget::s_CursorPos = [] { return QPoint(150, 150); };
+    QVERIFY(ShowTestArea(area, true));
     const QImage before = area.canvas().toImage();
     area.DrawPenData(true, 8191, 450, 300);
     QCOMPARE(area.scale(), 1.5f);
@@ -369,11 +375,7 @@ void PressureEditorTest::strokeWidth()
     QFETCH(int, rows);
     SetScreens({0, 0, 1920, 1080}, {0, 0, 1920, 1080});
     CPenDrawWidget area;
-    area.resize(298, 196);
-    area.move(100, 100);
-    area.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&area));
-    CPenDrawWidget::s_CursorPos = [] { return QPoint(150, 150); };
+    QVERIFY(ShowTestArea(area, false));
     for (int x = 150; x <= 350; x += 20)
         area.DrawPenData(true, quint16(pressure), x, 200);
     QCOMPARE(MarkedRows(area.grab().toImage(), 1 + 150), rows);
@@ -384,11 +386,7 @@ void PressureEditorTest::strokeStartsAfreshAfterLeaving()
 {
     SetScreens({0, 0, 1920, 1080}, {0, 0, 1920, 1080});
     CPenDrawWidget area;
-    area.resize(298, 196);
-    area.move(100, 100);
-    area.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&area));
-    CPenDrawWidget::s_CursorPos = [] { return QPoint(150, 150); };
+    QVERIFY(ShowTestArea(area, false));
     area.DrawPenData(true, 8191, 120, 150);   // widget (20, 50)
     area.DrawPenData(true, 8191, 50, 150);    // outside
     QVERIFY(g_bTestPenOutside);
@@ -400,12 +398,7 @@ void PressureEditorTest::strokeStartsAfreshAfterLeaving()
 void PressureEditorTest::nothingWithoutAMonitor()
 {
     CPenDrawWidget area;
-    area.resize(298, 196);
-    area.move(100, 100);
-    area.ShowPercentLabel(true);
-    area.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&area));
-    CPenDrawWidget::s_CursorPos = [] { return QPoint(150, 150); };
+    QVERIFY(ShowTestArea(area, true));
     const QImage clean = area.canvas().toImage();
     SetScreens({0, 0, 1920, 1080}, {0, 0, 1920, 1080});
     area.DrawPenData(true, 8191, 5000, 5000);   // on no monitor
