@@ -558,6 +558,11 @@ void PressureEditorTest::deviceRemovedWhileRunning()
     ResetLargePen(window);
     m_Store.calls.clear();
     WhenUp<PenPressureDialog> run([&](PenPressureDialog* dialog) {
+        {
+            // The records are freed as on removal, then the slot empties.
+            Lock lock(g_TabletsMutex);
+            InSlot(0)->FreeTabletRecord();
+        }
         DropTablet(0);
         emit window.PenTabletChange();
         dialog->findChild<QSlider*>(QStringLiteral("horizontalSlider_pen"))->setValue(2);
