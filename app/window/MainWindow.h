@@ -18,6 +18,7 @@
 #include "engine/action/MultiDrData.h"
 #include "engine/devices/DisplayTableSwitchView.h"
 #include "records/KeyRecords.h"
+#include "records/PressBezier.h"
 #include "platform/ScreenAreaData.h"
 
 #include <QList>
@@ -48,6 +49,7 @@ class DriverDownload;
 class JingXiMode;
 class NumberCombox;
 class PenDataRoute;
+class PenPressureDialog;
 class PentabletWidget;
 class RadialDialog;
 class RemoteWidget;
@@ -672,6 +674,52 @@ private:
     QNetworkAccessManager* m_pUpdateNetwork = nullptr;
     int m_NewDriverCancelCount = 0;
     bool m_bNewDriverNoticeOpen = false;
+
+    // --- the pressure dialog and the level sliders (MainWindowPressure.cpp) ---------------------
+    // While the dialog runs, each change is written at once (under g_TabletsMutex) into the set
+    // it was opened on, so the engine and the test area use it; OK saves the pen, anything else
+    // puts back the curves and tilt it opened with. A set whose device went is left alone.
+public:
+    PenPressureDialog* pressureDialog() const { return m_pPenPressureDialog; }
+
+public slots:
+    void on_LargePenPressureChange(PRESSBEZIER pts);
+    void on_LargePEraserPressureChange(PRESSBEZIER pts);
+    void on_LargePenPressureApply(PRESSBEZIER pts);
+    void on_LargePenTiltChange(float tilt);
+    void on_ThinPenPressureChange(PRESSBEZIER pts);
+    void on_ThinPEraserPressureChange(PRESSBEZIER pts);
+    void on_ThinPenPressureApply(PRESSBEZIER pts);
+    void on_ThinPenTiltChange(float tilt);
+
+private slots:
+    void on_LargePenPresspushButton_clicked();
+    void on_ThinPenPresspushButton_clicked();
+    void on_horizontalSlider_large_valueChanged(int level);
+    void on_horizontalSlider_thin_valueChanged(int level);
+
+private:
+    // Which part of the pen a change of the dialog writes.
+    enum class PressurePart { Tip, Eraser, Tilt };
+    void RunPressureDialog(int penId);
+    // Writes a change of the running dialog into the set it was opened on, when still held.
+    void WritePressure(int penId, PressurePart part, const PRESSBEZIER& curve, float tilt);
+    void ApplyPressureToAllApps(int penId, const PRESSBEZIER& curve);
+    void SetPenPageLevel(int penId, int level);
+    void ApplyPenPageLevel(int penId, int level);
+    // Pen data for the running dialog's test area: the dialog's pen, its tip or eraser end as
+    // its tab shows.
+    void ShowPressureData(const MULTIDRDATA& data, bool isEraserData, int curPenID);
+    // Call with g_TabletsMutex held: the set the running dialog was opened on, when held.
+    TABLETAPPCONFIG* HeldPressureConfig() const;
+    // Call with g_TabletsMutex held: config when it is one of the sets of tablet and tablet is
+    // still in a slot, else null.
+    static TABLETAPPCONFIG* HeldAppConfig(CTablet* tablet, TABLETAPPCONFIG* config);
+
+    PenPressureDialog* m_pPenPressureDialog = nullptr;
+    // The device and set the running dialog was opened on.
+    CTablet* m_pPressureTablet = nullptr;
+    TABLETAPPCONFIG* m_pPressureConfig = nullptr;
 
     // --- displays and display switching (MainWindowDisplays.cpp, MainWindowDisplaySwitch.cpp)
 public:

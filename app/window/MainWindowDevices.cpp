@@ -367,9 +367,13 @@ void MainWindow::UpdateDeviceListItems(bool connected, short deviceType)
     onClickListItem(list->item(0));
 }
 
-void MainWindow::ReceivMultiData(CTablet* tablet, MULTIDRDATA, bool, int, QString)
+void MainWindow::ReceivMultiData(CTablet* tablet, MULTIDRDATA data, bool isEraserData, int curPenID, QString)
 {
     emit PenMovePos();
+    if (m_pPenPressureDialog) {
+        ShowPressureData(data, isEraserData, curPenID);
+        return;
+    }
     if (!isVisible() || isMinimized() || !isActiveWindow())
         return;
     // Pen data of another device makes it current while a pen page is shown.

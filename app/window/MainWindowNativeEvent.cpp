@@ -94,6 +94,9 @@ void MainWindow::WatchHotplug()
         if (tablet == m_pCurTablet)
             m_pCurAppConfig = nullptr;
         ForgetRadialRecords(tablet);
+        // A running pressure dialog's set: nothing is written back into freed records.
+        if (tablet == m_pPressureTablet)
+            m_pPressureConfig = nullptr;
         for (PentabletWidget* page : std::as_const(m_PentabletWidgetList)) {
             if (page->GetTablet() == tablet)
                 page->ForgetRecords();

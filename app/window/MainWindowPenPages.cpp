@@ -115,15 +115,26 @@ CTablet* MainWindow::HeldCurrentTablet() const
 
 TABLETAPPCONFIG* MainWindow::HeldPenConfig() const
 {
-    CTablet* tablet = HeldCurrentTablet();
-    TABLETXMLDATA* data = tablet ? tablet->GetTabletXmlData() : nullptr;
-    if (!m_pCurAppConfig || !data)
+    return HeldAppConfig(HeldCurrentTablet(), m_pCurAppConfig);
+}
+
+TABLETAPPCONFIG* MainWindow::HeldAppConfig(CTablet* tablet, TABLETAPPCONFIG* config)
+{
+    if (!tablet || !config)
         return nullptr;
-    if (m_pCurAppConfig == &data->CurrentConfig)
-        return m_pCurAppConfig;
-    for (TABLETAPPCONFIG* config : std::as_const(data->appConfigs)) {
-        if (config == m_pCurAppConfig)
-            return config;
+    bool inSlot = false;
+    for (int slot = 0; slot < kTabletSlotCount && !inSlot; ++slot)
+        inSlot = TabletSlots::at(slot) == tablet;
+    if (!inSlot)
+        return nullptr;
+    TABLETXMLDATA* data = tablet->GetTabletXmlData();
+    if (!data)
+        return nullptr;
+    if (config == &data->CurrentConfig)
+        return config;
+    for (TABLETAPPCONFIG* held : std::as_const(data->appConfigs)) {
+        if (held == config)
+            return held;
     }
     return nullptr;
 }

@@ -36,6 +36,12 @@ void PenDataRoute::SetDiagnosticsOpen(bool open)
     Update();
 }
 
+void PenDataRoute::SetPressureDialogOpen(bool open)
+{
+    m_bPressureDialogOpen = open;
+    Update();
+}
+
 void PenDataRoute::Connect(QObject* source)
 {
     if (auto* action = qobject_cast<DataAction*>(source))
@@ -48,7 +54,7 @@ void PenDataRoute::Connect(QObject* source)
 
 void PenDataRoute::Update()
 {
-    const bool looked = m_bDiagnosticsOpen
+    const bool looked = m_bDiagnosticsOpen || m_bPressureDialogOpen
         || (m_pWindow->isVisible() && !m_pWindow->isMinimized() && m_pWindow->isActiveWindow());
     if (looked == m_bConnected)
         return;

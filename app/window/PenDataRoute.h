@@ -2,7 +2,7 @@
 
 // Connects the pen data of the engine (DataAction::SentMultiData and each CTablet's
 // SentMultiData) to MainWindow::ReceivMultiData only while someone looks at it: the window is
-// shown, not minimised and active, or the diagnostics are open. Otherwise the signals have no
+// shown, not minimised and active, or the diagnostics or the pressure dialog are open. Otherwise the signals have no
 // receiver, so the action thread copies nothing per pen report.
 
 #include <QList>
@@ -24,6 +24,8 @@ public:
     void AddTablet(CTablet* tablet);
     void SetDiagnosticsOpen(bool open);
     bool IsDiagnosticsOpen() const { return m_bDiagnosticsOpen; }
+    // The pressure dialog runs: its test area wants the pen data while the window is inactive.
+    void SetPressureDialogOpen(bool open);
     bool IsConnected() const { return m_bConnected; }
     // Connects or disconnects as the window's state asks.
     void Update();
@@ -39,5 +41,6 @@ private:
     QList<QPointer<CTablet>> m_Tablets;
     QList<QMetaObject::Connection> m_Connections;
     bool m_bDiagnosticsOpen = false;
+    bool m_bPressureDialogOpen = false;
     bool m_bConnected = false;
 };

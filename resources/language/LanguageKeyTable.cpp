@@ -169,6 +169,40 @@ const LanguageKeyText kRows[] = {
       "special offers from Stylora&#153;.</font>" },
     { "Guide.Registration", "Take me to product registration after finish." },
 
+    // The pen pages' pressure dialog.
+    { "PenPresDialog.TitleLargePen", "3-Button Pen Pressures" },
+    { "PenPresDialog.TitleThinPen", "Thin Pen Pressures" },
+    { "PenPresDialog.Pentip", "Pen Tip" },
+    { "PenPresDialog.Eraser", "Erasure" },
+    { "PenPresDialog.More", "More" },
+    { "PenPresDialog.Min", "Min" },
+    { "PenPresDialog.Max", "Max" },
+    { "PenPresDialog.Soft", "Soft" },
+    { "PenPresDialog.Pressure", "Pressure" },
+    { "PenPresDialog.Heavy", "Heavy" },
+    { "PenPresDialog.MediumPressure", "Medium Pressure" },
+    { "PenPresDialog.Light", "Light" },
+    { "PenPresDialog.Strong", "Strong" },
+    { "PenPresDialog.Firm", "Firm" },
+    { "PenPresDialog.Low", "Low" },
+    { "PenPresDialog.Output", "Output" },
+    { "PenPresDialog.High", "High" },
+    { "PenPresDialog.tips1", "If you get accidental inputs, adjust minimum pressure to the right." },
+    { "PenPresDialog.tips2",
+      "If your hand gets tired from pressing too hard adjust maximum presure to the left." },
+    { "PenPresDialog.tips3",
+      "If the line width or darkness increases too quickly as you increase the pen tip pressure, move "
+      "the slider to the right. If the line doesn't adjust quickly enough, move the slider to the left." },
+    { "PenPresDialog.Apply", "Apply to all APP" },
+    { "PenPresDialog.PenTiltSen", "Pen Tilt Sensitivity" },
+    { "PenPresDialog.Normal", "Normal" },
+    { "PenPresDialog.Quick", "High" },
+    { "PenPresDialog.tips4",
+      "Increasing pen tilt sensitivity allows for a greater degree of tilt with less physical tilting "
+      "of the pen. Note that only select applications support pen tilt. Learn more about using this "
+      "feature." },
+    { "PenPresDialog.tips5", "Learn more about using this feature." },
+
     // The main window's texts (MainWindow::SetLanguageTexts). Texts with a built-in English
     // text: the display orientations, the colour modes, the help notes and their link
     // addresses, the colour modes' descriptions.

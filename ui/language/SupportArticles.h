@@ -19,6 +19,9 @@ inline const QString kBassoCustomSettings =
 // ("PenTablet.PenDisplayBassoTips3_lnk").
 inline const QString kPcoipDisabledSettings =
     QStringLiteral("https://support.example.com/articles/pcoip-disabled-settings");
+// What pen tilt sensitivity does, linked from the pressure dialog's tilt help.
+inline const QString kPenTiltSensitivity =
+    QStringLiteral("https://support.example.com/articles/pen-tilt-sensitivity");
 // Switching a wireless receiver to the USB cable ("WiredConnection.Tips3_lnk").
 inline const QString kWiredConnection =
     QStringLiteral("https://support.example.com/articles/wired-connection");

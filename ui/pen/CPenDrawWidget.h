@@ -1,0 +1,72 @@
+#pragma once
+
+// The pressure dialog's test area: draws the pen's strokes where the pen touches it, with a
+// width that follows the output pressure, and shows the pressure as a percentage. Pen
+// positions arrive in native desktop pixels and are turned into the widget's own pixels
+// through the monitor tables.
+
+#include <QColor>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// Shared by every test area: the tip was down at the last drawn report, the last report lay
+// outside its test area.
+extern bool g_bTestTipDown;
+extern bool g_bTestPenOutside;
+
+class CPenDrawWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double kFullPressure = 8191.0;
+
+    explicit CPenDrawWidget(QWidget* parent = nullptr);
+
+    // One decoded pen report: tip down, output pressure 0..8191, position in native desktop
+    // pixels. Nothing while the cursor is outside the widget; nothing drawn for a point on no
+    // monitor or a widget on no logical monitor.
+    void DrawPenData(bool tipDown, ushort pressure, double x, double y);
+    void SetBackgroundColor(QString colour);
+    void SetBackgroundImage(QString path);
+    void SetPenColor(QString colour);
+    void ShowPercentLabel(bool show);
+
+    QLabel* percentLabel() const { return m_pPercentLabel; }
+    QPushButton* clearButton() const { return m_pClearButton; }
+    const QPixmap& canvas() const { return m_Canvas; }
+    float scale() const { return m_fScale; }
+
+    QString m_strPrefix = QStringLiteral("Pressure");
+
+    // Where the cursor is, in global logical pixels; tests replace it. Null: QCursor::pos().
+    static std::function<QPoint()> s_CursorPos;
+
+public slots:
+    void clear();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FreshCanvas(const QSize& size);
+
+    QPushButton* m_pClearButton;
+    QLabel* m_pPercentLabel;
+    QColor m_PenColor = Qt::black;
+    QColor m_BackgroundColor = Qt::white;
+    double m_dBaseWidth = 7.0;
+    QPixmap m_Canvas;
+    QPointF m_LastPoint;
+    QString m_strBackgroundImage;
+    bool m_bShowPercent = false;
+    float m_fScale = 1.0f;
+};
