@@ -2,11 +2,14 @@
 
 #include "tests/support/TestClassesMain.h"
 
+std::unique_ptr<QObject> NewDialWidgetsTest();
 std::unique_ptr<QObject> NewNumberComboxTest();
+std::unique_ptr<QObject> NewRemoteKeystoreDiaTest();
 std::unique_ptr<QObject> NewRemoteMenusTest();
 
 int main(int argc, char** argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
-    return TestClasses::Run(argc, argv, { NewNumberComboxTest, NewRemoteMenusTest });
+    return TestClasses::Run(argc, argv, { NewDialWidgetsTest, NewNumberComboxTest, NewRemoteKeystoreDiaTest,
+                                               NewRemoteMenusTest });
 }
