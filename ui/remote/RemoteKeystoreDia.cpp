@@ -302,20 +302,17 @@ bool RemoteKeystoreDia::eventFilter(QObject* target, QEvent* event)
 
 bool RemoteKeystoreDia::CaptureKeyEvent(QObject* box, QEvent* event)
 {
-    const auto* keyEvent = static_cast<const QKeyEvent*>(event);
-    int key = keyEvent->key();
-    quint32 virtualKey = keyEvent->nativeVirtualKey();
-    quint32 scanCode = keyEvent->nativeScanCode();
-    if ((virtualKey != 0 || scanCode != 0) && m_KeyCodes == NativeKeyCodes::FromWindowsTable) {
-        const std::optional<WindowsKey> windows = WindowsKeyCodes::FromQtKey(key, virtualKey);
-        if (!windows) {
-            qDebug().nospace() << "RemoteKeystoreDia: no Windows codes for key " << Qt::hex << key << ", ignored";
-            return true;
-        }
-        key = windows->key;
-        virtualKey = windows->virtualKey;
-        scanCode = windows->scanCode;
+    const auto& keyEvent = static_cast<const QKeyEvent&>(*event);
+    const std::optional<WindowsKey> windows =
+        WindowsKeyCodes::OfKeyEvent(keyEvent, m_KeyCodes == NativeKeyCodes::FromWindowsTable);
+    if (!windows) {
+        qDebug().nospace() << "RemoteKeystoreDia: no Windows codes for key " << Qt::hex << keyEvent.key()
+                           << ", ignored";
+        return true;
     }
+    const int key = windows->key;
+    const quint32 virtualKey = windows->virtualKey;
+    const quint32 scanCode = windows->scanCode;
     KeyCaptureModel* capture = CaptureOf(box);
     if (event->type() == QEvent::KeyPress)
         WithSharedState(capture, [&] { return capture->KeyPressed(key, virtualKey, scanCode); });
