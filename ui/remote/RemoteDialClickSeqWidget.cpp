@@ -4,6 +4,7 @@
 #include "ui/widgets/FixLengTextLabel.h"
 #include "ui/widgets/FormBuilder.h"
 
+#include <QDebug>
 #include <QEvent>
 #include <QLabel>
 
@@ -62,6 +63,12 @@ void RemoteDialClickSeqWidget::SetModeNumber(int modeNumber)
 
 void RemoteDialClickSeqWidget::SetColor(const QString& colourText)
 {
+    // Every ring colour is a "#RRGGBB" in its fragment; another text would paint no colour.
+    if (!colourText.contains(QLatin1Char('#'))) {
+        qWarning().noquote() << "RemoteDialClickSeqWidget: no colour in" << colourText << "- the row keeps"
+                             << m_strColor;
+        return;
+    }
     m_strColor = colourText;
     // A white ring would not show on the white row: it gets a bordered swatch.
     const bool white = colourText.indexOf(kDialRowWhite) > 0;

@@ -34,7 +34,8 @@ public:
     void SetModeNumber(int modeNumber);
     int ModeNumber() const { return m_iModeNumber; }
     // A style sheet fragment ("border:2px solid #FF00AA;"): the swatch's style, except that
-    // white is drawn as a grey-bordered white gradient; the hover sends the text as given.
+    // white is drawn as a grey-bordered white gradient; the hover sends the text as given. A
+    // text without a "#" colour changes nothing.
     void SetColor(const QString& colourText);
     QString ColorText() const { return m_strColor; }
     // The mode's name; an empty one shows "Mode n" (its language text).

@@ -91,22 +91,27 @@ void DialWidgetsTest::rowSwatchKeepsColourText_data()
     QTest::newRow("magenta") << "border:2px solid #FF00AA;" << false;
     // Only after the first character: a text that starts with it is no border colour.
     QTest::newRow("white first") << "#FFFFFF" << false;
+    // No colour at all: the row keeps the one it had.
+    QTest::newRow("no colour") << "border:2px solid;" << false;
 }
 
 void DialWidgetsTest::rowSwatchKeepsColourText()
 {
     QFETCH(QString, colour);
     QFETCH(bool, gradient);
+    const QString before = QStringLiteral("border:2px solid #00FF00;");
+    const bool taken = colour.contains('#');
     RemoteDialClickSeqWidget row(2);
+    row.SetColor(before);
     row.SetColor(colour);
     const QString swatch = row.GetForm().RemoteSeModeLabel0->styleSheet();
     QCOMPARE(swatch.contains("qradialgradient") && swatch.contains("rgba(195,195,195,1)"), gradient);
     if (!gradient)
-        QCOMPARE(swatch, colour);
+        QCOMPARE(swatch, taken ? colour : before);
     QSignalSpy hover(&row, &RemoteDialClickSeqWidget::DialSeqWidgetHover);
     sendEnter(row.GetForm().RemoteSeModeWidget);
     QCOMPARE(hover.count(), 1);
-    QCOMPARE(hover.at(0).at(0).toString(), colour);
+    QCOMPARE(hover.at(0).at(0).toString(), taken ? colour : before);
 }
 
 void DialWidgetsTest::rowHoverAndClick_data()
