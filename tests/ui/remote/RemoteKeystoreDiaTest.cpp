@@ -327,7 +327,7 @@ void RemoteKeystoreDiaTest::bothBoxesShareTheStringBytes()
     QCOMPARE(shown.dialog.RightCapture()->Codes(), rightCodes);
     QCOMPARE(shown.left()->text(), left);
     // The longest name still fits with what was captured.
-    shown.f().ShortcutNameLineEdit->setText(QString(24, QChar(0x1F600)));
+    shown.f().ShortcutNameLineEdit->setText(QString::fromUtf8("\U0001F600").repeated(24));
     QVERIFY(shown.dialog.GetCustomString().toUtf8().size() <= FunctionString::MaxTextBytes);
 }
 
