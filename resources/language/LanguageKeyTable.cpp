@@ -620,6 +620,12 @@ const LanguageKeyText kRows[] = {
     { "RemoteRing.3", "Rotate" },
     { "RemoteRing.4", "Keystroke..." },
     { "RemoteRing.5", "Disable" },
+    { "RemoteRing.6", "Reset to Default" },
+
+    // The remote keystroke dialog of a dial mode.
+    { "RemoteKeyStroke.Title", "Define Keystroke" },
+    { "RemoteKeyStroke.Label1", "Shortcut Name" },
+    { "RemoteKeyStroke.Label2", "Define Keystrokes" },
 
     // A remote key's display label for a built-in function ("Actions_break." + function id):
     // short, the display shows 24 characters.

@@ -62,6 +62,9 @@ public:
     QString Codes() const { return m_Codes; }
     int CombinationCount() const { return m_Count; }
     bool ModifierPending() const { return m_bModifierPending; }
+    // For a dialog whose capture boxes share one pending modifier: the key that follows a
+    // modifier held in one box joins it also in another.
+    void SetModifierPending(bool pending) { m_bModifierPending = pending; }
     // The UTF-8 bytes that keys text and codes take now.
     int CaptureBytes() const;
 

@@ -266,20 +266,17 @@ bool KeyStrokeDialog::eventFilter(QObject* watched, QEvent* event)
 
 bool KeyStrokeDialog::CaptureKeyEvent(QEvent* event)
 {
-    const auto* keyEvent = static_cast<const QKeyEvent*>(event);
-    int key = keyEvent->key();
-    quint32 virtualKey = keyEvent->nativeVirtualKey();
-    quint32 scanCode = keyEvent->nativeScanCode();
-    if ((virtualKey != 0 || scanCode != 0) && m_KeyCodes == NativeKeyCodes::FromWindowsTable) {
-        const std::optional<WindowsKey> windows = WindowsKeyCodes::FromQtKey(key, virtualKey);
-        if (!windows) {
-            qDebug().nospace() << "KeyStrokeDialog: no Windows codes for key " << Qt::hex << key << ", ignored";
-            return true;
-        }
-        key = windows->key;
-        virtualKey = windows->virtualKey;
-        scanCode = windows->scanCode;
+    const auto& keyEvent = static_cast<const QKeyEvent&>(*event);
+    const std::optional<WindowsKey> windows =
+        WindowsKeyCodes::OfKeyEvent(keyEvent, m_KeyCodes == NativeKeyCodes::FromWindowsTable);
+    if (!windows) {
+        qDebug().nospace() << "KeyStrokeDialog: no Windows codes for key " << Qt::hex << keyEvent.key()
+                           << ", ignored";
+        return true;
     }
+    const int key = windows->key;
+    const quint32 virtualKey = windows->virtualKey;
+    const quint32 scanCode = windows->scanCode;
     if (event->type() == QEvent::KeyPress)
         m_pCapture->KeyPressed(key, virtualKey, scanCode);
     else

@@ -1,5 +1,7 @@
 #include "ui/functions/WindowsKeyCodes.h"
 
+#include <QKeyEvent>
+
 #include <QtCore/qnamespace.h>
 
 #include <array>
@@ -128,4 +130,12 @@ std::optional<WindowsKey> WindowsKeyCodes::FromQtKey(int key, quint32 nativeKeys
         }
     }
     return std::nullopt;
+}
+
+std::optional<WindowsKey> WindowsKeyCodes::OfKeyEvent(const QKeyEvent& event, bool fromTable)
+{
+    const WindowsKey carried{ event.key(), event.nativeVirtualKey(), event.nativeScanCode() };
+    if (!fromTable || (carried.virtualKey == 0 && carried.scanCode == 0))
+        return carried;
+    return FromQtKey(carried.key, carried.virtualKey);
 }

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QKeyEvent;
+
 struct WindowsKey {
     int key;              // the Qt::Key as Windows reports it (the Windows keys as Qt::Key_Meta)
     quint32 virtualKey;
@@ -22,4 +24,8 @@ public:
     // event, tells the right-hand modifiers from the left-hand ones. Nothing for a key that
     // the table does not hold.
     static std::optional<WindowsKey> FromQtKey(int key, quint32 nativeKeysym);
+    // The key and codes of a capture box's key event: as the event carries them, or, with
+    // fromTable, the table's (a key without native codes keeps its zeros). Nothing for a key
+    // that the table does not hold.
+    static std::optional<WindowsKey> OfKeyEvent(const QKeyEvent& event, bool fromTable);
 };

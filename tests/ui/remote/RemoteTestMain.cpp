@@ -2,13 +2,16 @@
 
 #include "tests/support/TestClassesMain.h"
 
+std::unique_ptr<QObject> NewDialWidgetsTest();
 std::unique_ptr<QObject> NewNumberComboxTest();
 std::unique_ptr<QObject> NewPairDeviceTest();
 std::unique_ptr<QObject> NewRadialMenuTest();
+std::unique_ptr<QObject> NewRemoteKeystoreDiaTest();
 std::unique_ptr<QObject> NewRemoteMenusTest();
 
 int main(int argc, char** argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
-    return TestClasses::Run(argc, argv, { NewNumberComboxTest, NewPairDeviceTest, NewRadialMenuTest, NewRemoteMenusTest });
+    return TestClasses::Run(argc, argv, { NewDialWidgetsTest, NewNumberComboxTest, NewPairDeviceTest,
+                                          NewRadialMenuTest, NewRemoteKeystoreDiaTest, NewRemoteMenusTest });
 }
