@@ -49,12 +49,24 @@ void MainWindow::onShowRadialPage() {}
 
 void MainWindow::ShowRadialSectors()
 {
-    if (!m_pCurTablet || !m_pCurTablet->m_pXmlData)
-        return;
-    const RADIALSETDATA& set = m_pCurTablet->m_pXmlData->RadialCurrent.Set[0];
+    // Copied under the lock from the current device, and only while it is still in its slot:
+    // a device that went may have left m_pCurTablet behind until the window hears of it.
+    int actions[kRadialComboCount] = {};
+    QString texts[kRadialComboCount];
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        CTablet* tablet = HeldCurrentTablet();
+        if (!tablet || !tablet->m_pXmlData)
+            return;
+        const RADIALSETDATA& set = tablet->m_pXmlData->RadialCurrent.Set[0];
+        for (int k = 0; k < kRadialComboCount; ++k) {
+            actions[k] = set.Item[k].func.Actid;
+            texts[k] = RecordText(set.Item[k].func.text);
+        }
+    }
     for (int k = 0; k < kRadialComboCount; ++k) {
         if (m_RadialCombos[k])
-            m_RadialCombos[k]->SetAction(set.Item[k].func.Actid, RecordText(set.Item[k].func.text));
+            m_RadialCombos[k]->SetAction(actions[k], texts[k]);
     }
 }
 
