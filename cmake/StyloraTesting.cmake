@@ -46,6 +46,11 @@ if(STYLORA_TESTS AND STYLORA_MEMCHECK)
     message(FATAL_ERROR "STYLORA_MEMCHECK needs a build without sanitizers")
   endif()
   find_program(STYLORA_VALGRIND valgrind REQUIRED)
+  # valgrind 3.19 cannot read clang's DWARF 5 (its string-offset forms) and gives up on the
+  # program; DWARF 4 it reads.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-gdwarf-4)
+  endif()
   set(STYLORA_VALGRIND_OPTIONS --tool=memcheck --error-exitcode=1 --gen-suppressions=all
       --suppressions=${PROJECT_SOURCE_DIR}/tests/valgrind.supp)
 endif()
