@@ -928,7 +928,12 @@ void MappingPageTest::captureThroughTheActionThread()
     }
     PreferencesMapping* page = window.form()->widget_mapping;
     page->SetTablet(tablet, false);
-    QSignalSpy done(tablet, &CTablet::SetAreaOk);
+    // SetAreaOk comes from the action thread: its copies are taken on this thread (queued).
+    QList<QRect> done;
+    QObject receiver;
+    connect(tablet, &CTablet::SetAreaOk, &receiver,
+            [&done](short x, short y, short width, short height) { done.append(QRect(x, y, width, height)); },
+            Qt::QueuedConnection);
     QString labelText;
     QRect captured;
     bool visibleAfterCapture = false;
@@ -950,8 +955,7 @@ void MappingPageTest::captureThroughTheActionThread()
     emit page->tabletCombo()->activated(1);
     QCOMPARE(labelText, QStringLiteral("Tap the upper-left corner of the work area on your tablet with the pen."));
     QCOMPARE(done.count(), 1);
-    const QList<QVariant> area = done.at(0);
-    QCOMPARE(captured, QRect(area.at(0).toInt(), area.at(1).toInt(), area.at(2).toInt(), area.at(3).toInt()));
+    QCOMPARE(captured, done.at(0));
     QVERIFY(captured.width() > 1 && captured.height() > 1);
     QVERIFY(visibleAfterCapture);
     QCOMPARE(tablet->m_bSetAreaMode.load(), CTablet::SetAreaOff);
