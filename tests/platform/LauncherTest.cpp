@@ -44,7 +44,9 @@ private:
     fs::path m_path;
 };
 
-// The whole text of a file once it exists; empty after the patience ran out.
+// The whole text of a file once it has some; empty after the patience ran out. A read that
+// finds the file but gets nothing (under Wine the probe's rename can still hold it) is tried
+// again.
 std::string waitForFile(const fs::path& file)
 {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -53,7 +55,8 @@ std::string waitForFile(const fs::path& file)
             std::ifstream in(file, std::ios::binary);
             std::ostringstream text;
             text << in.rdbuf();
-            return text.str();
+            if (!text.str().empty())
+                return text.str();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
