@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFont>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -45,10 +44,7 @@ void GuideStart::PrepareProcess(QApplication& app)
 
 void GuideStart::LoadFonts(QApplication& app, const QString& regularPath, const QString& boldPath)
 {
-    const QStringList regularFamilies = ApplicationStyle::AddFont(regularPath);
-    ApplicationStyle::AddFont(boldPath);
-    if (!regularFamilies.isEmpty())
-        app.setFont(QFont(regularFamilies.first()));
+    ApplicationStyle::UseFonts(app, regularPath, boldPath);
 }
 
 bool GuideStart::ShowsWizard(const QStringList& arguments)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFont>
 #include <QFontDatabase>
 
 bool ApplicationStyle::LoadStyleSheet(QApplication& app, const QString& path)
@@ -28,4 +29,12 @@ QStringList ApplicationStyle::AddFont(const QString& path)
         return {};
     }
     return QFontDatabase::applicationFontFamilies(id);
+}
+
+void ApplicationStyle::UseFonts(QApplication& app, const QString& applicationFontPath, const QString& otherFontPath)
+{
+    const QStringList families = AddFont(applicationFontPath);
+    AddFont(otherFontPath);
+    if (!families.isEmpty())
+        app.setFont(QFont(families.first()));
 }

@@ -16,4 +16,7 @@ public:
     static bool LoadStyleSheet(QApplication& app, const QString& path);
     // Registers the font file; its families, empty (logged) when it is missing or unusable.
     static QStringList AddFont(const QString& path);
+    // Registers both fonts, in this order; the first family of the first becomes the
+    // application font (default size and weight).
+    static void UseFonts(QApplication& app, const QString& applicationFontPath, const QString& otherFontPath);
 };

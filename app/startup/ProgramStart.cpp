@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 
 const QString ProgramStart::InstanceId = QStringLiteral("Stylora");
 const QString ProgramStart::ShowMessage = QStringLiteral("Please show Stylora");
@@ -52,10 +51,7 @@ bool ProgramStart::LoadStyleSheet(QApplication& app, const QString& path)
 
 void ProgramStart::LoadFonts(QApplication& app, const QString& boldPath, const QString& regularPath)
 {
-    const QStringList boldFamilies = ApplicationStyle::AddFont(boldPath);
-    ApplicationStyle::AddFont(regularPath);
-    if (!boldFamilies.isEmpty())
-        app.setFont(QFont(boldFamilies.first()));
+    ApplicationStyle::UseFonts(app, boldPath, regularPath);
 }
 
 bool ProgramStart::StartsHidden(const QStringList& arguments)

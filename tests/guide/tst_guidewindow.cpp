@@ -743,15 +743,22 @@ void GuideWindowTest::guideLogFolderIsNotMade()
 
 namespace {
 
-QProcessEnvironment GuideProgramEnvironment(const QString& home, const QString& tabletScript)
+// The built program with a home of its own (the folder the user folder is made in) and the
+// simulated tablet, on the given platform.
+void StartGuideProgram(QProcess& program, const QString& home, const QString& platform, const QStringList& arguments)
 {
+    QDir().mkpath(home + "/.config");
+    GuideTestFiles::WriteFile(home + "/stroke.hex", "\n");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home);
     environment.remove("XDG_CONFIG_HOME");
     environment.insert("STYLORA_REGISTRY_DIR", home + "/registry");
     environment.insert("TMPDIR", home);
-    environment.insert("STYLORA_SIMULATED_TABLET", tabletScript);
-    return environment;
+    environment.insert("STYLORA_SIMULATED_TABLET", home + "/stroke.hex");
+    environment.insert("QT_QPA_PLATFORM", platform);
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(STYLORA_GUIDE_PROGRAM, arguments);
 }
 
 } // namespace
@@ -759,13 +766,8 @@ QProcessEnvironment GuideProgramEnvironment(const QString& home, const QString& 
 void GuideWindowTest::programWithoutMiniEndsAtOnce()
 {
     const QString home = m_Home->path() + "/program-home";
-    QVERIFY(QDir().mkpath(home + "/.config"));
-    QVERIFY(GuideTestFiles::WriteFile(home + "/stroke.hex", "\n"));
     QProcess program;
-    QProcessEnvironment environment = GuideProgramEnvironment(home, home + "/stroke.hex");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(environment);
-    program.start(STYLORA_GUIDE_PROGRAM, {});
+    StartGuideProgram(program, home, "offscreen", {});
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
@@ -780,15 +782,8 @@ void GuideWindowTest::startedProgramShowsTheWelcomePage()
 {
     if (!platformtest::XvfbDisplay::start())
         QSKIP(platformtest::XvfbDisplay::why().c_str());
-    const QString home = m_Home->path() + "/program-home";
-    QVERIFY(QDir().mkpath(home + "/.config"));
-    QVERIFY(GuideTestFiles::WriteFile(home + "/stroke.hex", "\n"));
     QProcess program;
-    QProcessEnvironment environment = GuideProgramEnvironment(home, home + "/stroke.hex");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(STYLORA_GUIDE_PROGRAM, {"/mini"});
+    StartGuideProgram(program, m_Home->path() + "/program-home", "xcb", {"/mini"});
     QVERIFY(program.waitForStarted());
 
     // The window, found by its title, once its welcome page is drawn: many colours.
