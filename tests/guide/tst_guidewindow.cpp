@@ -690,6 +690,12 @@ void GuideWindowTest::stylesFontsAndIcon()
     const QFont before = qApp->font();
     {
         LogCapture log;
+        QVERIFY(!ApplicationStyle::LoadStyleSheet(*qApp, ":/Qss/missing.qss"));
+        QVERIFY(!qApp->styleSheet().isEmpty()); // the one loaded before stays
+        QCOMPARE(log.info(), QStringList{"Style sheet :/Qss/missing.qss missing, the program runs without it"});
+    }
+    {
+        LogCapture log;
         GuideStart::LoadFonts(*qApp, ":/Font/Font/missing.ttf", ":/Font/Font/missing-bold.ttf");
         QCOMPARE(log.info(), QStringList({"Font :/Font/Font/missing.ttf missing",
                                           "Font :/Font/Font/missing-bold.ttf missing"}));
