@@ -18,6 +18,7 @@
 #include "guide/ScreenTable.h"
 #include "guide/TabletSlots.h"
 #include "platform/Clock.h"
+#include "platform/DeviceNotification.h"
 #include "platform/DisplayDevices.h"
 #include "platform/HidEnumerator.h"
 #include "platform/Launcher.h"
@@ -115,6 +116,7 @@ private slots:
     void deviceCaseTable();
     void navigationThroughTheDots();
     void withoutDevicesAndHotPlug();
+    void failedNotificationRegistrationIsLogged();
     void unpluggingTheLastDeviceOnALaterPage();
     void scanTwiceWithTheSameDevicesKeepsTheDots();
     void finishSavesAndStartsTheMainProgram_data();
@@ -468,6 +470,20 @@ void GuideWindowTest::withoutDevicesAndHotPlug()
     QVERIFY(f.NextButton->isVisible());
     f.NextButton->click();
     QCOMPARE(stack->currentIndex(), 2);
+}
+
+void GuideWindowTest::failedNotificationRegistrationIsLogged()
+{
+    platform::DeviceNotification::setFailureForTesting(true, 1234);
+    LogCapture log;
+    Plug("T");
+    MainWindow window;
+    platform::DeviceNotification::setFailureForTesting(false);
+    QVERIFY(log.info().contains("Function  RegisterDeviceNotification Error: 1234"));
+    // The wizard runs on with the devices found at the start.
+    QCOMPARE(window.DeviceCaseValue(), 1);
+    window.Form().GuidSetupBtn->click();
+    QCOMPARE(window.Form().stackedWidget->currentIndex(), 1);
 }
 
 void GuideWindowTest::unpluggingTheLastDeviceOnALaterPage()
