@@ -26,7 +26,7 @@ void MainWindow::StartAppScan()
                 [this](bool result) { ReceiveAppListResult(result); }, Qt::DirectConnection);
     }
     // A scan that reported failure may still be finishing: it ends before the next starts.
-    m_pSoftInfo->wait();
+    m_pSoftInfo->WaitForScan();
     m_bScanRunning.store(true);
     m_pSoftInfo->start(QThread::InheritPriority);
 }
@@ -41,7 +41,7 @@ void MainWindow::WaitForAppScan()
     // The finished flag stays set from an earlier run while a later one runs: a running
     // thread is waited for in any case, since it rewrites the application list.
     if (m_pSoftInfo && (!m_pSoftInfo->IsScanFinished() || m_pSoftInfo->isRunning()))
-        m_pSoftInfo->wait();
+        m_pSoftInfo->WaitForScan();
 }
 
 bool MainWindow::SaveAppListWithoutDevice()

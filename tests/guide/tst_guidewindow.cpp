@@ -778,6 +778,10 @@ void StartGuideProgram(QProcess& program, const QString& home, const QString& pl
     environment.insert("TMPDIR", home);
     environment.insert("STYLORA_SIMULATED_TABLET", home + "/stroke.hex");
     environment.insert("QT_QPA_PLATFORM", platform);
+    // A thread-sanitizer build of the program runs with the options of the test programs
+    // (tests/QtTsanSuppressions.cpp): Qt's own threads are not instrumented.
+    const QString tsan = environment.value("TSAN_OPTIONS");
+    environment.insert("TSAN_OPTIONS", tsan + (tsan.isEmpty() ? "" : ":") + "ignore_noninstrumented_modules=1:die_after_fork=0");
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(STYLORA_GUIDE_PROGRAM, arguments);
