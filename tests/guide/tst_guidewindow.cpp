@@ -823,10 +823,13 @@ void GuideWindowTest::startedProgramShowsTheWelcomePage()
     };
     const bool drawn = QTest::qWaitFor([&] {
         grab = GuideWindowGrab::GrabWindowTitled("stylora");
-        return !grab.isNull() && colours(grab) > 16;
-    }, 60000);
+        return (!grab.isNull() && colours(grab) > 16) || program.state() == QProcess::NotRunning;
+    }, 60000) && program.state() == QProcess::Running;
+    const QByteArray ended = "the program ended with " + QByteArray::number(program.exitCode());
+    const bool running = program.state() == QProcess::Running;
     program.kill();
     program.waitForFinished();
+    QVERIFY2(running, ended.constData());
     QVERIFY2(drawn, grab.isNull() ? "no window titled \"stylora\"" : "the window is blank");
     QCOMPARE(grab.size(), QSize(870, 600));
     SaveGrab(grab, "guide-welcome.png");
