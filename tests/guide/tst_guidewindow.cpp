@@ -358,6 +358,9 @@ void GuideWindowTest::deviceCaseTable()
         QCOMPARE(group->button(1)->x(), firstDotX + 25);
         QCOMPARE(group->checkedId(), 0);
     }
+    // The case's device picture, centred at y 132.
+    QCOMPARE(window.Form().DeviceConnectLabel->geometry(), QRect((870 - 810) / 2, 132, 810, 248));
+    QVERIFY(!window.Form().DeviceConnectLabel->pixmap().isNull());
     // The preview shows the first pen tablet, or nothing.
     CTablet* firstTablet = devices.startsWith('T') ? g_tablets[0] : nullptr;
     QCOMPARE(window.Form().widget_mapping->Tablet(), firstTablet);
