@@ -13,7 +13,7 @@
 namespace {
 
 const char* const kTraceVariable = "STYLORA_TRACE_OUTPUT";
-const char* const kTabletVariable = "STYLORA_SIMULATED_TABLET";
+const char* const kTabletVariable = SimulatedTablet::EnvironmentVariable;
 
 } // namespace
 

@@ -41,7 +41,7 @@ CSoftInfo::CSoftInfo(Setup setup)
 
 CSoftInfo::~CSoftInfo()
 {
-    wait();
+    WaitForScan();
 }
 
 void CSoftInfo::run()

@@ -24,6 +24,13 @@ public:
 
     // Read with acquire order: once true, every write of the scan is visible.
     bool IsScanFinished() const { return m_bScanFinished.load(std::memory_order_acquire); }
+    // Waits for the thread to end, then reads the finished flag: what run() did is then seen
+    // by the caller, also by the thread sanitizer (which cannot follow QThread::wait).
+    void WaitForScan()
+    {
+        wait();
+        IsScanFinished();
+    }
 
 signals:
     // Emitted once at the end of run(), on the scan thread: false when no candidate was found

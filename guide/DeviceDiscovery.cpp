@@ -116,6 +116,8 @@ CTablet* DeviceDiscovery::OpenTablet(const QString& path, int row)
     connect(tablet, &CTablet::PenTabletDeviceConnect, this, &DeviceDiscovery::PenTabletDeviceConnect);
     connect(tablet, &CTablet::RemoteDeviceConnect, this, &DeviceDiscovery::RemoteDeviceConnect);
     connect(tablet, &CTablet::DeviceDisconnect, this, &DeviceDiscovery::onDeviceDisconnect);
+    if (m_DeviceObjectSetup)
+        m_DeviceObjectSetup(*tablet);
     if (!tablet->OpenDevice(path.toLocal8Bit().constData(), &DeviceModelTable[row])) {
         g_tablets[slot] = nullptr;
         delete tablet;

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 struct NativeEvent;
 }
@@ -41,6 +43,10 @@ public:
 
     bool PenDisplayFound() const { return m_bPenDisplayFound; }
 
+    // Run on every new device object before it is opened (the window gives its store the
+    // default remote name and the screen count).
+    void SetDeviceObjectSetup(std::function<void(CTablet&)> setup) { m_DeviceObjectSetup = std::move(setup); }
+
     // Registers window for the HID class's arrival and removal messages (a failure is
     // logged; the wizard then runs without hot plug), and listens to the simulated HID bus
     // and the desktop's own device notifications, whose events reach HandleNativeEvent on
@@ -69,6 +75,7 @@ private:
     // Drops the devices behind the slot's object, then closes and frees it.
     void RemoveTabletObject(int slot);
 
+    std::function<void(CTablet&)> m_DeviceObjectSetup;
     bool m_bPenDisplayFound = false;
     bool m_bWatching = false;
 };

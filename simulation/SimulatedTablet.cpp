@@ -44,6 +44,15 @@ QByteArray SimulatedTabletOptions::defaultTypeRecord()
     return d;
 }
 
+std::unique_ptr<SimulatedTablet> SimulatedTablet::FromEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty(EnvironmentVariable))
+        return nullptr;
+    auto tablet = std::make_unique<SimulatedTablet>();
+    tablet->plug();
+    return tablet;
+}
+
 SimulatedTablet::SimulatedTablet(const SimulatedTabletOptions& options)
     : m_pDevice(std::make_shared<platform::SimulatedHidDevice>(kOutputReportLength))
 {

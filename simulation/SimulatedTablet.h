@@ -28,6 +28,12 @@ struct SimulatedTabletOptions {
 
 class SimulatedTablet {
 public:
+    // The variable that asks a program for the simulated tablet: its value names the file of
+    // reports the main program feeds it (the tablet is plugged in whenever it is set).
+    static constexpr const char* EnvironmentVariable = "STYLORA_SIMULATED_TABLET";
+    // A plugged-in tablet when EnvironmentVariable is set and not empty, else null.
+    static std::unique_ptr<SimulatedTablet> FromEnvironment();
+
     explicit SimulatedTablet(const SimulatedTabletOptions& options = {});
     // Unplugs it.
     ~SimulatedTablet();

@@ -1,6 +1,6 @@
 #include "app/startup/LogMessageHandler.h"
 
-#include "settings/CGlobalData.h"
+#include "settings/SettingsFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString kLogFileName = QStringLiteral("log.txt");
-const QString kOldLogFileName = QStringLiteral("oldlog.txt");
 // A log of more than this many whole KiB (1025 KiB and up) starts afresh.
 constexpr qint64 kLogLimitKiB = 1024;
 constexpr qint64 kBytesPerKiB = 1024;
@@ -24,6 +22,7 @@ struct LogState {
     QString folder;
     QString logPath;
     QString oldLogPath;
+    LogFiles files;
     QDateTime (*clock)() = nullptr;
     bool echo = false;
 };
@@ -70,13 +69,15 @@ void rotateIfFull(const LogState& state)
 void writeLine(LogState& state, const QByteArray& line)
 {
     if (!state.pathsReady) {
-        state.folder = CGlobalData::UserFolder();
-        state.logPath = state.folder + QLatin1Char('/') + kLogFileName;
-        state.oldLogPath = state.folder + QLatin1Char('/') + kOldLogFileName;
+        state.folder = SettingsFolders::UserFolder();
+        state.logPath = state.folder + QLatin1Char('/') + state.files.logName;
+        state.oldLogPath = state.folder + QLatin1Char('/') + state.files.oldLogName;
         state.pathsReady = true;
     }
-    if (!QFileInfo(state.folder).isDir() && !QDir().mkdir(state.folder))
-        return;
+    if (!QFileInfo(state.folder).isDir()) {
+        if (state.files.missingFolder == LogFiles::MissingFolder::LeaveMissing || !QDir().mkdir(state.folder))
+            return;
+    }
     rotateIfFull(state);
     QFile file(state.logPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
@@ -87,6 +88,28 @@ void writeLine(LogState& state, const QByteArray& line)
 }
 
 } // namespace
+
+LogFiles LogFiles::MainProgram()
+{
+    return LogFiles();
+}
+
+LogFiles LogFiles::SetupGuide()
+{
+    LogFiles files;
+    files.logName = QStringLiteral("StylorGuidelog.txt");
+    files.oldLogName = QStringLiteral("StylorGuideoldlog.txt");
+    files.missingFolder = MissingFolder::LeaveMissing;
+    return files;
+}
+
+void SetLogFiles(const LogFiles& files)
+{
+    LogState& state = logState();
+    std::lock_guard lock(state.mutex);
+    state.files = files;
+    state.pathsReady = false;
+}
 
 QByteArray LogLine(QtMsgType type, const QString& message, const QDateTime& time)
 {

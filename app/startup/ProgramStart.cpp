@@ -1,6 +1,7 @@
 #include "app/startup/ProgramStart.h"
 
 #include "app/window/MainWindow.h"
+#include "app/startup/ApplicationStyle.h"
 #include "app/startup/LogMessageHandler.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
 #include "ui/language/LanguageText.h"
@@ -10,9 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QFont>
-#include <QFontDatabase>
 
 const QString ProgramStart::InstanceId = QStringLiteral("Stylora");
 const QString ProgramStart::ShowMessage = QStringLiteral("Please show Stylora");
@@ -48,29 +46,12 @@ void ProgramStart::PrepareProcess(QApplication& app, UserFolderSetup& userFolder
 
 bool ProgramStart::LoadStyleSheet(QApplication& app, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qInfo("Style sheet %s missing, the program runs without it", qPrintable(path));
-        return false;
-    }
-    app.setStyleSheet(QString::fromLatin1(file.readAll()));
-    file.close();
-    return true;
+    return ApplicationStyle::LoadStyleSheet(app, path);
 }
 
 void ProgramStart::LoadFonts(QApplication& app, const QString& boldPath, const QString& regularPath)
 {
-    QStringList boldFamilies;
-    if (!QFile::exists(boldPath))
-        qInfo("Font %s missing", qPrintable(boldPath));
-    else
-        boldFamilies = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(boldPath));
-    if (!QFile::exists(regularPath))
-        qInfo("Font %s missing", qPrintable(regularPath));
-    else
-        QFontDatabase::addApplicationFont(regularPath);
-    if (!boldFamilies.isEmpty())
-        app.setFont(QFont(boldFamilies.first()));
+    ApplicationStyle::UseFonts(app, boldPath, regularPath);
 }
 
 bool ProgramStart::StartsHidden(const QStringList& arguments)

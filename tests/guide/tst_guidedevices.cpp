@@ -15,6 +15,7 @@
 #include "platform/SystemNotifications.h"
 #include "settings/SettingsFolders.h"
 #include "tests/engine/devices/SimulatedReceiver.h"
+#include "tests/guide/GuideTestFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SimulatedTabletDevices.h"
 
@@ -34,29 +35,8 @@ using SimulatedTablets::SimulatedReceiver;
 
 namespace {
 
-const QByteArray kGuideTemplateXml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<Templates>
-  <TabletTemplate><Tablet><Hardware/>
-    <Preference><ScreenMapping id="0"><SX>0</SX><SY>0</SY><SW>0</SW><SH>0</SH></ScreenMapping>
-      <TabletPannel Orientation="0"><TX>0</TX><TY>0</TY><TW>0</TW><TH>0</TH></TabletPannel>
-    </Preference></Tablet></TabletTemplate>
-  <PenTabletPicoTemplate><Tablet><Hardware/>
-    <Preference><ScreenMapping id="0"><SX>0</SX><SY>0</SY><SW>0</SW><SH>0</SH></ScreenMapping>
-      <TabletPannel Orientation="0"><TX>0</TX><TY>0</TY><TW>0</TW><TH>0</TH></TabletPannel>
-    </Preference></Tablet></PenTabletPicoTemplate>
-  <DisplayTabletTemplate><DisplayTablet><Hardware/></DisplayTablet></DisplayTabletTemplate>
-  <RemoteTemplate><Remote name="" rotation="0" id="0"/></RemoteTemplate>
-  <RadialTemplate><Radial lock="0"/></RadialTemplate>
-</Templates>
-)";
-
-const QByteArray kGuideConfigXml = R"(<?xml version="1.0" encoding="UTF-8"?>
-<Settings>
-  <Config version="1.0"/>
-  <RadialConfig><Radial/></RadialConfig>
-  <AppList/>
-</Settings>
-)";
+const QByteArray& kGuideTemplateXml = GuideTestFiles::kTemplateXml;
+const QByteArray& kGuideConfigXml = GuideTestFiles::kConfigXml;
 
 constexpr quint16 kRemotePid = 0x5202;
 constexpr quint16 kTabletPid = 0x5201;
@@ -456,5 +436,8 @@ void GuideDevicesTest::closeDeviceStopsTheReader()
     QCOMPARE(device->writtenReports().size(), std::size_t(2));
 }
 
-QTEST_MAIN(GuideDevicesTest)
+std::unique_ptr<QObject> NewGuideDevicesTest()
+{
+    return std::make_unique<GuideDevicesTest>();
+}
 #include "tst_guidedevices.moc"

@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 #include "platform/UserAccount.h"
 #include "platform/WindowsFiles.h"
+#include "tests/guide/GuideTestFiles.h"
 #include "tests/support/LogCapture.h"
 
 #include <QTemporaryDir>
@@ -16,10 +17,7 @@
 
 using guide::CSoftInfo;
 using guide::g_Applist;
-using platform::RegHive;
 using platform::Registry;
-using platform::RegStatus;
-using platform::RegView;
 
 class SoftInfoTest : public QObject {
     Q_OBJECT
@@ -108,31 +106,8 @@ void SoftInfoTest::withoutCandidatesTheSignalCarriesFalseBeforeTheFlag()
 void SoftInfoTest::foundApplicationsAreListedOnceTheFlagIsSet()
 {
     // The default scan reads the profiles of the user folder's "apps".
-    const QString apps = m_home->filePath(".config/Stylora/apps");
-    QVERIFY(QDir().mkpath(apps));
-    QFile profile(apps + "/krita.xml");
-    QVERIFY(profile.open(QIODevice::WriteOnly));
-    profile.close();
-    const QString drive = m_home->filePath("drives/C/Krita");
-    QVERIFY(QDir().mkpath(drive));
-    QFile program(drive + "/krita.exe");
-    QVERIFY(program.open(QIODevice::WriteOnly));
-    program.close();
-
-    const std::string exe = "C:\\Krita\\krita.exe";
-    const std::string muiCache(guide::SoftInfoScan::kMuiCacheKey);
-    const std::string uninstall(guide::SoftInfoScan::kUninstallKey);
-    std::string sid;
-    QVERIFY(platform::UserAccount::currentSid(sid));
-    QCOMPARE(Registry::writeString(RegHive::CurrentUser, muiCache, exe + ".FriendlyAppName", "Krita"), RegStatus::Ok);
-    QCOMPARE(Registry::writeString(RegHive::Users, sid + "\\" + muiCache, exe + ".FriendlyAppName", "Krita"),
-             RegStatus::Ok);
-    QCOMPARE(Registry::writeString(RegHive::LocalMachine, uninstall + "\\Krita", "InstallLocation", "C:\\Krita",
-                                   RegView::Force32),
-             RegStatus::Ok);
-    QCOMPARE(Registry::writeString(RegHive::LocalMachine, uninstall + "\\Krita", "InstallLocation", "C:\\Krita",
-                                   RegView::Force64),
-             RegStatus::Ok);
+    QVERIFY(GuideTestFiles::InstallKrita(m_home->path(), m_home->filePath("drives")));
+    const std::string exe = GuideTestFiles::kKritaPath;
 
     LogCapture log;
     CSoftInfo scan;
