@@ -4,7 +4,9 @@
 // forty numbered choosers in five columns under the sets' tab buttons. The view edits a
 // working copy; the owner shows it with SetData, runs it and, after Accepted, copies
 // GetRemoteAppConfig() back over its configuration (and rewrites the remote's display when
-// IsCurrentSetChanged). Created once by the remote page and reused for every showing.
+// IsCurrentSetChanged). Created once by the remote page and reused for every showing. The
+// view's DeleteWidget (emitted by its destructor, or by the owner's own DeleteWidget connected
+// to it) closes the choosers' menus and dialogs and the view.
 //
 // A chooser's function string that would not fit its key's field is refused with a log line:
 // the key and the chooser keep the stored assignment.
