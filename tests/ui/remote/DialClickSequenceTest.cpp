@@ -179,6 +179,13 @@ void DialClickSequenceTest::form()
     QCOMPARE(f.ZoomComboBox->currentText(), QStringLiteral("Zoom"));
     QCOMPARE(f.ClickSeqSetDialTitleLabel->text(), QStringLiteral("Dial Click Sequence Settings"));
     QVERIFY(!dialog.GetRemoteAppConfig());
+    // No configuration: nothing to edit, and the choices have nothing to change.
+    dialog.SetData(nullptr, nullptr, 1);
+    QVERIFY(!dialog.GetRemoteAppConfig());
+    dialog.MenuSelectedAction(QStringLiteral("Zoom"), ZoomComboList::ZoomId);
+    dialog.OptionMenuSelectedAction(QString(), DialClickSeqSettiOptionMenuList::RenameId);
+    f.PenTabletHorizontalSlider->setValue(1);
+    f.ColorBtn[2]->click();
 
     // The wheel picture by device type; another type keeps it.
     dialog.SetWheelPicture(33);
