@@ -627,6 +627,24 @@ const LanguageKeyText kRows[] = {
     { "RemoteKeyStroke.Label1", "Shortcut Name" },
     { "RemoteKeyStroke.Label2", "Define Keystrokes" },
 
+    // The dial click-sequence dialog: its captions, the options button and the function lines
+    // of a built-in ring function's two directions ("RemoteRing." + id x 100 + 2 for the first,
+    // + 1 for the second); the all-sets view's title after the application's name.
+    { "ClickSeqSetDial.Title", "Dial Click Sequence Settings" },
+    { "ClickSeqSetDial.Label", "Mode Drag to reorder" },
+    { "ClickSeqSetDial.ColLabel", "Dial Color" },
+    { "ClickSeqSetDial.Sensitivity", "Dial Sensitivity" },
+    { "ClickSeqSetDial.Slow", "Slow" },
+    { "ClickSeqSetDial.Fast", "Fast" },
+    { "RemoteWidget.Options", "Options" },
+    { "RemoteRing.101", "Scroll Down" },
+    { "RemoteRing.102", "Scroll Up" },
+    { "RemoteRing.201", "Zoom In" },
+    { "RemoteRing.202", "Zoom Out" },
+    { "RemoteRing.301", "Rotate Right" },
+    { "RemoteRing.302", "Rotate Left" },
+    { "RemoteWidget.AllSet", "ALL SETS" },
+
     // A remote key's display label for a built-in function ("Actions_break." + function id):
     // short, the display shows 24 characters.
     { "Actions_break.101", "Left Click" },

@@ -2,16 +2,19 @@
 
 #include "tests/support/TestClassesMain.h"
 
+std::unique_ptr<QObject> NewDialClickSequenceTest();
 std::unique_ptr<QObject> NewDialWidgetsTest();
 std::unique_ptr<QObject> NewNumberComboxTest();
 std::unique_ptr<QObject> NewPairDeviceTest();
 std::unique_ptr<QObject> NewRadialMenuTest();
+std::unique_ptr<QObject> NewRemoteKeyAllSetsViewTest();
 std::unique_ptr<QObject> NewRemoteKeystoreDiaTest();
 std::unique_ptr<QObject> NewRemoteMenusTest();
 
 int main(int argc, char** argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
-    return TestClasses::Run(argc, argv, { NewDialWidgetsTest, NewNumberComboxTest, NewPairDeviceTest,
-                                          NewRadialMenuTest, NewRemoteKeystoreDiaTest, NewRemoteMenusTest });
+    return TestClasses::Run(argc, argv, { NewDialClickSequenceTest, NewDialWidgetsTest, NewNumberComboxTest,
+                                          NewPairDeviceTest, NewRadialMenuTest, NewRemoteKeyAllSetsViewTest,
+                                          NewRemoteKeystoreDiaTest, NewRemoteMenusTest });
 }
