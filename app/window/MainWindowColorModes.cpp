@@ -49,18 +49,6 @@ const QString kColourPantoneDescription = QStringLiteral(
     "A proprietary color space used across creative industries to manage color from design to production. The "
     "Stylora Pen Display accurately simulates the full range of Pantone Colors.");
 
-// Call with g_TabletsMutex held: whether the device is in one of the slots.
-bool ColourTabletHeld(const CTablet* tablet)
-{
-    if (!tablet)
-        return false;
-    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
-        if (TabletSlots::at(slot) == tablet)
-            return true;
-    }
-    return false;
-}
-
 // Call with g_TabletsMutex held.
 Colour::UserMode StoredUserMode(const TABLETXMLDATA& data)
 {
@@ -91,7 +79,7 @@ void MainWindow::ApplyColorMode(CTablet* tablet, int colorModeId, bool sendToDev
         Colour::UserMode stored;
         {
             ColourLock lock(g_TabletsMutex);
-            held = ColourTabletHeld(tablet);
+            held = TabletSlots::holds(tablet);
             if (const TABLETXMLDATA* data = held ? tablet->GetTabletXmlData() : nullptr) {
                 hasRecord = true;
                 stored = StoredUserMode(*data);
@@ -251,7 +239,7 @@ void MainWindow::on_RgbAppliedCustBtn11_clicked()
     QString chosenNotes;
     {
         ColourLock lock(g_TabletsMutex);
-        device = ColourTabletHeld(tablet) ? tablet.data() : nullptr;
+        device = TabletSlots::holds(tablet) ? tablet.data() : nullptr;
         TABLETXMLDATA* data = device ? device->GetTabletXmlData() : nullptr;
         if (accepted && data) {
             data->ColorSetMode = qint16(

@@ -784,6 +784,7 @@ void ColourModesTest::chooseRgbThenCancel()
         dialog->GetForm().EditRGBCMB->SetCurrentIndex(ModePreference::kRgbEntry);
         QVERIFY(!dialog->GetForm().RGBgroupBox->isHidden());
         dialog->GetForm().VegaGreenSlider->SetValue(200, true);
+        SaveGrab(dialog->grab().toImage(), QStringLiteral("mode-preference-rgb"));
     }));
     QCOMPARE(DisplayReports(*device), Commands({"020103ffff00", "02010301010a", "020103010214", "02010301031e",
                                                  "0201030102c8", "021200000000"}));

@@ -250,47 +250,46 @@ void ModePreference::on_IndexChanged(int index)
     MarkChanged();
 }
 
+void ModePreference::Announce(int item, int value)
+{
+    emit SetCustomRgb(item, value);
+    MarkChanged();
+}
+
 void ModePreference::on_ColorTemperatureIndexChanged(int index)
 {
-    emit SetCustomRgb(ModePrefColour::Item::Temperature, index + 1);
-    MarkChanged();
+    Announce(ModePrefColour::Item::Temperature, index + 1);
 }
 
 void ModePreference::on_VegaRedQSliderValueChanged(int value)
 {
-    emit SetCustomRgb(ModePrefColour::Item::Red, value);
-    MarkChanged();
+    Announce(ModePrefColour::Item::Red, value);
 }
 
 void ModePreference::on_VegaGreenQSliderValueChanged(int value)
 {
-    emit SetCustomRgb(ModePrefColour::Item::Green, value);
-    MarkChanged();
+    Announce(ModePrefColour::Item::Green, value);
 }
 
 void ModePreference::on_VegaBlueQSliderValueChanged(int value)
 {
-    emit SetCustomRgb(ModePrefColour::Item::Blue, value);
-    MarkChanged();
+    Announce(ModePrefColour::Item::Blue, value);
 }
 
 void ModePreference::on_VegaBrightQSliderValueChanged(int value)
 {
-    emit SetCustomRgb(ModePrefColour::Item::Brightness, value);
-    MarkChanged();
+    Announce(ModePrefColour::Item::Brightness, value);
 }
 
 void ModePreference::on_VegaContrastQSliderValueChanged(int value)
 {
-    emit SetCustomRgb(ModePrefColour::Item::Contrast, value);
-    MarkChanged();
+    Announce(ModePrefColour::Item::Contrast, value);
 }
 
 void ModePreference::on_PSlider3_valueChanged(int value)
 {
     ShowGammaText(value);
-    emit SetCustomRgb(ModePrefColour::Item::Gamma, value);
-    MarkChanged();
+    Announce(ModePrefColour::Item::Gamma, value);
 }
 
 void ModePreference::on_PValue4_textEdited(const QString& text)
@@ -317,8 +316,7 @@ void ModePreference::on_PValue4_textEdited(const QString& text)
         const QSignalBlocker blocker(ui->PSlider3);
         ui->PSlider3->setValue(tenths);
     }
-    emit SetCustomRgb(ModePrefColour::Item::Gamma, tenths);
-    MarkChanged();
+    Announce(ModePrefColour::Item::Gamma, tenths);
 }
 
 void ModePreference::on_PLabelTextEdit_textChanged()

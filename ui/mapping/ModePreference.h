@@ -110,6 +110,8 @@ private:
     void Connect();
     // Every change ends here: OK is enabled, and empty notes get the date note once.
     void MarkChanged();
+    // Announces one change (SetCustomRgb) and marks it.
+    void Announce(int item, int value);
     void EmitGains();
     void ShowGammaText(int tenths);
 
