@@ -896,8 +896,8 @@ void ColourModesTest::noRecordNoDialog()
         ++opened;
         dialog->reject();
     });
+    // A dialog would run inside the click until answered.
     m_Window->form()->RgbAppliedCustBtn11->click();
-    QTest::qWait(50);
     QCOMPARE(opened, 0);
 }
 
