@@ -262,7 +262,6 @@ bool MainWindow::HasScreenAreaMapping() const
 // The roles of later pages; empty until they come.
 void MainWindow::onEditApplicationButtonClicked() {}
 void MainWindow::onCurAppChange() {}
-void MainWindow::RgbAppliedBtnMessage(int) {}
 void MainWindow::onSelectAppItem(QString, int) {}
 void MainWindow::OnAddApplication() {}
 void MainWindow::on_DisplaySwitchIndexChanged(int) {}

@@ -55,6 +55,7 @@ class RadialDialog;
 class RemoteWidget;
 class WireHPMessage;
 class QButtonGroup;
+class QPushButton;
 class QListWidgetItem;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -475,8 +476,11 @@ private:
     void ShowOrHideForItem(QListWidgetItem* item, bool hasDevice);
     // Message 590: the pen display turns when its low-lag mode and rotation disagree.
     void OnLowLagReply(int slot, int value);
-    // Later roles (still empty).
+    // Shows a colour mode as the applied one (MainWindowColorModes.cpp); with sendToDevice it
+    // is sent to the device first (a user mode id 10 or 11: the values its record keeps) and a
+    // notice tells the user.
     void ApplyColorMode(CTablet* tablet, int mode, bool sendToDevice);
+    // Later roles (still empty).
     void SetLogLagModeChecked(bool checked, int slot);
     // The display-switch function's step on the mapping page, when it shows this device.
     void SetMappingScreenIndex(int screenIndex);
@@ -496,8 +500,10 @@ public:
     // the Windows NT "Windows" settings, REG_SZ, 64-bit view, not broadcast) and keeps
     // m_bMenuDropAlignment in step; false, logged, and nothing changed when the write failed.
     bool SetMenuDropAlignment(QString value);
-    // Later roles (still empty).
+    // The Pantone row of the colour list, its sub-tab and its logo for the device type: the
+    // P3-D65 colour space on type 50, Pantone on type 48.
     void UpdateColorModeTexts(int deviceType);
+    // Later roles (still empty).
     void UpdateVirtualControlArea();
 
 private slots:
@@ -509,6 +515,27 @@ private slots:
     void on_PreferDisBtnVirtualControl_stateChanged(int state);
     void on_PreferWakeWithPenCheckBox_stateChanged(int state);
     void on_PreferDisBtnCuriffset_stateChanged(int state);
+
+    // --- the colour modes (MainWindowColorModes.cpp) ---
+public:
+    // The list row + 1 of the colour mode last shown as applied; 0 before any.
+    int currentColorTab() const { return m_curColorTab; }
+
+public slots:
+    // A change in the user-mode dialog, previewed on the current device.
+    void onShowCustomRGBChange(int item, int value);
+
+private slots:
+    void on_PreferColorListView_currentItemChanged(QListWidgetItem* current, QListWidgetItem* previous);
+    // "Set User Mode Preferences": the dialog previews every change, then commits or cancels.
+    void on_RgbAppliedCustBtn11_clicked();
+    void on_RgbLabelCustomtextEdit11_textChanged();
+
+private:
+    void ShowColorModeNotice(int colorModeId);
+    void ShowAppliedColorMode(int colorModeId);
+    // The APPLIED marker of a colour-list row; null for the gap and outside the list.
+    QPushButton* AppliedColorMarker(int row) const;
 
 private:
     // Call with g_TabletsMutex held: the record of m_pCurTablet while it is in its slot.

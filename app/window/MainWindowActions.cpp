@@ -56,6 +56,13 @@ CTablet* TabletInSlot(int slot)
     return TabletSlots::at(slot);
 }
 
+bool SlotHasTabletRecord(int slot)
+{
+    ActionTabletsLock lock(g_TabletsMutex);
+    const CTablet* tablet = TabletSlots::at(slot);
+    return tablet && tablet->GetTabletXmlData();
+}
+
 // The pen display's next screen after current among the screens 0..g_ScreenCount (at most
 // kLastSwitchRecord) that take part in display switching, skipping its own monitor; current
 // itself when none does. The search starts after current (at the first monitor for an id above
@@ -170,7 +177,9 @@ void MainWindow::ReceivActionMsg(int tabletId, int msgId, int msgData)
         break;
     }
     case DisplayReplyMessage::ColorMode:
-        ApplyColorMode(TabletInSlot(tabletId), msgData, false);
+        // Only a display with its settings shows what it reports.
+        if (SlotHasTabletRecord(tabletId))
+            ApplyColorMode(TabletInSlot(tabletId), msgData, false);
         break;
     case DisplayReplyMessage::Brightness: {
         const QSignalBlocker blocker(ui->VegaBrightSlider);
@@ -392,5 +401,4 @@ void MainWindow::CloseJingxiMode()
 }
 
 // Later roles (still empty).
-void MainWindow::ApplyColorMode(CTablet*, int, bool) {}
 void MainWindow::SetLogLagModeChecked(bool, int) {}

@@ -299,6 +299,10 @@ const LanguageKeyText kRows[] = {
       "A proprietary color space used across creative industries to manage color from design to "
       "production. The Stylora Pen Display accurately simulates the full range of Pantone "
       "Colors." },
+    { "Preference.RgbLabelContext7RZ",
+      "A proprietary color space used across creative industries to manage color from design to "
+      "production. The Stylora Pen Display accurately simulates the full range of Pantone "
+      "Colors." },
     { "Preference.RgbLabelContext8",
       "If you calibrate your Stylora Pen Display using a colorimeter device, the calibration "
       "should appear here automatically. Once a new calibration is set, you can add a custom note "
@@ -393,6 +397,24 @@ const LanguageKeyText kRows[] = {
     { "Preference.DisplaySwitchLabel8", "Display Orientation" },
     { "Preference.DisplaySwitchLabel9_2", "Disable Device Control Buttons when not in Landscape (0\u00b0)\n" },
     { "Preference.DisplaySwitchLabel10", "Cursor Placement" },
+
+    // The colour modes' notice and date note; the user-mode dialog (ModePreference), whose
+    // form holds the texts of its buttons, labels and sliders.
+    { "Preference.ColorApplyTips", "The color setting is now \"#1\" ." },
+    { "ColorNotes", "Set on #1." },
+    { "ModePreference.Tips",
+      "If your colorimeter struggles to automatically input a calibration to your pen display, "
+      "you can manually input one here. For easy input alongside colorimeter software windows, "
+      "this dialog can be minimized using the icon in the top right corner." },
+    { "ModePreference.Note", "My Notes:" },
+    { "Common.confirm", "CONFIRM" },
+    { "Preference.Red", "Red" },
+    { "Preference.Green", "Green" },
+    { "Preference.Blue", "Blue" },
+    { "VegaUMP.Color", "Color" },
+    { "VegaUMP.Gamma", "Gamma" },
+    { "VegaUMP.Temperature", "Color Temperature" },
+    { "VegaUMP.Select", "Select..." },
 
     // Message boxes (ApplyToAllAPP, TitleMessageBox).
     { "Common.APPAreadyAddTip", "This application has already been added to your app bar." },

@@ -33,6 +33,7 @@
 #include "tests/support/AppTestEnvironment.h"
 #include "ui/mapping/MappingModel.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
+#include "ui/dialogs/ExportSuccessMessageBox.h"
 #include "ui/mapping/PreferencesMapping.h"
 #include "ui/mapping/ScreenSettingDialog.h"
 #include "ui/mapping/ScreenSettingWidget.h"
@@ -1324,8 +1325,11 @@ void MappingPageTest::resetDisplayPerTab()
     device->clearWrittenReports();
     m_Store.calls.clear();
     WhenUp<ApplyToAllAPP> question([](ApplyToAllAPP* box) { box->GetForm().ApplyAPP_ok->click(); });
+    WhenUp<ExportSuccessMessageBox> notice([](ExportSuccessMessageBox* box) { box->accept(); });
     f->ResetDisplay->click();
     QCOMPARE(question.seen, 1);
+    // Adobe RGB is applied after the reset, with its notice.
+    QCOMPARE(notice.seen, tab == 1 ? 1 : 0);
     const QStringList reports = DisplayReports(*device);
     std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
     const TABLETXMLDATA* data = tablet->GetTabletXmlData();
@@ -1336,7 +1340,8 @@ void MappingPageTest::resetDisplayPerTab()
         QCOMPARE(PreferenceSaves(m_Store), 1);
         break;
     case 1:
-        QCOMPARE(reports.value(0), SimulatedTablets::report("02b5010700000000"));
+        QCOMPARE(reports, (QStringList{SimulatedTablets::report("02b5010700000000"),
+                                       SimulatedTablets::report("02b5010101000100")}));
         QCOMPARE(f->PreferColorListView->currentRow(), 0);
         QCOMPARE(PreferenceSaves(m_Store), 0);
         break;
