@@ -23,6 +23,17 @@ CTablet* TabletSlots::at(int slot)
     return g_tablets[slot];
 }
 
+bool TabletSlots::holds(const CTablet* tablet)
+{
+    if (!tablet)
+        return false;
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+        if (g_tablets[slot] == tablet)
+            return true;
+    }
+    return false;
+}
+
 bool TabletSlots::store(int slot, CTablet* tablet)
 {
     if (slot < 0 || slot >= kTabletSlotCount)

@@ -29,6 +29,9 @@ public:
     // The slot's device, or null for a free slot or an index outside 0-4.
     // Call with g_TabletsMutex held.
     static CTablet* at(int slot);
+    // Whether a slot holds tablet (false for null): the device still exists. Call with
+    // g_TabletsMutex held.
+    static bool holds(const CTablet* tablet);
     // Stores a device in a slot (or clears it with null) under g_TabletsMutex; false for an
     // index outside 0-4.
     static bool store(int slot, CTablet* tablet);
