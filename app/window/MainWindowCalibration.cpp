@@ -44,6 +44,20 @@ TABLETXMLDATA* HeldRecordOf(CTablet* tablet)
     return TabletSlots::holds(tablet) ? tablet->GetTabletXmlData() : nullptr;
 }
 
+// Runs visit on the device's record under g_TabletsMutex and g_MappingMutex while a slot still
+// holds the device; the device, or null when it has no record any more (visit not run).
+template <class Visit>
+CTablet* VisitRecordOf(CTablet* tablet, Visit visit)
+{
+    CalibrationLock lock(g_TabletsMutex);
+    TABLETXMLDATA* data = HeldRecordOf(tablet);
+    if (!data)
+        return nullptr;
+    QMutexLocker mapping(&g_MappingMutex);
+    visit(*data);
+    return tablet;
+}
+
 } // namespace
 
 // --- calibration --------------------------------------------------------------------------
@@ -69,16 +83,10 @@ void MainWindow::on_RecalibrateBtn_clicked()
         m_pScreenCalibrate->raise();
         return;
     }
-    CTablet* tablet = nullptr;
     CalibrationGeometry::Values values;
-    {
-        CalibrationLock lock(g_TabletsMutex);
-        if (const TABLETXMLDATA* data = HeldPreferenceRecord()) {
-            tablet = m_pCurTablet;
-            QMutexLocker mapping(&g_MappingMutex);
-            values = {data->fKX, data->fKY, data->fXLC, data->fYLC};
-        }
-    }
+    CTablet* tablet = VisitRecordOf(m_pCurTablet, [&values](const TABLETXMLDATA& data) {
+        values = {data.fKX, data.fKY, data.fXLC, data.fYLC};
+    });
     m_pCalibrationTablet = tablet;
     if (tablet)
         m_pScreenCalibrate->SetCalibration(values.fKX, values.fKY, values.fXLC, values.fYLC);
@@ -87,56 +95,40 @@ void MainWindow::on_RecalibrateBtn_clicked()
 
 void MainWindow::GetScreenCalibrate(float fkx, float fky, float fxlc, float fylc)
 {
-    CTablet* tablet = m_pCalibrationTablet.data();
-    {
-        CalibrationLock lock(g_TabletsMutex);
-        TABLETXMLDATA* data = HeldRecordOf(tablet);
-        if (!data)
-            return;
-        QMutexLocker mapping(&g_MappingMutex);
-        data->fKX = fkx;
-        data->fKY = fky;
-        data->fXLC = fxlc;
-        data->fYLC = fylc;
-    }
-    tablet->SavePreferenceConfig();
+    CTablet* tablet = VisitRecordOf(m_pCalibrationTablet.data(), [&](TABLETXMLDATA& data) {
+        data.fKX = fkx;
+        data.fKY = fky;
+        data.fXLC = fxlc;
+        data.fYLC = fylc;
+    });
+    if (tablet)
+        tablet->SavePreferenceConfig();
 }
 
 // --- cursor offset ------------------------------------------------------------------------
 
 void MainWindow::on_PreferDisBtnCuriffset_stateChanged(int state)
 {
-    CTablet* tablet = nullptr;
-    {
-        CalibrationLock lock(g_TabletsMutex);
-        TABLETXMLDATA* data = HeldPreferenceRecord();
-        if (!data)
-            return;
-        QMutexLocker mapping(&g_MappingMutex);
-        data->PenOffSet = state >= 1 ? 1 : 0;
-        tablet = m_pCurTablet;
-    }
+    CTablet* tablet =
+        VisitRecordOf(m_pCurTablet, [state](TABLETXMLDATA& data) { data.PenOffSet = state >= 1 ? 1 : 0; });
+    if (!tablet)
+        return;
     ui->PreferDisBtnCuriffset->update();
     tablet->SavePreferenceConfig();
 }
 
 void MainWindow::on_DisplayControlLabel3_clicked()
 {
-    CTablet* tablet = nullptr;
     qint16 flag = 0;
     qint16 x = 0;
     qint16 y = 0;
-    {
-        CalibrationLock lock(g_TabletsMutex);
-        TABLETXMLDATA* data = HeldPreferenceRecord();
-        if (!data)
-            return;
-        tablet = m_pCurTablet;
-        QMutexLocker mapping(&g_MappingMutex);
-        flag = data->PenOffSet;
-        x = data->PenOffSetX;
-        y = data->PenOffSetY;
-    }
+    CTablet* tablet = VisitRecordOf(m_pCurTablet, [&](const TABLETXMLDATA& data) {
+        flag = data.PenOffSet;
+        x = data.PenOffSetX;
+        y = data.PenOffSetY;
+    });
+    if (!tablet)
+        return;
     const QPointer<CTablet> device(tablet);
     CursorOffset dialog(this);
     dialog.MoveToParentCenter();
@@ -145,31 +137,22 @@ void MainWindow::on_DisplayControlLabel3_clicked()
         connect(this, &MainWindow::PenMovePos, &dialog, &CursorOffset::OnShowCursorOffset);
     for (auto signal : {&MainWindow::PenTabletChange, &MainWindow::HideDialog, &MainWindow::VegaDisConnect})
         connect(this, signal, &dialog, &QDialog::reject);
-    {
-        // The pointer follows the pen without the offset while the user chooses one.
-        CalibrationLock lock(g_TabletsMutex);
-        if (TABLETXMLDATA* data = HeldRecordOf(tablet)) {
-            QMutexLocker mapping(&g_MappingMutex);
-            data->PenOffSet = 0;
-        }
-    }
+    // The pointer follows the pen without the offset while the user chooses one.
+    VisitRecordOf(tablet, [](TABLETXMLDATA& data) { data.PenOffSet = 0; });
     const bool accepted = dialog.exec() == QDialog::Accepted;
     disconnect(moves);
     int newX = x;
     int newY = y;
     if (accepted)
         dialog.GetOffset(&newX, &newY);
-    {
-        CalibrationLock lock(g_TabletsMutex);
-        TABLETXMLDATA* data = HeldRecordOf(device.data());
-        if (!data) {
-            qInfo() << "cursor offset: the device went away while the dialog was open; nothing stored";
-            return;
-        }
-        QMutexLocker mapping(&g_MappingMutex);
-        data->PenOffSet = flag;
-        data->PenOffSetX = qint16(newX);
-        data->PenOffSetY = qint16(newY);
+    const auto writeBack = [&](TABLETXMLDATA& data) {
+        data.PenOffSet = flag;
+        data.PenOffSetX = qint16(newX);
+        data.PenOffSetY = qint16(newY);
+    };
+    if (!VisitRecordOf(device.data(), writeBack)) {
+        qInfo() << "cursor offset: the device went away while the dialog was open; nothing stored";
+        return;
     }
     if (accepted)
         tablet->SavePreferenceConfig();
@@ -197,15 +180,10 @@ void MainWindow::on_DisplaySwitchIndexChanged(int index)
 
 void MainWindow::on_DisplaySwitchControl_stateChanged(int state)
 {
-    CTablet* tablet = nullptr;
-    {
-        CalibrationLock lock(g_TabletsMutex);
-        TABLETXMLDATA* data = HeldPreferenceRecord();
-        if (!data)
-            return;
-        data->RotateDisableKey = state != 0 ? 1 : 0;
-        tablet = m_pCurTablet;
-    }
+    CTablet* tablet =
+        VisitRecordOf(m_pCurTablet, [state](TABLETXMLDATA& data) { data.RotateDisableKey = state != 0 ? 1 : 0; });
+    if (!tablet)
+        return;
     tablet->SavePreferenceConfig();
     ApplyAppConfig(ui->widget_apps->GetCurItemName());
 }
@@ -242,26 +220,24 @@ void MainWindow::on_DisplaySwitchBtn_clicked()
 
 void MainWindow::UpdateVirtualControlArea()
 {
+    CTablet* tablet = m_pCurTablet;
     QString model;
     int width = 0;
     int height = 0;
     int presetId = 0;
     QRect stored;
     QRect picture;
-    {
-        CalibrationLock lock(g_TabletsMutex);
-        const TABLETXMLDATA* data = HeldPreferenceRecord();
-        if (!data)
-            return;
-        model = RecordText(m_pCurTablet->m_DeviceAttributes.ModelName);
-        width = m_pCurTablet->m_DeviceAttributes.Width;
-        height = m_pCurTablet->m_DeviceAttributes.Height;
-        QMutexLocker mapping(&g_MappingMutex);
-        presetId = data->TabletPannelId;
-        stored = QRect(data->TX, data->TY, data->TW, data->TH);
-        const PICTUREFILEDATA& p = data->PictureFiles[MappingModel::ValidOrientation(data->Orientation)];
+    const auto read = [&](const TABLETXMLDATA& data) {
+        model = RecordText(tablet->m_DeviceAttributes.ModelName);
+        width = tablet->m_DeviceAttributes.Width;
+        height = tablet->m_DeviceAttributes.Height;
+        presetId = data.TabletPannelId;
+        stored = QRect(data.TX, data.TY, data.TW, data.TH);
+        const PICTUREFILEDATA& p = data.PictureFiles[MappingModel::ValidOrientation(data.Orientation)];
         picture = QRect(p.X, p.Y, p.W, p.H);
-    }
+    };
+    if (!VisitRecordOf(tablet, read))
+        return;
     const QRect area = VirtualControlArea::Rect(presetId, width, height, stored);
     ui->DisplayUIWidget->SetPicture(model);
     // A device without a size (no descriptor strings) shows no area.

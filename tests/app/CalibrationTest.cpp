@@ -87,23 +87,28 @@ bool Near(const QColor& got, const QColor& want, int tolerance = 2)
         && qAbs(got.blue() - want.blue()) <= tolerance;
 }
 
-Values StoredCalibration(CTablet* tablet)
+// Runs visit on the device's record under the locks the window writes it with.
+template <class Visit>
+auto WithRecord(CTablet* tablet, Visit visit)
 {
     std::lock_guard<std::recursive_mutex> tablets(g_TabletsMutex);
-    const TABLETXMLDATA* data = tablet->GetTabletXmlData();
     QMutexLocker lock(&g_MappingMutex);
-    return {data->fKX, data->fKY, data->fXLC, data->fYLC};
+    return visit(*tablet->GetTabletXmlData());
+}
+
+Values StoredCalibration(CTablet* tablet)
+{
+    return WithRecord(tablet, [](const TABLETXMLDATA& d) { return Values{d.fKX, d.fKY, d.fXLC, d.fYLC}; });
 }
 
 void StoreCalibration(CTablet* tablet, const Values& v)
 {
-    std::lock_guard<std::recursive_mutex> tablets(g_TabletsMutex);
-    TABLETXMLDATA* data = tablet->GetTabletXmlData();
-    QMutexLocker lock(&g_MappingMutex);
-    data->fKX = v.fKX;
-    data->fKY = v.fKY;
-    data->fXLC = v.fXLC;
-    data->fYLC = v.fYLC;
+    WithRecord(tablet, [&v](TABLETXMLDATA& d) {
+        d.fKX = v.fKX;
+        d.fKY = v.fKY;
+        d.fXLC = v.fXLC;
+        d.fYLC = v.fYLC;
+    });
 }
 
 struct Offset {
@@ -115,47 +120,39 @@ struct Offset {
 
 Offset StoredOffset(CTablet* tablet)
 {
-    std::lock_guard<std::recursive_mutex> tablets(g_TabletsMutex);
-    const TABLETXMLDATA* data = tablet->GetTabletXmlData();
-    QMutexLocker lock(&g_MappingMutex);
-    return {data->PenOffSet, data->PenOffSetX, data->PenOffSetY};
+    return WithRecord(tablet, [](const TABLETXMLDATA& d) { return Offset{d.PenOffSet, d.PenOffSetX, d.PenOffSetY}; });
 }
 
 void StoreOffset(CTablet* tablet, const Offset& offset)
 {
-    std::lock_guard<std::recursive_mutex> tablets(g_TabletsMutex);
-    TABLETXMLDATA* data = tablet->GetTabletXmlData();
-    QMutexLocker lock(&g_MappingMutex);
-    data->PenOffSet = offset.flag;
-    data->PenOffSetX = offset.x;
-    data->PenOffSetY = offset.y;
+    WithRecord(tablet, [&offset](TABLETXMLDATA& d) {
+        d.PenOffSet = offset.flag;
+        d.PenOffSetX = offset.x;
+        d.PenOffSetY = offset.y;
+    });
 }
 
 // The device's size and the picture rectangle of its orientation 0, with a panel id and a
 // stored work area.
 void SetPanel(CTablet* tablet, int width, int height, const QRect& picture, int panelId, const QRect& work = {})
 {
-    std::lock_guard<std::recursive_mutex> tablets(g_TabletsMutex);
-    tablet->m_DeviceAttributes.Width = quint16(width);
-    tablet->m_DeviceAttributes.Height = quint16(height);
-    TABLETXMLDATA* data = tablet->GetTabletXmlData();
-    QMutexLocker lock(&g_MappingMutex);
-    data->Orientation = 0;
-    data->PictureFiles[0] = {qint16(picture.x()), qint16(picture.y()), qint16(picture.width()),
+    WithRecord(tablet, [&](TABLETXMLDATA& d) {
+        tablet->m_DeviceAttributes.Width = quint16(width);
+        tablet->m_DeviceAttributes.Height = quint16(height);
+        d.Orientation = 0;
+        d.PictureFiles[0] = {qint16(picture.x()), qint16(picture.y()), qint16(picture.width()),
                              qint16(picture.height())};
-    data->TabletPannelId = qint16(panelId);
-    data->TX = qint16(work.x());
-    data->TY = qint16(work.y());
-    data->TW = qint16(work.width());
-    data->TH = qint16(work.height());
+        d.TabletPannelId = qint16(panelId);
+        d.TX = qint16(work.x());
+        d.TY = qint16(work.y());
+        d.TW = qint16(work.width());
+        d.TH = qint16(work.height());
+    });
 }
 
 QRect StoredWorkArea(CTablet* tablet)
 {
-    std::lock_guard<std::recursive_mutex> tablets(g_TabletsMutex);
-    const TABLETXMLDATA* data = tablet->GetTabletXmlData();
-    QMutexLocker lock(&g_MappingMutex);
-    return QRect(data->TX, data->TY, data->TW, data->TH);
+    return WithRecord(tablet, [](const TABLETXMLDATA& d) { return QRect(d.TX, d.TY, d.TW, d.TH); });
 }
 
 // Taps the overlay at points in its own pixels.
@@ -309,8 +306,10 @@ MainWindow* CalibrationTest::NewWindow(bool penMonitorNamed)
 
 CTablet* CalibrationTest::OpenPenDisplay(MainWindow& window)
 {
-    if (!QTest::qWaitFor([&] { return InSlot(0) && InSlot(0)->GetTabletXmlData() && window.pentabletWidgets().size() == 1; },
-                         10000))
+    const auto opened = [&] {
+        return InSlot(0) && InSlot(0)->GetTabletXmlData() && window.pentabletWidgets().size() == 1;
+    };
+    if (!QTest::qWaitFor(opened, 10000))
         return nullptr;
     CTablet* tablet = InSlot(0);
     window.onSelectpreferenceItem(kPenDisplay, 1);
@@ -367,7 +366,8 @@ void CalibrationTest::tapsCountInOrderInTheirBoxes_data()
     QTest::newRow("in order") << screen << QList<QPoint>{{170, 170}, {170, 910}, {1750, 910}} << 3;
     QTest::newRow("the first target again is not the second")
         << screen << QList<QPoint>{{170, 170}, {170, 170}} << 1;
-    QTest::newRow("on a screen right of the primary") << kPenScreen << QList<QPoint>{{110, 170}, {229, 1270}, {2450, 1270}} << 2;
+    QTest::newRow("on a screen right of the primary")
+        << kPenScreen << QList<QPoint>{{110, 170}, {229, 1270}, {2450, 1270}} << 2;
 }
 
 void CalibrationTest::tapsCountInOrderInTheirBoxes()
@@ -537,8 +537,8 @@ void CalibrationTest::overlayLook()
         QVERIFY2(overlay.rect().contains(r) && r.height() == 40, qPrintable(button->objectName()));
     }
     Tap(&overlay, AsList(overlay.targets()));
-    QCOMPARE(overlay.tipsLabel()->text(), QStringLiteral(
-                                              "Calibration complete. Select COMPLETE to keep it, or RETRY to calibrate again."));
+    QCOMPARE(overlay.tipsLabel()->text(),
+             QStringLiteral("Calibration complete. Select COMPLETE to keep it, or RETRY to calibrate again."));
     overlay.close();
 }
 
@@ -744,7 +744,8 @@ void CalibrationTest::offsetDialogRun_data()
     QTest::addColumn<Offset>("result");
     QTest::addColumn<int>("saves");
 
-    QTest::newRow("stored (100, 0) returned by OK") << Offset{1, 100, 0} << QPoint(-1, -1) << true << Offset{1, 100, 0} << 1;
+    QTest::newRow("stored (100, 0) returned by OK")
+        << Offset{1, 100, 0} << QPoint(-1, -1) << true << Offset{1, 100, 0} << 1;
     QTest::newRow("a point, OK: the flag kept") << Offset{1, 7, 7} << QPoint(45, 1) << true << Offset{1, 0, -44} << 1;
     QTest::newRow("flag off stays off") << Offset{0, 0, 0} << QPoint(60, 50) << true << Offset{0, 15, 5} << 1;
     QTest::newRow("a point, Cancel: all as it was") << Offset{1, -12, 30} << QPoint(45, 1) << false

@@ -80,7 +80,8 @@ void CursorOffset::SetLanguageTexts()
     m_pTitle->adjustSize();
     m_pTipsButton->move(m_pTitle->x() + std::min(m_pTitle->width(), kOffsetTitleMaxWidth) + kOffsetTipsGap,
                         m_pTipsButton->y());
-    m_pTipsButton->SetTipsText(LanguageText(QStringLiteral("Preference.DisplaySwitchTips4"), kOffsetHelpEnglish), false);
+    m_pTipsButton->SetTipsText(LanguageText(QStringLiteral("Preference.DisplaySwitchTips4"), kOffsetHelpEnglish),
+                               false);
     m_pTipsButton->SetTipsSize(kOffsetTipsSize.width(), kOffsetTipsSize.height());
     LanguageTextKeepForm(m_pPlotLabel, QStringLiteral("Vega.PlotCursorOffset"));
     LanguageTextKeepForm(m_pPreviewLabel, QStringLiteral("Vega.PreviewArea"));

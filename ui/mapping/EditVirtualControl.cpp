@@ -68,7 +68,8 @@ void EditVirtualControl::BuildForm()
 {
     QWidget* frame = Place<QWidget>(this, "PentabletDialogWidget", kVcFrame);
     SetShadowEffect(frame);
-    m_pTitle = FormBuilder::PlaceLabel(frame, "EditVirtualControlLabel", kVcTitle, QStringLiteral("Edit Virtual Control"));
+    m_pTitle = FormBuilder::PlaceLabel(frame, "EditVirtualControlLabel", kVcTitle,
+                                       QStringLiteral("Edit Virtual Control"));
     m_pOkBtn = FormBuilder::PlaceButton(frame, "btn_ok_black", kVcOk, QStringLiteral("CONFIRM"));
     m_pCancelBtn = FormBuilder::PlaceButton(frame, "btn_cancel_gray", kVcCancel, QStringLiteral("CANCEL"));
     QWidget* panel = Place<QWidget>(frame, "EditVirtualControlWidget1", kVcPanel);
