@@ -924,6 +924,12 @@ void CalibrationTest::editVirtualControl()
     QVERIFY(tablet);
     const QRect work(100, 60, 400, 240);
     SetPanel(tablet, device.width(), device.height(), QRect(50, 50, 200, 120), storedId, work);
+    // The pen switched to the primary: a confirmed area is marked on the pen display.
+    WithRecord(tablet, [](TABLETXMLDATA& d) {
+        d.bDisplaySwitched = 1;
+        d.ScreenMappingId = 1;
+    });
+    QVERIFY(!window.workAreaWidget());
     int startIndex = -2;
     QRect got;
     QRect shown;
@@ -945,6 +951,7 @@ void CalibrationTest::editVirtualControl()
     QCOMPARE(yellowShown, !preview.isEmpty());
     QCOMPARE(int(tablet->GetTabletXmlData()->TabletPannelId), resultId);
     QCOMPARE(PreferenceSaves(m_Store), accept ? 1 : 0);
+    QCOMPARE(window.workAreaWidget() != nullptr, accept && !device.isEmpty());
     if (accept && VirtualControlArea::IsPreset(resultId) && !device.isEmpty()) {
         // The work area recomputed for the preset, and the page's preview shows it.
         WorkArea area;
