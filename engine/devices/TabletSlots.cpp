@@ -27,8 +27,8 @@ bool TabletSlots::holds(const CTablet* tablet)
 {
     if (!tablet)
         return false;
-    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
-        if (g_tablets[slot] == tablet)
+    for (const CTablet* held : g_tablets) {
+        if (held == tablet)
             return true;
     }
     return false;

@@ -29,8 +29,8 @@ public:
     // The slot's device, or null for a free slot or an index outside 0-4.
     // Call with g_TabletsMutex held.
     static CTablet* at(int slot);
-    // Whether a slot holds tablet (false for null): the device still exists. Call with
-    // g_TabletsMutex held.
+    // Whether the device is in one of the slots (false for null): a device kept across an
+    // event loop is used again only when it still is. Call with g_TabletsMutex held.
     static bool holds(const CTablet* tablet);
     // Stores a device in a slot (or clears it with null) under g_TabletsMutex; false for an
     // index outside 0-4.
