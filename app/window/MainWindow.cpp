@@ -4,6 +4,7 @@
 #include "app/window/JingXiMode.h"
 #include "app/window/MyLrc.h"
 #include "app/window/form/Ui_MainWindow.h"
+#include "ui/mapping/ScreenCalibrate.h"
 #include "ui/mapping/VegaScreenSelectArea.h"
 #include "ui/mapping/VegaWorkAreaWidget.h"
 #include "ui/language/LanguageText.h"
@@ -138,6 +139,12 @@ MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
     UnwatchHotplug();
+    // A calibration still running ends as cancelled (the device keeps its own values), saved
+    // while the devices and the settings store are still there.
+    if (m_pScreenCalibrate) {
+        m_pScreenCalibrate->close();
+        delete std::exchange(m_pScreenCalibrate, nullptr);
+    }
     // The precision overlay is a window of its own: it goes with this one.
     delete std::exchange(m_pJingXiMode, nullptr);
     delete std::exchange(m_pDriverDownload, nullptr);
@@ -264,4 +271,3 @@ void MainWindow::onEditApplicationButtonClicked() {}
 void MainWindow::onCurAppChange() {}
 void MainWindow::onSelectAppItem(QString, int) {}
 void MainWindow::OnAddApplication() {}
-void MainWindow::on_DisplaySwitchIndexChanged(int) {}

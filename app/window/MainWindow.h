@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Ui {
@@ -61,6 +62,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QSignalMapper;
 class QVBoxLayout;
+class ScreenCalibrate;
 class ServiceEvents;
 class VegaScreenSelectArea;
 class VegaWorkAreaWidget;
@@ -426,6 +428,23 @@ public:
     // Turns the pen display by 180 degrees from its recorded rotation (record 0 of
     // g_DisplayTable), on the adapter whose first monitor is the pen display.
     void RotatePenDisplay();
+
+private:
+    // The pen display's adapter: the first one whose first monitor's id, upper case, contains
+    // record 0's MonitorName (a name shorter than 4 characters matches none), with the sides of
+    // record 0's mode. Empty adapterName when none is found.
+    struct PenDisplayMode {
+        std::string adapterName;
+        int orientation = 0;
+        int longSide = 0;
+        int shortSide = 0;
+    };
+    static PenDisplayMode FindPenDisplayAdapter();
+    // Turns the adapter to orientation (the sides swapped for 1 and 3) and lets the change
+    // settle; false, logged, when the system refused the mode.
+    static bool ChangePenDisplayOrientation(const PenDisplayMode& mode, int orientation);
+
+public:
     // --- the radial menu (MainWindowRadial.cpp) ---
     // Message 406: the pop-up (made once, kept for the run) with the current device's sectors,
     // centred on the cursor. Nothing without a current device.
@@ -549,6 +568,29 @@ private:
     // One apply command (p1 = 1) to the current device, when it still has its record.
     void SendPreferenceDisplayCommand(quint8 p2, quint8 p3, qint8 p5);
     bool m_bMappingHideConnected = false;
+
+    // --- calibration, cursor offset and display controls (MainWindowCalibration.cpp) -----------
+    // Each acts on the device it was started for while a slot still holds it (the calibration
+    // overlay runs alongside the window, the dialogs modally); the calibration and offset
+    // fields are written under g_MappingMutex, which the action thread copies them under.
+public:
+    // The calibration overlay, once Recalibrate made it; else null.
+    ScreenCalibrate* screenCalibrate() const { return m_pScreenCalibrate; }
+
+public slots:
+    // Stores one emission of the calibration overlay into the device it calibrates, and saves.
+    void GetScreenCalibrate(float fkx, float fky, float fxlc, float fylc);
+
+private slots:
+    void on_RecalibrateBtn_clicked();
+    void on_DisplayControlLabel3_clicked();
+    void on_DisplaySwitchControl_stateChanged(int state);
+    void on_DisplaySwitchBtn_clicked();
+
+private:
+    ScreenCalibrate* m_pScreenCalibrate = nullptr;
+    // The device the running calibration is for.
+    QPointer<CTablet> m_pCalibrationTablet;
 
     // --- pen pages (MainWindowPenPages.cpp, MainWindowPenTabs.cpp) ---------------------------
     // The pen pages edit the current application's set of the current device (m_pCurAppConfig,

@@ -284,42 +284,51 @@ void MainWindow::ChangeMappingScreen(CTablet* tablet)
     ShowScreenSelectArea(tablet);
 }
 
-void MainWindow::RotatePenDisplay()
+MainWindow::PenDisplayMode MainWindow::FindPenDisplayAdapter()
 {
+    PenDisplayMode mode;
     QString monitorId;
-    int rotation = 0;
-    int longSide = 0;
-    int shortSide = 0;
     {
         QMutexLocker lock(&g_MappingMutex);
         const DISPLAYDATA& pen = g_DisplayTable[0];
         monitorId = RecordText(pen.MonitorName).toUpper();
-        rotation = pen.DisplayOrientation % kOrientations;
+        mode.orientation = pen.DisplayOrientation % kOrientations;
         // The record holds the current mode: its sides are swapped while the display is turned.
-        longSide = qMax(pen.ScreenWidth, pen.ScreenHeight);
-        shortSide = qMin(pen.ScreenWidth, pen.ScreenHeight);
+        mode.longSide = qMax(pen.ScreenWidth, pen.ScreenHeight);
+        mode.shortSide = qMin(pen.ScreenWidth, pen.ScreenHeight);
     }
-    // The adapter whose first monitor is the pen display.
+    // An empty name (a monitor chosen in the picker, which names none) is in every id.
     if (monitorId.size() < kMinMonitorIdLength)
-        return;
-    std::string adapterName;
+        return mode;
     for (const platform::DisplayAdapter& adapter : platform::DisplayDevices::list()) {
         if (QString::fromStdString(adapter.monitorId).toUpper().contains(monitorId)) {
-            adapterName = adapter.adapterName;
+            mode.adapterName = adapter.adapterName;
             break;
         }
     }
-    if (adapterName.empty())
-        return;
-    const int orientation = (rotation + kOrientations - kHalfTurn) % kOrientations;
+    return mode;
+}
+
+bool MainWindow::ChangePenDisplayOrientation(const PenDisplayMode& mode, int orientation)
+{
     const bool landscape = orientation % 2 == 0;
-    if (!platform::DisplayDevices::changeOrientation(adapterName, orientation, landscape ? longSide : shortSide,
-                                                     landscape ? shortSide : longSide)) {
-        qWarning().noquote() << "the display mode of" << QString::fromStdString(adapterName)
-                             << "was refused: the pen display is not turned";
-        return;
+    if (!platform::DisplayDevices::changeOrientation(mode.adapterName, orientation,
+                                                     landscape ? mode.longSide : mode.shortSide,
+                                                     landscape ? mode.shortSide : mode.longSide)) {
+        qWarning().noquote() << "the display mode of" << QString::fromStdString(mode.adapterName) << "at orientation"
+                             << orientation << "was refused: the pen display is not turned";
+        return false;
     }
     platform::Clock::sleepMs(kDisplayChangeSettleMs);
+    return true;
+}
+
+void MainWindow::RotatePenDisplay()
+{
+    const PenDisplayMode mode = FindPenDisplayAdapter();
+    if (mode.adapterName.empty())
+        return;
+    ChangePenDisplayOrientation(mode, (mode.orientation + kOrientations - kHalfTurn) % kOrientations);
 }
 
 // --- precision mode ---------------------------------------------------------------------------

@@ -549,5 +549,3 @@ void MainWindow::on_PreferWakeWithPenCheckBox_stateChanged(int state)
 }
 
 // Later roles (still empty).
-void MainWindow::UpdateVirtualControlArea() {}
-void MainWindow::on_PreferDisBtnCuriffset_stateChanged(int) {}

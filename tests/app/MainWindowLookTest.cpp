@@ -7,7 +7,10 @@
 #include "app/window/form/Ui_MainWindow.h"
 #include "app/startup/ProgramStart.h"
 #include "tests/support/LogCapture.h"
+#include "ui/mapping/CursorOffset.h"
+#include "ui/mapping/EditVirtualControl.h"
 #include "ui/mapping/ModePreference.h"
+#include "ui/mapping/ScreenCalibrate.h"
 #include "ui/mapping/VegaScreenSelectArea.h"
 #include "ui/mapping/VegaWorkAreaWidget.h"
 #include "ui/pen/CustomizeMenu.h"
@@ -202,8 +205,9 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     for (const QObject* object : window.findChildren<QObject*>())
         built.insert(object->objectName());
     // Made at run time: the display-switch check boxes, the pen pages' device buttons, the
-    // display-switch overlays, the pens' Customize pop-up with its speed dialog and the
-    // user-mode dialog of the colour settings.
+    // display-switch overlays, the pens' Customize pop-up with its speed dialog, the user-mode
+    // dialog of the colour settings, and the calibration overlay with the cursor-offset and
+    // virtual-control dialogs.
     for (const char* box : {"DisplaySwitchCheckBox1", "DisplaySwitchCheckBox2", "DisplaySwitchCheckBox4",
                             "DeviceTabNormal", "DeviceTabSelected"})
         built.insert(QString::fromLatin1(box));
@@ -212,9 +216,13 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     CustomizeMenu customize(0, nullptr);
     MouseModeSpeed speed(nullptr);
     ModePreference userMode(nullptr);
+    ScreenCalibrate calibrate(nullptr);
+    CursorOffset offset(nullptr);
+    EditVirtualControl virtualControl(nullptr);
     for (const QWidget* top : {static_cast<QWidget*>(&overlay), static_cast<QWidget*>(&frame),
                                static_cast<QWidget*>(&customize), static_cast<QWidget*>(&speed),
-                               static_cast<QWidget*>(&userMode)}) {
+                               static_cast<QWidget*>(&userMode), static_cast<QWidget*>(&calibrate),
+                               static_cast<QWidget*>(&offset), static_cast<QWidget*>(&virtualControl)}) {
         built.insert(top->objectName());
         for (const QObject* object : top->findChildren<QObject*>())
             built.insert(object->objectName());
