@@ -388,10 +388,12 @@ private:
                                 QDomElement& currentSet);
 
     // Reads the opened file through cache (see SettingsDocumentCache), counting a parse in
-    // *parses (when given). False when it does not parse (ParseDocument's log lines).
+    // *parses (when given). writtenBack: the document is written back to the file, so a parse
+    // also finds the sections the first write may take from the file as they stand. False
+    // when it does not parse (ParseDocument's log lines).
     static bool ReadCachedDocument(QFile& file, SettingsDocumentCache& cache, DocumentUse use,
                                    QDomDocument& document, const char* nullDocumentLog,
-                                   quint64* parses);
+                                   quint64* parses, bool writtenBack);
 
     DisplaySwitchTable* m_pDisplaySwitchTable = nullptr;
 
