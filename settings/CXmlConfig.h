@@ -381,6 +381,10 @@ private:
     // empty path); null when there is none.
     static QDomElement FindRemoteApp(const QDomElement& appSet, const QString& path);
 
+    // Reads and parses the profile appName in folder. False, with its log line, when the file
+    // is missing or unreadable.
+    static bool ReadProfileDocument(const QString& appName, const QString& folder,
+                                    QDomDocument& document);
     // Finds the part partTag of the profile appName in folder; currentSet is the part's first
     // child. False, with its log line, when the file is missing or unreadable or has no part.
     static bool ReadProfilePart(const QString& appName, const QString& folder,
