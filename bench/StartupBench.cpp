@@ -10,8 +10,8 @@
 //
 //   StartToShown/tablet:T   the program's start (the benchmark's time), the medians of the
 //                           program and the floor and their ratio as counters
-//   ResidentMemory          the floor and the program without and with the tablet started
-//                           side by side, each left running for 30 s: resident memory (MB)
+//   ResidentMemory          the floor and the program started side by side, then the program
+//                           with the tablet, each left running for 30 s: resident memory (MB)
 //                           and the program's over the floor's
 //
 //   bench_startup --benchmark_filter=StartToShown --benchmark_repetitions=10
@@ -193,12 +193,14 @@ void ResidentMemory(benchmark::State& state)
     constexpr int kStaySeconds = 30;
     const Folders& folders = preparedFolders();
     for (auto _ : state) {
+        // The program runs once at a time (a second start only wakes the first); the floor
+        // runs beside its first run.
+        const int timeoutMs = (kStaySeconds + 60) * 1000;
         Start floor(folders, true, false, kStaySeconds);
         Start program(folders, false, false, kStaySeconds);
-        Start tablet(folders, false, true, kStaySeconds);
-        const int timeoutMs = (kStaySeconds + 60) * 1000;
         const double floorMb = double(floor.finished("rss", timeoutMs)) / 1024.0;
         const double programMb = double(program.finished("rss", timeoutMs)) / 1024.0;
+        Start tablet(folders, false, true, kStaySeconds);
         const double tabletMb = double(tablet.finished("rss", timeoutMs)) / 1024.0;
         if (floorMb <= 0 || programMb <= 0 || tabletMb <= 0) {
             state.SkipWithError("a program did not run");

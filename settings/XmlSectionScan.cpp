@@ -1,6 +1,7 @@
 #include "settings/XmlSectionScan.h"
 
 #include "settings/XmlCharacters.h"
+#include "settings/XmlDocumentText.h"
 
 #include <QXmlStreamReader>
 
@@ -17,33 +18,8 @@ struct Open {
 // DOM writer or XML cannot hold.
 bool AppendEscaped(QString& out, QStringView value, bool attribute)
 {
-    for (const QChar ch : value) {
-        const char16_t c = ch.unicode();
-        switch (c) {
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'"':
-            if (attribute)
-                out += QLatin1String("&quot;");
-            else
-                out += ch;
-            break;
-        case u'>':
-        case u'\n':
-        case u'\r':
-        case u'\t':
-            return false;
-        default:
-            if (c < 0x20)
-                return false;
-            out += ch;
-        }
-    }
-    return true;
+    bool allAllowed = true;
+    return XmlDocumentText::AppendEscaped(out, value.toString(), attribute, &allAllowed) && allAllowed;
 }
 
 void AppendIndent(QString& out, int depth, int indent)
