@@ -13,18 +13,21 @@
 //                         it, its settings from a config.xml with "apps" registered
 //                         applications, one of them in the foreground, and a Wintab context
 //                         of the foreground application open ("wintab":1) or none (0); the
-//                         pen data with a queued receiver ("watched":1, the settings window
-//                         looked at) or none (0); the virtual HID device the host's stand-in
+//                         pen data fed to the window as the window takes it ("watched":1, the
+//                         settings window looked at: the PenDataFeed, read once a frame) or
+//                         not (0); the virtual HID device the host's stand-in
 //                         of the driver ("sink":0, its loopback into its own reader), or a
 //                         sink taking the written report as the system's write would ("sink":1:
 //                         the product's own path, down to its write)
 //   ThreadedRoad          the whole threaded road: a simulated device's report to the inner
 //                         report the virtual HID device delivers, reports back to back (the
 //                         next sent when the last came out) or paced 1 ms apart as a tablet
-//                         sends them; interleaved with it, in rounds, the floor the machine
+//                         sends them; interleaved with it, in rounds, the floors the machine
 //                         sets: our own minimal hand-off of a producer, a semaphore and a
-//                         consumer thread, timed the same way. Counters: p50, p99 and max of
-//                         both in microseconds, and p99 of the road over p99 of the floor
+//                         consumer thread (one hop), and of two consumer threads one after the
+//                         other (two hops, as the road has: device thread, action thread),
+//                         timed the same way. Counters: p50, p99 and max of each in
+//                         microseconds, and p99 of the road over p99 of each floor
 //   ThreadedRoadStream    the road with reports streaming in (time per report)
 //
 // "allocs/report" counts heap allocations on the road per report: for the threaded road all
@@ -36,6 +39,7 @@
 #include "engine/action/CAction.h"
 #include "engine/action/DataAction.h"
 #include "engine/action/ForegroundApp.h"
+#include "engine/action/PenDataFeed.h"
 #include "engine/devices/CTablet.h"
 #include "engine/output/WintabLayout.h"
 #include "engine/output/DebugPrint.h"
@@ -365,6 +369,8 @@ PenRoadOptions roadOptions()
 // The realistic fixture.
 
 constexpr int kRegisteredApps = 50;
+// Pen reports per frame the window takes: a tablet's 266 a second on a 60 Hz screen.
+constexpr std::uint32_t kReportsPerFrame = 4;
 constexpr int kForegroundApp = 17;
 
 QString appPath(int i)
@@ -439,16 +445,17 @@ private:
 // The path a report takes, on one core: decoded as the device thread decodes it, then handed
 // to DataAction::HandleRecord as the action thread hands it, down to the report the virtual
 // HID device delivers. The road's own threads stay idle (no report reaches its device); the
-// records go to a DataAction of the benchmark's own. "watched" 1: the pen data has a queued
-// receiver, as while the settings window is shown and active or the diagnostics are open
-// (the queued copy is delivered on the same thread after each report); 0: none, as otherwise.
+// records go to a DataAction of the benchmark's own. "watched" 1: the pen data goes into a
+// PenDataFeed as while the settings window is shown and active or the diagnostics are open,
+// and the feed is read on the same thread as the window reads it, once a frame: every
+// kReportsPerFrame reports (a tablet's 266 reports a second on a 60 Hz screen); 0: the pen
+// data has no receiver, as otherwise.
 void WholePath(benchmark::State& state)
 {
     RealisticRoad fixture(int(state.range(0)), state.range(1) != 0);
     if (!fixture.start(state))
         return;
     DataAction action;
-    QObject window;
     const bool watched = state.range(2) != 0;
     std::uint64_t sunk = 0;
     if (state.range(3) != 0) {
@@ -463,19 +470,34 @@ void WholePath(benchmark::State& state)
             return;
         }
     }
+    PenDataFeed feed;
+    std::uint64_t shown = 0;
     if (watched) {
-        qRegisterMetaType<MULTIDRDATA>("MULTIDRDATA");
-        QObject::connect(&action, &DataAction::SentMultiData, &window,
-                         [](CTablet*, MULTIDRDATA, bool, int, QString) {}, Qt::QueuedConnection);
+        feed.SetSink([&shown](const PenDataRecord& record) {
+            benchmark::DoNotOptimize(record.data.Flags);
+            ++shown;
+        });
+        // As PenDataRoute connects the window.
+        QObject::connect(&action, &DataAction::SentMultiData, &feed,
+                         [&feed](CTablet* tablet, const MULTIDRDATA& data, bool isEraserData, int curPenID,
+                                 const QString&) { feed.Push(tablet, data, isEraserData, curPenID); },
+                         Qt::DirectConnection);
     }
     ReportStream stream;
     const qint32 slot = fixture.slot();
+    std::uint32_t sinceFrame = 0;
     auto once = [&] {
         EVENTDATA& e = stream.next();
         e.TabletIndex = slot;
         action.HandleRecord(e);
-        if (watched)
-            QCoreApplication::sendPostedEvents(&window);
+        if (watched) {
+            // The wake of the first report after a quiet spell; then the frame timer's reads.
+            QCoreApplication::sendPostedEvents(&feed);
+            if (++sinceFrame == kReportsPerFrame) {
+                sinceFrame = 0;
+                feed.Drain();
+            }
+        }
     };
     once();
     VirtualOutput& output = fixture.road().output();
@@ -486,6 +508,8 @@ void WholePath(benchmark::State& state)
     state.counters["allocs/report"] = benchmark::Counter(double(allocations.count()) / double(state.iterations()));
     state.counters["reports/iter"] =
         benchmark::Counter(double(output.reportCount() + sunk - before) / double(state.iterations()));
+    if (watched)
+        state.counters["shown/report"] = benchmark::Counter(double(shown) / double(state.iterations()));
 }
 BENCHMARK(WholePath)
     ->ArgNames({"apps", "wintab", "watched", "sink"})
@@ -522,46 +546,62 @@ private:
     Clock::time_point m_Next;
 };
 
-// Our own minimal two-thread hand-off, the floor the machine sets for waking a thread: the
-// producer releases a semaphore, the consumer thread takes it and stamps the time.
+// Our own minimal hand-off, the floor the machine sets for waking threads: the producer
+// releases a semaphore, a consumer thread takes it and stamps the time. With two hops, as the
+// road has (its device thread, then its action thread), the first consumer releases the
+// semaphore of a second thread, which stamps.
 class HandOffFloor {
 public:
-    HandOffFloor() : m_Thread([this] { run(); }) {}
+    explicit HandOffFloor(int hops = 1)
+    {
+        for (int i = 0; i < hops; ++i)
+            m_Semaphores.push_back(std::make_unique<std::counting_semaphore<>>(0));
+        for (int i = 0; i < hops; ++i)
+            m_Threads.emplace_back([this, i] { run(std::size_t(i)); });
+    }
     ~HandOffFloor()
     {
         m_bStop = true;
-        m_Semaphore.release();
-        m_Thread.join();
+        for (auto& semaphore : m_Semaphores)
+            semaphore->release();
+        for (std::thread& thread : m_Threads)
+            thread.join();
     }
 
-    // One hand-off, waited for; the time from the release to the consumer's stamp.
+    // One hand-off through every hop, waited for; the time from the release to the last
+    // consumer's stamp.
     double handOff()
     {
         const std::uint64_t expected = m_Count.load(std::memory_order_relaxed) + 1;
         const Clock::time_point start = Clock::now();
-        m_Semaphore.release();
+        m_Semaphores.front()->release();
         while (m_Count.load(std::memory_order_acquire) < expected) {
         }
         return microseconds(Clock::time_point(Clock::duration(m_Stamp.load(std::memory_order_relaxed))) - start);
     }
 
 private:
-    void run()
+    void run(std::size_t hop)
     {
+        const bool last = hop + 1 == m_Semaphores.size();
         for (;;) {
-            m_Semaphore.acquire();
+            m_Semaphores[hop]->acquire();
             if (m_bStop)
                 return;
+            if (!last) {
+                m_Semaphores[hop + 1]->release();
+                continue;
+            }
             m_Stamp.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
             m_Count.fetch_add(1, std::memory_order_release);
         }
     }
 
-    std::counting_semaphore<> m_Semaphore{0};
+    std::vector<std::unique_ptr<std::counting_semaphore<>>> m_Semaphores;
     std::atomic<bool> m_bStop{false};
     std::atomic<Clock::rep> m_Stamp{0};
     std::atomic<std::uint64_t> m_Count{0};
-    std::thread m_Thread; // last: it starts with every member above in place
+    std::vector<std::thread> m_Threads; // last: they start with every member above in place
 };
 
 // The running road timed per report: from queueing the report at the simulated device to the
@@ -616,10 +656,13 @@ void ThreadedRoad(benchmark::State& state)
         return;
     RoadTimer road(fixture.road());
     HandOffFloor floor;
+    HandOffFloor floor2(2);
     std::vector<double> roadUs;
     std::vector<double> floorUs;
+    std::vector<double> floor2Us;
     roadUs.reserve(std::size_t(state.max_iterations) * kRound);
     floorUs.reserve(std::size_t(state.max_iterations) * kRound);
+    floor2Us.reserve(std::size_t(state.max_iterations) * kRound);
     road.handOff(); // the road's first report makes what it keeps
     Pacer pacer(paced);
     const RoadAllocations allocations(RoadAllocations::OtherThreads);
@@ -627,6 +670,10 @@ void ThreadedRoad(benchmark::State& state)
         for (int i = 0; i < kRound; ++i) {
             pacer.wait();
             floorUs.push_back(floor.handOff());
+        }
+        for (int i = 0; i < kRound; ++i) {
+            pacer.wait();
+            floor2Us.push_back(floor2.handOff());
         }
         for (int i = 0; i < kRound; ++i) {
             pacer.wait();
@@ -640,7 +687,11 @@ void ThreadedRoad(benchmark::State& state)
     state.counters["floor_p50_us"] = percentile(floorUs, 0.50);
     state.counters["floor_p99_us"] = percentile(floorUs, 0.99);
     state.counters["floor_max_us"] = floorUs.back();
+    state.counters["floor2_p50_us"] = percentile(floor2Us, 0.50);
+    state.counters["floor2_p99_us"] = percentile(floor2Us, 0.99);
+    state.counters["floor2_max_us"] = floor2Us.back();
     state.counters["p99_road/floor"] = percentile(roadUs, 0.99) / percentile(floorUs, 0.99);
+    state.counters["p99_road/floor2"] = percentile(roadUs, 0.99) / percentile(floor2Us, 0.99);
     state.counters["allocs/report"] = allocs / double(roadUs.size());
 }
 BENCHMARK(ThreadedRoad)->ArgName("paced")->Arg(0)->Iterations(200)->Unit(benchmark::kMillisecond);

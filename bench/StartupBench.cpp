@@ -1,12 +1,21 @@
 // The program's start: the time from starting the process to its settings window shown
 // (exposed on the screen), with and without the simulated tablet of
-// STYLORA_SIMULATED_TABLET. Every iteration starts this program again in its child role,
-// which runs main's steps and prints the monotonic clock when the window is exposed; the
-// parent takes the clock just before it starts the child. Each run has the same home and
-// registry folders in a temporary folder (made by a first, unmeasured start), so that the
-// figure is that of a daily start, not of the first one that copies the settings files.
+// STYLORA_SIMULATED_TABLET, beside the floor: bench_startup_floor, a minimal Qt Widgets
+// program with the same style sheet and fonts and one frameless window. Every iteration starts
+// the floor, then this program again in its child role, which runs main's steps and prints the
+// monotonic clock when the window is exposed; the parent takes the clock just before it starts
+// each child. Each run has the same home and registry folders in a temporary folder (made by a
+// first, unmeasured start), so that the figure is that of a daily start, not of the first one
+// that copies the settings files.
 //
-//   bench_startup --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+//   StartToShown/tablet:T   the program's start (the benchmark's time), the medians of the
+//                           program and the floor and their ratio as counters
+//   ResidentMemory          the floor and the program started side by side, then the program
+//                           with the tablet, each left running for 30 s: resident memory (MB)
+//                           and the program's over the floor's
+//
+//   bench_startup --benchmark_filter=StartToShown --benchmark_repetitions=10
+//                 --benchmark_report_aggregates_only=true
 // (QT_QPA_PLATFORM=offscreen without a display).
 
 #include "app/HostDevices.h"
@@ -14,18 +23,25 @@
 #include "app/startup/ProgramStart.h"
 #include "app/startup/SingleApplication.h"
 #include "app/startup/UserFolderSetup.h"
+#include "ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -39,8 +55,9 @@ std::int64_t monotonicNs()
         .count();
 }
 
-// main's steps, then the time the window was exposed.
-int runChild(int argc, char** argv)
+// main's steps, then the time the window was exposed; with stay seconds, then the resident
+// memory after them.
+int runChild(int argc, char** argv, int stay)
 {
     SingleApplication app(ProgramStart::InstanceId, argc, argv);
     if (app.isRunning())
@@ -53,6 +70,12 @@ int runChild(int argc, char** argv)
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         app.processEvents(QEventLoop::WaitForMoreEvents);
     std::printf("shown %lld\n", static_cast<long long>(monotonicNs()));
+    std::fflush(stdout);
+    if (stay > 0) {
+        QTimer::singleShot(stay * 1000, &app, &QCoreApplication::quit);
+        app.exec();
+        std::printf("rss %lld\n", ResidentKilobytes());
+    }
     return 0;
 }
 
@@ -77,54 +100,135 @@ struct Folders {
     }
 };
 
-// One start; its time in seconds, or a negative value when it failed.
-double startOnce(const Folders& folders, bool tablet)
+// The floor program, beside this one.
+QString floorProgram()
 {
-    QProcess child;
-    child.setProcessEnvironment(folders.environment(tablet));
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    const std::int64_t started = monotonicNs();
-    child.start(s_Program, {QString::fromLatin1(kChildArgument)});
-    if (!child.waitForFinished(60000) || child.exitCode() != 0)
-        return -1;
-    const QByteArray out = child.readAllStandardOutput();
-    const qsizetype at = out.lastIndexOf("shown ");
-    if (at < 0)
-        return -1;
-    const long long shown = out.mid(at + 6).trimmed().toLongLong();
-    return double(shown - started) / 1e9;
+    return QFileInfo(s_Program).absolutePath() + QStringLiteral("/bench_startup_floor");
 }
 
-void StartToShown(benchmark::State& state)
+// A started child: the floor (program empty) or this program in its child role.
+struct Start {
+    QProcess process;
+    std::int64_t started = 0;
+
+    Start(const Folders& folders, bool floor, bool tablet, int stay)
+    {
+        QStringList arguments;
+        if (!floor)
+            arguments << QString::fromLatin1(kChildArgument);
+        if (stay > 0)
+            arguments << QStringLiteral("--stay") << QString::number(stay);
+        process.setProcessEnvironment(folders.environment(tablet));
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        started = monotonicNs();
+        process.start(floor ? floorProgram() : s_Program, arguments);
+    }
+    // The output's value after key, or -1 when the child failed.
+    long long finished(const char* key, int timeoutMs)
+    {
+        if (!process.waitForFinished(timeoutMs) || process.exitCode() != 0)
+            return -1;
+        const QByteArray out = process.readAllStandardOutput();
+        const QByteArray prefix = QByteArray(key) + ' ';
+        const qsizetype at = out.lastIndexOf(prefix);
+        if (at < 0)
+            return -1;
+        const qsizetype end = out.indexOf('\n', at);
+        return out.mid(at + prefix.size(), end < 0 ? -1 : end - at - prefix.size()).trimmed().toLongLong();
+    }
+};
+
+// One start; its time in seconds, or a negative value when it failed.
+double startOnce(const Folders& folders, bool floor, bool tablet)
 {
-    const bool tablet = state.range(0) != 0;
+    Start start(folders, floor, tablet, 0);
+    const long long shown = start.finished("shown", 60000);
+    return shown < 0 ? -1 : double(shown - start.started) / 1e9;
+}
+
+const Folders& preparedFolders()
+{
     static Folders folders;
     static bool prepared = false;
     if (!prepared) {
         QDir().mkpath(folders.root.path() + QStringLiteral("/home"));
         QDir().mkpath(folders.root.path() + QStringLiteral("/registry"));
-        startOnce(folders, false); // the first start copies the settings files
+        startOnce(folders, false, false); // the first start copies the settings files
         prepared = true;
     }
+    return folders;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void StartToShown(benchmark::State& state)
+{
+    const bool tablet = state.range(0) != 0;
+    const Folders& folders = preparedFolders();
+    std::vector<double> program;
+    std::vector<double> floor;
     for (auto _ : state) {
-        const double seconds = startOnce(folders, tablet);
-        if (seconds < 0) {
-            state.SkipWithError("the program did not start");
+        const double floorSeconds = startOnce(folders, true, false);
+        const double seconds = startOnce(folders, false, tablet);
+        if (seconds < 0 || floorSeconds < 0) {
+            state.SkipWithError("the program or the floor did not start");
             return;
         }
+        floor.push_back(floorSeconds * 1e3);
+        program.push_back(seconds * 1e3);
         state.SetIterationTime(seconds);
     }
+    state.counters["program_ms"] = median(program);
+    state.counters["floor_ms"] = median(floor);
+    state.counters["program/floor"] = median(program) / median(floor);
 }
 BENCHMARK(StartToShown)->ArgName("tablet")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void ResidentMemory(benchmark::State& state)
+{
+    constexpr int kStaySeconds = 30;
+    const Folders& folders = preparedFolders();
+    for (auto _ : state) {
+        // The program runs once at a time (a second start only wakes the first); the floor
+        // runs beside its first run.
+        const int timeoutMs = (kStaySeconds + 60) * 1000;
+        Start floor(folders, true, false, kStaySeconds);
+        Start program(folders, false, false, kStaySeconds);
+        const double floorMb = double(floor.finished("rss", timeoutMs)) / 1024.0;
+        const double programMb = double(program.finished("rss", timeoutMs)) / 1024.0;
+        Start tablet(folders, false, true, kStaySeconds);
+        const double tabletMb = double(tablet.finished("rss", timeoutMs)) / 1024.0;
+        if (floorMb <= 0 || programMb <= 0 || tabletMb <= 0) {
+            state.SkipWithError("a program did not run");
+            return;
+        }
+        state.counters["floor_MB"] = floorMb;
+        state.counters["program_MB"] = programMb;
+        state.counters["tablet_MB"] = tabletMb;
+        state.counters["program/floor"] = programMb / floorMb;
+        state.counters["tablet/floor"] = tabletMb / floorMb;
+    }
+}
+BENCHMARK(ResidentMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    bool child = false;
+    int stay = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], kChildArgument) == 0)
-            return runChild(argc, argv);
+            child = true;
+        else if (std::strcmp(argv[i], "--stay") == 0 && i + 1 < argc)
+            stay = std::atoi(argv[i + 1]);
     }
+    if (child)
+        return runChild(argc, argv, stay);
     s_Program = QString::fromLocal8Bit(argv[0]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

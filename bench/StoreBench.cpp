@@ -302,15 +302,18 @@ void StoreLoadAndSave(benchmark::State& state, bool coldStore)
     CallCounts calls;
     std::uint64_t saveWrites = 0;
     std::uint64_t saveSyncs = 0;
+    std::uint64_t parses = 0;
     int run = 0;
     for (auto _ : state) {
         Roots roots;
         if (coldStore)
             store.reset();
         bool ok = true;
+        quint64 parsesBefore = 0;
         times.Time([&] {
             if (coldStore)
                 store = folder.MakeStore();
+            parsesBefore = store->ConfigParses();
             ok = roots.Load(*store);
             TouchLargePen(*roots.tablet, run++);
             const CallCounts save;
@@ -318,6 +321,7 @@ void StoreLoadAndSave(benchmark::State& state, bool coldStore)
             saveWrites += save.writes();
             saveSyncs += save.syncs();
         });
+        parses += store->ConfigParses() - parsesBefore;
         if (!ok) {
             state.SkipWithError("load or save failed");
             break;
@@ -328,6 +332,7 @@ void StoreLoadAndSave(benchmark::State& state, bool coldStore)
     state.counters["config_opens"] = double(calls.configOpens()) / runs;
     state.counters["writes/save"] = double(saveWrites) / runs;
     state.counters["syncs/save"] = double(saveSyncs) / runs;
+    state.counters["parses"] = double(parses) / runs;
 }
 // The three devices loaded, without the save.
 void StoreLoad(benchmark::State& state)
@@ -350,6 +355,30 @@ void StoreLoad(benchmark::State& state)
     state.counters["parses"] = double(store->ConfigParses() - parsesBefore) / double(state.iterations());
 }
 BENCHMARK(StoreLoad)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first save of a store just made (the program's first save after its start): the three
+// devices loaded, untimed, then one save of the large pen, timed.
+void StoreFirstSave(benchmark::State& state)
+{
+    if (!Prepare(state))
+        return;
+    StoreFolder& folder = StoreFolder::instance();
+    RunTimes times(state);
+    int run = 0;
+    for (auto _ : state) {
+        std::unique_ptr<CXmlConfig> store = folder.MakeStore();
+        Roots roots;
+        bool ok = roots.Load(*store);
+        TouchLargePen(*roots.tablet, run++);
+        times.Time([&] { ok = store->SaveLargePenConfig(*roots.tablet, kTablet.Type) && ok; });
+        if (!ok) {
+            state.SkipWithError("load or save failed");
+            break;
+        }
+    }
+    times.Report();
+}
+BENCHMARK(StoreFirstSave)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(StoreLoadAndSave, warm, false)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(StoreLoadAndSave, cold, true)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsFile.h"
 #include "settings/XmlElementText.h"
+#include "settings/XmlSectionScan.h"
 
 #include <QDebug>
 #include <QFile>
@@ -41,7 +42,8 @@ bool CXmlConfig::WriteFileBytes(const QString& path, const QByteArray& bytes)
 
 bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
                                     DocumentUse use, QDomDocument& document,
-                                    const char* nullDocumentLog, quint64* parses)
+                                    const char* nullDocumentLog, quint64* parses,
+                                    bool writtenBack)
 {
     const QByteArray bytes = file.readAll();
     const bool readWhole = file.error() == QFileDevice::NoError;
@@ -51,10 +53,13 @@ bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
 
     if (parses)
         ++*parses;
-    if (!ParseDocument(bytes, file.fileName(), document, nullDocumentLog))
+    XmlSectionScan sections;
+    if (!SettingsFile::ParseDocument(bytes, file.fileName(), document, nullDocumentLog,
+                                     writtenBack ? &sections : nullptr)) {
         return false;
+    }
     if (readWhole)
-        cache.Keep(document, bytes, use);
+        cache.Keep(document, bytes, use, sections.TakeSections());
     return true;
 }
 
@@ -77,7 +82,7 @@ bool CXmlConfig::ReadConfigDocument(QDomDocument& document, DocumentUse use) con
         return false;
     }
     return ReadCachedDocument(file, m_ConfigCache, use, document, "document is null!",
-                              &m_nConfigParses);
+                              &m_nConfigParses, true);
 }
 
 void CXmlConfig::ConfigDocumentUnchanged(const QDomDocument& document) const
@@ -133,7 +138,7 @@ bool CXmlConfig::GetTemplateNode(const QString& sectionName, const QString& chil
     // The template document is only read: its nodes are imported into the caller's document.
     QDomDocument templateDocument;
     if (!ReadCachedDocument(file, m_TemplateCache, DocumentUse::ReadOnly, templateDocument,
-                            "tmpdomDocument is null!", nullptr)) {
+                            "tmpdomDocument is null!", nullptr, false)) {
         return false;
     }
 

@@ -381,6 +381,10 @@ private:
     // empty path); null when there is none.
     static QDomElement FindRemoteApp(const QDomElement& appSet, const QString& path);
 
+    // Reads and parses the profile appName in folder. False, with its log line, when the file
+    // is missing or unreadable.
+    static bool ReadProfileDocument(const QString& appName, const QString& folder,
+                                    QDomDocument& document);
     // Finds the part partTag of the profile appName in folder; currentSet is the part's first
     // child. False, with its log line, when the file is missing or unreadable or has no part.
     static bool ReadProfilePart(const QString& appName, const QString& folder,
@@ -388,10 +392,12 @@ private:
                                 QDomElement& currentSet);
 
     // Reads the opened file through cache (see SettingsDocumentCache), counting a parse in
-    // *parses (when given). False when it does not parse (ParseDocument's log lines).
+    // *parses (when given). writtenBack: the document is written back to the file, so a parse
+    // also finds the sections the first write may take from the file as they stand. False
+    // when it does not parse (ParseDocument's log lines).
     static bool ReadCachedDocument(QFile& file, SettingsDocumentCache& cache, DocumentUse use,
                                    QDomDocument& document, const char* nullDocumentLog,
-                                   quint64* parses);
+                                   quint64* parses, bool writtenBack);
 
     DisplaySwitchTable* m_pDisplaySwitchTable = nullptr;
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -94,25 +95,47 @@ QString CXmlConfig::AppBaseName(const QString& appPath)
     return name;
 }
 
-bool CXmlConfig::ReadProfilePart(const QString& appName, const QString& folder,
-                                 const QString& partTag, QDomDocument& document,
-                                 QDomElement& currentSet)
+namespace {
+
+const QString kTabletPart = QStringLiteral("Tablet");
+const QString kDisplayPart = QStringLiteral("DisplayTablet");
+const QString kRemotePart = QStringLiteral("Remote");
+
+// The first child of the part partTag of a parsed profile; nothing when it has no such part.
+std::optional<QDomElement> ProfilePartEntry(const QDomDocument& document, const QString& partTag)
+{
+    for (QDomNode part = document.documentElement().firstChild(); !part.isNull();
+         part = part.nextSibling()) {
+        if (part.isElement() && part.toElement().tagName() == partTag)
+            return XmlRecordReader::FirstEntry(part);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool CXmlConfig::ReadProfileDocument(const QString& appName, const QString& folder,
+                                     QDomDocument& document)
 {
     const QString path = folder + ProfileFileName(appName) + QStringLiteral(".xml");
     if (!QFileInfo(path).isFile()) {
         qDebug().noquote() << path << "is not Exist.";
         return false;
     }
-    if (!ReadDocumentFile(path, document, "tmpdomDocument is null!"))
+    return ReadDocumentFile(path, document, "tmpdomDocument is null!");
+}
+
+bool CXmlConfig::ReadProfilePart(const QString& appName, const QString& folder,
+                                 const QString& partTag, QDomDocument& document,
+                                 QDomElement& currentSet)
+{
+    if (!ReadProfileDocument(appName, folder, document))
         return false;
-    for (QDomNode part = document.documentElement().firstChild(); !part.isNull();
-         part = part.nextSibling()) {
-        if (part.isElement() && part.toElement().tagName() == partTag) {
-            currentSet = XmlRecordReader::FirstEntry(part);
-            return true;
-        }
-    }
-    return false;
+    const std::optional<QDomElement> entry = ProfilePartEntry(document, partTag);
+    if (!entry)
+        return false;
+    currentSet = *entry;
+    return true;
 }
 
 bool CXmlConfig::LoadTabletAppProfile(const QString& appName, const QString& folder,
@@ -123,7 +146,7 @@ bool CXmlConfig::LoadTabletAppProfile(const QString& appName, const QString& fol
     ZeroRecord(*config);
     QDomDocument document;
     QDomElement currentSet;
-    const QString part = display ? QStringLiteral("DisplayTablet") : QStringLiteral("Tablet");
+    const QString& part = display ? kDisplayPart : kTabletPart;
     if (!ReadProfilePart(appName, folder, part, document, currentSet))
         return false;
     XmlRecordReader::ReadTabletSet(currentSet, *config, XmlRecordReader::TabletSetRules());
@@ -138,7 +161,7 @@ bool CXmlConfig::LoadRemoteAppProfile(const QString& appName, const QString& fol
     ZeroRecord(*config);
     QDomDocument document;
     QDomElement currentSet;
-    if (!ReadProfilePart(appName, folder, QStringLiteral("Remote"), document, currentSet))
+    if (!ReadProfilePart(appName, folder, kRemotePart, document, currentSet))
         return false;
     XmlRecordReader::ReadRemoteConfig(currentSet, *config, XmlRecordReader::EmptyText::Clears);
     return true;
@@ -155,19 +178,32 @@ int CXmlConfig::LoadAppProfiles()
             continue;
         const QString baseName = fileName.left(fileName.indexOf(QLatin1String(".xml")));
 
+        // One parse for the three parts of the profile.
+        QDomDocument document;
+        if (!ReadProfileDocument(baseName, m_strAppsDir, document))
+            continue;
         APPPROFILE profile;
         profile.tablet = std::make_shared<TABLETAPPCONFIG>();
-        if (!LoadTabletAppProfile(baseName, m_strAppsDir, profile.tablet.get(), false))
+        ZeroRecord(*profile.tablet);
+        const std::optional<QDomElement> tabletSet = ProfilePartEntry(document, kTabletPart);
+        if (!tabletSet)
             continue;
+        XmlRecordReader::ReadTabletSet(*tabletSet, *profile.tablet, XmlRecordReader::TabletSetRules());
         SetRecordText(profile.tablet->path, m_strAppsDir);
 
         profile.display = std::make_shared<TABLETAPPCONFIG>();
-        if (LoadTabletAppProfile(baseName, m_strAppsDir, profile.display.get(), true))
+        ZeroRecord(*profile.display);
+        if (const std::optional<QDomElement> displaySet = ProfilePartEntry(document, kDisplayPart)) {
+            XmlRecordReader::ReadTabletSet(*displaySet, *profile.display, XmlRecordReader::TabletSetRules());
             SetRecordText(profile.display->path, m_strAppsDir);
+        }
 
         profile.remote = std::make_shared<REMOTEAPPCONFIG>();
-        if (!LoadRemoteAppProfile(baseName, m_strAppsDir, profile.remote.get()))
+        ZeroRecord(*profile.remote);
+        const std::optional<QDomElement> remoteSet = ProfilePartEntry(document, kRemotePart);
+        if (!remoteSet)
             continue;
+        XmlRecordReader::ReadRemoteConfig(*remoteSet, *profile.remote, XmlRecordReader::EmptyText::Clears);
         SetRecordText(profile.remote->path, m_strAppsDir);
 
         // An earlier profile under the same key is freed with its last copy.

@@ -1,5 +1,6 @@
 #include "settings/SettingsDocumentCache.h"
 
+#include <QDomElement>
 #include <QDomNode>
 
 namespace {
@@ -62,12 +63,33 @@ bool SettingsDocumentCache::Take(const QByteArray& fileBytes, QDomDocument& docu
 }
 
 void SettingsDocumentCache::Keep(const QDomDocument& document, const QByteArray& fileBytes,
-                                 Use use)
+                                 Use use, std::vector<XmlSectionScan::Section> sections)
 {
     m_Sections.Clear();   // before the document its nodes belong to may go
     m_Document = document;
     m_Bytes = fileBytes;
     m_bHeldForChange = use == Use::Change;
+    if (sections.empty())
+        return;
+    // The sections are the element children of the document element's first child element,
+    // at the writer's depth 2, with no text beside them (the scan takes none otherwise).
+    const QDomElement parent = document.documentElement().firstChildElement();
+    std::vector<XmlSectionTexts::Section> known;
+    known.reserve(sections.size());
+    auto section = sections.begin();
+    int index = 0;
+    for (QDomElement child = parent.firstChildElement(); !child.isNull() && section != sections.end();
+         child = child.nextSiblingElement(), ++index) {
+        if (section->index != index)
+            continue;
+        XmlSectionTexts::Section kept;
+        kept.node = child;
+        kept.depth = 2;
+        kept.text = std::move(section->text);
+        known.push_back(std::move(kept));
+        ++section;
+    }
+    m_Sections.Seed(parent, std::move(known));
 }
 
 XmlSectionTexts* SettingsDocumentCache::SectionTexts(const QDomDocument& document)

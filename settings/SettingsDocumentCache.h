@@ -20,12 +20,14 @@
 // Nodes handed out belong to the document handed out, whose handle the operation holds: a
 // document the cache lets go stays alive while anyone still holds it.
 
+#include "settings/XmlSectionScan.h"
 #include "settings/XmlSectionTexts.h"
 
 #include <QByteArray>
 #include <QDomDocument>
 
 #include <optional>
+#include <vector>
 
 class SettingsDocumentCache {
 public:
@@ -35,8 +37,11 @@ public:
     // The kept document for the file's bytes: true, with document set, when a document is
     // kept for exactly these bytes and no one holds it for change; a Change use then holds it.
     bool Take(const QByteArray& fileBytes, QDomDocument& document, Use use);
-    // Keeps document, just parsed from fileBytes, in place of what was kept.
-    void Keep(const QDomDocument& document, const QByteArray& fileBytes, Use use);
+    // Keeps document, just parsed from fileBytes, in place of what was kept. sections: the
+    // sections of fileBytes whose text is what the writer writes (XmlSectionScan), which the
+    // document's first write then takes as they stand rather than writing them afresh.
+    void Keep(const QDomDocument& document, const QByteArray& fileBytes, Use use,
+              std::vector<XmlSectionScan::Section> sections = {});
     // document was written to the file as bytes; wholeDocument: no character of it was left
     // out. The kept document is kept with them (when it survives the round trip); any other
     // document was made elsewhere and the cache lets go of what it kept. survives: what

@@ -2,6 +2,7 @@
 
 #include "settings/XmlCharacters.h"
 #include "settings/XmlDocumentText.h"
+#include "settings/XmlSectionScan.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -124,11 +125,53 @@ QByteArray SettingsFile::EncodedDocument(const QDomDocument& document, const QSt
     return text.toUtf8();
 }
 
+namespace {
+
+// The text of bytes when they are UTF-8 as the file declares (no byte order mark, no other
+// encoding declared, every byte sequence valid).
+std::optional<QString> Utf8Text(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return std::nullopt;
+    if (bytes.startsWith("<?xml")) {
+        const qsizetype end = bytes.indexOf("?>");
+        if (end < 0)
+            return std::nullopt;
+        const QRegularExpressionMatch match =
+            EncodingDeclaration().match(QString::fromLatin1(bytes.first(end)));
+        if (match.hasMatch() && match.captured(2).compare(kSettingsFileUtf8, Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
 bool SettingsFile::ParseDocument(const QByteArray& bytes, const QString& sourceName,
                                  QDomDocument& document, const char* nullDocumentLog)
 {
+    return ParseDocument(bytes, sourceName, document, nullDocumentLog, nullptr);
+}
+
+bool SettingsFile::ParseDocument(const QByteArray& bytes, const QString& sourceName,
+                                 QDomDocument& document, const char* nullDocumentLog,
+                                 XmlSectionScan* sections)
+{
     document.clear();
-    if (NestsDeeperThan(bytes, kMaxNestingDepth)) {
+    std::optional<QString> text;
+    if (sections) {
+        sections->Clear();
+        text = Utf8Text(bytes);
+    }
+    const bool tooDeep = text ? !sections->Read(*text, kSettingsFileIndent, kMaxNestingDepth)
+                              : NestsDeeperThan(bytes, kMaxNestingDepth);
+    if (tooDeep) {
+        if (sections)
+            sections->Clear();
         qDebug().noquote() << "file"
                            << (sourceName.isEmpty() ? QStringLiteral("settings document")
                                                     : sourceName)
@@ -142,10 +185,14 @@ bool SettingsFile::ParseDocument(const QByteArray& bytes, const QString& sourceN
     if (!document.setContent(bytes, false, &message, &line, &column)) {
         qDebug().noquote().nospace() << "parse file failed at line " << line << ",column "
                                      << column << "," << message;
+        if (sections)
+            sections->Clear();
         return false;
     }
     if (document.isNull()) {
         qDebug() << nullDocumentLog;
+        if (sections)
+            sections->Clear();
         return false;
     }
     return true;

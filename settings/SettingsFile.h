@@ -13,6 +13,7 @@
 
 #include <optional>
 
+class XmlSectionScan;
 class XmlSectionTexts;
 
 class SettingsFile {
@@ -32,6 +33,12 @@ public:
     // then left empty.
     static bool ParseDocument(const QByteArray& bytes, const QString& sourceName,
                               QDomDocument& document, const char* nullDocumentLog);
+    // The same; for a file in UTF-8, the streaming read that checks the nesting also finds
+    // the sections whose text is what the writer writes (XmlSectionScan, indented as settings
+    // files are), into *sections (emptied first).
+    static bool ParseDocument(const QByteArray& bytes, const QString& sourceName,
+                              QDomDocument& document, const char* nullDocumentLog,
+                              XmlSectionScan* sections);
     // A settings file read whole as bytes and parsed (ParseDocument): false, with the debug
     // line "open file" path "failed, error:" text or the parser's, when it cannot be read.
     static bool ReadDocumentFile(const QString& fileName, QDomDocument& document,

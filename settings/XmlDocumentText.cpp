@@ -205,52 +205,9 @@ private:
         m_Out += text;
     }
 
-    // value with <, & and (in an attribute) " escaped. Characters the DOM writer escapes by
-    // rules of their own (>, line ends, tabs) are left to it.
     bool Escaped(const QString& value, bool attribute)
     {
-        const QChar* data = value.constData();
-        const qsizetype size = value.size();
-        qsizetype start = 0;
-        bool surrogatesOrAbove = false;   // characters only XmlCharacters can judge
-        for (qsizetype i = 0; i < size; ++i) {
-            const char16_t c = data[i].unicode();
-            if (c > u'>') {
-                if (c >= 0xD800)
-                    surrogatesOrAbove = true;
-                continue;
-            }
-            QLatin1String replacement;
-            switch (c) {
-            case u'<':
-                replacement = QLatin1String("&lt;");
-                break;
-            case u'&':
-                replacement = QLatin1String("&amp;");
-                break;
-            case u'"':
-                if (!attribute)
-                    continue;
-                replacement = QLatin1String("&quot;");
-                break;
-            case u'>':
-            case u'\n':
-            case u'\r':
-            case u'\t':
-                return false;
-            default:
-                if (c < 0x20)
-                    m_bAllAllowed = false;   // a control character XML cannot hold
-                continue;
-            }
-            m_Out.append(data + start, i - start);
-            m_Out += replacement;
-            start = i + 1;
-        }
-        m_Out.append(data + start, size - start);
-        if (surrogatesOrAbove && m_bAllAllowed && !XmlCharacters::AllAllowed(value))
-            m_bAllAllowed = false;
-        return true;
+        return XmlDocumentText::AppendEscaped(m_Out, value, attribute, &m_bAllAllowed);
     }
 
     const int m_Indent;
@@ -261,6 +218,53 @@ private:
 };
 
 } // namespace
+
+bool XmlDocumentText::AppendEscaped(QString& out, const QString& value, bool attribute,
+                                    bool* allAllowed)
+{
+    const QChar* data = value.constData();
+    const qsizetype size = value.size();
+    qsizetype start = 0;
+    bool surrogatesOrAbove = false;   // characters only XmlCharacters can judge
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c > u'>') {
+            if (c >= 0xD800)
+                surrogatesOrAbove = true;
+            continue;
+        }
+        QLatin1String replacement;
+        switch (c) {
+        case u'<':
+            replacement = QLatin1String("&lt;");
+            break;
+        case u'&':
+            replacement = QLatin1String("&amp;");
+            break;
+        case u'"':
+            if (!attribute)
+                continue;
+            replacement = QLatin1String("&quot;");
+            break;
+        case u'>':
+        case u'\n':
+        case u'\r':
+        case u'\t':
+            return false;
+        default:
+            if (c < 0x20)
+                *allAllowed = false;   // a control character XML cannot hold
+            continue;
+        }
+        out.append(data + start, i - start);
+        out += replacement;
+        start = i + 1;
+    }
+    out.append(data + start, size - start);
+    if (surrogatesOrAbove && *allAllowed && !XmlCharacters::AllAllowed(value))
+        *allAllowed = false;
+    return true;
+}
 
 bool XmlDocumentText::Write(const QDomDocument& document, int indent, QString* text,
                             Facts* facts, XmlSectionTexts* sections)

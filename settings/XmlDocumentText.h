@@ -36,4 +36,9 @@ public:
     static QString ToString(const QDomDocument& document, int indent,
                             std::optional<Facts>* facts = nullptr,
                             XmlSectionTexts* sections = nullptr);
+    // value appended to out as the writer writes it: <, & and (in an attribute) " escaped.
+    // False for a character the DOM writer escapes by rules of its own (>, line ends, tabs),
+    // which the writer leaves to it (out then holds part of value). *allAllowed is cleared when
+    // value holds a character XML cannot hold.
+    static bool AppendEscaped(QString& out, const QString& value, bool attribute, bool* allAllowed);
 };

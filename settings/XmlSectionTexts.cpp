@@ -29,6 +29,15 @@ void XmlSectionTexts::ReuseNone()
     m_Changed = QDomNode();
 }
 
+void XmlSectionTexts::Seed(const QDomNode& parent, std::vector<Section> sections)
+{
+    m_Parent = parent;
+    m_Changed = QDomNode();
+    m_Sections = std::move(sections);
+    for (Section& section : m_Sections)
+        section.write = m_nWrite;
+}
+
 void XmlSectionTexts::BeginWrite()
 {
     ++m_nWrite;

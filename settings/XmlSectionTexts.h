@@ -38,6 +38,10 @@ public:
     void ReuseAllBut(const QDomNode& changed);
     // The next write reuses none, and keeps every section's text afresh.
     void ReuseNone();
+    // Sections of parent whose text is known without a write (the file's own text of a
+    // document just parsed), in place of any kept; the next write may reuse them as it
+    // reuses those of a write.
+    void Seed(const QDomNode& parent, std::vector<Section> sections);
 
     // Called by the writer.
     void BeginWrite();

@@ -2,13 +2,18 @@
 
 #include "app/window/MainWindow.h"
 #include "engine/action/DataAction.h"
+#include "engine/action/PenDataFeed.h"
 #include "engine/devices/CTablet.h"
 
 #include <QEvent>
+#include <QScreen>
 
 PenDataRoute::PenDataRoute(MainWindow* window)
-    : QObject(window), m_pWindow(window)
+    : QObject(window), m_pWindow(window), m_pFeed(new PenDataFeed(this))
 {
+    m_pFeed->SetSink([window](const PenDataRecord& r) {
+        window->ReceivMultiData(r.tablet, r.data, r.isEraserData, r.curPenID, QString());
+    });
     window->installEventFilter(this);
 }
 
@@ -42,14 +47,16 @@ void PenDataRoute::SetPressureDialogOpen(bool open)
     Update();
 }
 
+// Direct connections: the feed copies the record on the sending thread.
 void PenDataRoute::Connect(QObject* source)
 {
+    PenDataFeed* feed = m_pFeed;
+    const auto push = [feed](CTablet* tablet, const MULTIDRDATA& data, bool isEraserData, int curPenID,
+                             const QString&) { feed->Push(tablet, data, isEraserData, curPenID); };
     if (auto* action = qobject_cast<DataAction*>(source))
-        m_Connections << connect(action, &DataAction::SentMultiData, m_pWindow, &MainWindow::ReceivMultiData,
-                                 Qt::QueuedConnection);
+        m_Connections << connect(action, &DataAction::SentMultiData, feed, push, Qt::DirectConnection);
     else if (auto* tablet = qobject_cast<CTablet*>(source))
-        m_Connections << connect(tablet, &CTablet::SentMultiData, m_pWindow, &MainWindow::ReceivMultiData,
-                                 Qt::QueuedConnection);
+        m_Connections << connect(tablet, &CTablet::SentMultiData, feed, push, Qt::DirectConnection);
 }
 
 void PenDataRoute::Update()
@@ -60,6 +67,8 @@ void PenDataRoute::Update()
         return;
     m_bConnected = looked;
     if (looked) {
+        if (const QScreen* screen = m_pWindow->screen(); screen && screen->refreshRate() >= 1.0)
+            m_pFeed->SetFrameInterval(qRound(1000.0 / screen->refreshRate()));
         if (m_pAction)
             Connect(m_pAction);
         for (const QPointer<CTablet>& tablet : std::as_const(m_Tablets)) {

@@ -3,7 +3,9 @@
 // Connects the pen data of the engine (DataAction::SentMultiData and each CTablet's
 // SentMultiData) to MainWindow::ReceivMultiData only while someone looks at it: the window is
 // shown, not minimised and active, or the diagnostics or the pressure dialog are open. Otherwise the signals have no
-// receiver, so the action thread copies nothing per pen report.
+// receiver, so the action thread copies nothing per pen report. While connected, the records go
+// through a PenDataFeed (a fixed ring read at the screen's rate), not through one queued event
+// each.
 
 #include <QList>
 #include <QMetaObject>
@@ -13,6 +15,7 @@
 class CTablet;
 class DataAction;
 class MainWindow;
+class PenDataFeed;
 
 class PenDataRoute : public QObject {
     Q_OBJECT
@@ -27,6 +30,7 @@ public:
     // The pressure dialog runs: its test area wants the pen data while the window is inactive.
     void SetPressureDialogOpen(bool open);
     bool IsConnected() const { return m_bConnected; }
+    PenDataFeed* Feed() const { return m_pFeed; }
     // Connects or disconnects as the window's state asks.
     void Update();
 
@@ -37,6 +41,7 @@ private:
     void Connect(QObject* source);
 
     MainWindow* m_pWindow;
+    PenDataFeed* m_pFeed;
     QPointer<DataAction> m_pAction;
     QList<QPointer<CTablet>> m_Tablets;
     QList<QMetaObject::Connection> m_Connections;

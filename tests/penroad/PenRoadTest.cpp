@@ -7,6 +7,7 @@
 #include "engine/action/CAction.h"
 #include "engine/devices/CTablet.h"
 #include "engine/action/DataAction.h"
+#include "engine/action/PenDataFeed.h"
 #include "engine/hid/EventRing.h"
 #include "engine/devices/ScreenTables.h"
 #include "records/SettingsRecords.h"
@@ -20,10 +21,42 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <thread>
 
 Q_DECLARE_METATYPE(CTablet*)
+
+// Heap allocations through operator new (the queued events and copies of a signal among them),
+// counted to show that the pen data reaches the window without one per report. A sanitizer
+// brings its own allocator, so it is left alone there.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define STYLORA_SANITIZED_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define STYLORA_SANITIZED_ALLOCATOR 1
+#endif
+
+namespace {
+std::atomic<quint64> g_NewCalls{0};
+}
+
+#if !defined(STYLORA_SANITIZED_ALLOCATOR)
+void* operator new(std::size_t size)
+{
+    g_NewCalls.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -102,6 +135,10 @@ private slots:
     void recordsOfUnknownDevicesAreDropped();
     void keyReportOfAnUnplacedDeviceIsDelivered();
     void preparedDataGoesToTheWindow();
+    void penDataFeedWakesOnceForAStream();
+    void penDataFeedKeepsTheNewestWhenFull();
+    void penDataToTheWindowAllocatesNothing_data();
+    void penDataToTheWindowAllocatesNothing();
 };
 
 void TestPenRoad::init()
@@ -272,11 +309,11 @@ void TestPenRoad::keyReportOfAnUnplacedDeviceIsDelivered()
     QCOMPARE(road.takeLines(), QStringList());
 }
 
-void TestPenRoad::preparedDataGoesToTheWindow()
+namespace {
+
+// A pen tablet in slot 0 whose settings have no mapping (its pen data is prepared, then skipped).
+void placeTestTablet(CTablet& tablet)
 {
-    EventRing ring;
-    DataAction action(&ring);
-    CTablet tablet;
     tablet.m_DeviceAttributes.TabletType = 16;
     tablet.m_DeviceAttributes.MaxX = 52324;
     tablet.m_DeviceAttributes.MaxY = 29600;
@@ -291,6 +328,23 @@ void TestPenRoad::preparedDataGoesToTheWindow()
     tablet.m_SubDevices.append(own);
     SetTabletData(*tablet.m_pXmlData, std::make_unique<TABLETXMLDATA>()); // no mapping: skipped
     TabletSlots::store(0, &tablet);
+}
+
+MULTIDRDATA penAt(qint32 x)
+{
+    MULTIDRDATA data{};
+    data.reportX = quint32(x);
+    return data;
+}
+
+} // namespace
+
+void TestPenRoad::preparedDataGoesToTheWindow()
+{
+    EventRing ring;
+    DataAction action(&ring);
+    CTablet tablet;
+    placeTestTablet(tablet);
     QSignalSpy prepared(&action, &DataAction::SentMultiData);
 
     EVENTDATA record{};
@@ -307,6 +361,105 @@ void TestPenRoad::preparedDataGoesToTheWindow()
     QCOMPARE(arguments[2].toBool(), true);
     QCOMPARE(arguments[3].toInt(), 0);
     QCOMPARE(arguments[4].toString(), QStringLiteral("M0123456789ab"));
+}
+
+// Records pushed on another thread reach the sink in order; the first one wakes the feed's
+// thread, the records after it are read by the frame timer without another wake; a frame
+// without news stops the timer, and the next record wakes the thread again.
+void TestPenRoad::penDataFeedWakesOnceForAStream()
+{
+    PenDataFeed feed;
+    feed.SetFrameInterval(5);
+    QList<quint32> shown;
+    feed.SetSink([&shown](const PenDataRecord& record) { shown << record.data.reportX; });
+    auto pushOnAnotherThread = [&feed](qint32 from, qint32 to) {
+        std::thread([&feed, from, to] {
+            for (qint32 x = from; x < to; ++x)
+                feed.Push(nullptr, penAt(x), false, 0);
+        }).join();
+    };
+
+    pushOnAnotherThread(0, 10);
+    QCOMPARE(feed.WakeCount(), quint64(1));
+    QTRY_COMPARE(shown.size(), 10);
+    QVERIFY(feed.FrameTimerActive());
+    pushOnAnotherThread(10, 30);
+    QTRY_COMPARE(shown.size(), 30);
+    QCOMPARE(feed.WakeCount(), quint64(1));
+    QTRY_VERIFY(!feed.FrameTimerActive());
+
+    pushOnAnotherThread(30, 31);
+    QCOMPARE(feed.WakeCount(), quint64(2));
+    QTRY_COMPARE(shown.size(), 31);
+    for (qint32 x = 0; x < 31; ++x)
+        QCOMPARE(shown[x], quint32(x));
+    QCOMPARE(feed.DroppedCount(), quint64(0));
+}
+
+// A window's thread that stalls for longer than the ring holds sees the newest records.
+void TestPenRoad::penDataFeedKeepsTheNewestWhenFull()
+{
+    PenDataFeed feed;
+    QList<quint32> shown;
+    feed.SetSink([&shown](const PenDataRecord& record) { shown << record.data.reportX; });
+    const qint32 pushed = qint32(PenDataFeed::kCapacity) + 7;
+    for (qint32 x = 0; x < pushed; ++x)
+        feed.Push(nullptr, penAt(x), x % 2 != 0, x);
+    QCOMPARE(feed.Drain(), PenDataFeed::kCapacity);
+    QCOMPARE(feed.DroppedCount(), quint64(7));
+    QCOMPARE(shown.size(), qsizetype(PenDataFeed::kCapacity));
+    QCOMPARE(shown.first(), 7u);
+    QCOMPARE(shown.last(), quint32(pushed - 1));
+}
+
+void TestPenRoad::penDataToTheWindowAllocatesNothing_data()
+{
+    QTest::addColumn<bool>("watched");
+    QTest::newRow("nobody looks") << false;
+    QTest::newRow("window looks, read once a frame") << true;
+}
+
+// The action thread's side of a report and the window's frame reads: no heap allocation per
+// report (the first records make what is kept; a wake after a quiet spell costs one event).
+void TestPenRoad::penDataToTheWindowAllocatesNothing()
+{
+#if defined(STYLORA_SANITIZED_ALLOCATOR)
+    QSKIP("the sanitizer's allocator is not counted");
+#else
+    QFETCH(bool, watched);
+    EventRing ring;
+    DataAction action(&ring);
+    CTablet tablet;
+    placeTestTablet(tablet);
+    PenDataFeed feed;
+    int shown = 0;
+    feed.SetSink([&shown](const PenDataRecord&) { ++shown; });
+    if (watched)
+        connect(&action, &DataAction::SentMultiData, &feed,
+                [&feed](CTablet* t, const MULTIDRDATA& data, bool isEraserData, int curPenID, const QString&) {
+                    feed.Push(t, data, isEraserData, curPenID);
+                }, Qt::DirectConnection);
+
+    EVENTDATA record{};
+    record.Flags = EventFlag::PenData;
+    record.Status = 0xA1;
+    record.TabletIndex = 0;
+    constexpr int kReports = 400;
+    quint64 before = 0;
+    for (int i = 0; i < kReports; ++i) {
+        if (i == 8)
+            before = g_NewCalls.load();
+        record.X = quint32(1000 + i);
+        action.HandleRecord(record);
+        QCoreApplication::sendPostedEvents(&feed);
+        if (i % 4 == 3)
+            feed.Drain();
+    }
+    const quint64 allocations = g_NewCalls.load() - before;
+    TabletSlots::store(0, nullptr);
+    QCOMPARE(shown, watched ? kReports : 0);
+    QVERIFY2(allocations == 0, qPrintable(QStringLiteral("%1 allocations for %2 reports").arg(allocations).arg(kReports - 8)));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestPenRoad)

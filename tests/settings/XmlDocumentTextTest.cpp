@@ -4,8 +4,10 @@
 // still come out the same.
 
 #include "settings/SettingsDocumentCache.h"
+#include "settings/SettingsFile.h"
 #include "settings/XmlCharacters.h"
 #include "settings/XmlDocumentText.h"
+#include "settings/XmlSectionScan.h"
 #include "settings/XmlSectionTexts.h"
 
 #include <QDirIterator>
@@ -36,6 +38,8 @@ private slots:
     void nodesAndCharacters();
     void builtDocument();
     void sectionsOfTheLastWrite();
+    void sectionsOfTheFile_data();
+    void sectionsOfTheFile();
 };
 
 void XmlDocumentTextTest::filesAsTheDomWriter_data()
@@ -283,6 +287,67 @@ void XmlDocumentTextTest::sectionsOfTheLastWrite()
     sections.ReuseAllBut(other.documentElement().firstChildElement().firstChildElement(QStringLiteral("MD")));
     QVERIFY(XmlDocumentText::Write(other, kIndent, &text, &facts, &sections));
     QCOMPARE(text, other.toString(kIndent));
+}
+
+void XmlDocumentTextTest::sectionsOfTheFile_data()
+{
+    QTest::addColumn<QByteArray>("device");   // the second device's text in the file
+    QTest::addColumn<QList<int>>("taken");    // the sections whose text the file gives
+
+    const QList<int> all{0, 1, 2};
+    const QList<int> notSecond{0, 2};
+    QTest::newRow("as the writer writes it")
+        << QByteArray("    <MB>\n      <Tablet name=\"b&amp;&lt;&quot;'\">\n        <K id=\"2\">y &amp; \"z\"</K>\n"
+                      "        <E/>\n      </Tablet>\n    </MB>\n") << all;
+    QTest::newRow("non-ASCII")
+        << QByteArray("    <MB>\n      <K n=\"\xc3\xa9\">\xe6\x97\xa5\xf0\x9f\x96\x8c</K>\n    </MB>\n") << all;
+    QTest::newRow("empty device") << QByteArray("    <MB/>\n") << all;
+    QTest::newRow("empty element written open")
+        << QByteArray("    <MB>\n      <E></E>\n    </MB>\n") << notSecond;
+    QTest::newRow("space before the slash") << QByteArray("    <MB>\n      <E />\n    </MB>\n") << notSecond;
+    QTest::newRow("indented by a tab") << QByteArray("\t<MB>\n      <E/>\n    </MB>\n") << notSecond;
+    QTest::newRow("indented deeper") << QByteArray("    <MB>\n        <E/>\n    </MB>\n") << notSecond;
+    QTest::newRow("two elements on a line") << QByteArray("    <MB>\n      <E/><F/>\n    </MB>\n") << notSecond;
+    QTest::newRow("single quotes") << QByteArray("    <MB>\n      <E a='1'/>\n    </MB>\n") << notSecond;
+    QTest::newRow("character reference") << QByteArray("    <MB>\n      <K>&#65;</K>\n    </MB>\n") << notSecond;
+    QTest::newRow("quote escaped in text")
+        << QByteArray("    <MB>\n      <K>&quot;</K>\n    </MB>\n") << notSecond;
+    QTest::newRow("greater-than in text") << QByteArray("    <MB>\n      <K>a &gt; b</K>\n    </MB>\n") << notSecond;
+    QTest::newRow("comment inside") << QByteArray("    <MB>\n      <!--c-->\n    </MB>\n") << notSecond;
+    QTest::newRow("text beside an element")
+        << QByteArray("    <MB>\n      <K>a<E/></K>\n    </MB>\n") << notSecond;
+    QTest::newRow("spaces around text") << QByteArray("    <MB>\n      <K> a </K>\n    </MB>\n") << all;
+    QTest::newRow("CDATA") << QByteArray("    <MB>\n      <K><![CDATA[a]]></K>\n    </MB>\n") << notSecond;
+    QTest::newRow("carriage returns") << QByteArray("    <MB>\r\n      <E/>\r\n    </MB>\r\n") << notSecond;
+    QTest::newRow("text beside the devices") << QByteArray("    t\n") << QList<int>{};
+}
+
+// A document just read: the sections whose text in the file is what the writer writes are
+// taken as they stand by its first write, and that write gives the writer's text all the same.
+void XmlDocumentTextTest::sectionsOfTheFile()
+{
+    QFETCH(QByteArray, device);
+    QFETCH(QList<int>, taken);
+    const QByteArray file = "<?xml version='1.0' encoding='UTF-8'?>\n<Settings>\n  <Config version=\"1\">\n"
+                            "    <MA>\n      <Tablet name=\"a\"/>\n    </MA>\n"
+        + device + "    <MC>\n      <Remote name=\"c\">r</Remote>\n    </MC>\n  </Config>\n"
+                   "  <AppList>\n    <App>p</App>\n  </AppList>\n</Settings>\n";
+    QDomDocument document;
+    XmlSectionScan scan;
+    QVERIFY(SettingsFile::ParseDocument(file, QStringLiteral("config.xml"), document, "null", &scan));
+    QList<int> found;
+    for (const XmlSectionScan::Section& section : scan.Sections())
+        found << section.index;
+    QCOMPARE(found, taken);
+
+    SettingsDocumentCache cache;
+    cache.Keep(document, file, SettingsDocumentCache::Use::Change, scan.TakeSections());
+    QDomElement first = document.documentElement().firstChildElement().firstChildElement();
+    first.firstChildElement().setAttribute(QStringLiteral("name"), QStringLiteral("a2"));
+    XmlSectionTexts* sections = cache.SectionTexts(document);
+    QVERIFY(sections);
+    sections->ReuseAllBut(first);
+    QCOMPARE(XmlDocumentText::ToString(document, kIndent, nullptr, sections), document.toString(kIndent));
 }
 
 QTEST_GUILESS_MAIN(XmlDocumentTextTest)

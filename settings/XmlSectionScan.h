@@ -1,0 +1,39 @@
+#pragma once
+
+// A streaming read of a settings document's text that finds, besides the nesting depth the
+// parser must not go beyond, the sections (the element children of the document element's
+// first child element: the devices under Config) whose text in the file is what the store's
+// writer (XmlDocumentText) writes for them: indented by the writer's indent, one element a
+// line, empty elements closed as "<x/>", text only as an element's one child, and <, & and
+// (in attributes) " escaped as the writer escapes them. Such a section's text can be written
+// again as it stands: parsed and written, it gives the same characters. A section holding
+// anything else (comments, processing instructions, CDATA, character references, text beside
+// elements, characters the writer leaves to the DOM writer or XML cannot hold, other
+// spacing) is not taken; the writer writes it afresh.
+//
+// The attributes of an element stay in the file's order: the DOM keeps them in a hash whose
+// order follows the process's hash seed, so that no order is the writer's for good.
+
+#include <QString>
+
+#include <vector>
+
+class XmlSectionScan {
+public:
+    struct Section {
+        int index = 0;   // among the section parent's element children
+        QString text;
+    };
+
+    // Reads text, a whole settings document written with indent; false when an element nests
+    // deeper than depthLimit levels (the document element is level 1): the document is then
+    // not to be parsed. Text that is no well-formed XML gives true and no sections.
+    bool Read(const QString& text, int indent, int depthLimit);
+
+    const std::vector<Section>& Sections() const { return m_Sections; }
+    std::vector<Section> TakeSections() { return std::move(m_Sections); }
+    void Clear() { m_Sections.clear(); }
+
+private:
+    std::vector<Section> m_Sections;
+};
