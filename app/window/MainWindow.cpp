@@ -84,7 +84,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_pDisplaySwitchGroup = new QButtonGroup;
     m_pDisplaySwitchGroup->setExclusive(false);
     InitConfig();
-    // Home page: its own role.
+    InitHomePage();
     InitPenKeyCombox();
     InitPreferenceUI();
     ui->RMCustomTabButtonB->hide();
@@ -104,9 +104,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(this, &MainWindow::PenTabletChange, this, &MainWindow::ShowRadialSectors);
     connect(ui->pushButton_editApp_LargePen, &QPushButton::clicked, this, &MainWindow::onEditApplicationButtonClicked);
     connect(ui->pushButton_editApp_ThinPen, &QPushButton::clicked, this, &MainWindow::onEditApplicationButtonClicked);
+    MoveEditAppButton();
     InitLeftList();
     SetLanguageTexts();
-    InitHomeCells();
     // Wintab shared memory and the virtual HID device.
     m_bVisualHidOpen = CPentabletDriver::Init();
     FillLogicScreens();
@@ -260,7 +260,6 @@ bool MainWindow::HasScreenAreaMapping() const
 }
 
 // The roles of later pages; empty until they come.
-void MainWindow::onEditApplicationButtonClicked() {}
 void MainWindow::onCurAppChange() {}
 void MainWindow::RgbAppliedBtnMessage(int) {}
 void MainWindow::onSelectAppItem(QString, int) {}
