@@ -288,6 +288,14 @@ public:
     void ShowDiagnosis();
     // The application rename dialog, once the edit button was used; else null.
     EditAppDialog* editAppDialog() const { return m_pEditAppDialog; }
+    // Tests: the application chosen in the application bar (index 1 the catch-all entry), as
+    // choosing it in the bar sets it.
+    void SetCurrentAppForTesting(const QString& path, int index, const QString& name)
+    {
+        m_curAppPath = path;
+        m_curAppIndex = index;
+        m_strCurAppName = name;
+    }
 
 public slots:
     // A home cell's rename request: a device page's device through EditDeviceName, a Key Pod
