@@ -681,6 +681,7 @@ void HomeSettingsTest::renameDevice()
         shownName = f.edit_app_label_name_text->text();
         f.edit_app_lineEdit_display->setText(QStringLiteral("Studio Display"));
         f.edit_app_textEdit_notes->setPlainText(QStringLiteral("left desk"));
+        AppTest::SaveGrab(dialog->grab().toImage(), QStringLiteral("homesettings-rename-dialog"));
         f.edit_app_pushButton_ok->click();
     });
     window.onPushButtonEditDisplayNameClicked(0);

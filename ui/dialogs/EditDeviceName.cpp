@@ -20,6 +20,8 @@ EditDeviceName::EditDeviceName(QWidget* parent)
     LanguageTextKeepForm(f.edit_app_label_notes, QStringLiteral("EditDeviceName.Notes"));
     LanguageTextKeepForm(f.edit_app_pushButton_cancel, QStringLiteral("Common.cancel"));
     LanguageTextKeepForm(f.edit_app_pushButton_ok, QStringLiteral("Common.ok"));
+    // Fitted in the style sheet's font.
+    f.edit_app_label_name->ensurePolished();
     f.edit_app_label_name->adjustSize();
     QLabel* nameText = f.edit_app_label_name_text;
     nameText->move(f.edit_app_label_name->x() + f.edit_app_label_name->width() + kNameTextGap, nameText->y());
