@@ -204,6 +204,7 @@ public:
     QListWidgetItem* largePenItem() const { return m_pLargePenItem; }
     QListWidgetItem* thinPenItem() const { return m_pThinPenItem; }
     QWidget* pageOfItem(QListWidgetItem* item) const { return m_ListItemPageMap.value(item); }
+    QListWidgetItem* itemOfPage(QWidget* page) const { return m_ListItemPageMap.key(page); }
     const PenDataRoute* penDataRoute() const { return m_pPenDataRoute; }
 
 signals:

@@ -130,16 +130,6 @@ bool Shown(QWidget* widget)
     return !widget->isHidden();
 }
 
-QListWidgetItem* ItemOfPage(MainWindow& window, QWidget* page)
-{
-    QListWidget* list = window.form()->listWidget_left;
-    for (int row = 0; row < list->count(); ++row) {
-        if (window.pageOfItem(list->item(row)) == page)
-            return list->item(row);
-    }
-    return nullptr;
-}
-
 HomePenInfoWidget* CellOf(MainWindow& window, QListWidgetItem* item)
 {
     const Ui::MainWindow* f = window.form();
@@ -489,7 +479,7 @@ void HomeSettingsTest::cellClickAndRenameMenu()
     window.show();
     PentabletWidget* page = AddPenDevice(window, 0, kPenDisplay, 0x51);
     QVERIFY(page);
-    QListWidgetItem* item = ItemOfPage(window, page);
+    QListWidgetItem* item = window.itemOfPage(page);
     HomePenInfoWidget* cell = CellOf(window, item);
     QVERIFY(cell);
     QVERIFY(Shown(cell->renameButton()));
@@ -555,7 +545,7 @@ void HomeSettingsTest::settingsMenuEntries()
     window.SetCurrentAppForTesting(QStringLiteral("C:\\Apps\\krita.exe"), appIndex, QStringLiteral("krita"));
     QListWidgetItem* item = current == "home" ? window.homeItem()
         : current == "preferences"           ? window.preferencesItem()
-                                             : ItemOfPage(window, page);
+                                             : window.itemOfPage(page);
     window.form()->listWidget_left->setCurrentItem(item);
     QList<int> shown;
     bool enabled = false;
@@ -606,7 +596,7 @@ void HomeSettingsTest::settingsMenuEntriesReachTheirSlots()
     PentabletWidget* page = AddPenDevice(window, 0, kPenTablet, 0x12);
     QVERIFY(page);
     window.SetCurrentAppForTesting(QStringLiteral("C:\\Apps\\krita.exe"), 2, QStringLiteral("krita"));
-    window.form()->listWidget_left->setCurrentItem(ItemOfPage(window, page));
+    window.form()->listWidget_left->setCurrentItem(window.itemOfPage(page));
     WhenUp<PairDevice> pairing([](PairDevice* dialog) { dialog->close(); });
     LogCapture log;
     RunSettingsMenu(window, [&](QMenu* menu) {
@@ -671,7 +661,7 @@ void HomeSettingsTest::renameDevice()
     QVERIFY(AddPenDevice(window, 1, kPenTablet, 0x13));
     CTablet* tablet = page->GetTablet();
     QCOMPARE(window.currentTablet(), tablet);
-    QListWidgetItem* item = ItemOfPage(window, page);
+    QListWidgetItem* item = window.itemOfPage(page);
     const QString before = RecordName(tablet);
     QCOMPARE(item->text(), before);
 
@@ -720,7 +710,7 @@ void HomeSettingsTest::renameDialogClosedWhenTheDeviceChanges()
     QCOMPARE(rename.seen, 1);
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(RecordName(page->GetTablet()), before);
-    QCOMPARE(ItemOfPage(window, page)->text(), before);
+    QCOMPARE(window.itemOfPage(page)->text(), before);
     QCOMPARE(m_Store.keySaves, 0);
 }
 
@@ -740,7 +730,7 @@ void HomeSettingsTest::renameThatCannotBeSaved()
     window.onPushButtonEditDisplayNameClicked(0);
     QCOMPARE(rename.seen, 1);
     QCOMPARE(m_Store.keySaves, 1);
-    QCOMPARE(ItemOfPage(window, page)->text(), QStringLiteral("Unsaved"));
+    QCOMPARE(window.itemOfPage(page)->text(), QStringLiteral("Unsaved"));
     QVERIFY(!SavedNames(key).contains(QStringLiteral("Unsaved")));
     QCOMPARE(log.warnings().size(), 1);
     QVERIFY(log.warnings().first().contains(QStringLiteral("not saved")));
@@ -755,7 +745,7 @@ void HomeSettingsTest::renameRequestsByRow()
     QVERIFY(page);
     Arrive(PutTablet(window, 1, kKeyPod), kKeyPod, 0xd1);
     QCOMPARE(window.remoteWidgets().size(), 1);
-    QListWidgetItem* keyPod = ItemOfPage(window, window.remoteWidgets().first());
+    QListWidgetItem* keyPod = window.itemOfPage(window.remoteWidgets().first());
     QVERIFY(keyPod);
 
     WhenUp<EditDeviceName> rename([](EditDeviceName* dialog) { dialog->reject(); });
@@ -769,7 +759,7 @@ void HomeSettingsTest::renameRequestsByRow()
     window.onHomeItemClickedRenameButton(keyPod);
     QVERIFY2(log.all().contains(QStringLiteral("RenameRemoteDevice: %1 1").arg(keyPod->text())),
              qPrintable(log.all().join('\n')));
-    window.onHomeItemClickedRenameButton(ItemOfPage(window, page));
+    window.onHomeItemClickedRenameButton(window.itemOfPage(page));
     QCOMPARE(rename.seen, 1);
 }
 

@@ -1,6 +1,5 @@
 #include "ui/dialogs/EditDeviceName.h"
 
-#include "ui/language/LanguageText.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -14,12 +13,8 @@ EditDeviceName::EditDeviceName(QWidget* parent)
 {
     EditNameNotesForm& f = *ui;
     f.Build(this, {"Edit Device Name", "Device Name:", "Display Name"});
-    LanguageTextKeepForm(f.edit_app_label_title, QStringLiteral("EditDeviceName.title"));
-    LanguageTextKeepForm(f.edit_app_label_name, QStringLiteral("EditDeviceName.DeviceName"));
-    LanguageTextKeepForm(f.edit_app_label_display, QStringLiteral("EditDeviceName.DisplayName"));
-    LanguageTextKeepForm(f.edit_app_label_notes, QStringLiteral("EditDeviceName.Notes"));
-    LanguageTextKeepForm(f.edit_app_pushButton_cancel, QStringLiteral("Common.cancel"));
-    LanguageTextKeepForm(f.edit_app_pushButton_ok, QStringLiteral("Common.ok"));
+    f.SetLanguageTexts("EditDeviceName.title", "EditDeviceName.DeviceName", "EditDeviceName.DisplayName",
+                       "EditDeviceName.Notes");
     // Fitted in the style sheet's font.
     f.edit_app_label_name->ensurePolished();
     f.edit_app_label_name->adjustSize();

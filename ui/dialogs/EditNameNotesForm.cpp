@@ -1,6 +1,7 @@
 #include "ui/dialogs/EditNameNotesForm.h"
 
 #include "records/RecordText.h"
+#include "ui/language/LanguageText.h"
 #include "ui/widgets/FormBuilder.h"
 
 #include <QDialog>
@@ -50,6 +51,17 @@ void EditNameNotesForm::Build(QDialog* dialog, const Texts& texts)
     QWidget::setTabOrder(edit_app_textEdit_notes, edit_app_pushButton_ok);
     QWidget::setTabOrder(edit_app_pushButton_ok, edit_app_pushButton_cancel);
     QObject::connect(edit_app_pushButton_cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+void EditNameNotesForm::SetLanguageTexts(const char* titleKey, const char* nameKey, const char* displayKey,
+                                         const char* notesKey)
+{
+    LanguageTextKeepForm(edit_app_label_title, QLatin1String(titleKey));
+    LanguageTextKeepForm(edit_app_label_name, QLatin1String(nameKey));
+    LanguageTextKeepForm(edit_app_label_display, QLatin1String(displayKey));
+    LanguageTextKeepForm(edit_app_label_notes, QLatin1String(notesKey));
+    LanguageTextKeepForm(edit_app_pushButton_cancel, QStringLiteral("Common.cancel"));
+    LanguageTextKeepForm(edit_app_pushButton_ok, QStringLiteral("Common.ok"));
 }
 
 bool EditNameNotesForm::CutDisplayName(int maxCharacters)

@@ -38,6 +38,9 @@ struct EditNameNotesForm {
     // Builds the form into dialog, sizes the dialog, sets the tab order (display name, notes,
     // OK, cancel) and makes CANCEL reject the dialog.
     void Build(QDialog* dialog, const Texts& texts);
+    // The language texts of the title and the three captions (keys), and of the buttons
+    // ("Common.cancel", "Common.ok"), each where the language file has one.
+    void SetLanguageTexts(const char* titleKey, const char* nameKey, const char* displayKey, const char* notesKey);
     // Cuts the display name to its first maxCharacters characters; true when it was longer.
     bool CutDisplayName(int maxCharacters);
 };

@@ -1,6 +1,5 @@
 #include "ui/functions/EditAppDialog.h"
 
-#include "ui/language/LanguageText.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,12 +12,7 @@ EditAppDialog::EditAppDialog(QWidget* parent)
 {
     EditNameNotesForm& f = *ui;
     f.Build(this, {"Edit Application", "Nome dell'applicazione:", "Display Name"});
-    LanguageTextKeepForm(f.edit_app_label_title, QStringLiteral("EditApp.Title"));
-    LanguageTextKeepForm(f.edit_app_label_name, QStringLiteral("EditApp.Name"));
-    LanguageTextKeepForm(f.edit_app_label_display, QStringLiteral("EditApp.Display"));
-    LanguageTextKeepForm(f.edit_app_label_notes, QStringLiteral("EditApp.Notes"));
-    LanguageTextKeepForm(f.edit_app_pushButton_cancel, QStringLiteral("Common.cancel"));
-    LanguageTextKeepForm(f.edit_app_pushButton_ok, QStringLiteral("Common.ok"));
+    f.SetLanguageTexts("EditApp.Title", "EditApp.Name", "EditApp.Display", "EditApp.Notes");
     f.edit_app_lineEdit_display->setMaxLength(kDisplayNameLength);
 
     connect(f.edit_app_lineEdit_display, &QLineEdit::textChanged, this,
