@@ -691,7 +691,8 @@ void HomeSettingsTest::renameDevice()
     QVERIFY2(SavedNames(DeviceKey(tablet)).contains(name), qPrintable(SavedNames(DeviceKey(tablet)).join(',')));
 }
 
-// The device changed (or went) while the dialog was open: it closes and nothing is written.
+// The device changed (or went) while the dialog was open: it closes, or is accepted for a
+// slot that no longer holds the device, and nothing is written.
 void HomeSettingsTest::renameDialogClosedWhenTheDeviceChanges()
 {
     MainWindow window;
@@ -712,6 +713,23 @@ void HomeSettingsTest::renameDialogClosedWhenTheDeviceChanges()
     QCOMPARE(RecordName(page->GetTablet()), before);
     QCOMPARE(window.itemOfPage(page)->text(), before);
     QCOMPARE(m_Store.keySaves, 0);
+
+    // The slot emptied while the dialog was open, without a word to the window: accepted,
+    // still nothing is written.
+    CTablet* tablet = page->GetTablet();
+    LogCapture log;
+    WhenUp<EditDeviceName> emptied([&](EditDeviceName* dialog) {
+        TabletSlots::store(0, nullptr);
+        dialog->GetForm().edit_app_lineEdit_display->setText(QStringLiteral("Gone"));
+        dialog->GetForm().edit_app_pushButton_ok->click();
+    });
+    window.onPushButtonEditDisplayNameClicked(0);
+    TabletSlots::store(0, tablet);
+    QCOMPARE(emptied.seen, 1);
+    QCOMPARE(RecordName(tablet), before);
+    QCOMPARE(window.itemOfPage(page)->text(), before);
+    QCOMPARE(m_Store.keySaves, 0);
+    QVERIFY(!log.info().filter(QStringLiteral("nothing stored")).isEmpty());
 }
 
 // A save that fails: the window shows the new name and the log says it was not saved.
