@@ -46,6 +46,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMovie>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -94,6 +95,8 @@ void WritePictures(const QStringList& names, const QByteArray& links = QByteArra
 {
     QDir(PictureFolder()).removeRecursively();
     QVERIFY(QDir().mkpath(PictureFolder()));
+    // A file written again within the same second keeps its cache key: no stale picture.
+    QPixmapCache::clear();
     const QList<QColor> colours = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta};
     int colour = 0;
     for (const QString& name : names) {
