@@ -85,7 +85,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_pDisplaySwitchGroup = new QButtonGroup;
     m_pDisplaySwitchGroup->setExclusive(false);
     InitConfig();
-    // Home page: its own role.
+    InitHomePage();
     InitPenKeyCombox();
     InitPreferenceUI();
     ui->RMCustomTabButtonB->hide();
@@ -105,9 +105,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     connect(this, &MainWindow::PenTabletChange, this, &MainWindow::ShowRadialSectors);
     connect(ui->pushButton_editApp_LargePen, &QPushButton::clicked, this, &MainWindow::onEditApplicationButtonClicked);
     connect(ui->pushButton_editApp_ThinPen, &QPushButton::clicked, this, &MainWindow::onEditApplicationButtonClicked);
+    MoveEditAppButton();
     InitLeftList();
     SetLanguageTexts();
-    InitHomeCells();
     // Wintab shared memory and the virtual HID device.
     m_bVisualHidOpen = CPentabletDriver::Init();
     FillLogicScreens();
@@ -267,7 +267,6 @@ bool MainWindow::HasScreenAreaMapping() const
 }
 
 // The roles of later pages; empty until they come.
-void MainWindow::onEditApplicationButtonClicked() {}
 void MainWindow::onCurAppChange() {}
 void MainWindow::onSelectAppItem(QString, int) {}
 void MainWindow::OnAddApplication() {}

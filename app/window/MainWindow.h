@@ -47,6 +47,7 @@ class DeviceDiscovery;
 class DisplayEnumeration;
 class FixLengTextButton;
 class DriverDownload;
+class EditAppDialog;
 class JingXiMode;
 class NumberCombox;
 class PenDataRoute;
@@ -206,6 +207,7 @@ public:
     QListWidgetItem* largePenItem() const { return m_pLargePenItem; }
     QListWidgetItem* thinPenItem() const { return m_pThinPenItem; }
     QWidget* pageOfItem(QListWidgetItem* item) const { return m_ListItemPageMap.value(item); }
+    QListWidgetItem* itemOfPage(QWidget* page) const { return m_ListItemPageMap.key(page); }
     const PenDataRoute* penDataRoute() const { return m_pPenDataRoute; }
 
 signals:
@@ -237,8 +239,6 @@ public slots:
     // (onDeskScreenChanged) and brings the first pen display's overlays up to date.
     void On_DisplayChange();
 
-    // Later roles (still empty).
-    void onEditApplicationButtonClicked();
     // The device list chose a device: classValue is its type, pageIndex its page (from 1).
     void onSelectpreferenceItem(int classValue, int pageIndex);
     // The pen display's quick brightness and contrast, sent to the current device (0..100).
@@ -273,6 +273,46 @@ public slots:
 public:
     // The Key Pod page shown for the left list's current item; null for any other page.
     RemoteWidget* SelectedRemotePage() const;
+
+    // --- the settings menu's other entries and renaming (MainWindowSettingsMenu.cpp,
+    // MainWindowRenaming.cpp) ---
+public:
+    // The pen pages' two edit buttons behind the application name: at (w + 35, 26), w the
+    // width of LargePenAPPNameLabel's text in its font, at most the label's width.
+    void MoveEditAppButton();
+    // The current application's name on every Key Pod page, device page and both pen pages.
+    void SetCurAppDisplayName(QString name);
+    // Renames a Key Pod through its own rename dialog (comes with the remote pages; until
+    // then it only logs the request).
+    void RenameRemoteDevice(QString name, int slot, tagRemote_XMLData* remote);
+    // Settings-menu entry 0: removes the selected application (comes with the application
+    // bar; still empty).
+    void OnDeleteApp();
+    // Settings-menu entry 5: the diagnostics dialog (still empty).
+    void ShowDiagnosis();
+    // The application rename dialog, once the edit button was used; else null.
+    EditAppDialog* editAppDialog() const { return m_pEditAppDialog; }
+    // Tests: the application chosen in the application bar (index 1 the catch-all entry), as
+    // choosing it in the bar sets it.
+    void SetCurrentAppForTesting(const QString& path, int index, const QString& name)
+    {
+        m_curAppPath = path;
+        m_curAppIndex = index;
+        m_strCurAppName = name;
+    }
+
+public slots:
+    // A home cell's rename request: a device page's device through EditDeviceName, a Key Pod
+    // through RenameRemoteDevice; the pen entries have no name of their own.
+    void onHomeItemClickedRenameButton(QListWidgetItem* item);
+    // The edit buttons beside the application name (pen pages, device pages' RenameApp): the
+    // application rename dialog; nothing for the catch-all entry.
+    void onEditApplicationButtonClicked();
+    // The dialog's result: shown everywhere, kept in g_mapAppListNotes and saved.
+    void onEditApplicationNameNotes(QString name, QString notes);
+
+private:
+    EditAppDialog* m_pEditAppDialog = nullptr;
 
 private:
     // The settings of every occupied slot loaded again from config.xml, the pages handed their
@@ -351,7 +391,10 @@ private:
     DisplayTableSwitchView m_DisplaySwitchView;
 
     // Device pages (MainWindowDevices.cpp).
-    void InitHomeCells();
+    // The home page at start: the eight cells stored, hidden and connected, the top stack's
+    // first page, and the driver version ("version" of the driver key, else the program's
+    // own) in m_strDriverVersion and lab_version.
+    void InitHomePage();
     // The remote page showing the record of this device key, or null.
     RemoteWidget* RemotePageOfKey(const QByteArray& key) const;
     QList<PentabletWidget*> m_PentabletWidgetList;

@@ -95,7 +95,7 @@ bool IsPenDisplay(int type)
 
 // --- set-up -------------------------------------------------------------------------------
 
-void MainWindow::InitHomeCells()
+void MainWindow::InitHomePage()
 {
     m_HomeCellList.SetCells({ui->widget_home_1, ui->widget_home_2, ui->widget_home_3, ui->widget_home_4,
                              ui->widget_home_5, ui->widget_home_6, ui->widget_home_7, ui->widget_home_8});
@@ -103,7 +103,13 @@ void MainWindow::InitHomeCells()
         HomePenInfoWidget* cell = m_HomeCellList.cell(i);
         cell->hide();
         connect(cell, &HomePenInfoWidget::ItemClicked, this, &MainWindow::onTurnHomeClickedWidget);
+        connect(cell, &HomePenInfoWidget::ItemRenameClicked, this, &MainWindow::onHomeItemClickedRenameButton);
     }
+    ui->stacked_top->setCurrentIndex(0);
+    m_strDriverVersion = RegistrySettings(g_strDriverRegPath).value(QStringLiteral("version")).toString();
+    if (m_strDriverVersion.isNull())
+        m_strDriverVersion = QString::fromLatin1(kOwnDriverVersion);
+    ui->lab_version->setText(m_strDriverVersion);
 }
 
 void MainWindow::WatchTablet(CTablet* tablet)
@@ -655,5 +661,4 @@ void MainWindow::UpdateUIForCurrentApp(bool forKeyPods)
 }
 
 // The roles of later pages; empty until they come.
-void MainWindow::onPushButtonEditDisplayNameClicked(int) {}
 void MainWindow::ApplyAppConfig(QString) {}

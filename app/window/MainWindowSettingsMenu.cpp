@@ -1,4 +1,4 @@
-// MainWindow: the settings button's menu and the export of settings.
+// MainWindow: the settings button's menu, its dispatch and the export of settings.
 
 #include "app/window/MainWindow.h"
 
@@ -22,6 +22,11 @@ const QPoint kSettingMenuOffset(765, 102);
 void MainWindow::on_btn_setting_clicked()
 {
     SettingMenuList menu;
+    // The catch-all application cannot be deleted; on the Home and Preferences pages no
+    // application is shown.
+    menu.DisableDeleteApp(m_curAppIndex == 1);
+    QListWidgetItem* current = ui->listWidget_left->currentItem();
+    menu.RemoveDeleteApp(current && (current == m_pHomeItem || current == m_pPreferencesItem));
     connect(&menu, &SettingMenuList::MenuSelected, this, &MainWindow::SettingMenuSelectedAction,
             Qt::DirectConnection);
     menu.GetMenu()->exec(mapToGlobal(QPoint(0, 0)) + kSettingMenuOffset);
@@ -31,6 +36,9 @@ void MainWindow::SettingMenuSelectedAction(QString text, int id)
 {
     qDebug().noquote() << "SettingMenuList:" << text << "--" << id;
     switch (id) {
+    case SettingMenuList::DeleteApp:
+        OnDeleteApp();
+        break;
     case SettingMenuList::ExportSettings:
         onExportConfiguration();
         break;
@@ -47,10 +55,17 @@ void MainWindow::SettingMenuSelectedAction(QString text, int id)
         dialog.exec();
         break;
     }
+    case SettingMenuList::Diagnostics:
+        ShowDiagnosis();
+        break;
     default:
         break;
     }
 }
+
+// The roles of later dialogs; empty until they come.
+void MainWindow::OnDeleteApp() {}
+void MainWindow::ShowDiagnosis() {}
 
 RemoteWidget* MainWindow::SelectedRemotePage() const
 {

@@ -27,8 +27,10 @@ const LanguageKeyText kRows[] = {
     { "Setting.item1", "Add Special" },
 
     // The settings menu; the export of settings: its dialog, its page, its notices.
+    { "SettingMenu.1", "Delete Selected Application" },
     { "SettingMenu.2", "Export User Settings" },
     { "SettingMenu.4", "Reset All to Default" },
+    { "SettingMenu.6", "Diagnostics" },
     { "Setting.item3", "Save as" },
     { "ExportFile.Title", "Export User Settings" },
     { "ExportFile.Tip1", "Select the settings to export" },
@@ -108,6 +110,16 @@ const LanguageKeyText kRows[] = {
     { "Common.UserFolderNotKept",
       "The folder #1 cannot be written, so your settings cannot be kept. Stylora runs with its "
       "shipped settings until it ends." },
+
+    // The home cells' menu and the device rename dialog; the application rename dialog.
+    { "EditDeviceName.title", "Edit Device Name" },
+    { "EditDeviceName.DeviceName", "Device Name:" },
+    { "EditDeviceName.DisplayName", "Display Name" },
+    { "EditDeviceName.Notes", "Notes" },
+    { "EditApp.Title", "Edit Application" },
+    { "EditApp.Name", "Application Name:" },
+    { "EditApp.Display", "Display Name" },
+    { "EditApp.Notes", "Notes" },
 
     // The pen pages' Customize pop-up and the mouse-mode speed dialog.
     { "PenCustomMenu.PenTilt", "Pen Tilt" },

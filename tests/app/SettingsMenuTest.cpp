@@ -130,8 +130,10 @@ void SettingsMenuTest::menuShowsItsEntriesAndOpensTheExport()
     });
     window.form()->btn_setting->click();
 
-    QCOMPARE(entries, (QStringList{ "Export User Settings", "Import User Settings", "Reset All to Default" }));
-    QCOMPARE(separators, 1);
+    // The home page is selected: the delete entry is not in the menu.
+    QCOMPARE(entries, (QStringList{ "Export User Settings", "Import User Settings", "Reset All to Default",
+                                    "Pair Device", "Diagnostics" }));
+    QCOMPARE(separators, 3);
     QCOMPARE(exportDialog.seen, 1);
     QVERIFY(!remoteOffered);   // the home page is selected
 }

@@ -1,10 +1,12 @@
 #include "ui/home/HomePenInfoWidget.h"
 
+#include "ui/home/HomeItemCustomizeMunulist.h"
 #include "ui/widgets/BatteryWidget.h"
 #include "ui/widgets/FixLengTextLabel.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -34,6 +36,7 @@ HomePenInfoWidget::HomePenInfoWidget(QWidget* parent)
     m_pRename->setObjectName(QStringLiteral("pushButton_editApp_Tablet"));
     m_pRename->setGeometry(kRenameRect);
     m_pRename->hide();
+    connect(m_pRename, &QPushButton::clicked, this, &HomePenInfoWidget::CustomButtonClicked);
     m_pBattery = new BatteryWidget(this);
     m_pBattery->setGeometry(kBatteryRect);
     m_pBattery->hide();
@@ -72,6 +75,23 @@ void HomePenInfoWidget::SetCellVisible(bool visible)
 {
     setVisible(visible);
     emit CloseMenu();
+}
+
+void HomePenInfoWidget::CustomButtonClicked()
+{
+    HomeItemCustomizeMunulist menu;
+    // Queued: the rename runs once the menu's own loop has ended.
+    connect(&menu, &HomeItemCustomizeMunulist::MenuSelected, this, &HomePenInfoWidget::CustomizeMenuSelectedAction,
+            Qt::QueuedConnection);
+    connect(this, &HomePenInfoWidget::CloseMenu, menu.GetMenu(), &QWidget::hide);
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    menu.GetMenu()->exec(QPoint(topLeft.x(), topLeft.y() + m_pRename->y() + m_pRename->height()));
+}
+
+void HomePenInfoWidget::CustomizeMenuSelectedAction(QString, int id)
+{
+    if (id == HomeItemCustomizeMunulist::EditDeviceName)
+        emit ItemRenameClicked(m_pOwner);
 }
 
 bool HomePenInfoWidget::eventFilter(QObject* watched, QEvent* event)

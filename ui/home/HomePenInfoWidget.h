@@ -1,7 +1,9 @@
 #pragma once
 
 // One device cell of the home page: a picture, the name, a rename button (hidden at first) and
-// a battery gauge (hidden at first). A release on the picture reports the cell's owner.
+// a battery gauge (hidden at first). A release on the picture reports the cell's owner
+// (ItemClicked); the rename button opens a one-entry menu whose "Edit Device Name" reports it
+// as ItemRenameClicked once the menu has closed.
 
 #include <QString>
 #include <QWidget>
@@ -36,6 +38,12 @@ public:
     QPushButton* renameButton() const { return m_pRename; }
     bool HasBattery() const { return m_bBattery; }
     const QString& PicturePath() const { return m_strPicture; }
+
+public slots:
+    // Runs the cell's menu under the rename button.
+    void CustomButtonClicked();
+    // The menu's entry (queued, after the menu closed): id 1 asks to rename the owner.
+    void CustomizeMenuSelectedAction(QString text, int id);
 
 signals:
     void ItemClicked(QListWidgetItem* item);

@@ -53,6 +53,9 @@ public:
     bool BatteryCharging() const { return m_bCharging; }
     void SetDeviceDisplayName(QString name);
     QString DeviceDisplayName() const;
+    // The current application's display name on the page (kept until the page shows it).
+    void SetAppNameLabel(QString name) { m_strAppName = name; }
+    const QString& AppNameLabel() const { return m_strAppName; }
     // Reads a remote application file into the current configuration; on success puts it in
     // force on the device and saves it. False when the file was refused.
     bool ImportRemoteAppConfig(const QString& fileName);
@@ -75,6 +78,7 @@ private:
     REMOTEAPPCONFIG* m_pCurConfig = nullptr;
     int m_iTabletIndex = -1;
     QLabel* m_pNameLabel = nullptr;
+    QString m_strAppName;
     ushort m_SleepTime = 0;
     short m_OLEDBrightness = 0;
     int m_iBattery = -1;

@@ -1,12 +1,13 @@
 #pragma once
 
 // The menu behind the settings window's settings button. It lives only while its menu runs;
-// choosing an entry emits MenuSelected with the entry's text and id:
-//   1 "Export User Settings", 2 "Import User Settings", then apart (a separator)
-//   3 "Reset All to Default".
-// Ids 0, 4 and 5 (delete the selected application, pair a device, diagnostics) are not built:
-// their entries are absent. A menu wider than its minimum opens leftwards, so that its right
-// edge stays where a minimum-width menu's would be.
+// choosing an entry emits MenuSelected with the entry's text and id, in five groups apart
+// (separators between them):
+//   0 "Delete Selected Application" | 1 "Export User Settings", 2 "Import User Settings" |
+//   3 "Reset All to Default" | 4 "Pair Device to Dongle" | 5 "Diagnostics".
+// The owner disables (DisableDeleteApp) or takes out (RemoveDeleteApp) the first entry where
+// there is no application to delete. A menu wider than its minimum opens leftwards, so that
+// its right edge stays where a minimum-width menu's would be.
 
 #include <QWidget>
 
@@ -36,6 +37,11 @@ public:
     // The entry's action; null for an entry not in the menu.
     QAction* EntryAction(int id) const;
 
+    // With disable set, the first entry (delete the selected application) is disabled.
+    void DisableDeleteApp(bool disable);
+    // With remove set, the first entry and the separator after it leave the menu.
+    void RemoveDeleteApp(bool remove);
+
 signals:
     void MenuSelected(QString text, int id);
 
@@ -47,5 +53,6 @@ protected:
 
 private:
     std::array<QAction*, EntryCount> m_Actions {};
+    QAction* m_pDeleteAppSeparator = nullptr;
     QMenu* m_pMenu;
 };

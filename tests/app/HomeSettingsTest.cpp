@@ -1,0 +1,864 @@
+// The home page's banner and cells, the settings menu and renaming.
+//
+// The banner carousel (ImagePlay) reads a Picture folder in the test's home: its dots, its
+// still and animated pictures, its buttons and the links it opens (through the desktop's URL
+// handler, which a recorder takes). The window runs with its action thread; its devices are
+// CTablets put in their slots by hand whose settings come from the real settings store, whose
+// key saves are counted (and can be made to fail). Menus and dialogs are answered from timers.
+// With STYLORA_GRAB_DIR set, the home page and the open settings menu are saved as PNG files.
+
+#include "app/startup/ProgramGlobals.h"
+#include "app/startup/ProgramStart.h"
+#include "app/startup/RegistrySettings.h"
+#include "app/window/MainWindow.h"
+#include "app/window/form/Ui_MainWindow.h"
+#include "engine/action/AppListNames.h"
+#include "engine/devices/CTablet.h"
+#include "engine/devices/SettingsStoreCalls.h"
+#include "engine/devices/TabletSlots.h"
+#include "records/RecordText.h"
+#include "records/SettingsRecords.h"
+#include "settings/CGlobalData.h"
+#include "settings/CXmlConfig.h"
+#include "tests/app/WhenUp.h"
+#include "tests/app/WindowDevices.h"
+#include "tests/support/AppTestEnvironment.h"
+#include "tests/support/LogCapture.h"
+#include "tests/ui/AppTestUtil.h"
+#include "ui/dialogs/EditDeviceName.h"
+#include "ui/functions/EditAppDialog.h"
+#include "ui/home/HomePenInfoWidget.h"
+#include "ui/home/ImagePlay.h"
+#include "ui/pen/PentabletWidget.h"
+#include "ui/remote/PairDevice.h"
+#include "ui/remote/RemoteWidget.h"
+#include "ui/widgets/FixLengTextButton.h"
+#include "ui/widgets/SettingMenuList.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMovie>
+#include <QPixmapCache>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <mutex>
+
+namespace {
+
+using namespace WindowDevices;
+
+const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
+constexpr int kPenTablet = 16;
+constexpr int kPenDisplay = 48;
+constexpr int kKeyPod = 32;
+
+// A 1 x 1 GIF (one red pixel): enough for the carousel to play it as an animation.
+const QByteArray kGif = QByteArray::fromHex(
+    "474946383961010001008000" "00ff0000000000" "21f90400000000002c00000000010001000002024401003b");
+
+// The settings store, whose device key saves are counted and, when asked, fail.
+class KeySaveStore : public SettingsStoreCalls {
+public:
+    int keySaves = 0;
+    bool failKeySaves = false;
+    int SaveTabletKeyConfig(DEVICEXMLDATA* root, int type) override
+    {
+        ++keySaves;
+        return failKeySaves ? 0 : SettingsStoreCalls::SaveTabletKeyConfig(root, type);
+    }
+};
+
+QString PictureFolder()
+{
+    return QDir(CGlobalData::UserFolder()).filePath(QStringLiteral("Picture"));
+}
+
+// Writes the Picture folder: "name.png" files are 814 x 201 pictures of their colour (in
+// turn red, green, blue, ...), ".gif" files the small GIF, ".ini" and ".txt" files the link
+// text ("other..." files a link text of their own), and "broken.png" bytes that are no
+// picture.
+void WritePictures(const QStringList& names, const QByteArray& links = QByteArray())
+{
+    QDir(PictureFolder()).removeRecursively();
+    QVERIFY(QDir().mkpath(PictureFolder()));
+    // A file written again within the same second keeps its cache key: no stale picture.
+    QPixmapCache::clear();
+    const QList<QColor> colours = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta};
+    int colour = 0;
+    for (const QString& name : names) {
+        const QString path = QDir(PictureFolder()).filePath(name);
+        QFile file(path);
+        if (name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) && name != QLatin1String("broken.png")) {
+            QImage image(814, 201, QImage::Format_RGB32);
+            image.fill(colours[colour++ % colours.size()]);
+            QVERIFY(image.save(path, "PNG"));
+            continue;
+        }
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (name.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
+            file.write(kGif);
+        else if (name.startsWith(QLatin1String("other")))
+            file.write("[ClickLink]\na=https://example.org/other\n");
+        else if (name.endsWith(QLatin1String(".ini")) || name.endsWith(QLatin1String(".txt")))
+            file.write(links);
+        else
+            file.write("not a picture");
+    }
+}
+
+QStringList Pngs(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0'));
+    return names;
+}
+
+bool Shown(QWidget* widget)
+{
+    return !widget->isHidden();
+}
+
+HomePenInfoWidget* CellOf(MainWindow& window, QListWidgetItem* item)
+{
+    const Ui::MainWindow* f = window.form();
+    for (HomePenInfoWidget* cell : {f->widget_home_1, f->widget_home_2, f->widget_home_3, f->widget_home_4,
+                                    f->widget_home_5, f->widget_home_6, f->widget_home_7, f->widget_home_8}) {
+        if (cell->m_pOwner == item && !cell->isHidden())
+            return cell;
+    }
+    return nullptr;
+}
+
+QString CellName(MainWindow& window, QListWidgetItem* item)
+{
+    for (const HOMECELLDATA& cell : window.homeCellList()) {
+        if (cell.owner == item)
+            return cell.name;
+    }
+    return QString();
+}
+
+// The menu's entries by id, a separator as -1.
+QList<int> MenuLayout(QMenu* menu)
+{
+    QList<int> layout;
+    for (QAction* action : menu->actions())
+        layout << (action->isSeparator() ? -1 : action->data().toInt());
+    return layout;
+}
+
+// Opens the settings menu with the window's button and runs look on it once it is up; the
+// menu is closed afterwards unless look closed it.
+void RunSettingsMenu(MainWindow& window, const std::function<void(QMenu*)>& look)
+{
+    bool seen = false;
+    QTimer::singleShot(0, &window, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        seen = true;
+        look(menu);
+        if (menu->isVisible())
+            menu->close();
+    });
+    QTimer::singleShot(5000, &window, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    window.form()->btn_setting->click();
+    QVERIFY(seen);
+}
+
+QString DeviceKey(CTablet* tablet)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+    const TABLETXMLDATA* data = tablet->GetTabletXmlData();
+    return data ? RecordText(data->key) : QString();
+}
+
+QString RecordName(CTablet* tablet)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+    const TABLETXMLDATA* data = tablet->GetTabletXmlData();
+    return data ? RecordText(data->name) : QString();
+}
+
+// The names of the sections (the element's children) of config.xml's element of the device key.
+QStringList SavedNames(const QString& key)
+{
+    QFile file(g_pXmlConfig->ConfigFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QDomDocument document;
+    if (!document.setContent(&file))
+        return {};
+    QStringList names;
+    const QDomNodeList devices = document.elementsByTagName(key);
+    for (int i = 0; i < devices.size(); ++i) {
+        for (QDomElement section = devices.at(i).firstChildElement(); !section.isNull();
+             section = section.nextSiblingElement()) {
+            if (section.hasAttribute(QStringLiteral("name")))
+                names << section.attribute(QStringLiteral("name"));
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+class HomeSettingsTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit HomeSettingsTest(const AppTestEnvironment& env) : m_Env(env) {}
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // The banner carousel.
+    void bannerPictures_data();
+    void bannerPictures();
+    void bannerGoesPastTheTenthDot();
+    void bannerLinks_data();
+    void bannerLinks();
+    // The home page in the window.
+    void driverVersion_data();
+    void driverVersion();
+    void homePageGrab();
+    void cellClickAndRenameMenu();
+    // The settings menu.
+    void settingsMenuEntries_data();
+    void settingsMenuEntries();
+    void settingsMenuOpensLeftwards();
+    void settingsMenuEntriesReachTheirSlots_data();
+    void settingsMenuEntriesReachTheirSlots();
+    // Renaming.
+    void renameDialogLimits();
+    void renameDevice();
+    void renameDialogClosedWhenTheDeviceChanges();
+    void renameThatCannotBeSaved();
+    void renameRequestsByRow();
+    void applicationName();
+
+private:
+    // A device of type in slot, arrived, with its page.
+    PentabletWidget* AddPenDevice(MainWindow& window, int slot, int type, quint8 id);
+
+    const AppTestEnvironment& m_Env;
+    QTemporaryDir m_Program;
+    KeySaveStore m_Store;
+};
+
+void HomeSettingsTest::initTestCase()
+{
+    QVERIFY(m_Env.isValid());
+    QVERIFY(m_Program.isValid());
+    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
+    ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
+    // No driver query from the version tests.
+    RegistrySettings(g_strDriverRegPath).setValue(QStringLiteral("notcheckupdate"), true);
+}
+
+void HomeSettingsTest::init()
+{
+    m_Store.keySaves = 0;
+    m_Store.failKeySaves = false;
+    SettingsStoreCalls::setForTesting(&m_Store);
+}
+
+void HomeSettingsTest::cleanup()
+{
+    DropAll();
+    SettingsStoreCalls::setForTesting(nullptr);
+    QDir(PictureFolder()).removeRecursively();
+    RegistrySettings(g_strDriverRegPath).remove(QStringLiteral("version"));
+    g_mapAppListNotes.clear();
+    AppListNames::Clear();
+}
+
+PentabletWidget* HomeSettingsTest::AddPenDevice(MainWindow& window, int slot, int type, quint8 id)
+{
+    CTablet* tablet = PutTablet(window, slot, type);
+    Arrive(tablet, type, id);
+    for (PentabletWidget* page : window.pentabletWidgets()) {
+        if (page->GetTablet() == tablet)
+            return page;
+    }
+    return nullptr;
+}
+
+// --- the banner carousel --------------------------------------------------------------------
+
+void HomeSettingsTest::bannerPictures_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QList<int>>("dotXs");
+    QTest::addColumn<QList<bool>>("animated");   // per picture, in name order
+    QTest::addColumn<bool>("warns");
+
+    QTest::newRow("three pictures, two endings animate")
+        << QStringList{"c.Gif", "b.GIF", "a.gif"} << QList<int>{387, 405, 423} << QList<bool>{true, false, true}
+        << false;
+    QTest::newRow("two pictures") << QStringList{"B.png", "a.png"} << QList<int>{395, 413}
+                                  << QList<bool>{false, false} << false;
+    QTest::newRow("one picture and a link file: the built-in banner")
+        << QStringList{"a.png", "links.ini"} << QList<int>{} << QList<bool>{false} << false;
+    QTest::newRow("a file that is no picture is skipped")
+        << QStringList{"a.png", "broken.png"} << QList<int>{} << QList<bool>{false} << true;
+    QTest::newRow("empty folder") << QStringList{} << QList<int>{} << QList<bool>{} << false;
+}
+
+void HomeSettingsTest::bannerPictures()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QList<int>, dotXs);
+    QFETCH(QList<bool>, animated);
+    QFETCH(bool, warns);
+
+    WritePictures(files, "[ClickLink]\na=https://example.org/a\n");
+    AppTest::OpenedUrls opened;
+    LogCapture log;
+    ImagePlay play(nullptr);
+    const ImagePlay::Form& f = play.GetForm();
+    QCOMPARE(play.PictureCount(), int(animated.size()));
+    QCOMPARE(log.warnings().size() == 1, warns);
+    QCOMPARE(play.Dots().size(), dotXs.size());
+    for (int i = 0; i < dotXs.size(); ++i)
+        QCOMPARE(play.Dots()[i]->geometry(), QRect(dotXs[i], 172, 10, 10));
+
+    if (dotXs.isEmpty()) {
+        // The built-in banner, no buttons, and a press opens nothing.
+        QCOMPARE(f.label_scroll->pixmap().toImage(), QPixmap(ImagePlay::kBuiltInBanner).toImage());
+        QVERIFY(!Shown(f.ImagePlayNextBtn));
+        QVERIFY(!Shown(f.ImagePlayPreViewBtn));
+        QTest::mousePress(f.label_scroll, Qt::LeftButton);
+        QVERIFY(opened.urls.isEmpty());
+        return;
+    }
+    for (int i = 0; i < animated.size(); ++i) {
+        if (i > 0)
+            f.ImagePlayNextBtn->click();
+        QCOMPARE(play.CurrentIndex(), i);
+        QVERIFY(play.Dots()[i]->isChecked());
+        QCOMPARE(play.Movie() != nullptr, bool(animated[i]));
+        if (play.Movie())
+            QCOMPARE(play.Movie()->state(), QMovie::Running);
+        QCOMPARE(Shown(f.ImagePlayPreViewBtn), i != 0);
+        QCOMPARE(Shown(f.ImagePlayNextBtn), i != animated.size() - 1);
+    }
+    // Back by a dot.
+    play.Dots().first()->click();
+    QCOMPARE(play.CurrentIndex(), 0);
+    QVERIFY(!Shown(f.ImagePlayPreViewBtn));
+}
+
+void HomeSettingsTest::bannerGoesPastTheTenthDot()
+{
+    WritePictures(Pngs(12));
+    ImagePlay play(nullptr);
+    const ImagePlay::Form& f = play.GetForm();
+    QCOMPARE(play.PictureCount(), 12);
+    QCOMPARE(play.Dots().size(), ImagePlay::kMaxDots);
+    QButtonGroup* group = play.Dots().first()->group();
+    for (int i = 1; i < 12; ++i) {
+        f.ImagePlayNextBtn->click();
+        QCOMPARE(play.CurrentIndex(), i);
+        if (i < ImagePlay::kMaxDots)
+            QCOMPARE(group->checkedId(), i);
+        else
+            QCOMPARE(group->checkedButton(), nullptr);
+    }
+    // The twelfth picture (the colours go round six) is shown.
+    QCOMPARE(QColor(f.label_scroll->pixmap().toImage().pixel(0, 0)), QColor(Qt::magenta));
+    QVERIFY(!Shown(f.ImagePlayNextBtn));
+    f.ImagePlayNextBtn->click();   // at the last picture: stays
+    QCOMPARE(play.CurrentIndex(), 11);
+    // Back to the tenth picture: its dot is checked again.
+    f.ImagePlayPreViewBtn->click();
+    f.ImagePlayPreViewBtn->click();
+    QCOMPARE(play.CurrentIndex(), 9);
+    QCOMPARE(group->checkedId(), 9);
+}
+
+void HomeSettingsTest::bannerLinks_data()
+{
+    QTest::addColumn<int>("picture");   // a, b, c, d in name order
+    QTest::addColumn<QString>("opened");  // empty: nothing
+    QTest::addColumn<QString>("warning"); // a warning that names the refused address
+
+    QTest::newRow("a web address") << 0 << "https://example.org/x" << QString();
+    QTest::newRow("a program's path") << 1 << QString() << "C:/Tools/run.exe";
+    QTest::newRow("a local file") << 2 << QString() << "file:///bin/sh";
+    QTest::newRow("no link for the picture") << 3 << QString() << QString();
+}
+
+void HomeSettingsTest::bannerLinks()
+{
+    QFETCH(int, picture);
+    QFETCH(QString, opened);
+    QFETCH(QString, warning);
+
+    WritePictures({"a.png", "b.png", "c.png", "d.png", "links.txt", "other.ini"},
+                  "[ClickLink]\na=https://example.org/x\nb=C:/Tools/run.exe\nc=file:///bin/sh\n");
+    AppTest::OpenedUrls urls;
+    ImagePlay play(nullptr);
+    QCOMPARE(play.PictureCount(), 4);
+    play.Dots()[picture]->click();
+    QCOMPARE(play.CurrentIndex(), picture);
+    LogCapture log;
+    QTest::mousePress(play.GetForm().label_scroll, Qt::LeftButton);
+    QCOMPARE(urls.urls, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
+    const QStringList warnings = log.warnings();
+    QCOMPARE(warnings.size(), warning.isEmpty() ? 0 : 1);
+    if (!warning.isEmpty())
+        QVERIFY2(warnings.first().contains(warning), qPrintable(warnings.first()));
+}
+
+// --- the home page in the window ------------------------------------------------------------
+
+void HomeSettingsTest::driverVersion_data()
+{
+    QTest::addColumn<QString>("stored");   // empty: no value
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no value") << QString() << "1.3.4";
+    QTest::newRow("1.3.6") << "1.3.6" << "1.3.6";
+}
+
+void HomeSettingsTest::driverVersion()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    if (!stored.isEmpty())
+        RegistrySettings(g_strDriverRegPath).setValue(QStringLiteral("version"), stored);
+    MainWindow window;
+    QCOMPARE(window.form()->lab_version->text(), shown);
+    QCOMPARE(window.form()->stacked_top->currentIndex(), 0);
+}
+
+void HomeSettingsTest::homePageGrab()
+{
+    WritePictures({"a.png", "b.png", "c.png"});
+    MainWindow window;
+    window.show();
+    QWidget* home = window.form()->tab_home;
+    const QImage grab = home->grab().toImage();
+    AppTest::SaveGrab(grab, QStringLiteral("homesettings-banner"));
+    QCOMPARE(QColor(grab.pixel(407, 100)), QColor(Qt::red));
+    QVERIFY(grab.pixel(392, 177) != grab.pixel(410, 177));
+
+    // Two devices on the home page, then the open settings menu.
+    QVERIFY(AddPenDevice(window, 0, kPenDisplay, 0x51));
+    Arrive(PutTablet(window, 1, kKeyPod), kKeyPod, 0xd1);
+    window.UpdateHomeCells();
+    AppTest::SaveGrab(window.grab().toImage(), QStringLiteral("homesettings-home-two-devices"));
+    QVERIFY(!window.form()->widget_home_1->isHidden());
+    RunSettingsMenu(window, [](QMenu* menu) {
+        AppTest::SaveGrab(menu->grab().toImage(), QStringLiteral("homesettings-settings-menu"));
+    });
+}
+
+// A release inside a cell's picture selects its item and page; the cell's menu entry asks to
+// rename the cell's item.
+void HomeSettingsTest::cellClickAndRenameMenu()
+{
+    MainWindow window;
+    window.show();
+    PentabletWidget* page = AddPenDevice(window, 0, kPenDisplay, 0x51);
+    QVERIFY(page);
+    QListWidgetItem* item = window.itemOfPage(page);
+    HomePenInfoWidget* cell = CellOf(window, item);
+    QVERIFY(cell);
+    QVERIFY(Shown(cell->renameButton()));
+
+    QTest::mouseRelease(cell->pictureLabel(), Qt::LeftButton, {}, QPoint(150, 130));
+    QCOMPARE(window.form()->listWidget_left->currentItem(), item);
+    QCOMPARE(window.form()->tabWidget->currentWidget(), page);
+    // Outside the picture's rectangle (the label's own press area ends at its edge).
+    window.form()->listWidget_left->setCurrentItem(window.homeItem());
+    QTest::mouseRelease(cell->pictureLabel(), Qt::LeftButton, {}, QPoint(153, 139));
+    QCOMPARE(window.form()->listWidget_left->currentItem(), window.homeItem());
+
+    QList<QListWidgetItem*> renames;
+    connect(cell, &HomePenInfoWidget::ItemRenameClicked, this, [&](QListWidgetItem* asked) { renames << asked; });
+    QString menuName;
+    QStringList entries;
+    QTimer::singleShot(0, &window, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        menuName = menu->objectName();
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        menu->close();
+        menu->actions().first()->trigger();
+    });
+    WhenUp<EditDeviceName> dialog([](EditDeviceName* d) { d->reject(); });
+    cell->renameButton()->click();
+    QCOMPARE(menuName, QStringLiteral("HomeCustomizeMenu"));
+    QCOMPARE(entries, QStringList{"Edit Device Name"});
+    // After the menu's loop: the request, then the device's rename dialog.
+    QTRY_COMPARE(dialog.seen, 1);
+    QCOMPARE(renames, QList<QListWidgetItem*>{item});
+}
+
+// --- the settings menu ----------------------------------------------------------------------
+
+void HomeSettingsTest::settingsMenuEntries_data()
+{
+    QTest::addColumn<QString>("current");   // "home", "preferences" or "device"
+    QTest::addColumn<int>("appIndex");
+    QTest::addColumn<QList<int>>("layout");
+    QTest::addColumn<bool>("deleteEnabled");
+
+    const QList<int> all{0, -1, 1, 2, -1, 3, -1, 4, -1, 5};
+    const QList<int> noDelete{1, 2, -1, 3, -1, 4, -1, 5};
+    QTest::newRow("device page, an application") << "device" << 2 << all << true;
+    QTest::newRow("device page, the catch-all application") << "device" << 1 << all << false;
+    QTest::newRow("home page") << "home" << 2 << noDelete << false;
+    QTest::newRow("preferences page") << "preferences" << 2 << noDelete << false;
+}
+
+void HomeSettingsTest::settingsMenuEntries()
+{
+    QFETCH(QString, current);
+    QFETCH(int, appIndex);
+    QFETCH(QList<int>, layout);
+    QFETCH(bool, deleteEnabled);
+
+    MainWindow window;
+    PentabletWidget* page = AddPenDevice(window, 0, kPenTablet, 0x11);
+    QVERIFY(page);
+    window.SetCurrentAppForTesting(QStringLiteral("C:\\Apps\\krita.exe"), appIndex, QStringLiteral("krita"));
+    QListWidgetItem* item = current == "home" ? window.homeItem()
+        : current == "preferences"           ? window.preferencesItem()
+                                             : window.itemOfPage(page);
+    window.form()->listWidget_left->setCurrentItem(item);
+    QList<int> shown;
+    bool enabled = false;
+    QStringList texts;
+    RunSettingsMenu(window, [&](QMenu* menu) {
+        shown = MenuLayout(menu);
+        for (QAction* action : menu->actions()) {
+            if (action->data().toInt() == SettingMenuList::DeleteApp && !action->isSeparator())
+                enabled = action->isEnabled();
+            if (!action->isSeparator())
+                texts << action->text();
+        }
+    });
+    QCOMPARE(shown, layout);
+    QCOMPARE(enabled, deleteEnabled);
+    if (layout.first() == SettingMenuList::DeleteApp)
+        QCOMPARE(texts.first(), QStringLiteral("Delete Selected Application"));
+    QCOMPARE(texts.last(), QStringLiteral("Diagnostics"));
+}
+
+// A menu wider than 211 px moves left by its excess.
+void HomeSettingsTest::settingsMenuOpensLeftwards()
+{
+    SettingMenuList list;
+    QMenu* menu = list.GetMenu();
+    menu->setFixedWidth(300);
+    menu->popup(QPoint(400, 100));
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->x(), 400 - 89);
+    menu->close();
+}
+
+void HomeSettingsTest::settingsMenuEntriesReachTheirSlots_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("delete the selected application") << int(SettingMenuList::DeleteApp) << "Delete Selected Application";
+    QTest::newRow("pair a device") << int(SettingMenuList::PairDevice) << "Pair Device";
+    QTest::newRow("diagnostics") << int(SettingMenuList::Diagnostics) << "Diagnostics";
+}
+
+void HomeSettingsTest::settingsMenuEntriesReachTheirSlots()
+{
+    QFETCH(int, id);
+    QFETCH(QString, text);
+
+    MainWindow window;
+    PentabletWidget* page = AddPenDevice(window, 0, kPenTablet, 0x12);
+    QVERIFY(page);
+    window.SetCurrentAppForTesting(QStringLiteral("C:\\Apps\\krita.exe"), 2, QStringLiteral("krita"));
+    window.form()->listWidget_left->setCurrentItem(window.itemOfPage(page));
+    WhenUp<PairDevice> pairing([](PairDevice* dialog) { dialog->close(); });
+    LogCapture log;
+    RunSettingsMenu(window, [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator() && action->data().toInt() == id) {
+                menu->close();
+                action->trigger();
+                return;
+            }
+        }
+    });
+    QVERIFY2(log.all().contains(QStringLiteral("SettingMenuList: %1 -- %2").arg(text).arg(id)),
+             qPrintable(log.all().join('\n')));
+    QCOMPARE(pairing.seen, id == SettingMenuList::PairDevice ? 1 : 0);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+// --- renaming -------------------------------------------------------------------------------
+
+void HomeSettingsTest::renameDialogLimits()
+{
+    EditDeviceName dialog(nullptr);
+    const EditNameNotesForm& f = dialog.GetForm();
+    QCOMPARE(dialog.size(), QSize(540, 472));
+    QCOMPARE(f.edit_app_label_title->text(), QStringLiteral("Edit Device Name"));
+    // The present name stands 10 px after its caption.
+    QCOMPARE(f.edit_app_label_name_text->x(), f.edit_app_label_name->geometry().right() + 1 + 10);
+
+    dialog.SetNameNotes(QStringLiteral("Studio"), QStringLiteral("desk"));
+    QCOMPARE(f.edit_app_label_name_text->text(), QStringLiteral("Studio"));
+    f.edit_app_lineEdit_display->setText(QString(40, QLatin1Char('N')));
+    f.edit_app_lineEdit_display->setFocus();
+    f.edit_app_lineEdit_display->end(false);
+    QTest::keyClick(f.edit_app_lineEdit_display, Qt::Key_X);
+    QCOMPARE(dialog.GetDisplayName(), QString(40, QLatin1Char('N')));
+    f.edit_app_textEdit_notes->clear();
+    f.edit_app_textEdit_notes->textCursor().insertText(QString(70, QLatin1Char('n')));
+    QCOMPARE(dialog.GetNotes(), QString(60, QLatin1Char('n')));
+
+    // OK with an empty name: still open, the focus in the name field.
+    bool stillOpen = false;
+    QWidget* focused = nullptr;
+    const int result = AppTest::RunModal(dialog, [&] {
+        f.edit_app_lineEdit_display->clear();
+        f.edit_app_textEdit_notes->setFocus();
+        f.edit_app_pushButton_ok->click();
+        stillOpen = dialog.isVisible();
+        focused = dialog.focusWidget();
+        f.edit_app_lineEdit_display->setText(QStringLiteral("x"));
+        f.edit_app_pushButton_ok->click();
+    });
+    QVERIFY(stillOpen);
+    QCOMPARE(focused, f.edit_app_lineEdit_display);
+    QCOMPARE(result, int(QDialog::Accepted));
+}
+
+void HomeSettingsTest::renameDevice()
+{
+    MainWindow window;
+    PentabletWidget* page = AddPenDevice(window, 0, kPenDisplay, 0x51);
+    QVERIFY(page);
+    QVERIFY(AddPenDevice(window, 1, kPenTablet, 0x13));
+    CTablet* tablet = page->GetTablet();
+    QCOMPARE(window.currentTablet(), tablet);
+    QListWidgetItem* item = window.itemOfPage(page);
+    const QString before = RecordName(tablet);
+    QCOMPARE(item->text(), before);
+
+    QString shownName;
+    WhenUp<EditDeviceName> rename([&](EditDeviceName* dialog) {
+        const EditNameNotesForm& f = dialog->GetForm();
+        shownName = f.edit_app_label_name_text->text();
+        f.edit_app_lineEdit_display->setText(QStringLiteral("Studio Display"));
+        f.edit_app_textEdit_notes->setPlainText(QStringLiteral("left desk"));
+        AppTest::SaveGrab(dialog->grab().toImage(), QStringLiteral("homesettings-rename-dialog"));
+        f.edit_app_pushButton_ok->click();
+    });
+    window.onPushButtonEditDisplayNameClicked(0);
+    QCOMPARE(rename.seen, 1);
+    QCOMPARE(shownName, before);
+
+    const QString name = QStringLiteral("Studio Display");
+    QCOMPARE(item->text(), name);
+    QCOMPARE(item->toolTip(), name);
+    QCOMPARE(CellName(window, item), name);
+    QCOMPARE(page->DeviceDisplayName(), name);
+    QCOMPARE(window.form()->DisplayNameLabel->text(), name);
+    QCOMPARE(window.largePenTabButton(0)->GetFullText(), name);
+    QCOMPARE(window.thinPenTabButton(0)->GetFullText(), name);
+    QCOMPARE(RecordName(tablet), name);
+    QCOMPARE(m_Store.keySaves, 1);
+    QVERIFY2(SavedNames(DeviceKey(tablet)).contains(name), qPrintable(SavedNames(DeviceKey(tablet)).join(',')));
+}
+
+// The device changed (or went) while the dialog was open: it closes, or is accepted for a
+// slot that no longer holds the device, and nothing is written.
+void HomeSettingsTest::renameDialogClosedWhenTheDeviceChanges()
+{
+    MainWindow window;
+    PentabletWidget* page = AddPenDevice(window, 0, kPenDisplay, 0x52);
+    QVERIFY(page);
+    const QString before = RecordName(page->GetTablet());
+    WhenUp<EditDeviceName> rename([&](EditDeviceName* dialog) {
+        dialog->GetForm().edit_app_lineEdit_display->setText(QStringLiteral("Gone"));
+        emit window.PenTabletChange();
+    });
+    QTimer::singleShot(5000, &window, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    window.onPushButtonEditDisplayNameClicked(0);
+    QCOMPARE(rename.seen, 1);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(RecordName(page->GetTablet()), before);
+    QCOMPARE(window.itemOfPage(page)->text(), before);
+    QCOMPARE(m_Store.keySaves, 0);
+
+    // The slot emptied while the dialog was open, without a word to the window: accepted,
+    // still nothing is written.
+    CTablet* tablet = page->GetTablet();
+    LogCapture log;
+    WhenUp<EditDeviceName> emptied([&](EditDeviceName* dialog) {
+        TabletSlots::store(0, nullptr);
+        dialog->GetForm().edit_app_lineEdit_display->setText(QStringLiteral("Gone"));
+        dialog->GetForm().edit_app_pushButton_ok->click();
+    });
+    window.onPushButtonEditDisplayNameClicked(0);
+    TabletSlots::store(0, tablet);
+    QCOMPARE(emptied.seen, 1);
+    QCOMPARE(RecordName(tablet), before);
+    QCOMPARE(window.itemOfPage(page)->text(), before);
+    QCOMPARE(m_Store.keySaves, 0);
+    QVERIFY(!log.info().filter(QStringLiteral("nothing stored")).isEmpty());
+}
+
+// A save that fails: the window shows the new name and the log says it was not saved.
+void HomeSettingsTest::renameThatCannotBeSaved()
+{
+    MainWindow window;
+    PentabletWidget* page = AddPenDevice(window, 0, kPenTablet, 0x14);
+    QVERIFY(page);
+    const QString key = DeviceKey(page->GetTablet());
+    m_Store.failKeySaves = true;
+    LogCapture log;
+    WhenUp<EditDeviceName> rename([](EditDeviceName* dialog) {
+        dialog->GetForm().edit_app_lineEdit_display->setText(QStringLiteral("Unsaved"));
+        dialog->GetForm().edit_app_pushButton_ok->click();
+    });
+    window.onPushButtonEditDisplayNameClicked(0);
+    QCOMPARE(rename.seen, 1);
+    QCOMPARE(m_Store.keySaves, 1);
+    QCOMPARE(window.itemOfPage(page)->text(), QStringLiteral("Unsaved"));
+    QVERIFY(!SavedNames(key).contains(QStringLiteral("Unsaved")));
+    QCOMPARE(log.warnings().size(), 1);
+    QVERIFY(log.warnings().first().contains(QStringLiteral("not saved")));
+}
+
+// Requests by row: the pens do nothing, a Key Pod goes to the remote rename, a device to its
+// rename dialog; an item without a page does nothing.
+void HomeSettingsTest::renameRequestsByRow()
+{
+    MainWindow window;
+    PentabletWidget* page = AddPenDevice(window, 0, kPenDisplay, 0x53);
+    QVERIFY(page);
+    Arrive(PutTablet(window, 1, kKeyPod), kKeyPod, 0xd1);
+    QCOMPARE(window.remoteWidgets().size(), 1);
+    QListWidgetItem* keyPod = window.itemOfPage(window.remoteWidgets().first());
+    QVERIFY(keyPod);
+
+    WhenUp<EditDeviceName> rename([](EditDeviceName* dialog) { dialog->reject(); });
+    LogCapture log;
+    window.onHomeItemClickedRenameButton(window.largePenItem());
+    window.onHomeItemClickedRenameButton(window.thinPenItem());
+    window.onHomeItemClickedRenameButton(window.homeItem());
+    window.onHomeItemClickedRenameButton(nullptr);
+    Settle();
+    QCOMPARE(rename.seen, 0);
+    window.onHomeItemClickedRenameButton(keyPod);
+    QVERIFY2(log.all().contains(QStringLiteral("RenameRemoteDevice: %1 1").arg(keyPod->text())),
+             qPrintable(log.all().join('\n')));
+    window.onHomeItemClickedRenameButton(window.itemOfPage(page));
+    QCOMPARE(rename.seen, 1);
+}
+
+void HomeSettingsTest::applicationName()
+{
+    MainWindow window;
+    PentabletWidget* page = AddPenDevice(window, 0, kPenTablet, 0x15);
+    QVERIFY(page);
+    // The catch-all application: nothing.
+    window.SetCurrentAppForTesting(QStringLiteral("Other.app"), 1, QStringLiteral("Other"));
+    window.form()->pushButton_editApp_LargePen->click();
+    QCOMPARE(window.editAppDialog(), nullptr);
+
+    const QString notesApp = QStringLiteral("C:\\Apps\\notes.exe");
+    AppListNote stored;
+    stored.name = QStringLiteral("Notes");
+    stored.notes = QStringLiteral("daily");
+    g_mapAppListNotes.insert(notesApp, stored);
+    window.SetCurrentAppForTesting(notesApp, 2, QStringLiteral("notes"));
+    QString label, name, notes;
+    WhenUp<EditAppDialog> edit([&](EditAppDialog* dialog) {
+        const EditNameNotesForm& f = dialog->GetForm();
+        label = f.edit_app_label_name_text->text();
+        name = f.edit_app_lineEdit_display->text();
+        notes = f.edit_app_textEdit_notes->toPlainText();
+        f.edit_app_lineEdit_display->setText(QStringLiteral("My Notes"));
+        f.edit_app_textEdit_notes->setPlainText(QStringLiteral("work"));
+        f.edit_app_pushButton_ok->click();
+    });
+    LogCapture log;
+    window.form()->pushButton_editApp_ThinPen->click();
+    QCOMPARE(edit.seen, 1);
+    QCOMPARE(label, QStringLiteral("NOTES"));
+    QCOMPARE(name, QStringLiteral("Notes"));
+    QCOMPARE(notes, QStringLiteral("daily"));
+    QCOMPARE(g_mapAppListNotes.value(notesApp).name, QStringLiteral("My Notes"));
+    QCOMPARE(g_mapAppListNotes.value(notesApp).notes, QStringLiteral("work"));
+    QCOMPARE(g_mapAppListNotes.value(notesApp).flag, 1u);
+    QCOMPARE(AppListNames::Name(notesApp), QStringLiteral("My Notes"));
+    QCOMPARE(log.all().filter(QStringLiteral("APPS Num:")).size(), 1);   // one save
+    QFile config(g_pXmlConfig->ConfigFile());
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QVERIFY(config.readAll().contains("My Notes"));
+    // The name everywhere, the edit buttons behind it.
+    const Ui::MainWindow* f = window.form();
+    QCOMPARE(f->LargePenAPPNameLabel->text(), QStringLiteral("My Notes"));
+    QCOMPARE(f->ThinPenAPPNameLabel->text(), QStringLiteral("My Notes"));
+    const int textWidth = QFontMetrics(f->LargePenAPPNameLabel->font()).boundingRect(QStringLiteral("My Notes")).width();
+    const QPoint place(std::min(textWidth, f->LargePenAPPNameLabel->width()) + 35, 26);
+    QCOMPARE(f->pushButton_editApp_LargePen->pos(), place);
+    QCOMPARE(f->pushButton_editApp_ThinPen->pos(), place);
+
+    // A path without notes: the dialog shows the application's name, and the entry is new
+    // with flag 0. The dialog is the same one, made once.
+    EditAppDialog* first = window.editAppDialog();
+    const QString paintApp = QStringLiteral("C:\\Apps\\paint.exe");
+    window.SetCurrentAppForTesting(paintApp, 3, QStringLiteral("paint"));
+    WhenUp<EditAppDialog> again([&](EditAppDialog* dialog) {
+        const EditNameNotesForm& form = dialog->GetForm();
+        label = form.edit_app_label_name_text->text();
+        name = form.edit_app_lineEdit_display->text();
+        form.edit_app_pushButton_ok->click();
+    });
+    emit page->RenameApp();
+    QCOMPARE(again.seen, 1);
+    QCOMPARE(window.editAppDialog(), first);
+    QCOMPARE(label, QStringLiteral("paint"));
+    QCOMPARE(name, QStringLiteral("paint"));
+    QVERIFY(g_mapAppListNotes.contains(paintApp));
+    QCOMPARE(g_mapAppListNotes.value(paintApp).flag, 0u);
+}
+
+int main(int argc, char** argv)
+{
+    AppTestEnvironment env;
+    QApplication app(argc, argv);
+    HomeSettingsTest test(env);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "HomeSettingsTest.moc"
