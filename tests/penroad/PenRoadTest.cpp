@@ -42,11 +42,11 @@ Q_DECLARE_METATYPE(CTablet*)
 #define STYLORA_SANITIZED_ALLOCATOR 1
 #endif
 
+#if !defined(STYLORA_SANITIZED_ALLOCATOR)
 namespace {
 std::atomic<quint64> g_NewCalls{0};
 }
 
-#if !defined(STYLORA_SANITIZED_ALLOCATOR)
 void* operator new(std::size_t size)
 {
     g_NewCalls.fetch_add(1, std::memory_order_relaxed);
