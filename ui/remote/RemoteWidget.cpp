@@ -163,8 +163,7 @@ void RemoteWidget::SetRemoteXmlData(REMOTEXMLDATA* remote)
 
 CTablet* RemoteWidget::Device() const
 {
-    CTablet* tablet = TabletSlots::at(m_iTabletIndex);
-    return tablet && tablet->m_pDevice ? tablet : nullptr;
+    return TabletSlots::at(m_iTabletIndex);
 }
 
 REMOTEAPPCONFIG* RemoteWidget::ConfigInForce(CTablet* tablet) const
@@ -422,6 +421,7 @@ void RemoteWidget::AddRemoteApp(const char* appPath)
     SetRecordText(config->path, appPath);
     config->next = nullptr;
     REMOTEAPPCONFIG* added = config.get();
+    CAction::ForgetSettingsRecords();
     AddAppConfig(*m_pRemoteXmlData, std::move(config));
     SettingsStoreCalls::current().AddRemoteAppConfig(m_pRemoteXmlData, added);
 }
