@@ -179,6 +179,7 @@ private slots:
     void dialOrderButtonsSwapPositions();
     void dialDialogResultIsDroppedWhenTheViewChanged();
     void followingTheApplication();
+    void lowBatteryAndApplicationNameNotices();
     void readerNeverSeesAMixedConfiguration();
 
 private:
@@ -705,6 +706,29 @@ void RemoteWidgetTest::followingTheApplication()
     page.SetCurrentApp(QStringLiteral("Other.app"), 1, false);
     QCOMPARE(page.CurrentAppConfig(), &Own());
     QVERIFY(!page.GetForm().pushButton_editApp_remote->isVisibleTo(&page));
+}
+
+// The low-battery notice comes once per low spell; a new application name is shown, kept in
+// the application notes and announced.
+void RemoteWidgetTest::lowBatteryAndApplicationNameNotices()
+{
+    RemoteWidget& page = NewPage();
+    QSignalSpy notices(&page, &RemoteWidget::QStringAndIntSignals);
+    page.SetBatteryValue(15, 0);
+    page.SetBatteryValue(10, 0);
+    page.SetBatteryValue(12, 1);
+    page.SetBatteryValue(9, 0);
+    page.SetBatteryValue(40, 0);
+    QCOMPARE(notices.size(), 2);
+    QCOMPARE(notices[0], (QVariantList{ QStringLiteral("Pod"), 1015, QVariant::fromValue(m_Remote) }));
+    QCOMPARE(notices[1][1].toInt(), 1009);
+    notices.clear();
+    page.SetCurrentApp(kPaintPath, 2, false);
+    page.onEditApplicationNameNotes(QStringLiteral("Painting"), QStringLiteral("my notes"));
+    QCOMPARE(page.GetForm().RemoteAPPNameLabel->text(), QStringLiteral("Painting"));
+    QCOMPARE(g_mapAppListNotes.value(kPaintPath).notes, QStringLiteral("my notes"));
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices[0][1].toInt(), 999);
 }
 
 // A reader holding the records lock, as the device thread does, checks that the eight keys
