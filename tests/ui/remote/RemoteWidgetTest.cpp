@@ -181,6 +181,7 @@ private slots:
     void dialDialogResultIsDroppedWhenTheViewChanged();
     void followingTheApplication();
     void lowBatteryAndApplicationNameNotices();
+    void recordsFreedWhileAQuestionIsOpen();
     void readerNeverSeesAMixedConfiguration();
 
 private:
@@ -730,6 +731,32 @@ void RemoteWidgetTest::lowBatteryAndApplicationNameNotices()
     QCOMPARE(g_mapAppListNotes.value(kPaintPath).notes, QStringLiteral("my notes"));
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices[0][1].toInt(), 999);
+}
+
+// The remote's records go (the owner's record hook) while RESET REMOTE's question or the dial
+// dialog is open: the answer writes and sends nothing, and the page keeps working on nothing.
+void RemoteWidgetTest::recordsFreedWhileAQuestionIsOpen()
+{
+    RemoteWidget& page = NewPage();
+    const QByteArray before = m_Folder->ConfigBytes();
+    const auto forget = [&](QDialog*) {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        page.ForgetRecords();
+    };
+    AnswerNextDialog(true, forget);
+    page.GetForm().RemoteRestoreBtn->click();
+    QVERIFY(!page.GetRemoteXmlData());
+    page.SetRemoteXmlData(m_Remote);
+    AnswerNextDialog(true, forget);
+    page.onDialSeqWidgetMousePress(2);
+    page.OnNumberComboxChange(1, 2, 2, QStringLiteral("2|x|x|1:1"));
+    page.SetCurrentApp(kPaintPath, 2, true);
+    page.onDialSeqWidgetHover(RemoteWidget::kColorStyles[3]);
+    page.UpdateOrientation();
+    page.RefreshRemoteDisplay();
+    page.on_SortPushDown1_clicked();
+    QCOMPARE(m_Folder->ConfigBytes(), before);
+    QVERIFY(writtenHex(*m_Device).isEmpty());
 }
 
 // A reader holding the records lock, as the device thread does, checks that the eight keys
