@@ -669,6 +669,11 @@ const LanguageKeyText kRows[] = {
     { "RemoteRing.5", "Disable" },
     { "RemoteRing.6", "Reset to Default" },
 
+    // The Key Pod page: the dial's caption, the Customize menu's button and RESET REMOTE.
+    { "RemoteWidget.Sequence", "Dial Click Sequence" },
+    { "RemoteWidget.Customize", "Customize" },
+    { "RemoteWidget.Reset", "RESET REMOTE" },
+
     // The remote keystroke dialog of a dial mode.
     { "RemoteKeyStroke.Title", "Define Keystroke" },
     { "RemoteKeyStroke.Label1", "Shortcut Name" },

@@ -4,7 +4,8 @@
 // buttons' restore-default entry and long function texts, the restore button, the current
 // application, the saved config.xml, the preference page's device list, the tablet picture's
 // marks, offscreen grabs, page writes while the action thread reads the same records, and a
-// page whose device went.
+// page whose device went. The Key Pod page of a remote the window opens: its picture in the
+// four orientations and the ring glow, in grabs.
 //
 // HOME and STYLORA_REGISTRY_DIR point into a temporary folder. Most cases run on a settings
 // store that records its calls (WindowDevices::NamingStore); the config.xml case on the real
@@ -32,6 +33,8 @@
 #include "ui/pen/PentabletWidget.h"
 #include "ui/pen/QPrefenceItemWidget.h"
 #include "ui/pen/TabletCornerWidget.h"
+#include "ui/remote/RemoteDialClickSeqWidget.h"
+#include "ui/remote/RemoteWidget.h"
 #include "ui/widgets/QTextIconButton.h"
 
 #include <QApplication>
@@ -131,6 +134,8 @@ private slots:
     void grabsOfTheDevicePages();
     void pageWritesWhileTheActionThreadReads();
     void pageOfARemovedDeviceSendsNothing();
+    void remotePageInItsOrientations_data();
+    void remotePageInItsOrientations();
 
 private:
     // A device on the simulated bus, which the window opens when it is made. A receiver
@@ -791,6 +796,81 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     DevicePageTest test(env);
     return QTest::qExec(&test, argc, argv);
+}
+
+
+void DevicePageTest::remotePageInItsOrientations_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("Key Pod") << 32;
+    QTest::newRow("Key Pod 21") << 33;
+}
+
+// A Key Pod the window opens from the bus gets its page; the page's picture follows the
+// remote's rotation, and a hovered dial mode lights the ring of the picture in its colour.
+// With STYLORA_GRAB_DIR set the page is saved in its four rotations, set B disabled.
+void DevicePageTest::remotePageInItsOrientations()
+{
+    QFETCH(int, type);
+    SimulatedTablets::Identity identity;
+    identity.type = quint8(type);
+    identity.address = QByteArray::fromHex("0000000000d1");
+    const QString path = SimulatedTablets::interfacePath(0x5202, 2, 0x60 + type);
+    m_BusPaths.push_back(path.toStdString());
+    SimulatedTablets::addDevice(path, identity);
+    MainWindow window;
+    QVERIFY(QTest::qWaitFor([&] { return window.remoteWidgets().size() == 1; }, 10000));
+    RemoteWidget* page = window.remoteWidgets().first();
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        REMOTEXMLDATA* remote = page->GetRemoteXmlData();
+        QVERIFY(remote);
+        remote->type = quint8(type);
+        remote->CurrentConfig.Set[0].enable = 1;
+        remote->CurrentConfig.Set[1].enable = 0;
+        for (int r = 0; r < RemoteRingCount; ++r) {
+            remote->CurrentConfig.R[r].orderid = qint16(r + 1);
+            remote->CurrentConfig.R[r].color = qint16(r + 4);
+            remote->CurrentConfig.R[r].enable = 1;
+        }
+    }
+    page->SetCurrentApp(QStringLiteral("Other.app"), 1, false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.form()->tabWidget->setCurrentWidget(page);
+    QImage pictures[RemoteWidget::kRotationCount];
+    for (int rotation = 0; rotation < RemoteWidget::kRotationCount; ++rotation) {
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+            page->GetRemoteXmlData()->rotation = qint16(rotation);
+        }
+        page->UpdateOrientation();
+        pictures[rotation] = page->grab().toImage();
+        SaveGrab(window.grab().toImage(), QStringLiteral("remote-type%1-rotation%2").arg(type).arg(rotation));
+    }
+    // Inside the picture's rectangle rotation 1 differs from rotation 0.
+    const QRect area = page->GetForm().RemoteHorDeviceView[1]->geometry();
+    int differing = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 3) {
+        for (int x = area.left(); x <= area.right(); x += 3)
+            differing += pictures[0].pixel(x, y) != pictures[1].pixel(x, y) ? 1 : 0;
+    }
+    QVERIFY2(differing > 100, qPrintable(QString::number(differing)));
+    // The glow of mode 1's colour (index 4, green) around the ring of the picture in rotation 1.
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        page->GetRemoteXmlData()->rotation = 1;
+    }
+    page->UpdateOrientation();
+    RemoteDialClickSeqWidget* first = page->RingWidget(1);
+    QVERIFY(first);
+    page->onDialSeqWidgetHover(first->ColorText());
+    QLabel* ring = page->GetForm().RemoteHorDeviceCircle[1];
+    const QImage lit = page->grab().toImage();
+    SaveGrab(lit, QStringLiteral("remote-type%1-glow").arg(type));
+    const QColor edge(lit.pixel(ring->mapTo(page, QPoint(ring->width() / 2, 1))));
+    QVERIFY2(edge.green() > 150 && edge.red() < 100 && edge.blue() < 100, qPrintable(edge.name()));
+    page->onDialSeqWidgetLeave();
 }
 
 #include "DevicePageTest.moc"

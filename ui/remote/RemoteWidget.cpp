@@ -1,172 +1,566 @@
+// The Key Pod page: construction, the records it changes and what it sends to the remote.
+
 #include "ui/remote/RemoteWidget.h"
 
+#include "engine/action/CAction.h"
+#include "engine/action/FunctionString.h"
 #include "engine/devices/CTablet.h"
+#include "engine/devices/IniSettingsFiles.h"
+#include "engine/devices/SettingsStoreCalls.h"
 #include "engine/devices/TabletSlots.h"
+#include "platform/Clock.h"
+#include "records/RecordIndex.h"
 #include "records/RecordText.h"
+#include "records/RingColors.h"
 #include "records/SettingsRecords.h"
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
+#include "ui/dialogs/ApplyToAllAPP.h"
+#include "ui/functions/KeyMenuListView.h"
+#include "ui/language/LanguageText.h"
+#include "ui/remote/DiaClickSequenceSettings.h"
+#include "ui/remote/NumberCombox.h"
+#include "ui/remote/RemoteDialClickSeqWidget.h"
+#include "ui/remote/RemoteKeyAllSetsView.h"
+#include "ui/widgets/BatteryWidget.h"
+#include "ui/widgets/FixLengTextButton.h"
+#include "ui/widgets/FixLengTextLabel.h"
 
-#include <QFontMetrics>
-#include <QLabel>
+#include <QDebug>
+#include <QPointer>
+#include <QPushButton>
 
 #include <algorithm>
-#include <memory>
 #include <mutex>
 
 namespace {
 
-constexpr int kNameWidth = 740;
-const QRect kRemoteNameRect(20, 20, kNameWidth, 30);
+using RemoteLock = std::lock_guard<std::recursive_mutex>;
+
 const QString kRemoteOtherApp = QStringLiteral("Other.app");
 constexpr int kRemoteOwnConfigIndex = 1;
-constexpr int kCharging = 1;
-// Keys 0..7 are the remote's keys; set A keeps all 20 of its profile's.
-constexpr int kRemoteKeyCount = 8;
-constexpr int kSetKeyCount = 20;
+// Set A takes all 20 keys of its profile; the other sets the remote's eight.
+constexpr int kRemoteSetKeyCount = 20;
 // Remotes of this default group take the "otherrz" profile when the application has none.
-constexpr int kRzGroup = 2;
-const QString kRzProfile = QStringLiteral("otherrz");
-const char* const kRzPath = "OTHER";
-constexpr quint8 kUprightOrientation = 1;
-constexpr quint8 kBrightLevel = 3;
+constexpr int kRemoteRzGroup = 2;
+const QString kRemoteRzProfile = QStringLiteral("otherrz");
+const char* const kRemoteRzPath = "OTHER";
+constexpr quint8 kRemoteUpright = 1;
+constexpr quint8 kRemoteBrightLevel = 3;
+constexpr quint32 kRemoteCommandGapMs = 1;
+constexpr int kRemoteChooserX[] = { 33, 225, 417, 609 };
+constexpr int kRemoteChooserY[] = { 375, 435 };
+constexpr int kRemoteRingX = 32;
+constexpr int kRemoteRingY = 131;
+constexpr int kRemoteRingStep = 36;
+// The dial-mode rows' colours before the modes are shown.
+constexpr int kRemoteFirstRowColor = 4;
+constexpr int kRemoteRunApplication = 601;
+constexpr int kRemoteKeystroke = 2;
+constexpr int kRemoteModifiers = 3;
+constexpr int kRemoteSignalAppName = 999;
+
+// Copies a whole configuration over another, keeping the target's application path (its key
+// among the remote's configurations) and its place in the chain of configurations.
+void ReplaceRemoteConfig(REMOTEAPPCONFIG& target, const REMOTEAPPCONFIG& source)
+{
+    REMOTEAPPCONFIG* const next = target.next;
+    QByteArray path(target.path, sizeof target.path);
+    target = source;
+    std::copy(path.cbegin(), path.cend(), target.path);
+    target.next = next;
+}
 
 } // namespace
 
+const std::array<QString, 8> RemoteWidget::kColorStyles = {
+    QStringLiteral("border:2px solid #FFFFFF;"), QStringLiteral("border:2px solid #FF00AA;"),
+    QStringLiteral("border:2px solid #0055FE;"), QStringLiteral("border:2px solid #02BCD6;"),
+    QStringLiteral("border:2px solid #2BBC0A;"), QStringLiteral("border:2px solid #FFC200;"),
+    QStringLiteral("border:2px solid #FF7701;"), QStringLiteral("border:2px solid #F7412D;"),
+};
+const QString RemoteWidget::kNeutralStyle = QStringLiteral("border:0px");
+
 RemoteWidget::RemoteWidget(REMOTEXMLDATA* remote, QWidget* parent)
     : QWidget(parent)
+    , ui(std::make_unique<Form>())
 {
-    m_pNameLabel = new QLabel(this);
-    m_pNameLabel->setObjectName(QStringLiteral("RemoteNameLabel"));
-    m_pNameLabel->setGeometry(kRemoteNameRect);
-    SetRemoteXmlData(remote);
+    BuildForm();
+    m_pRemoteXmlData = remote;
+    m_pKeyMenu = new KeyMenuListView(this);
+    m_pKeyMenu->hide();
+    m_pKeyMenu->InitMenu(NumberCombox::KeyPodMenuType);
+    for (int n = 1; n <= kKeyCount; ++n) {
+        auto* chooser = new NumberCombox(this);
+        chooser->setObjectName(QStringLiteral("RemoteNumberCombox%1").arg(n));
+        chooser->SetNumber(n);
+        chooser->SetShowBreakCharacter(false);
+        const int column = (n - 1) % 4;
+        chooser->move(kRemoteChooserX[column], kRemoteChooserY[(n - 1) / 4]);
+        connect(chooser, &NumberCombox::NumberComboxChange, this, &RemoteWidget::OnNumberComboxChange,
+                Qt::DirectConnection);
+        connect(chooser, &NumberCombox::HighLignSignal, this, &RemoteWidget::onRemoteButtonLabelHighLight);
+        connect(this, &RemoteWidget::DeleteWidget, chooser, &NumberCombox::OnHideDialog);
+        m_NumberCombox[size_t(n - 1)] = chooser;
+    }
+    for (int n = 1; n <= kRingCount; ++n) {
+        auto* row = new RemoteDialClickSeqWidget(n, this);
+        row->move(kRemoteRingX, kRemoteRingY + kRemoteRingStep * (n - 1));
+        row->SetColor(kColorStyles[size_t(kRemoteFirstRowColor + n - 1)]);
+        connect(row, &RemoteDialClickSeqWidget::DialSeqWidgetHover, this, &RemoteWidget::onDialSeqWidgetHover,
+                Qt::DirectConnection);
+        connect(row, &RemoteDialClickSeqWidget::DialSeqWidgetLeave, this, &RemoteWidget::onDialSeqWidgetLeave,
+                Qt::DirectConnection);
+        connect(row, &RemoteDialClickSeqWidget::DialSeqWidgetMousePress, this, &RemoteWidget::onDialSeqWidgetMousePress,
+                Qt::DirectConnection);
+        m_RingWidgets[size_t(n - 1)] = row;
+    }
+    SetLanguageTexts();
+    connect(ui->pushButton_editApp_remote, &QPushButton::clicked, this, &RemoteWidget::onEditApplicationButtonClicked);
+    QMetaObject::connectSlotsByName(this);
+    {
+        RemoteLock lock(g_TabletsMutex);
+        m_pRemoteAppConfig = remote ? &remote->CurrentConfig : nullptr;
+        UpdateOrientationPictures();
+        UpdateSetTabs();
+        SetCurrentSet(0);
+        UpdateRingWidgets();
+        if (remote)
+            ui->RemoteNameLabel->SetFixLengText(RecordText(remote->name));
+    }
+    m_bLowBatteryNotified = false;
+    for (FixLengTextButton* tab : ui->CustomTabButton)
+        tab->installEventFilter(this);
+    m_pAllSetsView = new RemoteKeyAllSetsView(parentWidget());
+    connect(this, &RemoteWidget::DeleteWidget, m_pAllSetsView, &RemoteKeyAllSetsView::DeleteWidget);
+    m_iOLEDBrightnessCode = kBrightCode;
+    for (QLabel* marker : ui->KeyMarker)
+        marker->hide();
+    for (QLabel* marker : ui->SetKeyMarker)
+        marker->hide();
+    ui->SortPushWidget->hide();
+    ui->pushButton_editApp_remote->hide();
+}
+
+RemoteWidget::~RemoteWidget()
+{
+    delete m_pAllSetsView;
+    m_pAllSetsView = nullptr;
+    emit DeleteWidget();
+    for (NumberCombox*& chooser : m_NumberCombox) {
+        delete chooser;
+        chooser = nullptr;
+    }
 }
 
 void RemoteWidget::SetRemoteXmlData(REMOTEXMLDATA* remote)
 {
-    m_pRemote = remote;
-    m_pCurConfig = remote ? &remote->CurrentConfig : nullptr;
-    SetDeviceDisplayName(remote ? RecordText(remote->name) : QString());
+    RemoteLock lock(g_TabletsMutex);
+    m_pRemoteXmlData = remote;
+    m_pRemoteAppConfig = remote ? &remote->CurrentConfig : nullptr;
+    UpdateRemoteName();
+}
+
+CTablet* RemoteWidget::Device() const
+{
+    return TabletSlots::at(m_iTabletIndex);
+}
+
+REMOTEAPPCONFIG* RemoteWidget::ConfigInForce(CTablet* tablet) const
+{
+    if (tablet) {
+        if (REMOTEAPPCONFIG* config = tablet->m_pCurRemoteAppConfig.load())
+            return config;
+    }
+    return m_pRemoteXmlData ? &m_pRemoteXmlData->CurrentConfig : nullptr;
+}
+
+bool RemoteWidget::OnViewIsInForce(CTablet* tablet) const
+{
+    return tablet && m_pRemoteAppConfig && ConfigInForce(tablet) == m_pRemoteAppConfig;
+}
+
+void RemoteWidget::PutConfigInForce(CTablet* tablet)
+{
+    if (tablet && m_pRemoteAppConfig)
+        tablet->m_pCurRemoteAppConfig = m_pRemoteAppConfig;
+}
+
+void RemoteWidget::SendRingColorAndSpeed(CTablet* tablet)
+{
+    const REMOTERINGDATA& mode = m_pRemoteAppConfig->R[CurrentRingIndex(*m_pRemoteAppConfig)];
+    const RINGCOLOR color = RingColors::entry(mode.color, mode.colorbright);
+    tablet->SetRemoteRingColor(color.r, color.g, color.b, m_pRemoteXmlData->address);
+    platform::Clock::sleepMs(kRemoteCommandGapMs);
+    tablet->SetDialSensitivity(quint8(mode.speed), m_pRemoteXmlData->address);
+}
+
+void RemoteWidget::SaveConfig()
+{
+    // Saving needs no device: it goes to the settings store (as CTablet::SaveRemoteConfig).
+    if (m_pRemoteXmlData && m_pRemoteAppConfig)
+        SettingsStoreCalls::current().SaveRemoteAppConfig(m_pRemoteXmlData, m_pRemoteAppConfig);
 }
 
 void RemoteWidget::SetCurrentApp(QString appPath, int index, bool apply)
 {
-    if (!m_pRemote)
+    RemoteLock lock(g_TabletsMutex);
+    if (!m_pRemoteXmlData)
         return;
-    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
-    if (index == kRemoteOwnConfigIndex || appPath.isEmpty() || appPath == kRemoteOtherApp)
-        m_pCurConfig = &m_pRemote->CurrentConfig;
-    else if (REMOTEAPPCONFIG* config = FindAppConfig(*m_pRemote, appPath))
-        m_pCurConfig = config;
+    m_iCurAppIndex = index;
+    if (index == kRemoteOwnConfigIndex || appPath.isEmpty() || appPath == kRemoteOtherApp) {
+        m_pRemoteAppConfig = &m_pRemoteXmlData->CurrentConfig;
+        ui->pushButton_editApp_remote->hide();
+    } else {
+        if (REMOTEAPPCONFIG* config = FindAppConfig(*m_pRemoteXmlData, appPath))
+            m_pRemoteAppConfig = config;
+        ui->pushButton_editApp_remote->show();
+    }
+    UpdateRingWidgets();
+    UpdateSetTabs();
+    SetCurrentSet(0);
+    m_strCurAppPath = appPath;
+    SetAppNameLabel(CXmlConfig::AppDisplayName(appPath));
     if (apply)
-        PutConfigInForce();
+        ApplyAppConfigToRemote();
 }
 
-void RemoteWidget::PutConfigInForce()
+void RemoteWidget::ApplyAppConfigToRemote()
 {
-    CTablet* tablet = TabletSlots::at(m_iTabletIndex);
-    if (!tablet || !m_pCurConfig || !m_pRemote)
+    RemoteLock lock(g_TabletsMutex);
+    CTablet* tablet = Device();
+    if (!tablet || !m_pRemoteXmlData || !m_pRemoteAppConfig)
         return;
-    tablet->m_pCurRemoteAppConfig = m_pCurConfig;
-    tablet->UpdateRemoteOLEDAndLed(m_pCurConfig, m_pRemote->address);
+    PutConfigInForce(tablet);
+    SendRingColorAndSpeed(tablet);
+    platform::Clock::sleepMs(kRemoteCommandGapMs);
+    tablet->UpdateRemoteOLEDAndLed(m_pRemoteAppConfig, m_pRemoteXmlData->address);
 }
 
-// Dial colour, sensitivity and ring data come with the page.
-void RemoteWidget::ApplyAppConfigToRemote() {}
 bool RemoteWidget::GetDefaultAppConfig(REMOTEAPPCONFIG& out) const
 {
-    if (!m_pRemote || !m_pCurConfig)
+    RemoteLock lock(g_TabletsMutex);
+    return m_pRemoteAppConfig && DefaultConfigFor(RecordText(m_pRemoteAppConfig->path), out);
+}
+
+bool RemoteWidget::DefaultConfigFor(const QString& appPath, REMOTEAPPCONFIG& out) const
+{
+    if (!m_pRemoteXmlData)
         return false;
-    const QString key = CXmlConfig::AppProfileKey(RecordText(m_pCurConfig->path));
+    const QString key = CXmlConfig::AppProfileKey(appPath);
     const auto profile = g_mapAppProfiles.constFind(key);
     if (profile != g_mapAppProfiles.constEnd() && profile->remote) {
         out = *profile->remote;
         return true;
     }
-    if (m_pRemote->defaultgroup == kRzGroup) {
-        const auto rz = g_mapAppProfiles.constFind(kRzProfile);
+    if (m_pRemoteXmlData->defaultgroup == kRemoteRzGroup) {
+        const auto rz = g_mapAppProfiles.constFind(kRemoteRzProfile);
         if (rz != g_mapAppProfiles.constEnd() && rz->remote) {
             out = *rz->remote;
-            SetRecordText(out.path, kRzPath);
+            SetRecordText(out.path, kRemoteRzPath);
             return true;
         }
     }
     return false;
 }
 
+void RemoteWidget::OnNumberComboxChange(int num, short id, short iActionID, QString strCustomString)
+{
+    NumberCombox* chooser = Chooser(num);
+    if (!chooser)
+        return;
+    RemoteLock lock(g_TabletsMutex);
+    if (!m_pRemoteXmlData || !m_pRemoteAppConfig)
+        return;
+    REMOTESETDATA* set = RecordAt(m_pRemoteAppConfig->Set, m_iCurSet);
+    if (!set)
+        return;
+    KEYFUNDATA& key = set->Key[num - 1];
+    if (iActionID == kDefaultAction) {
+        auto defaults = std::make_unique<REMOTEAPPCONFIG>();
+        const KEYFUNDATA& restored = GetDefaultAppConfig(*defaults) ? defaults->Set[m_iCurSet].Key[num - 1]
+                                                                     : m_pRemoteXmlData->DefaultK[num - 1].func;
+        id = restored.id;
+        iActionID = restored.Actid;
+        strCustomString = RecordText(restored.text);
+    }
+    if (!FunctionString::FitsFunctionText(strCustomString)) {
+        qWarning() << "RemoteWidget: the function of key" << num << "takes" << strCustomString.toUtf8().size()
+                   << "bytes, more than its field holds; the key keeps its function";
+        chooser->SetAction(key.Actid, RecordText(key.text));
+        return;
+    }
+    key.id = id;
+    key.Actid = iActionID;
+    SetRecordText(key.text, strCustomString);
+    chooser->SetAction(key.Actid, RecordText(key.text));
+    SaveConfig();
+    SendKeyLabel(num);
+}
+
+void RemoteWidget::SendKeyLabel(int num)
+{
+    NumberCombox* chooser = Chooser(num);
+    const KEYFUNDATA& key = m_pRemoteAppConfig->Set[m_iCurSet].Key[num - 1];
+    QString label;
+    if (key.Actid == kRemoteRunApplication)
+        label = chooser->GetForm().NCMBLabel2->GetFullText();
+    else if (key.Actid == kRemoteKeystroke || key.Actid == kRemoteModifiers)
+        label = chooser->GetForm().NCMBLabel1->GetFullText();
+    else
+        label = IniSettingsFiles::languageValue(QStringLiteral("Actions_break.") + QString::number(key.Actid));
+    CTablet* tablet = Device();
+    if (OnViewIsInForce(tablet) && m_pRemoteAppConfig->curID == m_iCurSet)
+        tablet->SendOLEDText(0, quint8(num), 0, label, m_pRemoteXmlData->address);
+}
+
+void RemoteWidget::on_RemoteRestoreBtn_clicked()
+{
+    // The page may go while the question is up (its remote removed): the box closes with it,
+    // and nothing of the page is touched after.
+    const QPointer<RemoteWidget> self(this);
+    bool accepted = false;
+    {
+        ApplyToAllAPP box(this);
+        box.SetTipsType(ApplyToAllAPP::ResetNamed, ui->RemoteNameLabel->GetFullText());
+        connect(this, &RemoteWidget::DeleteWidget, &box, &QDialog::reject);
+        box.MoveToParentCenter();
+        box.setModal(true);
+        accepted = box.exec() == QDialog::Accepted;
+    }
+    if (self && accepted)
+        RestoreAppDefault();
+}
+
 void RemoteWidget::RestoreAppDefault()
 {
-    if (!m_pRemote || !m_pCurConfig)
+    RemoteLock lock(g_TabletsMutex);
+    if (!m_pRemoteXmlData || !m_pRemoteAppConfig)
         return;
-    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
-    REMOTEAPPCONFIG& config = *m_pCurConfig;
-    // The dial modes and the key sets from the default profile, else the built-in defaults.
-    auto fallback = std::make_unique<REMOTEAPPCONFIG>();
-    if (GetDefaultAppConfig(*fallback)) {
-        const REMOTEAPPCONFIG& def = *fallback;
+    REMOTEAPPCONFIG& config = *m_pRemoteAppConfig;
+    auto defaults = std::make_unique<REMOTEAPPCONFIG>();
+    if (GetDefaultAppConfig(*defaults)) {
+        const REMOTEAPPCONFIG& def = *defaults;
         std::copy(std::begin(def.R), std::end(def.R), std::begin(config.R));
         config.wid = def.wid;
         for (int set = 0; set < RemoteSetCount; ++set) {
             config.Set[set].enable = def.Set[set].enable;
             SetRecordText(config.Set[set].name, def.Set[set].name);
-            const int keys = set == 0 ? kSetKeyCount : kRemoteKeyCount;
+            const int keys = set == 0 ? kRemoteSetKeyCount : kKeyCount;
             std::copy(def.Set[set].Key, def.Set[set].Key + keys, config.Set[set].Key);
         }
     } else {
         for (int set = 0; set < RemoteSetCount; ++set) {
-            for (int k = 0; k < kRemoteKeyCount; ++k)
-                config.Set[set].Key[k] = m_pRemote->DefaultK[k].func;
+            for (int k = 0; k < kKeyCount; ++k)
+                config.Set[set].Key[k] = m_pRemoteXmlData->DefaultK[k].func;
             config.Set[set].enable = set == 0 ? 1 : 0;
             SetRecordText(config.Set[set].name, "");
         }
-        std::copy(std::begin(m_pRemote->DefaultR), std::end(m_pRemote->DefaultR), std::begin(config.R));
-        config.wid = m_pRemote->DefaultWid;
+        std::copy(std::begin(m_pRemoteXmlData->DefaultR), std::end(m_pRemoteXmlData->DefaultR), std::begin(config.R));
+        config.wid = m_pRemoteXmlData->DefaultWid;
     }
     config.curID = 0;
-    CTablet* tablet = TabletSlots::at(m_iTabletIndex);
-    if (tablet)
-        tablet->m_pCurRemoteAppConfig = m_pCurConfig;
+    m_iCurSet = 0;
+    CTablet* tablet = Device();
+    PutConfigInForce(tablet);
+    UpdateRingWidgets();
+    UpdateSetTabs();
+    SetCurrentSet(0);
     // Never sleep, upright, bright.
     m_SleepTime = 0;
-    m_pRemote->rotation = 0;
-    m_OLEDBrightness = kBrightLevel;
-    if (tablet) {
-        tablet->SetSleepTime(0, m_pRemote->address);
-        tablet->SetRemoteOrientation(kUprightOrientation, m_pRemote->address);
-        tablet->SetOLEDBrightness(kBrightLevel, m_pRemote->address);
-        tablet->SaveRemoteConfig(m_pRemote, m_pCurConfig);
+    if (tablet)
+        tablet->SetSleepTime(0, m_pRemoteXmlData->address);
+    m_pRemoteXmlData->rotation = 0;
+    if (tablet)
+        tablet->SetRemoteOrientation(kRemoteUpright, m_pRemoteXmlData->address);
+    UpdateOrientationPictures();
+    m_iOLEDBrightnessCode = kBrightCode;
+    m_OLEDBrightness = kRemoteBrightLevel;
+    if (tablet)
+        tablet->SetOLEDBrightness(kRemoteBrightLevel, m_pRemoteXmlData->address);
+    SaveConfig();
+    RefreshRemoteDisplay();
+}
+
+void RemoteWidget::RefreshRemoteDisplay()
+{
+    RemoteLock lock(g_TabletsMutex);
+    CTablet* tablet = Device();
+    if (!m_pRemoteXmlData || !OnViewIsInForce(tablet))
+        return;
+    const REMOTEAPPCONFIG& config = *m_pRemoteAppConfig;
+    const quint8* address = m_pRemoteXmlData->address;
+    const REMOTERINGDATA& mode = config.R[CurrentRingIndex(config)];
+    const RINGCOLOR color = RingColors::entry(mode.color, mode.colorbright);
+    tablet->SetRemoteRingColor(color.r, color.g, color.b, address);
+    const auto sendLine = [&](quint8 kind, quint8 index, const QString& text) {
+        tablet->SendOLEDText(kind, index, 0, text, address);
+        platform::Clock::sleepMs(kRemoteCommandGapMs);
+    };
+    sendLine(5, 1, ui->RemoteAPPNameLabel->text());
+    const REMOTESETDATA* set = RecordAt(config.Set, config.curID);
+    QString setName = set ? RecordText(set->name) : QString();
+    if (setName.isEmpty())
+        setName = set ? QStringLiteral("Set ") + QChar(u'A' + config.curID) : QStringLiteral("Set");
+    sendLine(6, 1, QLatin1Char('-') + setName);
+    const int shownSet = CurrentSetIndex(config);
+    for (int key = 0; key < kKeyCount; ++key) {
+        const KeyDisplayTexts texts = GetKeyDisplayTexts(shownSet, key);
+        sendLine(0, quint8(key + 1), texts.action == kRemoteRunApplication ? texts.detail : texts.name);
     }
+}
+
+void RemoteWidget::AddRemoteApp(const char* appPath)
+{
+    RemoteLock lock(g_TabletsMutex);
+    if (!m_pRemoteXmlData || !appPath || FindAppConfig(*m_pRemoteXmlData, QString::fromUtf8(appPath)))
+        return;
+    auto config = std::make_unique<REMOTEAPPCONFIG>();
+    if (!DefaultConfigFor(QString::fromUtf8(appPath), *config))
+        *config = m_pRemoteXmlData->CurrentConfig;
+    SetRecordText(config->path, appPath);
+    config->next = nullptr;
+    REMOTEAPPCONFIG* added = config.get();
+    CAction::ForgetSettingsRecords();
+    AddAppConfig(*m_pRemoteXmlData, std::move(config));
+    SettingsStoreCalls::current().AddRemoteAppConfig(m_pRemoteXmlData, added);
+}
+
+void RemoteWidget::DeleteRemoteApp(const char* appPath)
+{
+    RemoteLock lock(g_TabletsMutex);
+    if (!m_pRemoteXmlData || !appPath)
+        return;
+    REMOTEAPPCONFIG* config = FindAppConfig(*m_pRemoteXmlData, QString::fromUtf8(appPath));
+    if (!config)
+        return;
+    SettingsStoreCalls::current().RemoveRemoteAppConfig(m_pRemoteXmlData, config);
+    // Nothing keeps the configuration once it is freed: the page and the device fall back to
+    // the remote's own.
+    if (CTablet* tablet = TabletSlots::at(m_iTabletIndex); tablet && tablet->m_pCurRemoteAppConfig == config)
+        tablet->m_pCurRemoteAppConfig = nullptr;
+    if (m_pRemoteAppConfig == config)
+        m_pRemoteAppConfig = &m_pRemoteXmlData->CurrentConfig;
+    CAction::ForgetSettingsRecords();
+    TakeAppConfig(*m_pRemoteXmlData, QString::fromUtf8(appPath));
+}
+
+void RemoteWidget::onDialSeqWidgetMousePress(int mode)
+{
+    const QPointer<RemoteWidget> self(this);
+    auto dialog = std::make_unique<DiaClickSequenceSettings>(this);
+    REMOTEAPPCONFIG* shown = nullptr;
+    {
+        RemoteLock lock(g_TabletsMutex);
+        if (!m_pRemoteXmlData || !m_pRemoteAppConfig)
+            return;
+        shown = m_pRemoteAppConfig;
+        dialog->SetWheelPicture(char(m_pRemoteXmlData->type));
+        auto defaults = std::make_unique<REMOTEAPPCONFIG>();
+        const REMOTERINGDATA* ring = GetDefaultAppConfig(*defaults) ? defaults->R : m_pRemoteXmlData->DefaultR;
+        dialog->SetData(m_pRemoteAppConfig, ring, mode);
+    }
+    connect(this, &RemoteWidget::DeleteWidget, dialog.get(), &DiaClickSequenceSettings::on_RemoteWidgetDelete);
+    dialog->MoveToParentCenter();
+    dialog->setModal(true);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!self || !accepted)
+        return;
+    RemoteLock lock(g_TabletsMutex);
+    if (!m_pRemoteXmlData || m_pRemoteAppConfig != shown || !dialog->GetRemoteAppConfig()) {
+        qWarning() << "RemoteWidget: the configuration changed while the dial dialog was open; its changes are dropped";
+        return;
+    }
+    ReplaceRemoteConfig(*m_pRemoteAppConfig, *dialog->GetRemoteAppConfig());
+    UpdateRingWidgets();
+    SaveConfig();
+    CTablet* tablet = Device();
+    if (OnViewIsInForce(tablet))
+        SendRingColorAndSpeed(tablet);
+}
+
+bool RemoteWidget::SwapRingOrder(int n, int other)
+{
+    RemoteLock lock(g_TabletsMutex);
+    if (!m_pRemoteAppConfig)
+        return false;
+    REMOTERINGDATA* first = nullptr;
+    REMOTERINGDATA* second = nullptr;
+    for (REMOTERINGDATA& ring : m_pRemoteAppConfig->R) {
+        if (ring.orderid == n && !first)
+            first = &ring;
+        else if (ring.orderid == other && !second)
+            second = &ring;
+    }
+    if (!first || !second)
+        return false;
+    std::swap(first->orderid, second->orderid);
+    UpdateRingWidgets();
+    SaveConfig();
+    return true;
+}
+
+void RemoteWidget::MoveRingModeDown(int n)
+{
+    SwapRingOrder(n, n + 1);
+}
+
+void RemoteWidget::MoveRingModeUp(int n)
+{
+    SwapRingOrder(n, n - 1);
 }
 
 void RemoteWidget::SetBatteryValue(int value, int charging)
 {
+    ui->RemoteBattery->SetBatteryValue(value, charging);
     m_iBattery = value;
-    m_bCharging = charging == kCharging;
+    m_bCharging = charging == BatteryWidget::kCharging;
     const bool low = !m_bCharging && value < kLowBattery;
-    if (low && !m_bLowBatteryNotified)
-        emit QStringAndIntSignals(DeviceDisplayName(), value + kLowBatteryCode, m_pRemote);
+    if (low && !m_bLowBatteryNotified) {
+        REMOTEXMLDATA* remote = nullptr;
+        {
+            RemoteLock lock(g_TabletsMutex);
+            remote = m_pRemoteXmlData;
+        }
+        emit QStringAndIntSignals(DeviceDisplayName(), value + kLowBatteryCode, remote);
+    }
     m_bLowBatteryNotified = low;
-}
-
-void RemoteWidget::SetDeviceDisplayName(QString name)
-{
-    m_pNameLabel->setToolTip(name);
-    m_pNameLabel->setText(QFontMetrics(m_pNameLabel->font()).elidedText(name, Qt::ElideRight, kNameWidth));
-}
-
-QString RemoteWidget::DeviceDisplayName() const
-{
-    return m_pNameLabel->toolTip();
 }
 
 bool RemoteWidget::ImportRemoteAppConfig(const QString& fileName)
 {
-    if (!g_pXmlConfig || !m_pRemote || !m_pCurConfig)
+    RemoteLock lock(g_TabletsMutex);
+    if (!g_pXmlConfig || !m_pRemoteXmlData || !m_pRemoteAppConfig)
         return false;
-    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
-    if (!g_pXmlConfig->ImportRemoteAppFile(*m_pCurConfig, fileName))
+    if (!g_pXmlConfig->ImportRemoteAppFile(*m_pRemoteAppConfig, fileName))
         return false;
-    PutConfigInForce();
-    g_pXmlConfig->SaveRemoteAppConfig(*m_pRemote, *m_pCurConfig);
+    CTablet* tablet = TabletSlots::at(m_iTabletIndex);
+    if (tablet && m_pRemoteAppConfig) {
+        tablet->m_pCurRemoteAppConfig = m_pRemoteAppConfig;
+        tablet->UpdateRemoteOLEDAndLed(m_pRemoteAppConfig, m_pRemoteXmlData->address);
+    }
+    g_pXmlConfig->SaveRemoteAppConfig(*m_pRemoteXmlData, *m_pRemoteAppConfig);
+    UpdateRingWidgets();
+    UpdateSetTabs();
+    SetCurrentSet(0);
     return true;
 }
+
+void RemoteWidget::onEditApplicationNameNotes(QString name, QString notes)
+{
+    SetAppNameLabel(name);
+    AppListNote& note = g_mapAppListNotes[m_strCurAppPath];
+    note.name = name;
+    note.notes = notes;
+    if (g_pXmlConfig)
+        g_pXmlConfig->SaveAppListNotes();
+    emit QStringAndIntSignals(name, kRemoteSignalAppName, m_pRemoteXmlData);
+}
+
+// The application name dialog comes with the application bar's editing.
+void RemoteWidget::onEditApplicationButtonClicked() {}
+// The Options and Customize menus come with the page's menu actions.
+void RemoteWidget::OptionMenuSelectedAction(QString, int) {}
+void RemoteWidget::RemoteCustomizeMenuSelectedAction(QString, int) {}
+void RemoteWidget::on_CustomTabButtonOption_clicked() {}
+void RemoteWidget::on_RemoteCustomsizeButton_clicked() {}

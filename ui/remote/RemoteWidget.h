@@ -1,15 +1,38 @@
 #pragma once
 
-// The page of one remote (Key Pod). For now a placeholder that shows the remote's name; it
-// keeps the remote's record, its slot, the configuration of the selected application and the
-// device replies, which the main window's flows use. The keys, dial and display settings
-// come with the page itself.
+// The settings page of one connected Key Pod: for the application on view, the remote's five
+// key sets (tabs "Set A" to "Set E") with the functions of keys 1 to 8 of the set on view, the
+// four dial modes of the click sequence, the remote's and the application's names, the battery
+// and a picture of the remote in its orientation.
+//
+// Every change is written into the remote's records at once and saved. The device thread
+// reads the same records while keys are pressed: every change of a key, a set, a whole
+// configuration or the configuration in force is made holding g_TabletsMutex. Device commands
+// go to the remote's slot in g_tablets and are skipped while the slot holds no device (the
+// change is still saved). The display of the remote is only written while the configuration
+// on view is the one in force on the device.
+//
+// The page keeps its remote's record until ForgetRecords (called, with g_TabletsMutex held,
+// by the owner's record hook right before the records are freed); every dialog's result is
+// written back only when the page, its record and the configuration on view are still there.
 
 #include <QString>
 #include <QWidget>
 
+#include <array>
+#include <memory>
+
+class AutoResizeButton;
+class BatteryWidget;
 class CTablet;
+class FixLengTextButton;
+class FixLengTextLabel;
+class KeyMenuListView;
+class NumberCombox;
 class QLabel;
+class QPushButton;
+class RemoteDialClickSeqWidget;
+class RemoteKeyAllSetsView;
 struct REMOTEAPPCONFIG;
 struct tagRemote_XMLData;
 typedef tagRemote_XMLData REMOTEXMLDATA;
@@ -18,70 +41,215 @@ class RemoteWidget : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int kWidth = 815;
+    static constexpr int kHeight = 611;
+    static constexpr int kSetCount = 5;
+    static constexpr int kKeyCount = 8;
+    static constexpr int kRingCount = 4;
+    static constexpr int kRotationCount = 4;
     // A battery below this, while not charging, is low.
     static constexpr int kLowBattery = 20;
     // QStringAndIntSignals code of a low battery: this plus the level.
     static constexpr int kLowBatteryCode = 1000;
+    // OnNumberComboxChange's function id that asks for the key's default.
+    static constexpr short kDefaultAction = 10;
+    // The brightness codes of the Customize menu (501 off ... 504 bright).
+    static constexpr int kBrightCode = 504;
+
+    struct Form {
+        QWidget* RemoteBackGroundWidget;
+        QWidget* CustomTabButtonWidget;
+        std::array<FixLengTextButton*, kSetCount> CustomTabButton;   // CustomTabButtonA ... E
+        FixLengTextButton* CustomTabButtonOption;
+        QWidget* RemoteCmbWidget;
+        QPushButton* RemoteCustomsizeButton;
+        QWidget* RemoteBatteryWidget;
+        QLabel* RemoteBatteryLabel;
+        BatteryWidget* RemoteBattery;
+        QLabel* RemoteAPPNameLabel;
+        FixLengTextLabel* RemoteNameLabel;
+        QLabel* RemoteSequenceLabel;
+        std::array<QWidget*, kRotationCount> RemoteHorDeviceView;   // by rotation
+        std::array<QLabel*, kRotationCount> RemoteHorDeviceCircle;  // the dial ring, by rotation
+        std::array<QLabel*, kRotationCount> KeyMarker;               // Highlight0 ... Highlight3
+        std::array<QLabel*, kRotationCount> SetKeyMarker;            // Highlight00 ... Highlight03
+        AutoResizeButton* RemoteRestoreBtn;
+        QPushButton* SortPushButton;
+        QWidget* SortPushWidget;
+        std::array<QPushButton*, kRingCount> SortPushUp;     // SortPushUp1 ... 4
+        std::array<QPushButton*, kRingCount> SortPushDown;   // SortPushDown1 ... 4
+        QPushButton* pushButton_editApp_remote;
+    };
+
+    // The texts of a key as the page and the remote's display show them.
+    struct KeyDisplayTexts {
+        QString name;
+        QString detail;
+        int action = 0;
+    };
+
+    // The swatch styles of the eight ring colours (index: REMOTERINGDATA color) and the
+    // ring picture's style without a glow.
+    static const std::array<QString, 8> kColorStyles;
+    static const QString kNeutralStyle;
 
     RemoteWidget(REMOTEXMLDATA* remote, QWidget* parent);
+    ~RemoteWidget() override;
 
-    REMOTEXMLDATA* GetRemoteXmlData() const { return m_pRemote; }
+    REMOTEXMLDATA* GetRemoteXmlData() const { return m_pRemoteXmlData; }
     void SetRemoteXmlData(REMOTEXMLDATA* remote);
     int GetTabletIndex() const { return m_iTabletIndex; }
     void SetTabletIndex(int slot) { m_iTabletIndex = slot; }
 
-    // Makes the remote's configuration for the application current (index 1: the remote's
-    // own) and, with apply, puts it in force on the device (ring colour and key labels).
+    // Puts the application's configuration on view (index 1: the remote's own) with set A,
+    // shows the application's name and, with apply, puts the configuration in force on the
+    // device and sends its ring colour, dial sensitivity and key labels.
     void SetCurrentApp(QString appPath, int index, bool apply);
-    REMOTEAPPCONFIG* CurrentAppConfig() const { return m_pCurConfig; }
+    REMOTEAPPCONFIG* CurrentAppConfig() const { return m_pRemoteAppConfig; }
     // The remote's record is about to be freed (g_TabletsMutex held): the record and the
     // configuration on view are dropped.
     void ForgetRecords()
     {
-        m_pRemote = nullptr;
-        m_pCurConfig = nullptr;
+        m_pRemoteXmlData = nullptr;
+        m_pRemoteAppConfig = nullptr;
     }
+    // SetCurrentApp's device part for the configuration on view.
     void ApplyAppConfigToRemote();
+    void UpdateRemoteName();
+    void SetAppNameLabel(QString text);
+    // The pictures of the record's rotation, and the rotation sent to the remote.
+    void UpdateOrientation();
+    void UpdateOrientationPictures();
+    // The remote's configuration of a newly listed application (a copy of its default
+    // profile, else of the remote's own configuration), and its removal.
+    void AddRemoteApp(const char* appPath);
+    void DeleteRemoteApp(const char* appPath);
+
+    // RESET REMOTE without the question: the configuration on view back to the application's
+    // default profile (or the remote's built-in defaults), set A in force, never sleep,
+    // upright, bright; saved and the display rewritten.
+    void RestoreAppDefault();
+    // The default remote configuration of the application on view: its ready-made profile's
+    // Remote part, else for default group 2 the "otherrz" profile's; false when neither.
+    bool GetDefaultAppConfig(REMOTEAPPCONFIG& out) const;
+    // Rewrites the remote's display (ring colour, application, set and key lines) while the
+    // configuration on view is in force and the slot holds a device.
+    void RefreshRemoteDisplay();
+
     void SetSleepTime(ushort minutes) { m_SleepTime = minutes; }
     ushort SleepTime() const { return m_SleepTime; }
     void SetOLEDBrightness(short level) { m_OLEDBrightness = level; }
     short OLEDBrightness() const { return m_OLEDBrightness; }
-    // Keeps the reading; the first low reading of a low spell emits QStringAndIntSignals with
+    int GetOLEDBrightnessCode() const { return m_iOLEDBrightnessCode; }
+    // Shows the reading; the first low reading of a low spell emits QStringAndIntSignals with
     // the level + kLowBatteryCode.
     void SetBatteryValue(int value, int charging);
     int BatteryValue() const { return m_iBattery; }
     bool BatteryCharging() const { return m_bCharging; }
+    // The remote's name as the page shows it (RemoteNameLabel's full text).
     void SetDeviceDisplayName(QString name);
     QString DeviceDisplayName() const;
-    // The current application's display name on the page (kept until the page shows it).
-    void SetAppNameLabel(QString name) { m_strAppName = name; }
-    const QString& AppNameLabel() const { return m_strAppName; }
-    // Reads a remote application file into the current configuration; on success puts it in
+    // Reads a remote application file into the configuration on view; on success puts it in
     // force on the device and saves it. False when the file was refused.
     bool ImportRemoteAppConfig(const QString& fileName);
-    // Puts the configuration on view back to the application's default profile (or the
-    // remote's built-in defaults), sets the remote never to sleep, upright and bright, puts the
-    // configuration in force and saves it.
-    void RestoreAppDefault();
-    // The default remote configuration of the current application: its ready-made profile's
-    // Remote part, else for default group 2 the "otherrz" profile's; false when neither.
-    bool GetDefaultAppConfig(REMOTEAPPCONFIG& out) const;
+
+    // The views of the page.
+    void UpdateSetTabs();
+    void SetCurrentSet(int set);
+    void UpdateNumberComboxes();
+    void UpdateRingWidgets();
+    // Texts of key (0-7) of set (0-4) of the configuration on view; empty for others.
+    KeyDisplayTexts GetKeyDisplayTexts(int set, int key) const;
+
+    int CurrentSet() const { return m_iCurSet; }
+    bool IsSetEnabled(int set) const;
+    int CurrentAppIndex() const { return m_iCurAppIndex; }
+    const QString& CurrentAppPath() const { return m_strCurAppPath; }
+    // Chooser of key 1-8 / the dial-mode row of sequence position 1-4; null for others.
+    NumberCombox* Chooser(int number) const;
+    RemoteDialClickSeqWidget* RingWidget(int position) const;
+    RemoteKeyAllSetsView* AllSetsView() const { return m_pAllSetsView; }
+    const Form& GetForm() const { return *ui; }
 
 signals:
+    // Closes every menu and dialog the page opened.
+    void DeleteWidget();
+    // A request to the main window: 100 rename, 200 + slot copy from the named remote, 999
+    // the application's display name changed, 1000 + level low battery.
     void QStringAndIntSignals(QString text, int code, REMOTEXMLDATA* remote);
+    void CopyAndPasteFun(bool isCopy, int curTab);
+
+public slots:
+    // The Options and Customize menus' actions; they come with the page's menus.
+    void OptionMenuSelectedAction(QString text, int code);
+    void RemoteCustomizeMenuSelectedAction(QString text, int code);
+    void SetToolButtonEnable(int num, bool isenable);
+    void onRemoteButtonLabelHighLight(int num, bool isHighlight);
+    void OnNumberComboxChange(int num, short id, short iActionID, QString strCustomString);
+    void on_CustomTabButtonA_pressed();
+    void on_CustomTabButtonB_clicked();
+    void on_CustomTabButtonC_clicked();
+    void on_CustomTabButtonD_clicked();
+    void on_CustomTabButtonE_clicked();
+    void onDialSeqWidgetHover(QString color);
+    void onDialSeqWidgetLeave();
+    void onDialSeqWidgetMousePress(int mode);
+    void on_CustomTabButtonOption_clicked();
+    void on_RemoteCustomsizeButton_clicked();
+    void on_RemoteRestoreBtn_clicked();
+    void on_SortPushButton_clicked();
+    void on_SortPushDown1_clicked();
+    void on_SortPushUp2_clicked();
+    void on_SortPushDown2_clicked();
+    void on_SortPushDown3_clicked();
+    void on_SortPushUp3_clicked();
+    void on_SortPushUp4_clicked();
+    void onEditApplicationNameNotes(QString name, QString notes);
+    void onEditApplicationButtonClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Hands the current configuration to the slot's device (g_TabletsMutex held by the caller).
-    void PutConfigInForce();
+    void BuildForm();
+    void SetLanguageTexts();
+    // The slot's device, or null (call with g_TabletsMutex held).
+    CTablet* Device() const;
+    // The configuration the device uses: its current one, else the record's own (lock held).
+    REMOTEAPPCONFIG* ConfigInForce(CTablet* tablet) const;
+    bool OnViewIsInForce(CTablet* tablet) const;
+    // Makes the configuration on view the one in force (lock held; nothing without device).
+    void PutConfigInForce(CTablet* tablet);
+    // Ring colour of the current dial mode, 1 ms, sensitivity (lock held).
+    void SendRingColorAndSpeed(CTablet* tablet);
+    void SaveConfig();
+    // The default configuration of an application (see GetDefaultAppConfig); lock held.
+    bool DefaultConfigFor(const QString& appPath, REMOTEAPPCONFIG& out) const;
+    void SendKeyLabel(int num);
+    // The record's rotation, 0 when it is outside 0-3 (the record then holds 0).
+    int CheckedRotation();
+    // Swaps the dial-mode positions n and other; false when either is missing.
+    bool SwapRingOrder(int n, int other);
+    void MoveRingModeDown(int n);
+    void MoveRingModeUp(int n);
 
-    REMOTEXMLDATA* m_pRemote = nullptr;
-    REMOTEAPPCONFIG* m_pCurConfig = nullptr;
+    std::unique_ptr<Form> ui;
+    REMOTEXMLDATA* m_pRemoteXmlData = nullptr;
+    REMOTEAPPCONFIG* m_pRemoteAppConfig = nullptr;
     int m_iTabletIndex = -1;
-    QLabel* m_pNameLabel = nullptr;
-    QString m_strAppName;
+    int m_iCurSet = 0;
+    std::array<bool, kSetCount> m_bSetEnabled{};
+    std::array<NumberCombox*, kKeyCount> m_NumberCombox{};
+    std::array<RemoteDialClickSeqWidget*, kRingCount> m_RingWidgets{};
+    RemoteKeyAllSetsView* m_pAllSetsView = nullptr;
+    // The function menu of the keys, for the names of built-in functions.
+    KeyMenuListView* m_pKeyMenu = nullptr;
+    int m_iOLEDBrightnessCode = kBrightCode;
+    bool m_bLowBatteryNotified = false;
+    QString m_strCurAppPath;
+    int m_iCurAppIndex = 1;
     ushort m_SleepTime = 0;
     short m_OLEDBrightness = 0;
     int m_iBattery = -1;
     bool m_bCharging = false;
-    bool m_bLowBatteryNotified = false;
 };

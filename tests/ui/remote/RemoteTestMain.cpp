@@ -10,11 +10,12 @@ std::unique_ptr<QObject> NewRadialMenuTest();
 std::unique_ptr<QObject> NewRemoteKeyAllSetsViewTest();
 std::unique_ptr<QObject> NewRemoteKeystoreDiaTest();
 std::unique_ptr<QObject> NewRemoteMenusTest();
+std::unique_ptr<QObject> NewRemoteWidgetTest();
 
 int main(int argc, char** argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
     return TestClasses::Run(argc, argv, { NewDialClickSequenceTest, NewDialWidgetsTest, NewNumberComboxTest,
                                           NewPairDeviceTest, NewRadialMenuTest, NewRemoteKeyAllSetsViewTest,
-                                          NewRemoteKeystoreDiaTest, NewRemoteMenusTest });
+                                          NewRemoteKeystoreDiaTest, NewRemoteMenusTest, NewRemoteWidgetTest });
 }
