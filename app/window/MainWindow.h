@@ -44,6 +44,7 @@ class CTablet;
 class CustomizeMenu;
 class DataAction;
 class DeviceDiscovery;
+class DiagnosisFunction;
 class DisplayEnumeration;
 class FixLengTextButton;
 class DriverDownload;
@@ -288,8 +289,14 @@ public:
     // Settings-menu entry 0: removes the selected application (comes with the application
     // bar; still empty).
     void OnDeleteApp();
-    // Settings-menu entry 5: the diagnostics dialog (still empty).
+    // Settings-menu entry 5: the diagnostics dialog, run modally (MainWindowDiagnosis.cpp).
+    // While it runs, m_pDiagnosis gets the live data, device changes and low-lag replies.
     void ShowDiagnosis();
+    // The Wintab library's file version in the system folder: text gets the version ("32:" B
+    // "  64:" A under WOW64), or the failure's text with the result false.
+    bool TestWintableDll(QString& text);
+    // The open diagnostics dialog, or null.
+    DiagnosisFunction* diagnosis() const;
     // The application rename dialog, once the edit button was used; else null.
     EditAppDialog* editAppDialog() const { return m_pEditAppDialog; }
     // Tests: the application chosen in the application bar (index 1 the catch-all entry), as
@@ -313,6 +320,9 @@ public slots:
 
 private:
     EditAppDialog* m_pEditAppDialog = nullptr;
+    // The diagnostics dialog's device list follows a device arrival or removal.
+    void RefreshDiagnosisDevices();
+    QPointer<DiagnosisFunction> m_pDiagnosis;
 
 private:
     // The settings of every occupied slot loaded again from config.xml, the pages handed their
@@ -542,7 +552,7 @@ private:
     // is sent to the device first (a user mode id 10 or 11: the values its record keeps) and a
     // notice tells the user.
     void ApplyColorMode(CTablet* tablet, int mode, bool sendToDevice);
-    // Later roles (still empty).
+    // The display's low-lag reply for the open diagnostics dialog.
     void SetLogLagModeChecked(bool checked, int slot);
     // The display-switch function's step on the mapping page, when it shows this device.
     void SetMappingScreenIndex(int screenIndex);

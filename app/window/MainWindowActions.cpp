@@ -408,6 +408,3 @@ void MainWindow::CloseJingxiMode()
     QMutexLocker lock(&g_MappingMutex);
     ForEachTabletRecordLocked([](TABLETXMLDATA& data) { data.bJingXiMode = 0; });
 }
-
-// Later roles (still empty).
-void MainWindow::SetLogLagModeChecked(bool, int) {}

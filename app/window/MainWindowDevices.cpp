@@ -6,6 +6,7 @@
 
 #include "app/window/PenDataRoute.h"
 #include "app/window/TrayBalloon.h"
+#include "ui/dialogs/DiagnosisFunction.h"
 #include "ui/dialogs/WireHPMessage.h"
 #include "app/window/form/Ui_MainWindow.h"
 #include "ui/home/HomePenInfoWidget.h"
@@ -137,6 +138,7 @@ void MainWindow::SetDiagnosticsOpen(bool open)
 
 void MainWindow::onPenTabletDeviceConnect(int slot, short deviceType)
 {
+    RefreshDiagnosisDevices();
     DebugPrint("onPenTabletDeviceConnect\n");
     if (m_pDataAction)
         QMetaObject::invokeMethod(m_pDataAction, &DataAction::ResetActionState, Qt::QueuedConnection);
@@ -375,7 +377,10 @@ void MainWindow::UpdateDeviceListItems(bool connected, short deviceType)
 
 void MainWindow::ReceivMultiData(CTablet* tablet, MULTIDRDATA data, bool isEraserData, int curPenID, QString)
 {
-    emit PenMovePos();
+    if (m_pDiagnosis)
+        m_pDiagnosis->ShowPenData(data);
+    else
+        emit PenMovePos();
     if (m_pPenPressureDialog) {
         ShowPressureData(data, isEraserData, curPenID);
         return;
@@ -454,6 +459,7 @@ RemoteWidget* MainWindow::RemotePageOfKey(const QByteArray& key) const
 
 void MainWindow::onRemoteDeviceConnect(int slot, short deviceType, tagRemote_XMLData* remote)
 {
+    RefreshDiagnosisDevices();
     if (!remote)
         return;
     CTablet* tablet = nullptr;

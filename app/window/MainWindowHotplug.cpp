@@ -88,6 +88,7 @@ void MainWindow::OnDeviceArrival(const QString& interfaceClass, const QString& p
         return;
     }
     const int slot = m_pDeviceDiscovery->OpenTablet(path, row);
+    RefreshDiagnosisDevices();
     if (slot >= 0 && TypeOfSlot(slot) == DeviceType::Receiver)
         emit DongleConnect(true, slot);
     qInfo() << "Function nativeEvent:" << path << " connected";
@@ -152,6 +153,7 @@ void MainWindow::RemoveTabletObject(int slot)
     }
     // The destructor closes the device (joins its reader, which may wait for the lock).
     delete tablet;
+    RefreshDiagnosisDevices();
 }
 
 QString MainWindow::DeviceNameOfTablet(CTablet* tablet)
@@ -221,6 +223,7 @@ void MainWindow::onDeviceDisconnect(int TabletIndex, int type, QString mac)
     }
     if (!lost)
         return;
+    RefreshDiagnosisDevices();
     if (DeviceType::isPenDisplay(type))
         emit VegaDisConnect();
     if (IsPenDevice(type))
