@@ -25,6 +25,7 @@
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/support/LogCapture.h"
 #include "tests/ui/AppTestUtil.h"
+#include "ui/dialogs/DiagnosisFunction.h"
 #include "ui/dialogs/EditDeviceName.h"
 #include "ui/functions/EditAppDialog.h"
 #include "ui/home/HomePenInfoWidget.h"
@@ -601,6 +602,7 @@ void HomeSettingsTest::settingsMenuEntriesReachTheirSlots()
     window.SetCurrentAppForTesting(QStringLiteral("C:\\Apps\\krita.exe"), 2, QStringLiteral("krita"));
     window.form()->listWidget_left->setCurrentItem(window.itemOfPage(page));
     WhenUp<PairDevice> pairing([](PairDevice* dialog) { dialog->close(); });
+    WhenUp<DiagnosisFunction> diagnosis([](DiagnosisFunction* dialog) { dialog->reject(); });
     LogCapture log;
     RunSettingsMenu(window, [&](QMenu* menu) {
         for (QAction* action : menu->actions()) {
@@ -614,6 +616,7 @@ void HomeSettingsTest::settingsMenuEntriesReachTheirSlots()
     QVERIFY2(log.all().contains(QStringLiteral("SettingMenuList: %1 -- %2").arg(text).arg(id)),
              qPrintable(log.all().join('\n')));
     QCOMPARE(pairing.seen, id == SettingMenuList::PairDevice ? 1 : 0);
+    QCOMPARE(diagnosis.seen, id == SettingMenuList::Diagnostics ? 1 : 0);
     QVERIFY(!QApplication::activeModalWidget());
 }
 

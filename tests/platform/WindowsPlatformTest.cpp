@@ -2,6 +2,7 @@
 // command lines, and the OS facts. Built and run in the cross build (under Wine).
 
 #include "platform/DeviceNotification.h"
+#include "platform/FileVersionInfo.h"
 #include "platform/InstallerCheck.h"
 #include "platform/Launcher.h"
 #include "platform/NamedEvent.h"
@@ -570,6 +571,23 @@ TEST(OsInfoTest, SixtyFourBitSystemIsTheNativeProcessorsWord)
                         || info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_ARM64;
     EXPECT_EQ(OsInfo::is64BitSystem(), wide64);
     EXPECT_TRUE(OsInfo::is64BitSystem()) << "the tests run as a 64-bit program";
+}
+
+// The system folder and the FileVersion string of a system library; a missing file fails at
+// the size of its version information. A 64-bit program never runs under WOW64.
+TEST(FileVersionInfoWin, SystemLibraryHasAFileVersionAndAMissingFileHasNone)
+{
+    const std::optional<std::string> system = FileVersionInfo::systemDirectory();
+    ASSERT_TRUE(system.has_value());
+    ASSERT_FALSE(system->empty());
+    EXPECT_NE(system->back(), '\\');
+    const FileVersionText kernel = FileVersionInfo::fileVersion(*system + "\\kernel32.dll");
+    EXPECT_TRUE(kernel.ok()) << int(kernel.failure);
+    EXPECT_FALSE(kernel.version.empty());
+    EXPECT_EQ(kernel.version.find('\0'), std::string::npos);
+    EXPECT_EQ(FileVersionInfo::fileVersion(*system + "\\stylora-no-such-library.dll").failure,
+              FileVersionFailure::InfoSize);
+    EXPECT_FALSE(FileVersionInfo::isWow64());
 }
 
 TEST(UserProfileTest, UserFolderIsInTheRoamingFolderOfTheProfileAndNothingIsMadeOrMoved)
