@@ -431,20 +431,14 @@ void DiagnosticsTest::penValues()
 
     // A record without pen data clears the eight values and disables their captions.
     dialog.ShowPenData(Dial(1));
-    const std::pair<QLabel*, QLabel*> rows[] = {
-        {f.labeldiagnosis_curPen, f.diagnosis_curPen},
-        {f.labeldiagnosis_currentX, f.diagnosis_currentX},
-        {f.labeldiagnosis_currentY, f.diagnosis_currentY},
-        {f.labeldiagnosis_currentZ, f.diagnosis_currentZ},
-        {f.labeldiagnosis_currentXTilt, f.diagnosis_currentXTilt},
-        {f.labeldiagnosis_currentYTilt, f.diagnosis_currentYTilt},
-        {f.labeldiagnosis_curPenBTN, f.diagnosis_curPenBTN},
-        {f.labeldiagnosis_EraserDir, f.diagnosis_curEraserMode},
-    };
-    for (const auto& [caption, value] : rows) {
+    for (QLabel* value : {f.diagnosis_curPen, f.diagnosis_currentX, f.diagnosis_currentY, f.diagnosis_currentZ,
+                          f.diagnosis_currentXTilt, f.diagnosis_currentYTilt, f.diagnosis_curPenBTN,
+                          f.diagnosis_curEraserMode})
         QVERIFY2(value->text().isEmpty(), qPrintable(value->objectName()));
+    for (QLabel* caption : {f.labeldiagnosis_curPen, f.labeldiagnosis_currentX, f.labeldiagnosis_currentY,
+                            f.labeldiagnosis_currentZ, f.labeldiagnosis_currentXTilt, f.labeldiagnosis_currentYTilt,
+                            f.labeldiagnosis_curPenBTN, f.labeldiagnosis_EraserDir})
         QVERIFY2(!caption->isEnabled(), qPrintable(caption->objectName()));
-    }
 }
 
 // --- opened by the window --------------------------------------------------------------------

@@ -90,6 +90,24 @@ QLabel* Value(QWidget* parent, const char* name, int y)
     return FormBuilder::Place<QLabel>(parent, name, {kValueX, y, kValueWidth, kRowHeight});
 }
 
+// One caption and its value, placed in rows step px apart.
+struct FormRow {
+    QLabel** caption;
+    const char* captionName;
+    const char* text;
+    QLabel** value;
+    const char* valueName;
+};
+
+void PlaceRows(QWidget* group, std::initializer_list<FormRow> rows, int y, int step = 22)
+{
+    for (const FormRow& row : rows) {
+        *row.caption = Caption(group, row.captionName, y, QString::fromUtf8(row.text));
+        *row.value = Value(group, row.valueName, y);
+        y += step;
+    }
+}
+
 // What the dialog reads of a device, copied under g_TabletsMutex.
 struct DeviceView {
     int slot = -1;
@@ -172,15 +190,8 @@ void DiagnosisFunction::BuildForm()
     f.diagnosis_ICVersion = Value(g1, "diagnosis_ICVersion", 84);
     f.labeldiagnosis_ConnectedDUT = Caption(g1, "labeldiagnosis_ConnectedDUT", 106, QStringLiteral("Paired Devices:"));
     f.diagnosis_ConnectDut1 = Value(g1, "diagnosis_ConnectDut1", 106);
-    f.diagnosis_ConnectDut2 = Value(g1, "diagnosis_ConnectDut2", 128);
-    struct Row {
-        QLabel** caption;
-        const char* captionName;
-        const char* text;
-        QLabel** value;
-        const char* valueName;
-    };
-    const Row rows[] = {
+    f.diagnosis_ConnectDut2 = Value(g1, "diagnosis_ConnectDut2", 124);
+    PlaceRows(g1, {
         {&f.labeldiagnosis_currentX, "labeldiagnosis_currentX", "X Data\uFF1A", &f.diagnosis_currentX, "diagnosis_currentX"},
         {&f.labeldiagnosis_currentY, "labeldiagnosis_currentY", "Y Data\uFF1A", &f.diagnosis_currentY, "diagnosis_currentY"},
         {&f.labeldiagnosis_currentZ, "labeldiagnosis_currentZ", "Presure\uFF1A", &f.diagnosis_currentZ, "diagnosis_currentZ"},
@@ -196,37 +207,34 @@ void DiagnosisFunction::BuildForm()
         {&f.labeldiagnosis_curBTNCode, "labeldiagnosis_curBTNCode", "Button Code\uFF1A", &f.diagnosis_curBTNCode,
          "diagnosis_curBTNCode"},
         {&f.labeldiagnosis_Wheel, "labeldiagnosis_Wheel", "Dial\uFF1A", &f.diagnosis_curRingCode, "diagnosis_curRingCode"},
-    };
-    int y = 152;
-    for (const Row& row : rows) {
-        *row.caption = Caption(g1, row.captionName, y, QString::fromUtf8(row.text));
-        *row.value = Value(g1, row.valueName, y);
-        y += 22;
-    }
+    }, 146, 20);
 
     // Versions and tests.
     f.Diagnosis_groupbox2 = FormBuilder::Place<QGroupBox>(frame, "Diagnosis_groupbox2", {9, 458, kGroupWidth, 130});
     QWidget* g2 = f.Diagnosis_groupbox2;
-    f.labeldiagnosis_systemVersion = Caption(g2, "labeldiagnosis_systemVersion", 8, QStringLiteral("System version\uFF1A"));
-    f.diagnosis_systemVersion = Value(g2, "diagnosis_systemVersion", 8);
-    f.labeldiagnosis_DriverVerion = Caption(g2, "labeldiagnosis_DriverVerion", 30, QStringLiteral("Driver version:"));
-    f.diagnosis_DriverVerion = Value(g2, "diagnosis_DriverVerion", 30);
-    f.labeldiagnosis_XmlVerion = Caption(g2, "labeldiagnosis_XmlVerion", 52, QStringLiteral("Configuration version:"));
-    f.diagnosis_XmlVerion = Value(g2, "diagnosis_XmlVerion", 52);
-    f.labeldiagnosis_WintableTest = Caption(g2, "labeldiagnosis_WintableTest", 74, QStringLiteral("Wintable Test\uFF1A"));
-    f.diagnosis_WintableTest = Value(g2, "diagnosis_WintableTest", 74);
-    f.labellabel_Driverinstall = Caption(g2, "labellabel_Driverinstall", 96, QStringLiteral("Driver install Test:"));
-    f.label_Driverinstall = Value(g2, "label_Driverinstall", 96);
+    PlaceRows(g2, {
+        {&f.labeldiagnosis_systemVersion, "labeldiagnosis_systemVersion", "System version\uFF1A", &f.diagnosis_systemVersion,
+         "diagnosis_systemVersion"},
+        {&f.labeldiagnosis_DriverVerion, "labeldiagnosis_DriverVerion", "Driver version:", &f.diagnosis_DriverVerion,
+         "diagnosis_DriverVerion"},
+        {&f.labeldiagnosis_XmlVerion, "labeldiagnosis_XmlVerion", "Configuration version:", &f.diagnosis_XmlVerion,
+         "diagnosis_XmlVerion"},
+        {&f.labeldiagnosis_WintableTest, "labeldiagnosis_WintableTest", "Wintable Test\uFF1A", &f.diagnosis_WintableTest,
+         "diagnosis_WintableTest"},
+        {&f.labellabel_Driverinstall, "labellabel_Driverinstall", "Driver install Test:", &f.label_Driverinstall,
+         "label_Driverinstall"},
+    }, 8);
 
     // The pen display of type 48.
     f.Diagnosis_groupbox2_2 = FormBuilder::Place<QGroupBox>(frame, "Diagnosis_groupbox2_2", {10, 592, kGroupWidth, 80});
     QWidget* g3 = f.Diagnosis_groupbox2_2;
-    f.DisplayModeNoLabel = Caption(g3, "DisplayModeNoLabel", 8, QStringLiteral("Display Model No:"));
-    f.diagnosisDisplayModeNoLabel = Value(g3, "diagnosisDisplayModeNoLabel", 8);
-    f.DisplayContext = Caption(g3, "DisplayContext", 30, QStringLiteral("Display Connection Type:"));
-    f.diagnosis_DisplayContext = Value(g3, "diagnosis_DisplayContext", 30);
-    f.DisplayPoweron = Caption(g3, "DisplayPoweron", 52, QStringLiteral("Power-on Time:"));
-    f.diagnosis_DisplayPoweron = Value(g3, "diagnosis_DisplayPoweron", 52);
+    PlaceRows(g3, {
+        {&f.DisplayModeNoLabel, "DisplayModeNoLabel", "Display Model No:", &f.diagnosisDisplayModeNoLabel,
+         "diagnosisDisplayModeNoLabel"},
+        {&f.DisplayContext, "DisplayContext", "Display Connection Type:", &f.diagnosis_DisplayContext,
+         "diagnosis_DisplayContext"},
+        {&f.DisplayPoweron, "DisplayPoweron", "Power-on Time:", &f.diagnosis_DisplayPoweron, "diagnosis_DisplayPoweron"},
+    }, 8);
     g3->hide();
 
     f.AutomaticUpdateCheckBox = FormBuilder::Place<QCheckBox>(frame, "AutomaticUpdateCheckBox", {21, 680, 380, 20});
