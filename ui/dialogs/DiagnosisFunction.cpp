@@ -436,8 +436,13 @@ qint64 DiagnosisFunction::FirmwareNumber(const QString& versionText)
 void DiagnosisFunction::on_LogLagMode_stateChanged(int state)
 {
     const qint8 value = state == Qt::Checked ? kLowLagOn : kLowLagOff;
-    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
-    if (CTablet* tablet = TabletSlots::at(m_curTabletIndex))
+    CTablet* tablet = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        tablet = TabletSlots::at(m_curTabletIndex);
+    }
+    // Devices are deleted on this thread only: the one found stays until this returns.
+    if (tablet)
         tablet->SendDisplayCommand(kLowLagCommand[0], kLowLagCommand[1], kLowLagCommand[2], 0, value, 0);
 }
 
