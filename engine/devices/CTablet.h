@@ -113,6 +113,9 @@ public:
     // points to a target's 6-byte Address and may be null. Any thread. ---
     void SetLightColor(quint8 red, quint8 green, quint8 blue, const SUBDEVICE* device);
     void SetRemoteRingColor(quint8 red, quint8 green, quint8 blue, const quint8* address);
+    // The ring colour of the configuration's dial mode in force (wid counts from 1; a wid
+    // outside 1-4 counts as 1), from the ring colour table.
+    void SendRingColorOfCurrentMode(const REMOTEAPPCONFIG* config, const quint8* address);
     void SetDialSensitivity(quint8 sensitivity, const quint8* address);
     void QuerySleepTime(const quint8* address);
     void SetSleepTime(quint8 minutes, const quint8* address);
@@ -245,7 +248,6 @@ private:
     // The sub-device whose settings the tablet record holds (its key), or null without a
     // record. Call on the GUI thread or with g_TabletsMutex held.
     const SUBDEVICE* TabletRecordOwner() const;
-    void SendRingColorOfCurrentMode(const REMOTEAPPCONFIG* config, const quint8* address);
     void SendKeyLabels(const REMOTEAPPCONFIG* config, const quint8* address, bool pauseBefore);
     int SaveTypeCode() const;
 

@@ -11,7 +11,6 @@
 #include "platform/Clock.h"
 #include "records/RecordIndex.h"
 #include "records/RecordText.h"
-#include "records/RingColors.h"
 #include "records/SettingsRecords.h"
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
@@ -189,8 +188,7 @@ void RemoteWidget::PutConfigInForce(CTablet* tablet)
 void RemoteWidget::SendRingColorAndSpeed(CTablet* tablet)
 {
     const REMOTERINGDATA& mode = m_pRemoteAppConfig->R[CurrentRingIndex(*m_pRemoteAppConfig)];
-    const RINGCOLOR color = RingColors::entry(mode.color, mode.colorbright);
-    tablet->SetRemoteRingColor(color.r, color.g, color.b, m_pRemoteXmlData->address);
+    tablet->SendRingColorOfCurrentMode(m_pRemoteAppConfig, m_pRemoteXmlData->address);
     platform::Clock::sleepMs(kRemoteCommandGapMs);
     tablet->SetDialSensitivity(quint8(mode.speed), m_pRemoteXmlData->address);
 }
@@ -390,9 +388,7 @@ void RemoteWidget::RefreshRemoteDisplay()
         return;
     const REMOTEAPPCONFIG& config = *m_pRemoteAppConfig;
     const quint8* address = m_pRemoteXmlData->address;
-    const REMOTERINGDATA& mode = config.R[CurrentRingIndex(config)];
-    const RINGCOLOR color = RingColors::entry(mode.color, mode.colorbright);
-    tablet->SetRemoteRingColor(color.r, color.g, color.b, address);
+    tablet->SendRingColorOfCurrentMode(&config, address);
     const auto sendLine = [&](quint8 kind, quint8 index, const QString& text) {
         tablet->SendOLEDText(kind, index, 0, text, address);
         platform::Clock::sleepMs(kRemoteCommandGapMs);
