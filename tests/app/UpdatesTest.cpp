@@ -501,7 +501,11 @@ void UpdatesTest::driverReply()
     button->setVisible(shownBefore);
     LogCapture log;
     QCOMPARE(window.CheckLatestDriver(), 1);
-    QTRY_COMPARE(m_Server.requests.size(), 1);
+    // A connection closed without an answer may be tried once more by Qt's HTTP client itself.
+    if (route.dropAtOnce)
+        QTRY_VERIFY(!m_Server.requests.isEmpty());
+    else
+        QTRY_COMPARE(m_Server.requests.size(), 1);
     if (logLines > 0)
         QTRY_COMPARE(UpdateLines(log).size(), logLines);
     else
