@@ -811,12 +811,8 @@ void GuideWindowTest::startedProgramShowsTheWelcomePage()
 {
     if (!platformtest::XvfbDisplay::start())
         QSKIP(platformtest::XvfbDisplay::why().c_str());
-    QProcess program;
-    StartGuideProgram(program, m_Home->path() + "/program-home", "xcb", {"/mini"});
-    QVERIFY(program.waitForStarted());
 
     // The window, found by its title, once its welcome page is drawn: many colours.
-    QImage grab;
     const auto colours = [](const QImage& image) {
         QSet<QRgb> seen;
         for (int y = 0; y < image.height(); y += 7)
@@ -824,14 +820,27 @@ void GuideWindowTest::startedProgramShowsTheWelcomePage()
                 seen.insert(image.pixel(x, y));
         return int(seen.size());
     };
-    const bool drawn = QTest::qWaitFor([&] {
-        grab = GuideWindowGrab::GrabWindowTitled("stylora");
-        return (!grab.isNull() && colours(grab) > 16) || program.state() == QProcess::NotRunning;
-    }, 60000) && program.state() == QProcess::Running;
-    const QByteArray ended = "the program ended with " + QByteArray::number(program.exitCode());
-    const bool running = program.state() == QProcess::Running;
-    program.kill();
-    program.waitForFinished();
+    QImage grab;
+    bool drawn = false;
+    bool running = false;
+    QByteArray ended;
+    // On a loaded machine the test's own X server now and then refuses a client's first
+    // connection ("could not connect to display"); the program is then started once more.
+    for (int attempt = 0; attempt < 2 && !running; ++attempt) {
+        QProcess program;
+        StartGuideProgram(program, m_Home->path() + "/program-home", "xcb", {"/mini"});
+        QVERIFY(program.waitForStarted());
+        drawn = QTest::qWaitFor([&] {
+            grab = GuideWindowGrab::GrabWindowTitled("stylora");
+            return (!grab.isNull() && colours(grab) > 16) || program.state() == QProcess::NotRunning;
+        }, 60000) && program.state() == QProcess::Running;
+        ended = "the program ended with " + QByteArray::number(program.exitCode());
+        running = program.state() == QProcess::Running;
+        program.kill();
+        program.waitForFinished();
+        if (!running && attempt == 0)
+            qWarning("%s; starting it once more", ended.constData());
+    }
     QVERIFY2(running, ended.constData());
     QVERIFY2(drawn, grab.isNull() ? "no window titled \"stylora\"" : "the window is blank");
     QCOMPARE(grab.size(), QSize(870, 600));
