@@ -64,7 +64,6 @@ void MainWindow::SettingMenuSelectedAction(QString text, int id)
 }
 
 // The roles of later dialogs; empty until they come.
-void MainWindow::OnDeleteApp() {}
 void MainWindow::ShowDiagnosis() {}
 
 RemoteWidget* MainWindow::SelectedRemotePage() const
