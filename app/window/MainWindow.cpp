@@ -269,4 +269,3 @@ bool MainWindow::HasScreenAreaMapping() const
 // The roles of later pages; empty until they come.
 void MainWindow::onCurAppChange() {}
 void MainWindow::onSelectAppItem(QString, int) {}
-void MainWindow::OnAddApplication() {}

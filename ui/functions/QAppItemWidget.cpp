@@ -44,6 +44,12 @@ void QAppItemWidget::SetIconSource(IconSource source)
     IconSourceSlot() = std::move(source);
 }
 
+QIcon QAppItemWidget::FileIcon(const QString& path)
+{
+    const IconSource& source = IconSourceSlot();
+    return source ? source(path) : SystemFileIcon(path);
+}
+
 QAppItemWidget::QAppItemWidget(QWidget* parent)
     : QWidget(parent)
 {
@@ -111,9 +117,7 @@ void QAppItemWidget::ShowEntry(QTextIconButton* button, int entry)
                                   .scaled(kIconSide, kIconSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
         button->setToolTip(QStringLiteral("Other"));
     } else {
-        const IconSource& source = IconSourceSlot();
-        const QIcon icon = source ? source(path) : SystemFileIcon(path);
-        QPixmap pixmap = icon.pixmap(QSize(kIconSide, kIconSide), QIcon::Normal, QIcon::Off);
+        QPixmap pixmap = FileIcon(path).pixmap(QSize(kIconSide, kIconSide), QIcon::Normal, QIcon::Off);
         if (pixmap.isNull())
             pixmap = QPixmap(QStringLiteral(":/image/Res/noico.png"));
         button->setIcon(QIcon(pixmap));

@@ -31,6 +31,8 @@ public:
     // restores the default.
     using IconSource = std::function<QIcon(const QString& path)>;
     static void SetIconSource(IconSource source);
+    // The icon of a file by the icon source (null when there is none).
+    static QIcon FileIcon(const QString& path);
 
     explicit QAppItemWidget(QWidget* parent);
 
