@@ -17,6 +17,7 @@
 #include "engine/devices/CTablet.h"
 #include "engine/devices/SettingsStoreCalls.h"
 #include "engine/devices/TabletSlots.h"
+#include "platform/ProcessList.h"
 #include "records/RecordText.h"
 #include "records/SettingsRecords.h"
 #include "settings/CGlobalData.h"
@@ -28,6 +29,7 @@
 #include "tests/ui/AppTestUtil.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
 #include "ui/dialogs/EditDeviceName.h"
+#include "ui/functions/DialogEnumProcess.h"
 #include "ui/functions/EditAppDialog.h"
 #include "ui/functions/QAppItemWidget.h"
 #include "ui/home/HomePenInfoWidget.h"
@@ -40,6 +42,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -267,6 +270,7 @@ private slots:
     void applicationBarFill_data();
     void applicationBarFill();
     void deleteApplication();
+    void addApplication();
 
 private:
     // A device of type in slot, arrived, with its page.
@@ -1039,6 +1043,124 @@ void HomeSettingsTest::deleteApplication()
     window.OnDeleteApp();
     QTest::qWait(20);
     QCOMPARE(none.seen, 0);
+}
+
+// Adding applications through the dialog: each source gives the pen tablet's new set and the
+// Key Pod's new configuration, the list and config.xml take the path, and the 29th application
+// disables the add button.
+void HomeSettingsTest::addApplication()
+{
+    platform::ProcessList::setForTesting(std::vector<platform::ProcessEntry>{});
+    const auto noProcesses = qScopeGuard([] { platform::ProcessList::setForTesting(std::nullopt); });
+    MainWindow window;
+    QVERIFY(AddPenDevice(window, 0, kPenTablet, 0x15));
+    Arrive(PutTablet(window, 1, kKeyPod), kKeyPod, 0xd1);
+    CTablet* tablet = window.currentTablet();
+    CTablet* pod = InSlot(1);
+    QVERIFY(tablet && pod);
+    const QString withoutRecord = QStringLiteral("C:\\Apps\\norecord.exe");
+    AppListSwap swap({withoutRecord});
+    TABLETXMLDATA* data = nullptr;
+    REMOTEXMLDATA* remote = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        data = tablet->m_pXmlData->TabletData;
+        QVERIFY(data);
+        data->CurrentConfig.color = 5;
+        data->DefaultConfig.color = 2;
+        QCOMPARE(pod->m_pXmlData->RemoteList.size(), 1);
+        remote = pod->m_pXmlData->RemoteList.first();
+        remote->CurrentConfig.curID = 3;
+    }
+    window.UpdateAppListUI();
+
+    const QString profileFolder = DialogEnumProcess::ProfileFolder();
+    QVERIFY(QDir().mkpath(profileFolder));
+    const QString profileFile = profileFolder + QStringLiteral("Paint.Pro.xml");
+    {
+        QFile profile(profileFile);
+        QVERIFY(profile.open(QIODevice::WriteOnly));
+        profile.write("<AppProfile><Tablet><CurrentSet><K><Key id=\"2\" Actid=\"7\">profile key</Key></K>"
+                      "</CurrentSet></Tablet></AppProfile>");
+    }
+    const auto removeProfile = qScopeGuard([profileFile] { QFile::remove(profileFile); });
+
+    // Chooses path and source in the dialog the add button opens, and adds.
+    auto add = [&](const QString& path, int source) {
+        WhenUp<DialogEnumProcess> answer([&](DialogEnumProcess* dialog) {
+            const DialogEnumProcess::Form& f = dialog->GetForm();
+            f.app_label_path->setPlainText(path);
+            f.app_pushButton_ok->click();
+            if (source == DialogEnumProcess::AllOtherSoftware)
+                f.ApplicationOtherRadioBtn->setChecked(true);
+            else if (source == DialogEnumProcess::CopyFrom)
+                dialog->on_AppcomboBox_activated(0);
+            f.app_pushButton_ok_2->click();
+        });
+        window.form()->btn_addapp->click();
+        QCOMPARE(answer.seen, 1);
+    };
+    auto tabletSet = [&](const QString& path) {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        return FindAppConfig(*data, path);
+    };
+    auto podSet = [&](const QString& path) {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        return FindAppConfig(*remote, path);
+    };
+
+    const QString catchAll = QDir::toNativeSeparators(QStringLiteral("C:/Apps/two.exe"));
+    add(catchAll, DialogEnumProcess::AllOtherSoftware);
+    QCOMPARE(CGlobalData::g_Applist, QStringList({withoutRecord, catchAll}));
+    QCOMPARE(window.form()->widget_apps->GetAppList().last(), catchAll);
+    QCOMPARE(window.form()->widget_apps->m_curItem, 1);
+    QVERIFY(tabletSet(catchAll));
+    QCOMPARE(tabletSet(catchAll)->color, qint16(5));
+    QCOMPARE(RecordText(tabletSet(catchAll)->path), catchAll);
+    QVERIFY(podSet(catchAll));
+    QCOMPARE(podSet(catchAll)->curID, qint16(3));
+    {
+        QFile config(g_pXmlConfig->ConfigFile());
+        QVERIFY(config.open(QIODevice::ReadOnly));
+        QVERIFY(config.readAll().count(catchAll.toUtf8()) >= 3);
+    }
+
+    // Copied from an application without records: the catch-all records, not zeros.
+    const QString copied = QDir::toNativeSeparators(QStringLiteral("C:/Apps/three.exe"));
+    add(copied, DialogEnumProcess::CopyFrom);
+    QVERIFY(tabletSet(copied));
+    QCOMPARE(tabletSet(copied)->color, qint16(5));
+    QCOMPARE(tabletSet(copied)->LargePen.Tilt, data->CurrentConfig.LargePen.Tilt);
+    QVERIFY(podSet(copied));
+    QCOMPARE(podSet(copied)->curID, qint16(3));
+
+    // The ready-made profile, read under the name cut before the last dot.
+    const QString profiled = QDir::toNativeSeparators(QStringLiteral("C:/T/Paint.Pro.exe"));
+    add(profiled, DialogEnumProcess::ApplicationDefault);
+    QVERIFY(tabletSet(profiled));
+    QCOMPARE(tabletSet(profiled)->K[0].func.Actid, qint16(7));
+    QCOMPARE(RecordText(tabletSet(profiled)->K[0].func.text), QStringLiteral("profile key"));
+
+    // Up to the 29th application: then the add button is off.
+    for (int n = CGlobalData::g_Applist.size() + 1; n <= 28; ++n) {
+        window.form()->widget_apps->AddAppItem(QStringLiteral("C:\\Filler\\f%1.exe").arg(n));
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        CGlobalData::g_Applist.append(QStringLiteral("C:\\Filler\\f%1.exe").arg(n));
+    }
+    QVERIFY(window.form()->btn_addapp->isEnabled());
+    add(QDir::toNativeSeparators(QStringLiteral("C:/Apps/last.exe")), DialogEnumProcess::AllOtherSoftware);
+    QCOMPARE(CGlobalData::g_Applist.size(), 29);
+    QCOMPARE(window.form()->widget_apps->GetItemCount(), 30);
+    QVERIFY(!window.form()->btn_addapp->isEnabled());
+
+    // The bar as the window draws it: the line under the selected entry (button 3) only.
+    QAppItemWidget* bar = window.form()->widget_apps;
+    bar->SetCurrentItem(2);
+    const QImage image = bar->grab().toImage();
+    AppTest::SaveGrab(image, QStringLiteral("window-appbar"));
+    const QColor line(0xFF, 0xCB, 0x05);
+    QCOMPARE(image.pixelColor(160, 72), line);
+    QVERIFY(image.pixelColor(50, 72) != line);
 }
 
 int main(int argc, char** argv)
