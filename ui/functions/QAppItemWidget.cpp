@@ -73,25 +73,24 @@ QAppItemWidget::QAppItemWidget(QWidget* parent)
     m_pSelectLine->setPixmap(QPixmap(QStringLiteral(":/image/Res/app_select_line.png"))
                                  .scaled(kLineSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
-    m_pPreButton = new QPushButton(this);
-    m_pPreButton->setObjectName(QStringLiteral("pushButton_pre"));
-    m_pPreButton->setGeometry(0, 18, 26, 40);
-    m_pPreButton->setIcon(QIcon(QStringLiteral(":/image/Res/Arrow-left.png")));
-    m_pPreButton->setIconSize(kArrowIconSize);
-    m_pPreButton->setStyleSheet(kArrowStyle);
-    m_pPreButton->hide();
+    m_pPreButton = MakeArrowButton("pushButton_pre", 0, QStringLiteral(":/image/Res/Arrow-left.png"));
     connect(m_pPreButton, &QPushButton::clicked, this, &QAppItemWidget::onPreClick);
-
-    m_pNextButton = new QPushButton(this);
-    m_pNextButton->setObjectName(QStringLiteral("pushButton_next"));
-    m_pNextButton->setGeometry(605, 18, 26, 40);
-    m_pNextButton->setIcon(QIcon(QStringLiteral(":/image/Res/Arrow-right.png")));
-    m_pNextButton->setIconSize(kArrowIconSize);
-    m_pNextButton->setStyleSheet(kArrowStyle);
-    m_pNextButton->hide();
+    m_pNextButton = MakeArrowButton("pushButton_next", 605, QStringLiteral(":/image/Res/Arrow-right.png"));
     connect(m_pNextButton, &QPushButton::clicked, this, &QAppItemWidget::onNextClick);
 
     InitAppItems();
+}
+
+QPushButton* QAppItemWidget::MakeArrowButton(const char* name, int x, const QString& icon)
+{
+    auto* button = new QPushButton(this);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(x, 18, 26, 40);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(kArrowIconSize);
+    button->setStyleSheet(kArrowStyle);
+    button->hide();
+    return button;
 }
 
 void QAppItemWidget::InitAppItems()

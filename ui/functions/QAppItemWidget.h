@@ -72,6 +72,8 @@ signals:
 
 private:
     void InitAppItems();
+    // A page arrow at x, hidden until the display rules show it.
+    QPushButton* MakeArrowButton(const char* name, int x, const QString& icon);
     // Shows page p: its entries, the arrows and the selection line by the display rules.
     void ShowPage(int page);
     void ShowEntry(QTextIconButton* button, int entry);

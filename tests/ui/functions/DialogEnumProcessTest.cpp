@@ -55,6 +55,30 @@ void AnswerModal(std::function<void(T*)> answer)
     timer->start(5);
 }
 
+// Empty files of these names in the profile folder (emptied first when asked).
+void WriteProfiles(const QStringList& names, bool emptyFirst)
+{
+    QDir profiles(DialogEnumProcess::ProfileFolder());
+    if (emptyFirst) {
+        for (const QString& file : profiles.entryList(QDir::Files))
+            profiles.remove(file);
+    }
+    for (const QString& name : names) {
+        QFile file(profiles.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+}
+
+// A shown dialog without running applications, the bar holding the catch-all entry alone.
+std::unique_ptr<DialogEnumProcess> ShownDialog()
+{
+    platform::ProcessList::setForTesting(std::vector<platform::ProcessEntry>{});
+    auto dialog = std::make_unique<DialogEnumProcess>(nullptr);
+    dialog->SetAppList({QStringLiteral("Other.app")});
+    dialog->show();
+    return dialog;
+}
+
 } // namespace
 
 class DialogEnumProcessTest : public QObject {
@@ -208,17 +232,9 @@ void DialogEnumProcessTest::profileChoice()
     QFETCH(QString, defaultText);
     QFETCH(bool, defaultEnabled);
     QFETCH(int, source);
-    QDir profiles(DialogEnumProcess::ProfileFolder());
-    for (const QString& file : profiles.entryList(QDir::Files))
-        profiles.remove(file);
-    if (!profileFile.isEmpty()) {
-        QFile file(profiles.filePath(profileFile));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-    platform::ProcessList::setForTesting(std::vector<platform::ProcessEntry>{});
-    DialogEnumProcess dialog(nullptr);
-    dialog.SetAppList({QStringLiteral("Other.app")});
-    dialog.show();
+    WriteProfiles(profileFile.isEmpty() ? QStringList() : QStringList{profileFile}, true);
+    const auto shown = ShownDialog();
+    DialogEnumProcess& dialog = *shown;
     const DialogEnumProcess::Form& f = dialog.GetForm();
     f.app_label_path->setPlainText(path);
     f.app_pushButton_ok->click();
@@ -232,15 +248,9 @@ void DialogEnumProcessTest::profileChoice()
 
 void DialogEnumProcessTest::goingBackAndChoosingAnother()
 {
-    QDir profiles(DialogEnumProcess::ProfileFolder());
-    for (const QString& name : {QStringLiteral("krita.xml"), QStringLiteral("gimp.xml")}) {
-        QFile file(profiles.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-    platform::ProcessList::setForTesting(std::vector<platform::ProcessEntry>{});
-    DialogEnumProcess dialog(nullptr);
-    dialog.SetAppList({QStringLiteral("Other.app")});
-    dialog.show();
+    WriteProfiles({QStringLiteral("krita.xml"), QStringLiteral("gimp.xml")}, false);
+    const auto shown = ShownDialog();
+    DialogEnumProcess& dialog = *shown;
     const DialogEnumProcess::Form& f = dialog.GetForm();
     f.app_label_path->setPlainText(QStringLiteral("C:\\Apps\\tool"));
     f.app_pushButton_ok->click();
