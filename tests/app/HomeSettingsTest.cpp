@@ -1141,6 +1141,15 @@ void HomeSettingsTest::addApplication()
     QCOMPARE(tabletSet(profiled)->K[0].func.Actid, qint16(7));
     QCOMPARE(RecordText(tabletSet(profiled)->K[0].func.text), QStringLiteral("profile key"));
 
+    // A path longer than a record's path field is refused: nothing is written.
+    const QStringList before = CGlobalData::g_Applist;
+    LogCapture refusal;
+    add(QStringLiteral("C:\\") + QString(2560, QLatin1Char('p')) + QStringLiteral(".exe"),
+        DialogEnumProcess::AllOtherSoftware);
+    QCOMPARE(CGlobalData::g_Applist, before);
+    QCOMPARE(window.form()->widget_apps->GetItemCount(), before.size() + 1);
+    QCOMPARE(refusal.all().filter(QStringLiteral("path is too long")).size(), 1);
+
     // Up to the 29th application: then the add button is off.
     for (int n = CGlobalData::g_Applist.size() + 1; n <= 28; ++n) {
         window.form()->widget_apps->AddAppItem(QStringLiteral("C:\\Filler\\f%1.exe").arg(n));
