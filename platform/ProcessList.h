@@ -12,6 +12,7 @@ struct ProcessEntry {
     std::uint32_t id = 0;
     std::uint32_t sessionId = 0;
     std::string imageName; // file name of the program, "Stylora.exe"
+    std::string imagePath; // full path of the program; empty when it cannot be read
     bool operator==(const ProcessEntry&) const = default;
 };
 
@@ -23,7 +24,9 @@ struct ProcessTermination {
 
 // The processes of the local machine, and ending one of them.
 //
-// On Windows WTSEnumerateProcessesW and TerminateProcess. On the host /proc: the image name is
+// On Windows WTSEnumerateProcessesW and TerminateProcess; the image path is read with no more
+// than PROCESS_QUERY_LIMITED_INFORMATION (QueryFullProcessImageNameW), which most processes
+// grant. On the host /proc: the image path is the link to the process's program, the image name is
 // the file name of the process's program (its short name when that cannot be read), the calling
 // user's processes are in ConsoleSession::kHostConsoleSession and everybody else's in session 0;
 // terminate() sends SIGKILL (the host has no exit code to give).

@@ -116,7 +116,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     WatchDisplayChanges();
     if (Init() == 0)
         qInfo("Init Failed");
-    // The application bar: its own role.
+    UpdateAppListUI();
     // The one download dialog of the run.
     m_pDriverDownload = new DriverDownload(this);
     // The window's event filter sees the application's events from here on.
@@ -269,4 +269,3 @@ bool MainWindow::HasScreenAreaMapping() const
 // The roles of later pages; empty until they come.
 void MainWindow::onCurAppChange() {}
 void MainWindow::onSelectAppItem(QString, int) {}
-void MainWindow::OnAddApplication() {}

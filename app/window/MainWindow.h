@@ -286,9 +286,13 @@ public:
     // Renames a Key Pod through its own rename dialog (comes with the remote pages; until
     // then it only logs the request).
     void RenameRemoteDevice(QString name, int slot, tagRemote_XMLData* remote);
-    // Settings-menu entry 0: removes the selected application (comes with the application
-    // bar; still empty).
+    // Settings-menu entry 0: after a confirmation, removes the selected application from the
+    // bar, the application list and config.xml, with its records of the current device and of
+    // every remote page (MainWindowAppBar.cpp).
     void OnDeleteApp();
+    // Fills the application bar with the catch-all entry and the registered applications and
+    // selects the catch-all entry (MainWindowAppBar.cpp).
+    void UpdateAppListUI();
     // Settings-menu entry 5: the diagnostics dialog, run modally (MainWindowDiagnosis.cpp).
     // While it runs, m_pDiagnosis gets the live data, device changes and low-lag replies.
     void ShowDiagnosis();

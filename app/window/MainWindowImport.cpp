@@ -173,8 +173,8 @@ void MainWindow::onImportConfiguration()
     success.SetMessageText(LanguageText(QStringLiteral("Common.ImportSuccess"), QStringLiteral("Import successful.")));
     success.exec();
 
-    ui->widget_apps->ClearAppItems();
     ReloadAllDeviceSettings();
+    UpdateAppListUI();
 
     const QString current = ui->widget_apps->GetCurItemName();
     const bool front = isActiveWindow();

@@ -63,9 +63,6 @@ void MainWindow::SettingMenuSelectedAction(QString text, int id)
     }
 }
 
-// The roles of later dialogs; empty until they come.
-void MainWindow::OnDeleteApp() {}
-
 RemoteWidget* MainWindow::SelectedRemotePage() const
 {
     QListWidgetItem* item = ui->listWidget_left->currentItem();

@@ -13,19 +13,27 @@
 namespace platform {
 namespace {
 
-// The file name of the process's program, or its short name ("comm") when the link to the
-// program cannot be read (another user's process).
-std::string hostImageName(const std::string& folder)
+// The path of the process's program; empty when the link cannot be read (another user's
+// process).
+std::string hostImagePath(const std::string& folder)
 {
     char target[PATH_MAX];
     const ssize_t length = readlink((folder + "/exe").c_str(), target, sizeof target - 1);
-    if (length > 0) {
-        std::string path(target, static_cast<std::size_t>(length));
-        constexpr std::string_view kDeleted = " (deleted)";
-        if (path.ends_with(kDeleted))
-            path.resize(path.size() - kDeleted.size());
+    if (length <= 0)
+        return {};
+    std::string path(target, static_cast<std::size_t>(length));
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (path.ends_with(kDeleted))
+        path.resize(path.size() - kDeleted.size());
+    return path;
+}
+
+// The file name of the process's program, or its short name ("comm") when the link to the
+// program cannot be read.
+std::string hostImageName(const std::string& folder, const std::string& path)
+{
+    if (!path.empty())
         return path.substr(path.find_last_of('/') + 1);
-    }
     std::ifstream comm(folder + "/comm");
     std::string name;
     std::getline(comm, name);
@@ -55,7 +63,8 @@ std::optional<std::vector<ProcessEntry>> ProcessList::systemSnapshot(std::string
         ProcessEntry process;
         process.id = static_cast<std::uint32_t>(id);
         process.sessionId = info.st_uid == self ? ConsoleSession::kHostConsoleSession : 0;
-        process.imageName = hostImageName(folder);
+        process.imagePath = hostImagePath(folder);
+        process.imageName = hostImageName(folder, process.imagePath);
         processes.push_back(std::move(process));
     }
     closedir(proc);

@@ -8,6 +8,24 @@
 #include <wtsapi32.h>
 
 namespace platform {
+namespace {
+
+// The full Win32 path of a process's program; empty when the process refuses even limited
+// queries (system processes) or has ended.
+std::string ProcessImagePath(DWORD id)
+{
+    WinHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+    if (!process)
+        return {};
+    std::wstring path(32768, L'\0');
+    DWORD size = static_cast<DWORD>(path.size());
+    if (!QueryFullProcessImageNameW(process.get(), 0, path.data(), &size))
+        return {};
+    path.resize(size);
+    return WinText::toUtf8(path.c_str());
+}
+
+} // namespace
 
 std::optional<std::vector<ProcessEntry>> ProcessList::systemSnapshot(std::string& error)
 {
@@ -25,6 +43,7 @@ std::optional<std::vector<ProcessEntry>> ProcessList::systemSnapshot(std::string
         process.sessionId = list[i].SessionId;
         if (list[i].pProcessName)
             process.imageName = WinText::toUtf8(list[i].pProcessName);
+        process.imagePath = ProcessImagePath(list[i].ProcessId);
         processes.push_back(std::move(process));
     }
     WTSFreeMemory(list);

@@ -120,6 +120,16 @@ const LanguageKeyText kRows[] = {
     { "EditApp.Name", "Application Name:" },
     { "EditApp.Display", "Display Name" },
     { "EditApp.Notes", "Notes" },
+    // The add-application dialog.
+    { "EnumProDialog.Title", "Add New Application Profile -Step 1" },
+    { "EnumProDialog.Title2", "Add New Application Profile -Step 2" },
+    { "EnumProDialog.item1", "Run program" },
+    { "EnumProDialog.item2", "Choose profile settings" },
+    { "EnumProDialog.Next", "Next" },
+    { "EnumProDialog.Add", "ADD" },
+    { "EnumProDialog.Default", "Stylora Application Default" },
+    { "EnumProDialog.Other", "All Other Software" },
+    { "EnumProDialog.Copy", "Copy from..." },
 
     // The pen pages' Customize pop-up and the mouse-mode speed dialog.
     { "PenCustomMenu.PenTilt", "Pen Tilt" },

@@ -13,9 +13,11 @@
 #include "app/window/MainWindow.h"
 #include "app/window/form/Ui_MainWindow.h"
 #include "engine/action/AppListNames.h"
+#include "engine/action/CAction.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/SettingsStoreCalls.h"
 #include "engine/devices/TabletSlots.h"
+#include "platform/ProcessList.h"
 #include "records/RecordText.h"
 #include "records/SettingsRecords.h"
 #include "settings/CGlobalData.h"
@@ -25,9 +27,12 @@
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/support/LogCapture.h"
 #include "tests/ui/AppTestUtil.h"
+#include "ui/dialogs/ApplyToAllAPP.h"
 #include "ui/dialogs/DiagnosisFunction.h"
 #include "ui/dialogs/EditDeviceName.h"
+#include "ui/functions/DialogEnumProcess.h"
 #include "ui/functions/EditAppDialog.h"
+#include "ui/functions/QAppItemWidget.h"
 #include "ui/home/HomePenInfoWidget.h"
 #include "ui/home/ImagePlay.h"
 #include "ui/pen/PentabletWidget.h"
@@ -38,6 +43,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -50,13 +56,17 @@
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -257,6 +267,11 @@ private slots:
     void renameThatCannotBeSaved();
     void renameRequestsByRow();
     void applicationName();
+
+    void applicationBarFill_data();
+    void applicationBarFill();
+    void deleteApplication();
+    void addApplication();
 
 private:
     // A device of type in slot, arrived, with its page.
@@ -854,6 +869,310 @@ void HomeSettingsTest::applicationName()
     QCOMPARE(name, QStringLiteral("paint"));
     QVERIFY(g_mapAppListNotes.contains(paintApp));
     QCOMPARE(g_mapAppListNotes.value(paintApp).flag, 0u);
+}
+
+// --- the application bar -------------------------------------------------------------------
+
+namespace {
+
+QStringList AppPaths(int count)
+{
+    QStringList paths;
+    for (int n = 1; n <= count; ++n)
+        paths.append(QStringLiteral("C:\\Apps\\bar%1.exe").arg(n));
+    return paths;
+}
+
+// The registered applications of a test, the old list back (and saved) when it ends.
+struct AppListSwap {
+    explicit AppListSwap(const QStringList& paths)
+        : old(CGlobalData::g_Applist)
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        CGlobalData::g_Applist = paths;
+    }
+    ~AppListSwap()
+    {
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+            CGlobalData::g_Applist = old;
+        }
+        if (g_pXmlConfig)
+            g_pXmlConfig->SaveAppList();
+    }
+    QStringList old;
+};
+
+} // namespace
+
+void HomeSettingsTest::applicationBarFill_data()
+{
+    QTest::addColumn<int>("registered");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<bool>("addEnabled");
+    QTest::newRow("none") << 0 << 1 << true;
+    QTest::newRow("28") << 28 << 29 << true;
+    QTest::newRow("29") << 29 << 30 << false;
+    QTest::newRow("31") << 31 << 30 << false;
+}
+
+void HomeSettingsTest::applicationBarFill()
+{
+    QFETCH(int, registered);
+    QFETCH(int, entries);
+    QFETCH(bool, addEnabled);
+    MainWindow window;
+    QAppItemWidget* bar = window.form()->widget_apps;
+    bar->AddAppItem(QStringLiteral("C:\\Apps\\stale.exe"));
+    bar->SetCurrentItem(1);
+    AppListSwap swap(AppPaths(registered));
+    window.UpdateAppListUI();
+    QCOMPARE(bar->GetItemCount(), entries);
+    QCOMPARE(bar->GetAppList().mid(1), AppPaths(entries - 1));
+    QCOMPARE(bar->GetCurItemName(), QStringLiteral("Other.app"));
+    QCOMPARE(bar->m_curItem, 1);
+    QCOMPARE(bar->CurrentPage(), 0);
+    QCOMPARE(window.form()->btn_addapp->isEnabled(), addEnabled);
+}
+
+// Deleting the selected application: asked first (cancel keeps everything), then the path
+// leaves the list, the notes, config.xml and both devices' records, while a thread reads the
+// Key Pod's configuration in force as the device thread does for each key report.
+void HomeSettingsTest::deleteApplication()
+{
+    MainWindow window;
+    QVERIFY(AddPenDevice(window, 0, kPenTablet, 0x15));
+    Arrive(PutTablet(window, 1, kKeyPod), kKeyPod, 0xd1);
+    QCOMPARE(window.remoteWidgets().size(), 1);
+    CTablet* tablet = window.currentTablet();
+    QVERIFY(tablet);
+    CTablet* pod = InSlot(1);
+    QVERIFY(pod);
+
+    const QString path = QStringLiteral("C:\\Apps\\delete me.exe");
+    const QStringList kept = {QStringLiteral("C:\\Apps\\first.exe"), path, QStringLiteral("C:\\Apps\\last.exe")};
+    AppListSwap swap(kept);
+    AppListNote note;
+    note.name = QStringLiteral("Doomed");
+    g_mapAppListNotes.insert(path, note);
+    QVERIFY(g_pXmlConfig->SaveAppList());
+    QVERIFY(g_pXmlConfig->SaveAppListNotes());
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        TABLETXMLDATA* data = tablet->m_pXmlData->TabletData;
+        QVERIFY(data);
+        auto penSet = std::make_unique<TABLETAPPCONFIG>();
+        *penSet = data->CurrentConfig;
+        SetRecordText(penSet->path, path.toUtf8());
+        AddAppConfig(*data, std::move(penSet));
+        QCOMPARE(pod->m_pXmlData->RemoteList.size(), 1);
+        REMOTEXMLDATA* remote = pod->m_pXmlData->RemoteList.first();
+        auto podSet = std::make_unique<REMOTEAPPCONFIG>();
+        *podSet = remote->CurrentConfig;
+        SetRecordText(podSet->path, path.toUtf8());
+        REMOTEAPPCONFIG* podRecord = podSet.get();
+        pod->m_pCurRemoteAppConfig = podRecord;
+        AddAppConfig(*remote, std::move(podSet));
+        CAction::ForgetSettingsRecords();
+        QVERIFY(SettingsStoreCalls::current().AddRemoteAppConfig(remote, podRecord));
+    }
+    QVERIFY(tablet->SaveTabletConfig());
+    {
+        // In the list, the notes, the pen tablet's sets and the Key Pod's configurations.
+        QFile config(g_pXmlConfig->ConfigFile());
+        QVERIFY(config.open(QIODevice::ReadOnly));
+        QCOMPARE(config.readAll().count(path.toUtf8()), 4);
+    }
+    window.UpdateAppListUI();
+    QAppItemWidget* bar = window.form()->widget_apps;
+    QCOMPARE(bar->GetItemCount(), 4);
+    bar->SetCurrentItem(2);
+    QCOMPARE(bar->GetCurItemName(), path);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        while (!stop) {
+            std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+            if (const REMOTEAPPCONFIG* inForce = pod->m_pCurRemoteAppConfig)
+                reads += inForce->curID >= 0 ? 1 : 2;
+            else
+                ++reads;
+        }
+    });
+    const auto stopReader = qScopeGuard([&] {
+        stop = true;
+        reader.join();
+    });
+
+    WhenUp<ApplyToAllAPP> cancel([](ApplyToAllAPP* box) { box->GetForm().ApplyAPP_cancel->click(); });
+    window.OnDeleteApp();
+    QCOMPARE(cancel.seen, 1);
+    QCOMPARE(bar->GetItemCount(), 4);
+    QCOMPARE(CGlobalData::g_Applist, kept);
+
+    QString question;
+    WhenUp<ApplyToAllAPP> confirm([&](ApplyToAllAPP* box) {
+        question = box->GetForm().ApplyAPP_ok->text();
+        box->GetForm().ApplyAPP_ok->click();
+    });
+    window.OnDeleteApp();
+    QCOMPARE(confirm.seen, 1);
+    QCOMPARE(question, QStringLiteral("Remove"));
+    QCOMPARE(bar->GetAppList(), QStringList({QStringLiteral("Other.app"), kept.first(), kept.last()}));
+    QCOMPARE(bar->GetCurItemName(), kept.first());
+    QCOMPARE(bar->m_curItem, 2);
+    QVERIFY(window.form()->btn_addapp->isEnabled());
+    QCOMPARE(CGlobalData::g_Applist, QStringList({kept.first(), kept.last()}));
+    QVERIFY(!g_mapAppListNotes.contains(path));
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        QCOMPARE(FindAppConfig(*tablet->m_pXmlData->TabletData, path), nullptr);
+        QCOMPARE(FindAppConfig(*pod->m_pXmlData->RemoteList.first(), path), nullptr);
+        QCOMPARE(pod->m_pCurRemoteAppConfig, nullptr);
+    }
+    stop = true;
+    QTRY_VERIFY(reads > 0);
+    QFile config(g_pXmlConfig->ConfigFile());
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QByteArray bytes = config.readAll();
+    QVERIFY(!bytes.contains(path.toUtf8()));
+    QVERIFY(!bytes.contains("Doomed"));
+    QVERIFY(bytes.contains(kept.last().toUtf8()));
+
+    // The catch-all entry cannot be deleted: no question.
+    bar->SetCurrentItem(0);
+    WhenUp<ApplyToAllAPP> none([](ApplyToAllAPP* box) { box->reject(); });
+    window.OnDeleteApp();
+    QTest::qWait(20);
+    QCOMPARE(none.seen, 0);
+}
+
+// Adding applications through the dialog: each source gives the pen tablet's new set and the
+// Key Pod's new configuration, the list and config.xml take the path, and the 29th application
+// disables the add button.
+void HomeSettingsTest::addApplication()
+{
+    platform::ProcessList::setForTesting(std::vector<platform::ProcessEntry>{});
+    const auto noProcesses = qScopeGuard([] { platform::ProcessList::setForTesting(std::nullopt); });
+    MainWindow window;
+    QVERIFY(AddPenDevice(window, 0, kPenTablet, 0x15));
+    Arrive(PutTablet(window, 1, kKeyPod), kKeyPod, 0xd1);
+    CTablet* tablet = window.currentTablet();
+    CTablet* pod = InSlot(1);
+    QVERIFY(tablet && pod);
+    const QString withoutRecord = QStringLiteral("C:\\Apps\\norecord.exe");
+    AppListSwap swap({withoutRecord});
+    TABLETXMLDATA* data = nullptr;
+    REMOTEXMLDATA* remote = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        data = tablet->m_pXmlData->TabletData;
+        QVERIFY(data);
+        data->CurrentConfig.color = 5;
+        data->DefaultConfig.color = 2;
+        QCOMPARE(pod->m_pXmlData->RemoteList.size(), 1);
+        remote = pod->m_pXmlData->RemoteList.first();
+        remote->CurrentConfig.curID = 3;
+    }
+    window.UpdateAppListUI();
+
+    const QString profileFolder = DialogEnumProcess::ProfileFolder();
+    QVERIFY(QDir().mkpath(profileFolder));
+    const QString profileFile = profileFolder + QStringLiteral("Paint.Pro.xml");
+    {
+        QFile profile(profileFile);
+        QVERIFY(profile.open(QIODevice::WriteOnly));
+        profile.write("<AppProfile><Tablet><CurrentSet><K><Key id=\"2\" Actid=\"7\">profile key</Key></K>"
+                      "</CurrentSet></Tablet></AppProfile>");
+    }
+    const auto removeProfile = qScopeGuard([profileFile] { QFile::remove(profileFile); });
+
+    // Chooses path and source in the dialog the add button opens, and adds.
+    auto add = [&](const QString& path, int source) {
+        WhenUp<DialogEnumProcess> answer([&](DialogEnumProcess* dialog) {
+            const DialogEnumProcess::Form& f = dialog->GetForm();
+            f.app_label_path->setPlainText(path);
+            f.app_pushButton_ok->click();
+            if (source == DialogEnumProcess::AllOtherSoftware)
+                f.ApplicationOtherRadioBtn->setChecked(true);
+            else if (source == DialogEnumProcess::CopyFrom)
+                dialog->on_AppcomboBox_activated(0);
+            f.app_pushButton_ok_2->click();
+        });
+        window.form()->btn_addapp->click();
+        QCOMPARE(answer.seen, 1);
+    };
+    auto tabletSet = [&](const QString& path) {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        return FindAppConfig(*data, path);
+    };
+    auto podSet = [&](const QString& path) {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        return FindAppConfig(*remote, path);
+    };
+
+    const QString catchAll = QDir::toNativeSeparators(QStringLiteral("C:/Apps/two.exe"));
+    add(catchAll, DialogEnumProcess::AllOtherSoftware);
+    QCOMPARE(CGlobalData::g_Applist, QStringList({withoutRecord, catchAll}));
+    QCOMPARE(window.form()->widget_apps->GetAppList().last(), catchAll);
+    QCOMPARE(window.form()->widget_apps->m_curItem, 1);
+    QVERIFY(tabletSet(catchAll));
+    QCOMPARE(tabletSet(catchAll)->color, qint16(5));
+    QCOMPARE(RecordText(tabletSet(catchAll)->path), catchAll);
+    QVERIFY(podSet(catchAll));
+    QCOMPARE(podSet(catchAll)->curID, qint16(3));
+    {
+        QFile config(g_pXmlConfig->ConfigFile());
+        QVERIFY(config.open(QIODevice::ReadOnly));
+        QVERIFY(config.readAll().count(catchAll.toUtf8()) >= 3);
+    }
+
+    // Copied from an application without records: the catch-all records, not zeros.
+    const QString copied = QDir::toNativeSeparators(QStringLiteral("C:/Apps/three.exe"));
+    add(copied, DialogEnumProcess::CopyFrom);
+    QVERIFY(tabletSet(copied));
+    QCOMPARE(tabletSet(copied)->color, qint16(5));
+    QCOMPARE(tabletSet(copied)->LargePen.Tilt, data->CurrentConfig.LargePen.Tilt);
+    QVERIFY(podSet(copied));
+    QCOMPARE(podSet(copied)->curID, qint16(3));
+
+    // The ready-made profile, read under the name cut before the last dot.
+    const QString profiled = QDir::toNativeSeparators(QStringLiteral("C:/T/Paint.Pro.exe"));
+    add(profiled, DialogEnumProcess::ApplicationDefault);
+    QVERIFY(tabletSet(profiled));
+    QCOMPARE(tabletSet(profiled)->K[0].func.Actid, qint16(7));
+    QCOMPARE(RecordText(tabletSet(profiled)->K[0].func.text), QStringLiteral("profile key"));
+
+    // A path longer than a record's path field is refused: nothing is written.
+    const QStringList before = CGlobalData::g_Applist;
+    LogCapture refusal;
+    add(QStringLiteral("C:\\") + QString(2560, QLatin1Char('p')) + QStringLiteral(".exe"),
+        DialogEnumProcess::AllOtherSoftware);
+    QCOMPARE(CGlobalData::g_Applist, before);
+    QCOMPARE(window.form()->widget_apps->GetItemCount(), before.size() + 1);
+    QCOMPARE(refusal.all().filter(QStringLiteral("path is too long")).size(), 1);
+
+    // Up to the 29th application: then the add button is off.
+    for (int n = CGlobalData::g_Applist.size() + 1; n <= 28; ++n) {
+        window.form()->widget_apps->AddAppItem(QStringLiteral("C:\\Filler\\f%1.exe").arg(n));
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        CGlobalData::g_Applist.append(QStringLiteral("C:\\Filler\\f%1.exe").arg(n));
+    }
+    QVERIFY(window.form()->btn_addapp->isEnabled());
+    add(QDir::toNativeSeparators(QStringLiteral("C:/Apps/last.exe")), DialogEnumProcess::AllOtherSoftware);
+    QCOMPARE(CGlobalData::g_Applist.size(), 29);
+    QCOMPARE(window.form()->widget_apps->GetItemCount(), 30);
+    QVERIFY(!window.form()->btn_addapp->isEnabled());
+
+    // The bar as the window draws it: the line under the selected entry (button 3) only.
+    QAppItemWidget* bar = window.form()->widget_apps;
+    bar->SetCurrentItem(2);
+    const QImage image = bar->grab().toImage();
+    AppTest::SaveGrab(image, QStringLiteral("window-appbar"));
+    const QColor line(0xFF, 0xCB, 0x05);
+    QCOMPARE(image.pixelColor(160, 72), line);
+    QVERIFY(image.pixelColor(50, 72) != line);
 }
 
 int main(int argc, char** argv)

@@ -180,7 +180,8 @@ TEST_F(ServiceFixture, FailedCopyIsLoggedAndLeavesTheLibrary)
 TEST_F(ServiceFixture, TerminationPassEndsOnlyOtherSessions)
 {
     platform::ProcessList::setForTesting(std::vector<platform::ProcessEntry>{
-        {10, 1, "Stylora.exe"}, {11, 2, "STYLORA.EXE"}, {12, 2, "Stylora.exe.bak"}, {13, 0, "explorer.exe"}});
+        {10, 1, "Stylora.exe", ""}, {11, 2, "STYLORA.EXE", ""}, {12, 2, "Stylora.exe.bak", ""},
+        {13, 0, "explorer.exe", ""}});
     const ServiceLog log(utf8Of(m_Folder));
     OtherSessionInstances::TerminateOtherSessionInstances(log);
     EXPECT_EQ(platform::ProcessList::recordedTerminations(),

@@ -58,7 +58,7 @@ TEST_F(ServiceModuleTest, StartsServesTheEventsAndStops)
     writeLibrary("", platform::FileVersion{1, 4, 0, 0});
     writeLibrary(".kx", platform::FileVersion{1, 5, 2, 7});
     platform::ProcessList::setForTesting(
-        std::vector<platform::ProcessEntry>{{10, 1, "Stylora.exe"}, {11, 2, "STYLORA.EXE"}});
+        std::vector<platform::ProcessEntry>{{10, 1, "Stylora.exe", ""}, {11, 2, "STYLORA.EXE", ""}});
     const auto setup = this->setup();
     const std::string agent = utf8Of(m_Folder / "Stylora_Tablet.exe");
     const std::string main = utf8Of(m_Folder / "Stylora.exe");

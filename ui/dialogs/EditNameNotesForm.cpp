@@ -84,3 +84,27 @@ bool CutPlainText(QTextEdit* edit, int maxCharacters)
     edit->moveCursor(QTextCursor::End);
     return true;
 }
+
+bool CutTypedText(QTextEdit* edit, int maxCharacters)
+{
+    QString text = edit->toPlainText();
+    qsizetype surplus = text.toUcs4().size() - maxCharacters;
+    if (surplus <= 0)
+        return false;
+    qsizetype cut = qBound(qsizetype(0), qsizetype(edit->textCursor().position()), text.size());
+    const qsizetype end = cut;
+    while (surplus > 0 && cut > 0) {
+        --cut;
+        if (cut > 0 && text.at(cut).isLowSurrogate() && text.at(cut - 1).isHighSurrogate())
+            --cut;
+        --surplus;
+    }
+    text.remove(cut, end - cut);
+    if (surplus > 0)
+        text = LeftCharacters(text, maxCharacters);
+    edit->setPlainText(text);
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(int(qMin(cut, text.size())));
+    edit->setTextCursor(cursor);
+    return true;
+}

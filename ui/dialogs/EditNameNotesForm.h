@@ -48,3 +48,7 @@ struct EditNameNotesForm {
 // The first maxCharacters characters of the text edit's plain text, the cursor put at the end
 // of the text when it was cut; true when it was.
 bool CutPlainText(QTextEdit* edit, int maxCharacters);
+// Keeps the text edit's plain text at maxCharacters characters by removing the surplus just
+// before the cursor (the text typed last); the cursor stays where the cut was. Surplus the
+// cursor has not passed is cut from the end. True when the text was cut.
+bool CutTypedText(QTextEdit* edit, int maxCharacters);

@@ -1,5 +1,7 @@
 #include "ui/functions/EditAppDialog.h"
 
+#include <QFont>
+#include <QFontMetrics>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@ EditAppDialog::EditAppDialog(QWidget* parent)
     f.Build(this, {"Edit Application", "Nome dell'applicazione:", "Display Name"});
     f.SetLanguageTexts("EditApp.Title", "EditApp.Name", "EditApp.Display", "EditApp.Notes");
     f.edit_app_lineEdit_display->setMaxLength(kDisplayNameLength);
+    PlaceNameText();
 
     connect(f.edit_app_lineEdit_display, &QLineEdit::textChanged, this,
             &EditAppDialog::on_edit_app_lineEdit_display_textChanged);
@@ -39,7 +42,20 @@ void EditAppDialog::on_edit_app_lineEdit_display_textChanged(const QString&)
 
 void EditAppDialog::on_edit_app_textEdit_notes_textChanged()
 {
-    CutPlainText(ui->edit_app_textEdit_notes, kNotesLength);
+    CutTypedText(ui->edit_app_textEdit_notes, kNotesLength);
+}
+
+void EditAppDialog::PlaceNameText()
+{
+    // The application's name follows its caption, as wide as the caption is in the title's
+    // font at 15 pixels (never past the title's width).
+    const EditNameNotesForm& f = *ui;
+    QFont font = f.edit_app_label_title->font();
+    font.setPixelSize(15);
+    const int captionWidth = QFontMetrics(font).horizontalAdvance(f.edit_app_label_name->text());
+    const QRect title = f.edit_app_label_title->geometry();
+    QLabel* name = f.edit_app_label_name_text;
+    name->move(title.x() + qMin(captionWidth, title.width()), name->y());
 }
 
 void EditAppDialog::on_edit_app_pushButton_ok_clicked()

@@ -1,7 +1,8 @@
 #pragma once
 
 // The application rename dialog (540 x 472): the application's label, a display name of at
-// most 25 characters and notes of at most 160. OK emits EditApplicationNameNotes with the
+// most 25 characters and notes of at most 160 (surplus typed into the notes is removed where it
+// was typed). OK emits EditApplicationNameNotes with the
 // texts and accepts; CANCEL rejects.
 
 #include "ui/dialogs/EditNameNotesForm.h"
@@ -36,5 +37,8 @@ public slots:
     void on_edit_app_pushButton_ok_clicked();
 
 private:
+    // Moves the application's label to just after the name caption's language text.
+    void PlaceNameText();
+
     std::unique_ptr<EditNameNotesForm> ui;
 };

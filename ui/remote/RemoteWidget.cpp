@@ -406,13 +406,18 @@ void RemoteWidget::RefreshRemoteDisplay()
     }
 }
 
-void RemoteWidget::AddRemoteApp(const char* appPath)
+void RemoteWidget::AddRemoteApp(const char* appPath, const QString& copyFrom, bool catchAll)
 {
     RemoteLock lock(g_TabletsMutex);
     if (!m_pRemoteXmlData || !appPath || FindAppConfig(*m_pRemoteXmlData, QString::fromUtf8(appPath)))
         return;
     auto config = std::make_unique<REMOTEAPPCONFIG>();
-    if (!DefaultConfigFor(QString::fromUtf8(appPath), *config))
+    const REMOTEAPPCONFIG* source = copyFrom.isEmpty() ? nullptr : FindAppConfig(*m_pRemoteXmlData, copyFrom);
+    if (catchAll || (!copyFrom.isEmpty() && !source))
+        *config = m_pRemoteXmlData->CurrentConfig;
+    else if (source)
+        *config = *source;
+    else if (!DefaultConfigFor(QString::fromUtf8(appPath), *config))
         *config = m_pRemoteXmlData->CurrentConfig;
     SetRecordText(config->path, appPath);
     config->next = nullptr;

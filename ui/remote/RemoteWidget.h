@@ -120,9 +120,11 @@ public:
     // The pictures of the record's rotation, and the rotation sent to the remote.
     void UpdateOrientation();
     void UpdateOrientationPictures();
-    // The remote's configuration of a newly listed application (a copy of its default
-    // profile, else of the remote's own configuration), and its removal.
-    void AddRemoteApp(const char* appPath);
+    // The remote's configuration of a newly listed application, and its removal. The new
+    // configuration copies the record of copyFrom when the remote has one, else (and without
+    // copyFrom) the application's default profile, else the remote's own configuration; with
+    // catchAll it copies the remote's own configuration.
+    void AddRemoteApp(const char* appPath, const QString& copyFrom = QString(), bool catchAll = false);
     void DeleteRemoteApp(const char* appPath);
 
     // RESET REMOTE without the question: the configuration on view back to the application's

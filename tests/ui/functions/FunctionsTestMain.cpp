@@ -2,6 +2,8 @@
 
 #include "tests/support/TestClassesMain.h"
 
+std::unique_ptr<QObject> NewAppBarTest();
+std::unique_ptr<QObject> NewDialogEnumProcessTest();
 std::unique_ptr<QObject> NewKeyStrokeDialogTest();
 std::unique_ptr<QObject> NewFunctionDialogsTest();
 std::unique_ptr<QObject> NewFunctionMenuTest();
@@ -11,5 +13,5 @@ int main(int argc, char** argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
     return TestClasses::Run(argc, argv, { NewKeyStrokeDialogTest, NewFunctionDialogsTest, NewFunctionMenuTest,
-                                          NewKeyComboxTest });
+                                          NewKeyComboxTest, NewAppBarTest, NewDialogEnumProcessTest });
 }
