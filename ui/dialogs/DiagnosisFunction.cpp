@@ -21,7 +21,7 @@
 
 namespace {
 
-const QSize kDialogSize(614, 771);
+const QSize kDiagnosisDialogSize(614, 771);
 constexpr int kCaptionX = 12;
 constexpr int kCaptionWidth = 180;
 constexpr int kValueX = 200;
@@ -166,7 +166,7 @@ DiagnosisFunction::~DiagnosisFunction() = default;
 void DiagnosisFunction::BuildForm()
 {
     Form& f = *m_pForm;
-    resize(kDialogSize);
+    resize(kDiagnosisDialogSize);
     setWindowTitle(QStringLiteral("Diagnosis Tool"));
 
     f.widget_Diagnosis = FormBuilder::Place<QWidget>(this, "widget_Diagnosis", {10, 10, 594, 751});

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QSize kDialogSize(800, 533);
+const QSize kEnumProcessDialogSize(800, 533);
 const QSize kAppIconSize(43, 43);
 const QString kNormalStyle = QStringLiteral(
     "QToolButton                            {                                 background:transparent;"
@@ -82,7 +82,7 @@ void DialogEnumProcess::BuildForm()
     Form& f = *m_pForm;
     setObjectName(QStringLiteral("DialogEnumProcess"));
     setWindowTitle(QStringLiteral("Dialog"));
-    resize(kDialogSize);
+    resize(kEnumProcessDialogSize);
     auto* layout = new QHBoxLayout(this);
     layout->setObjectName(QStringLiteral("horizontalLayout"));
     f.app_widget_bg = Create<QWidget>(this, "app_widget_bg");
