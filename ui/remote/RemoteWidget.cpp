@@ -15,6 +15,8 @@
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
+#include "ui/dialogs/ExportSuccessMessageBox.h"
+#include "ui/functions/EditAppDialog.h"
 #include "ui/functions/KeyMenuListView.h"
 #include "ui/language/LanguageText.h"
 #include "ui/remote/DiaClickSequenceSettings.h"
@@ -57,18 +59,6 @@ constexpr int kRemoteFirstRowColor = 4;
 constexpr int kRemoteRunApplication = 601;
 constexpr int kRemoteKeystroke = 2;
 constexpr int kRemoteModifiers = 3;
-constexpr int kRemoteSignalAppName = 999;
-
-// Copies a whole configuration over another, keeping the target's application path (its key
-// among the remote's configurations) and its place in the chain of configurations.
-void ReplaceRemoteConfig(REMOTEAPPCONFIG& target, const REMOTEAPPCONFIG& source)
-{
-    REMOTEAPPCONFIG* const next = target.next;
-    QByteArray path(target.path, sizeof target.path);
-    target = source;
-    std::copy(path.cbegin(), path.cend(), target.path);
-    target.next = next;
-}
 
 } // namespace
 
@@ -79,6 +69,15 @@ const std::array<QString, 8> RemoteWidget::kColorStyles = {
     QStringLiteral("border:2px solid #FF7701;"), QStringLiteral("border:2px solid #F7412D;"),
 };
 const QString RemoteWidget::kNeutralStyle = QStringLiteral("border:0px");
+
+void RemoteWidget::ReplaceRemoteConfig(REMOTEAPPCONFIG& target, const REMOTEAPPCONFIG& source)
+{
+    REMOTEAPPCONFIG* const next = target.next;
+    QByteArray path(target.path, sizeof target.path);
+    target = source;
+    std::copy(path.cbegin(), path.cend(), target.path);
+    target.next = next;
+}
 
 RemoteWidget::RemoteWidget(REMOTEXMLDATA* remote, QWidget* parent)
     : QWidget(parent)
@@ -359,6 +358,7 @@ void RemoteWidget::RestoreAppDefault()
     }
     config.curID = 0;
     m_iCurSet = 0;
+    CAction::ForgetSettingsRecords();
     CTablet* tablet = Device();
     PutConfigInForce(tablet);
     UpdateRingWidgets();
@@ -473,6 +473,7 @@ void RemoteWidget::onDialSeqWidgetMousePress(int mode)
         return;
     }
     ReplaceRemoteConfig(*m_pRemoteAppConfig, *dialog->GetRemoteAppConfig());
+    CAction::ForgetSettingsRecords();
     UpdateRingWidgets();
     SaveConfig();
     CTablet* tablet = Device();
@@ -530,38 +531,75 @@ void RemoteWidget::SetBatteryValue(int value, int charging)
 
 bool RemoteWidget::ImportRemoteAppConfig(const QString& fileName)
 {
-    RemoteLock lock(g_TabletsMutex);
-    if (!g_pXmlConfig || !m_pRemoteXmlData || !m_pRemoteAppConfig)
-        return false;
-    if (!g_pXmlConfig->ImportRemoteAppFile(*m_pRemoteAppConfig, fileName))
-        return false;
-    CTablet* tablet = TabletSlots::at(m_iTabletIndex);
-    if (tablet && m_pRemoteAppConfig) {
-        tablet->m_pCurRemoteAppConfig = m_pRemoteAppConfig;
-        tablet->UpdateRemoteOLEDAndLed(m_pRemoteAppConfig, m_pRemoteXmlData->address);
+    {
+        RemoteLock lock(g_TabletsMutex);
+        if (!g_pXmlConfig || !m_pRemoteXmlData || !m_pRemoteAppConfig)
+            return false;
+        // The file is read into a copy that replaces the configuration only when it is whole.
+        if (!g_pXmlConfig->ImportRemoteAppFile(*m_pRemoteAppConfig, fileName)) {
+            qWarning().noquote() << "RemoteWidget: the remote file" << fileName
+                                 << "was not imported; the configuration is unchanged";
+            return false;
+        }
+        CAction::ForgetSettingsRecords();
+        CTablet* tablet = Device();
+        PutConfigInForce(tablet);
+        UpdateRingWidgets();
+        UpdateSetTabs();
+        SetCurrentSet(m_iCurSet);
+        if (tablet)
+            tablet->UpdateRemoteOLEDAndLed(m_pRemoteAppConfig, m_pRemoteXmlData->address);
+        g_pXmlConfig->SaveRemoteAppConfig(*m_pRemoteXmlData, *m_pRemoteAppConfig);
     }
-    g_pXmlConfig->SaveRemoteAppConfig(*m_pRemoteXmlData, *m_pRemoteAppConfig);
-    UpdateRingWidgets();
-    UpdateSetTabs();
-    SetCurrentSet(0);
+    // The notice runs without the records lock, which the device thread takes for every key.
+    ExportSuccessMessageBox box(this);
+    box.SetMessageText(LanguageText(QStringLiteral("Common.ImportSuccess"), QStringLiteral("Import successful.")));
+    connect(this, &RemoteWidget::DeleteWidget, &box, &QDialog::reject);
+    box.MoveToParentCenter();
+    box.setModal(true);
+    box.exec();
     return true;
+}
+
+void RemoteWidget::onEditApplicationButtonClicked()
+{
+    if (m_iCurAppIndex == kRemoteOwnConfigIndex)
+        return;
+    if (!m_pEditAppDialog) {
+        m_pEditAppDialog = new EditAppDialog(this);
+        connect(m_pEditAppDialog, &EditAppDialog::EditApplicationNameNotes, this,
+                &RemoteWidget::onEditApplicationNameNotes);
+        connect(this, &RemoteWidget::DeleteWidget, m_pEditAppDialog, &QDialog::reject);
+    }
+    m_pEditAppDialog->MoveToParentCenter();
+    const auto note = g_mapAppListNotes.constFind(m_strCurAppPath);
+    if (note == g_mapAppListNotes.constEnd()) {
+        const QString shown = ui->RemoteAPPNameLabel->text();
+        m_pEditAppDialog->SetAppInfo(shown, shown, QString());
+    } else {
+        QString base = m_strCurAppPath.mid(m_strCurAppPath.lastIndexOf(QLatin1Char('\\')) + 1);
+        if (const qsizetype dot = base.lastIndexOf(QLatin1Char('.')); dot >= 0)
+            base.truncate(dot);
+        m_pEditAppDialog->SetAppInfo(base.toUpper(), note->name, note->notes);
+    }
+    m_pEditAppDialog->setModal(true);
+    m_pEditAppDialog->exec();
 }
 
 void RemoteWidget::onEditApplicationNameNotes(QString name, QString notes)
 {
     SetAppNameLabel(name);
+    const bool known = g_mapAppListNotes.contains(m_strCurAppPath);
     AppListNote& note = g_mapAppListNotes[m_strCurAppPath];
     note.name = name;
     note.notes = notes;
+    note.flag = known ? 1 : 0;
     if (g_pXmlConfig)
         g_pXmlConfig->SaveAppListNotes();
-    emit QStringAndIntSignals(name, kRemoteSignalAppName, m_pRemoteXmlData);
+    REMOTEXMLDATA* remote = nullptr;
+    {
+        RemoteLock lock(g_TabletsMutex);
+        remote = m_pRemoteXmlData;
+    }
+    emit QStringAndIntSignals(name, kAppNameCode, remote);
 }
-
-// The application name dialog comes with the application bar's editing.
-void RemoteWidget::onEditApplicationButtonClicked() {}
-// The Options and Customize menus come with the page's menu actions.
-void RemoteWidget::OptionMenuSelectedAction(QString, int) {}
-void RemoteWidget::RemoteCustomizeMenuSelectedAction(QString, int) {}
-void RemoteWidget::on_CustomTabButtonOption_clicked() {}
-void RemoteWidget::on_RemoteCustomsizeButton_clicked() {}

@@ -16,6 +16,7 @@
 // by the owner's record hook right before the records are freed); every dialog's result is
 // written back only when the page, its record and the configuration on view are still there.
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -25,6 +26,7 @@
 class AutoResizeButton;
 class BatteryWidget;
 class CTablet;
+class EditAppDialog;
 class FixLengTextButton;
 class FixLengTextLabel;
 class KeyMenuListView;
@@ -54,7 +56,16 @@ public:
     // OnNumberComboxChange's function id that asks for the key's default.
     static constexpr short kDefaultAction = 10;
     // The brightness codes of the Customize menu (501 off ... 504 bright).
+    static constexpr int kDarkCode = 501;
     static constexpr int kBrightCode = 504;
+    // QStringAndIntSignals codes: rename the remote, copy from another remote (plus the slot),
+    // the application's display name changed.
+    static constexpr int kRenameRemoteCode = 100;
+    static constexpr int kCopySettingsCode = 200;
+    static constexpr int kAppNameCode = 999;
+    // Where the Options and Customize menus open, from the page's top-left corner.
+    static constexpr QPoint kOptionMenuOffset{ 498, 345 };
+    static constexpr QPoint kCustomizeMenuOffset{ 553, 51 };
 
     struct Form {
         QWidget* RemoteBackGroundWidget;
@@ -138,11 +149,21 @@ public:
     // configuration on view is in force and the slot holds a device.
     void RefreshRemoteDisplay();
 
+    // The sleep time the remote reported, in minutes (0: never); the Customize menu's sleep
+    // choices also set it.
     void SetSleepTime(ushort minutes) { m_SleepTime = minutes; }
     ushort SleepTime() const { return m_SleepTime; }
-    void SetOLEDBrightness(short level) { m_OLEDBrightness = level; }
+    // The display brightness level 0-3 the remote reported; another level changes nothing.
+    void SetOLEDBrightness(short level);
     short OLEDBrightness() const { return m_OLEDBrightness; }
+    // The Customize menu's brightness code (kDarkCode + level).
     int GetOLEDBrightnessCode() const { return m_iOLEDBrightnessCode; }
+    // Takes a brightness code (kDarkCode ... kBrightCode) and sends its level to the remote;
+    // another code changes nothing.
+    void ApplyOLEDBrightness(int code);
+    // Asks for another remote to copy the settings from; on acceptance emits
+    // QStringAndIntSignals (its name, kCopySettingsCode + slot, record).
+    void RunCopyDeviceSettings();
     // Shows the reading; the first low reading of a low spell emits QStringAndIntSignals with
     // the level + kLowBatteryCode.
     void SetBatteryValue(int value, int charging);
@@ -234,6 +255,24 @@ private:
     bool SwapRingOrder(int n, int other);
     void MoveRingModeDown(int n);
     void MoveRingModeUp(int n);
+    // The Options menu's actions on the set on view (lock held by the callers below).
+    void SetSetEnabled(bool enable);
+    void ResetCurrentSet();
+    void ViewAllSets();
+    void RenameCurrentSet();
+    void ResetAllSets();
+    void ReplaceAllSets(int source);
+    // After a change of sets: the tabs, the set on view, the save, and the display rewrite
+    // when the set in force is setInForce (-1: whatever set is in force).
+    void SaveAndRefreshSets(int setInForce);
+    // Copies a whole configuration over another, keeping the target's application path (its
+    // key among the remote's configurations) and its place in the chain of configurations.
+    static void ReplaceRemoteConfig(REMOTEAPPCONFIG& target, const REMOTEAPPCONFIG& source);
+    // The Customize menu's device choices.
+    void SetRotation(int rotation);
+    void ChooseSleepTime(ushort minutes);
+    // The dialog of the application's display name, made on first use.
+    EditAppDialog* m_pEditAppDialog = nullptr;
 
     std::unique_ptr<Form> ui;
     REMOTEXMLDATA* m_pRemoteXmlData = nullptr;

@@ -20,11 +20,17 @@
 #include "records/SettingsRecords.h"
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
+#include "engine/devices/SettingsStoreCalls.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
+#include "ui/dialogs/EditNameNotesForm.h"
+#include "ui/dialogs/ExportSuccessMessageBox.h"
+#include "ui/functions/EditAppDialog.h"
 #include "ui/remote/DiaClickSequenceSettings.h"
 #include "ui/remote/NumberCombox.h"
 #include "ui/remote/RemoteDialClickSeqWidget.h"
+#include "ui/remote/RemoteKeyAllSetsView.h"
 #include "ui/remote/RemoteWidget.h"
+#include "ui/remote/RenameControllerDialog.h"
 #include "ui/widgets/AutoResizeButton.h"
 #include "ui/widgets/FixLengTextButton.h"
 #include "ui/widgets/FixLengTextLabel.h"
@@ -32,11 +38,16 @@
 #include <QDomDocument>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -182,6 +193,22 @@ private slots:
     void followingTheApplication();
     void lowBatteryAndApplicationNameNotices();
     void recordsFreedWhileAQuestionIsOpen();
+    void disableAndReEnableTheSetOnView();
+    void resetOfASet_data();
+    void resetOfASet();
+    void replaceAllSets_data();
+    void replaceAllSets();
+    void resetAllSets();
+    void renameASet();
+    void allSetsViewReplacesTheConfiguration();
+    void optionsMenuOpensAtItsPlace();
+    void customizeChoices_data();
+    void customizeChoices();
+    void customizeMenuChecksAndOpensAtItsPlace_data();
+    void customizeMenuChecksAndOpensAtItsPlace();
+    void moveUpWithoutTheModeAboveChangesNothing();
+    void importOfARemoteFile();
+    void applicationNameDialogAndNotes();
     void readerNeverSeesAMixedConfiguration();
 
 private:
@@ -716,14 +743,13 @@ void RemoteWidgetTest::lowBatteryAndApplicationNameNotices()
 {
     RemoteWidget& page = NewPage();
     QSignalSpy notices(&page, &RemoteWidget::QStringAndIntSignals);
-    page.SetBatteryValue(15, 0);
-    page.SetBatteryValue(10, 0);
-    page.SetBatteryValue(12, 1);
-    page.SetBatteryValue(9, 0);
-    page.SetBatteryValue(40, 0);
-    QCOMPARE(notices.size(), 2);
+    for (const auto& [value, charging] : { std::pair{ 15, 0 }, { 12, 0 }, { 10, 0 }, { 25, 0 }, { 15, 0 }, { 12, 1 },
+                                           { 9, 0 }, { 40, 0 } })
+        page.SetBatteryValue(value, charging);
+    QCOMPARE(notices.size(), 3);
     QCOMPARE(notices[0], (QVariantList{ QStringLiteral("Pod"), 1015, QVariant::fromValue(m_Remote) }));
-    QCOMPARE(notices[1][1].toInt(), 1009);
+    QCOMPARE(notices[1][1].toInt(), 1015);
+    QCOMPARE(notices[2][1].toInt(), 1009);
     notices.clear();
     page.SetCurrentApp(kPaintPath, 2, false);
     page.onEditApplicationNameNotes(QStringLiteral("Painting"), QStringLiteral("my notes"));
@@ -803,6 +829,550 @@ void RemoteWidgetTest::readerNeverSeesAMixedConfiguration()
     reader.join();
     QVERIFY(reads > 0);
     QCOMPARE(mixed.load(), 0);
+}
+
+namespace {
+
+// The enable flag and name of set of the remote's CurrentSet as config.xml has them.
+QPair<int, QString> SavedSet(const UserFolder& folder, int set)
+{
+    const QDomElement k = DeviceElement(folder.ConfigDocument(), QString::fromLatin1(kPodKey))
+                              .firstChildElement(QStringLiteral("Remote"))
+                              .firstChildElement(QStringLiteral("CurrentSet"))
+                              .firstChildElement(QStringLiteral("K"));
+    for (QDomElement s = k.firstChildElement(QStringLiteral("Set")); !s.isNull(); s = s.nextSiblingElement(QStringLiteral("Set"))) {
+        if (s.attribute(QStringLiteral("id")).toInt() == set)
+            return { s.attribute(QStringLiteral("enable")).toInt(), s.attribute(QStringLiteral("name")) };
+    }
+    return { -1, QString() };
+}
+
+// Every modal dialog that comes up is counted, its success text kept, and accepted.
+struct DialogWatch {
+    QTimer timer;
+    QPointer<QDialog> last;
+    int seen = 0;
+    QString text;
+
+    DialogWatch()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == last)
+                return;
+            last = dialog;
+            ++seen;
+            if (auto* box = qobject_cast<ExportSuccessMessageBox*>(dialog))
+                text = box->GetForm().ExportSuccessTextEdit->toPlainText();
+            dialog->accept();
+        });
+        timer.start();
+    }
+};
+
+// The ids of the checked entries of a menu and its submenus.
+QList<int> CheckedIds(const QMenu* menu)
+{
+    QList<int> ids;
+    for (const QAction* action : menu->actions()) {
+        if (action->menu())
+            ids << CheckedIds(action->menu());
+        else if (action->isChecked())
+            ids << action->data().toInt();
+    }
+    return ids;
+}
+
+QAction* EntryOf(const QMenu* menu, int id)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->menu()) {
+            if (QAction* inner = EntryOf(action->menu(), id))
+                return inner;
+        } else if (!action->isSeparator() && action->data().toInt() == id) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+// Waits for the next pop-up menu, keeps its place and checked entries, and chooses id in it.
+struct MenuChoice {
+    QTimer timer;
+    QPoint place;
+    QList<int> checked;
+    bool chosen = false;
+
+    explicit MenuChoice(int id)
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this, id] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            timer.stop();
+            place = menu->pos();
+            checked = CheckedIds(menu);
+            if (QAction* entry = EntryOf(menu, id)) {
+                chosen = true;
+                entry->trigger();
+            }
+            menu->close();
+        });
+        timer.start();
+    }
+};
+
+} // namespace
+
+// Disabling the set on view greys its tab with the disabled icon and saves the flag; the
+// remote gets nothing. Re-enabling undoes it.
+void RemoteWidgetTest::disableAndReEnableTheSetOnView()
+{
+    Own().Set[2].enable = 1;
+    Own().curID = 2;
+    RemoteWidget& page = NewPage();
+    page.SetCurrentSet(2);
+    page.OptionMenuSelectedAction(QString(), 3);
+    FixLengTextButton* tab = page.GetForm().CustomTabButton[2];
+    QCOMPARE(int(Own().Set[2].enable), 0);
+    QVERIFY(!page.IsSetEnabled(2));
+    QCOMPARE(tab->icon().pixmap(20).toImage(), QIcon(QStringLiteral(":/image/Res/icon.png")).pixmap(20).toImage());
+    QVERIFY(tab->styleSheet().contains(QStringLiteral("rgba(160,160,160,160)")));
+    // Still the set on view.
+    QVERIFY(tab->styleSheet().contains(QStringLiteral("rgba(254,191,0,1)")));
+    QCOMPARE(SavedSet(*m_Folder, 2).first, 0);
+    page.OptionMenuSelectedAction(QString(), 4);
+    QCOMPARE(int(Own().Set[2].enable), 1);
+    QVERIFY(tab->icon().isNull());
+    QCOMPARE(SavedSet(*m_Folder, 2).first, 1);
+    QVERIFY(writtenHex(*m_Device).isEmpty());
+    // Codes the menu does not have change nothing.
+    const QByteArray before = m_Folder->ConfigBytes();
+    for (int code : { 0, 8, 10, 80, 86, 101 })
+        page.OptionMenuSelectedAction(QString(), code);
+    QCOMPARE(m_Folder->ConfigBytes(), before);
+    QVERIFY(writtenHex(*m_Device).isEmpty());
+}
+
+void RemoteWidgetTest::resetOfASet_data()
+{
+    QTest::addColumn<int>("inForce");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("set C in force: the display is rewritten") << 2 << true;
+    QTest::newRow("set A in force: nothing is sent") << 0 << false;
+}
+
+// Reset of set C without a profile: its keys 1-8 become the remote's built-in assignments, its
+// name is cleared, its enable flag stays.
+void RemoteWidgetTest::resetOfASet()
+{
+    QFETCH(int, inForce);
+    QFETCH(bool, rewritten);
+    for (int key = 0; key < RemoteKeyCount; ++key)
+        Own().Set[2].Key[key].Actid = 515;
+    SetRecordText(Own().Set[2].name, "Mine");
+    Own().Set[2].enable = 0;
+    Own().curID = short(inForce);
+    RemoteWidget& page = NewPage();
+    m_Tablet->m_pCurRemoteAppConfig = &Own();
+    page.SetCurrentSet(2);
+    page.OptionMenuSelectedAction(QString(), 5);
+    for (int key = 0; key < RemoteKeyCount; ++key)
+        QCOMPARE(Own().Set[2].Key[key].Actid, m_Remote->DefaultK[key].func.Actid);
+    QCOMPARE(Own().Set[2].name[0], '\0');
+    QCOMPARE(int(Own().Set[2].enable), 0);
+    QCOMPARE(page.GetForm().CustomTabButton[2]->GetFullText(), QStringLiteral("Set C"));
+    QCOMPARE(page.Chooser(3)->GetFunctionText(), RecordText(m_Remote->DefaultK[2].func.text));
+    QCOMPARE(SavedKey(*m_Folder, 2, 2), qMakePair(int(m_Remote->DefaultK[2].func.Actid), RecordText(m_Remote->DefaultK[2].func.text)));
+    QStringList expected;
+    if (rewritten) {
+        const REMOTERINGDATA& ring = Own().R[CurrentRingIndex(Own())];
+        expected << RingColorReport(ring.color, ring.colorbright) << QStringLiteral("line 5 1: OTHER")
+                 << QStringLiteral("line 6 1: -Set C");
+        for (int key = 0; key < RemoteWidget::kKeyCount; ++key)
+            expected << QStringLiteral("line 0 %1: %2").arg(key + 1).arg(page.GetKeyDisplayTexts(2, key).name);
+    }
+    QCOMPARE(Decoded(*m_Device).join('\n'), expected.join('\n'));
+}
+
+void RemoteWidgetTest::replaceAllSets_data()
+{
+    QTest::addColumn<int>("inForce");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("set A in force: rewritten") << 0 << true;
+    QTest::newRow("set B, the source, in force: nothing sent") << 1 << false;
+}
+
+// Replace ALL Sets with set B: keys 1-8 of every other set become B's; names and enable
+// flags stay, whatever set is on view.
+void RemoteWidgetTest::replaceAllSets()
+{
+    QFETCH(int, inForce);
+    QFETCH(bool, rewritten);
+    for (int set = 0; set < RemoteSetCount; ++set) {
+        Own().Set[set].enable = set % 2;
+        SetRecordText(Own().Set[set].name, QStringLiteral("Name %1").arg(set));
+        for (int key = 0; key < RemoteKeyCount; ++key) {
+            Own().Set[set].Key[key].id = 2;
+            Own().Set[set].Key[key].Actid = 2;
+            SetRecordText(Own().Set[set].Key[key].text, QStringLiteral("2|S%1K%2|K|75:37").arg(set).arg(key));
+        }
+    }
+    Own().Set[1].Key[12].Actid = 515;
+    Own().curID = short(inForce);
+    RemoteWidget& page = NewPage();
+    m_Tablet->m_pCurRemoteAppConfig = &Own();
+    page.SetCurrentSet(3);
+    page.OptionMenuSelectedAction(QString(), 82);
+    for (int set = 0; set < RemoteSetCount; ++set) {
+        QCOMPARE(int(Own().Set[set].enable), set % 2);
+        QCOMPARE(RecordText(Own().Set[set].name), QStringLiteral("Name %1").arg(set));
+        for (int key = 0; key < RemoteKeyCount; ++key)
+            QCOMPARE(RecordText(Own().Set[set].Key[key].text), QStringLiteral("2|S1K%1|K|75:37").arg(key));
+        QCOMPARE(SavedKey(*m_Folder, set, 3).second, QStringLiteral("2|S1K3|K|75:37"));
+        // Keys beyond the remote's eight are not copied.
+        if (set != 1)
+            QVERIFY(Own().Set[set].Key[12].Actid != 515);
+    }
+    QCOMPARE(page.CurrentSet(), 3);
+    QCOMPARE(page.Chooser(1)->GetForm().NCMBLabel1->GetFullText(), QStringLiteral("S1K0"));
+    const QStringList sent = Decoded(*m_Device);
+    if (rewritten) {
+        QCOMPARE(sent.size(), 11);
+        QCOMPARE(sent[2], QStringLiteral("line 6 1: -Name 0"));
+        QCOMPARE(sent[10], QStringLiteral("line 0 8: S1K7"));
+    } else {
+        QVERIFY2(sent.isEmpty(), qPrintable(sent.join('\n')));
+    }
+}
+
+// Reset All Sets, answered yes, without a profile: keys 1-8 of every set are the built-in
+// ones, set A alone enabled, in force and on view, names kept, the display rewritten. A "no"
+// changes nothing.
+void RemoteWidgetTest::resetAllSets()
+{
+    for (int set = 0; set < RemoteSetCount; ++set) {
+        Own().Set[set].enable = 1;
+        SetRecordText(Own().Set[set].name, QStringLiteral("N%1").arg(set));
+        for (int key = 0; key < RemoteKeyCount; ++key)
+            Own().Set[set].Key[key].Actid = 515;
+    }
+    Own().curID = 3;
+    RemoteWidget& page = NewPage();
+    m_Tablet->m_pCurRemoteAppConfig = &Own();
+    page.SetCurrentSet(4);
+    const QByteArray before = m_Folder->ConfigBytes();
+    AnswerNextDialog(false);
+    page.OptionMenuSelectedAction(QString(), 9);
+    QCOMPARE(m_Folder->ConfigBytes(), before);
+    QCOMPARE(int(Own().curID), 3);
+    QVERIFY(writtenHex(*m_Device).isEmpty());
+
+    QString question;
+    AnswerNextDialog(true, [&](QDialog* dialog) {
+        if (auto* box = qobject_cast<ApplyToAllAPP*>(dialog))
+            question = box->GetForm().ApplyTextEdit->toPlainText();
+    });
+    page.OptionMenuSelectedAction(QString(), 9);
+    QCOMPARE(question, QStringLiteral("Are you sure to reset all these Tabs's settings?"));
+    QCOMPARE(int(Own().curID), 0);
+    QCOMPARE(page.CurrentSet(), 0);
+    for (int set = 0; set < RemoteSetCount; ++set) {
+        QCOMPARE(int(Own().Set[set].enable), set == 0 ? 1 : 0);
+        QCOMPARE(RecordText(Own().Set[set].name), QStringLiteral("N%1").arg(set));
+        QCOMPARE(SavedSet(*m_Folder, set), qMakePair(set == 0 ? 1 : 0, QStringLiteral("N%1").arg(set)));
+        for (int key = 0; key < RemoteKeyCount; ++key)
+            QCOMPARE(Own().Set[set].Key[key].Actid, m_Remote->DefaultK[key].func.Actid);
+    }
+    QVERIFY(page.GetForm().CustomTabButton[0]->styleSheet().contains(QStringLiteral("rgba(254,191,0,1)")));
+    const QStringList sent = Decoded(*m_Device);
+    QCOMPARE(sent.size(), 11);
+    QCOMPARE(sent[2], QStringLiteral("line 6 1: -N0"));
+
+    // With a profile: every set's keys and enable flags are the profile's, names stay.
+    g_mapAppProfiles.insert(QStringLiteral("paint"), APPPROFILE{ nullptr, nullptr, MarkedProfile(888, "P") });
+    page.SetCurrentApp(kPaintPath, 2, false);
+    REMOTEAPPCONFIG* paint = FindAppConfig(*m_Remote, kPaintPath);
+    const QString paintName = RecordText(paint->Set[1].name);
+    AnswerNextDialog(true);
+    page.OptionMenuSelectedAction(QString(), 9);
+    QCOMPARE(int(paint->Set[4].Key[7].Actid), 888);
+    QCOMPARE(int(paint->Set[2].enable), 0);
+    QCOMPARE(int(paint->Set[1].enable), 1);
+    QCOMPARE(RecordText(paint->Set[1].name), paintName);
+}
+
+// Renaming set B shows the name on its tab and stores it; the display is not rewritten.
+void RemoteWidgetTest::renameASet()
+{
+    Own().curID = 1;
+    RemoteWidget& page = NewPage();
+    m_Tablet->m_pCurRemoteAppConfig = &Own();
+    page.SetCurrentSet(1);
+    QString prefilled;
+    AnswerNextDialog(true, [&](QDialog* dialog) {
+        auto* rename = qobject_cast<RenameControllerDialog*>(dialog);
+        QVERIFY(rename);
+        prefilled = rename->GetName();
+        QCOMPARE(rename->NameLimit(), RenameControllerDialog::kShortNameLength);
+        rename->SetName(QStringLiteral("Photo"));
+    });
+    page.OptionMenuSelectedAction(QString(), 7);
+    QCOMPARE(prefilled, QStringLiteral("Set B"));
+    QCOMPARE(page.GetForm().CustomTabButton[1]->GetFullText(), QStringLiteral("Photo"));
+    QCOMPARE(RecordText(Own().Set[1].name), QStringLiteral("Photo"));
+    QCOMPARE(SavedSet(*m_Folder, 1).second, QStringLiteral("Photo"));
+    QVERIFY(writtenHex(*m_Device).isEmpty());
+    // Cancelled: nothing changes.
+    const QByteArray before = m_Folder->ConfigBytes();
+    AnswerNextDialog(false, [](QDialog* dialog) { qobject_cast<RenameControllerDialog*>(dialog)->SetName(QStringLiteral("X")); });
+    page.OptionMenuSelectedAction(QString(), 7);
+    QCOMPARE(RecordText(Own().Set[1].name), QStringLiteral("Photo"));
+    QCOMPARE(m_Folder->ConfigBytes(), before);
+}
+
+// View All Sets: the accepted copy replaces the configuration on view (its path and chain
+// kept); a change of the set in force rewrites the display.
+void RemoteWidgetTest::allSetsViewReplacesTheConfiguration()
+{
+    Own().curID = 0;
+    RemoteWidget& page = NewPage();
+    m_Tablet->m_pCurRemoteAppConfig = &Own();
+    REMOTEAPPCONFIG* const next = Own().next;
+    AnswerNextDialog(true, [](QDialog* dialog) {
+        auto* view = qobject_cast<RemoteKeyAllSetsView*>(dialog);
+        QVERIFY(view);
+        // Without a profile the defaults are the built-in keys.
+        view->OnANumberComboxChange(2, 2, 2, QStringLiteral("2|Pen|P|80:25"));
+    });
+    page.OptionMenuSelectedAction(QString(), 6);
+    QCOMPARE(RecordText(Own().Set[0].Key[1].text), QStringLiteral("2|Pen|P|80:25"));
+    QCOMPARE(Own().next, next);
+    QCOMPARE(SavedKey(*m_Folder, 0, 1).second, QStringLiteral("2|Pen|P|80:25"));
+    const QStringList sent = Decoded(*m_Device);
+    QCOMPARE(sent.size(), 11);
+    QCOMPARE(sent[4], QStringLiteral("line 0 2: Pen"));
+    // Rejected: nothing changes.
+    m_Device->clearWrittenReports();
+    const QByteArray before = m_Folder->ConfigBytes();
+    AnswerNextDialog(false, [](QDialog* dialog) {
+        qobject_cast<RemoteKeyAllSetsView*>(dialog)->OnANumberComboxChange(2, 2, 2, QStringLiteral("2|X|X|88:45"));
+    });
+    page.OptionMenuSelectedAction(QString(), 6);
+    QCOMPARE(RecordText(Own().Set[0].Key[1].text), QStringLiteral("2|Pen|P|80:25"));
+    QCOMPARE(m_Folder->ConfigBytes(), before);
+    QVERIFY(writtenHex(*m_Device).isEmpty());
+}
+
+// The Options menu opens at the page's corner + (498, 345) (moved up when the screen ends
+// before it), offers Re-enable for a disabled set and delivers the choice.
+void RemoteWidgetTest::optionsMenuOpensAtItsPlace()
+{
+    Own().Set[0].enable = 0;
+    RemoteWidget& page = NewPage();
+    m_Window->move(0, 0);
+    MenuChoice choice(4);
+    page.on_CustomTabButtonOption_clicked();
+    QVERIFY(choice.chosen);
+    QCOMPARE(choice.place.x(), page.mapToGlobal(QPoint(0, 0)).x() + 498);
+    QVERIFY(choice.place.y() <= page.mapToGlobal(QPoint(0, 0)).y() + 345);
+    QCOMPARE(int(Own().Set[0].enable), 1);
+    QVERIFY(page.IsSetEnabled(0));
+}
+
+void RemoteWidgetTest::customizeChoices_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("device");
+    QTest::addColumn<QString>("sent");          // first ten bytes; empty: nothing
+    QTest::addColumn<int>("sleep");
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("brightness");
+    QTest::addColumn<bool>("fileChanges");
+    QTest::newRow("60 minutes") << 302 << true << "02b408013c0000000000" << 60 << 0 << 504 << false;
+    QTest::newRow("never") << 305 << true << "02b40801000000000000" << 0 << 0 << 504 << false;
+    QTest::newRow("120 minutes") << 304 << true << "02b40801780000000000" << 120 << 0 << 504 << false;
+    QTest::newRow("rotation 2") << 103 << true << "02b10300000000000000" << 45 << 2 << 504 << true;
+    QTest::newRow("dim") << 502 << true << "02b10a01010000000000" << 45 << 0 << 502 << false;
+    QTest::newRow("off") << 501 << true << "02b10a01000000000000" << 45 << 0 << 501 << false;
+    QTest::newRow("no device: sleep") << 302 << false << "" << 45 << 0 << 504 << false;
+    QTest::newRow("no device: rotation") << 104 << false << "" << 45 << 3 << 504 << false;
+    QTest::newRow("no device: brightness on the page") << 503 << false << "" << 45 << 0 << 503 << false;
+    QTest::newRow("sleep code below the list") << 300 << true << "" << 45 << 0 << 504 << false;
+    QTest::newRow("sleep code above the list") << 306 << true << "" << 45 << 0 << 504 << false;
+    QTest::newRow("rotation code above the list") << 105 << true << "" << 45 << 0 << 504 << false;
+    QTest::newRow("brightness code below the list") << 500 << true << "" << 45 << 0 << 504 << false;
+    QTest::newRow("brightness code above the list") << 505 << true << "" << 45 << 0 << 504 << false;
+}
+
+// The Customize menu's device choices: what the remote gets, what the page and the record
+// keep, what is saved; the records of keys and sets never change.
+void RemoteWidgetTest::customizeChoices()
+{
+    QFETCH(int, code);
+    QFETCH(bool, device);
+    QFETCH(QString, sent);
+    QFETCH(int, sleep);
+    QFETCH(int, rotation);
+    QFETCH(int, brightness);
+    QFETCH(bool, fileChanges);
+    m_Remote->rotation = 0;
+    RemoteWidget& page = NewPage();
+    page.SetSleepTime(45);
+    // config.xml as the records are, so that it shows only what the choice saves.
+    QVERIFY(SettingsStoreCalls::current().SaveRemoteAppConfig(m_Remote, &Own()));
+    const QByteArray before = m_Folder->ConfigBytes();
+    auto config = std::make_unique<REMOTEAPPCONFIG>();
+    *config = Own();
+    if (!device)
+        TabletSlots::store(0, nullptr);
+    page.RemoteCustomizeMenuSelectedAction(QString(), code);
+    QCOMPARE(Decoded(*m_Device), sent.isEmpty() ? QStringList() : QStringList{ sent });
+    QCOMPARE(int(page.SleepTime()), sleep);
+    QCOMPARE(int(m_Remote->rotation), rotation);
+    QCOMPARE(page.GetOLEDBrightnessCode(), brightness);
+    QVERIFY(page.GetForm().RemoteHorDeviceView[size_t(rotation)]->isVisibleTo(&page));
+    QVERIFY(page.GetForm().RemoteHorDeviceView[size_t(rotation)]->styleSheet().contains(
+        QStringLiteral("Remote_%1.png").arg(rotation)));
+    QVERIFY(std::memcmp(config.get(), &Own(), sizeof(REMOTEAPPCONFIG)) == 0);
+    // Only a rotation sent to the remote is saved; sleep and brightness are not in the file.
+    QCOMPARE(m_Folder->ConfigBytes() != before, fileChanges);
+}
+
+void RemoteWidgetTest::customizeMenuChecksAndOpensAtItsPlace_data()
+{
+    QTest::addColumn<int>("sleep");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QList<int>>("checked");
+    QTest::newRow("45 minutes, dim") << 45 << 1 << QList<int>{ 301, 502 };
+    QTest::newRow("never, bright") << 0 << 3 << QList<int>{ 305, 504 };
+    QTest::newRow("120 minutes, a level outside 0-3 keeps bright") << 120 << 7 << QList<int>{ 304, 504 };
+}
+
+void RemoteWidgetTest::customizeMenuChecksAndOpensAtItsPlace()
+{
+    QFETCH(int, sleep);
+    QFETCH(int, level);
+    QFETCH(QList<int>, checked);
+    RemoteWidget& page = NewPage();
+    page.SetSleepTime(ushort(sleep));
+    page.SetOLEDBrightness(short(level));
+    MenuChoice choice(501);
+    page.on_RemoteCustomsizeButton_clicked();
+    QVERIFY(choice.chosen);
+    QCOMPARE(choice.place, page.mapToGlobal(QPoint(0, 0)) + QPoint(553, 51));
+    std::sort(choice.checked.begin(), choice.checked.end());
+    QCOMPARE(choice.checked, checked);
+    QCOMPARE(page.GetOLEDBrightnessCode(), 501);
+    QCOMPARE(writtenHex(*m_Device), QStringList{ report("02b10a0100", kPodAddress) });
+}
+
+// The order buttons: moving mode 4 up when no mode has order 3 changes nothing.
+void RemoteWidgetTest::moveUpWithoutTheModeAboveChangesNothing()
+{
+    Own().R[2].orderid = 1;
+    Own().R[0].orderid = 2;
+    Own().R[1].orderid = 2;
+    RemoteWidget& page = NewPage();
+    const QByteArray before = m_Folder->ConfigBytes();
+    page.on_SortPushUp4_clicked();
+    QCOMPARE(int(Own().R[3].orderid), 4);
+    QCOMPARE(int(Own().R[2].orderid), 1);
+    QCOMPARE(m_Folder->ConfigBytes(), before);
+    QVERIFY(writtenHex(*m_Device).isEmpty());
+}
+
+// An import that breaks off part-way leaves the configuration and config.xml byte for byte
+// as they were and shows no box; a good file is reported, put in force and sent.
+void RemoteWidgetTest::importOfARemoteFile()
+{
+    const QString good = m_Folder->apps + QStringLiteral("paint.rmcfg");
+    const QString broken = m_Folder->apps + QStringLiteral("broken.rmcfg");
+    REMOTEAPPCONFIG* paint = FindAppConfig(*m_Remote, kPaintPath);
+    QVERIFY(m_Store->ExportRemoteAppFile(*m_Remote, *paint, good));
+    {
+        QFile in(good);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        QFile out(broken);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes.left(bytes.size() / 2));
+    }
+    Own().curID = 0;
+    RemoteWidget& page = NewPage();
+    m_Tablet->m_pCurRemoteAppConfig = paint;
+    page.SetCurrentSet(1);
+    auto config = std::make_unique<REMOTEAPPCONFIG>();
+    *config = Own();
+    const QByteArray before = m_Folder->ConfigBytes();
+    {
+        DialogWatch watch;
+        LogCapture log;
+        QVERIFY(!page.ImportRemoteAppConfig(broken));
+        QCoreApplication::processEvents();
+        QCOMPARE(watch.seen, 0);
+        QVERIFY(log.warnings().join('\n').contains(QStringLiteral("not imported")));
+    }
+    QVERIFY(std::memcmp(config.get(), &Own(), sizeof(REMOTEAPPCONFIG)) == 0);
+    QCOMPARE(m_Folder->ConfigBytes(), before);
+    QCOMPARE(m_Tablet->m_pCurRemoteAppConfig.load(), paint);
+    QVERIFY(writtenHex(*m_Device).isEmpty());
+
+    DialogWatch watch;
+    QVERIFY(page.ImportRemoteAppConfig(good));
+    QCOMPARE(watch.seen, 1);
+    QCOMPARE(watch.text, QStringLiteral("Import successful."));
+    QCOMPARE(m_Tablet->m_pCurRemoteAppConfig.load(), &Own());
+    QCOMPARE(RecordText(Own().Set[0].name), QStringLiteral("Paint"));
+    QCOMPARE(RecordText(Own().Set[0].Key[0].text), QStringLiteral("2|P|80:25"));
+    QCOMPARE(page.GetForm().CustomTabButton[0]->GetFullText(), QStringLiteral("Paint"));
+    // The set on view stays.
+    QCOMPARE(page.CurrentSet(), 1);
+    const REMOTERINGDATA& ring = Own().R[CurrentRingIndex(Own())];
+    QStringList expected{ RingColorReport(ring.color, ring.colorbright) };
+    for (int key = 0; key < RemoteWidget::kKeyCount; ++key)
+        expected << QStringLiteral("line 0 %1: %2").arg(key + 1).arg(page.GetKeyDisplayTexts(0, key).name);
+    QCOMPARE(Decoded(*m_Device).join('\n'), expected.join('\n'));
+    QCOMPARE(SavedKey(*m_Folder, 0, 0).second, QStringLiteral("2|P|80:25"));
+}
+
+// The application name dialog gets the shown name, or the entry's; each edit is kept in the
+// notes (flag 0 for a new entry, 1 for an edited one), saved and announced with 999.
+void RemoteWidgetTest::applicationNameDialogAndNotes()
+{
+    RemoteWidget& page = NewPage();
+    QSignalSpy notices(&page, &RemoteWidget::QStringAndIntSignals);
+    // The remote's own configuration has no name to edit.
+    page.onEditApplicationButtonClicked();
+    QVERIFY(!QApplication::activeModalWidget());
+    page.SetCurrentApp(kPaintPath, 2, false);
+    QStringList shown;
+    const auto edit = [&](const QString& name) {
+        AnswerNextDialog(true, [&shown, name](QDialog* dialog) {
+            const EditNameNotesForm& form = qobject_cast<EditAppDialog*>(dialog)->GetForm();
+            shown = QStringList{ form.edit_app_label_name_text->text(), form.edit_app_lineEdit_display->text(),
+                                 form.edit_app_textEdit_notes->toPlainText() };
+            form.edit_app_lineEdit_display->setText(name);
+            form.edit_app_pushButton_ok->click();
+        });
+        page.onEditApplicationButtonClicked();
+    };
+    edit(QStringLiteral("Painting"));
+    QCOMPARE(shown, (QStringList{ QStringLiteral("PAINT"), QStringLiteral("PAINT"), QString() }));
+    QCOMPARE(page.GetForm().RemoteAPPNameLabel->text(), QStringLiteral("Painting"));
+    QCOMPARE(g_mapAppListNotes.value(kPaintPath).flag, 0u);
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices[0], (QVariantList{ QStringLiteral("Painting"), 999, QVariant::fromValue(m_Remote) }));
+    edit(QStringLiteral("Paint 2"));
+    QCOMPARE(shown, (QStringList{ QStringLiteral("PAINT"), QStringLiteral("Painting"), QString() }));
+    QCOMPARE(g_mapAppListNotes.value(kPaintPath).flag, 1u);
+    QCOMPARE(g_mapAppListNotes.value(kPaintPath).name, QStringLiteral("Paint 2"));
+    QCOMPARE(notices.size(), 2);
+    QCOMPARE(notices[1][1].toInt(), 999);
+    // Saved with the notes.
+    QVERIFY(m_Folder->ConfigBytes().contains("Paint 2"));
 }
 
 #include "RemoteWidgetTest.moc"
