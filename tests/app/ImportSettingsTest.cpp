@@ -429,7 +429,7 @@ void ImportSettingsTest::applicationFileMergesIntoTheSelectedKeyPod()
     Answers answers;
     answers.importDialog = ImportWithoutBackup;
     window.SettingMenuSelectedAction(QStringLiteral("Import User Settings"), 2);
-    QCOMPARE(answers.seen, QStringList{ "import" });
+    QCOMPARE(answers.seen, (QStringList{ "import", "success: Import successful." }));
     {
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
         QCOMPARE(RecordText(pod->GetRemoteXmlData()->CurrentConfig.Set[1].name), QStringLiteral("Imported"));

@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
@@ -900,7 +901,7 @@ QAction* EntryOf(const QMenu* menu, int id)
 // Waits for the next pop-up menu, keeps its place and checked entries, and chooses id in it.
 struct MenuChoice {
     QTimer timer;
-    QPoint place;
+    QRect place;
     QList<int> checked;
     bool chosen = false;
 
@@ -912,7 +913,7 @@ struct MenuChoice {
             if (!menu)
                 return;
             timer.stop();
-            place = menu->pos();
+            place = menu->geometry();
             checked = CheckedIds(menu);
             if (QAction* entry = EntryOf(menu, id)) {
                 chosen = true;
@@ -923,6 +924,15 @@ struct MenuChoice {
         timer.start();
     }
 };
+
+// Where a menu of size opened at wanted shows: moved left and up as far as the screen ends
+// before it.
+QPoint MenuPlace(QPoint wanted, QSize size)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return { std::min(wanted.x(), screen.right() + 1 - size.width()),
+             std::min(wanted.y(), screen.bottom() + 1 - size.height()) };
+}
 
 } // namespace
 
@@ -1166,7 +1176,7 @@ void RemoteWidgetTest::allSetsViewReplacesTheConfiguration()
     QVERIFY(writtenHex(*m_Device).isEmpty());
 }
 
-// The Options menu opens at the page's corner + (498, 345) (moved up when the screen ends
+// The Options menu opens at the page's corner + (498, 345) (moved in when the screen ends
 // before it), offers Re-enable for a disabled set and delivers the choice.
 void RemoteWidgetTest::optionsMenuOpensAtItsPlace()
 {
@@ -1176,8 +1186,7 @@ void RemoteWidgetTest::optionsMenuOpensAtItsPlace()
     MenuChoice choice(4);
     page.on_CustomTabButtonOption_clicked();
     QVERIFY(choice.chosen);
-    QCOMPARE(choice.place.x(), page.mapToGlobal(QPoint(0, 0)).x() + 498);
-    QVERIFY(choice.place.y() <= page.mapToGlobal(QPoint(0, 0)).y() + 345);
+    QCOMPARE(choice.place.topLeft(), MenuPlace(page.mapToGlobal(QPoint(0, 0)) + QPoint(498, 345), choice.place.size()));
     QCOMPARE(int(Own().Set[0].enable), 1);
     QVERIFY(page.IsSetEnabled(0));
 }
@@ -1262,7 +1271,7 @@ void RemoteWidgetTest::customizeMenuChecksAndOpensAtItsPlace()
     MenuChoice choice(501);
     page.on_RemoteCustomsizeButton_clicked();
     QVERIFY(choice.chosen);
-    QCOMPARE(choice.place, page.mapToGlobal(QPoint(0, 0)) + QPoint(553, 51));
+    QCOMPARE(choice.place.topLeft(), MenuPlace(page.mapToGlobal(QPoint(0, 0)) + QPoint(553, 51), choice.place.size()));
     std::sort(choice.checked.begin(), choice.checked.end());
     QCOMPARE(choice.checked, checked);
     QCOMPARE(page.GetOLEDBrightnessCode(), 501);
