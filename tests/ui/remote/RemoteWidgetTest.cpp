@@ -11,6 +11,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/ui/AppTestUtil.h"
 
+#include "engine/action/CAction.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/TabletSlots.h"
 #include "engine/hid/HidApi.h"
@@ -210,6 +211,8 @@ private slots:
     void moveUpWithoutTheModeAboveChangesNothing();
     void importOfARemoteFile();
     void applicationNameDialogAndNotes();
+    void wholeSetChangesClearTheEngineCaches_data();
+    void wholeSetChangesClearTheEngineCaches();
     void readerNeverSeesAMixedConfiguration();
 
 private:
@@ -1382,6 +1385,51 @@ void RemoteWidgetTest::applicationNameDialogAndNotes()
     QCOMPARE(notices[1][1].toInt(), 999);
     // Saved with the notes.
     QVERIFY(m_Folder->ConfigBytes().contains("Paint 2"));
+}
+
+void RemoteWidgetTest::wholeSetChangesClearTheEngineCaches_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char* change : { "reset", "replace all", "reset all", "view all sets", "dial dialog", "import" })
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// A change of whole sets or of the whole configuration makes every CAction drop the
+// configurations it keeps, so that none reads keys from before the change.
+void RemoteWidgetTest::wholeSetChangesClearTheEngineCaches()
+{
+    QFETCH(QString, change);
+    const QString file = m_Folder->apps + QStringLiteral("own.rmcfg");
+    QVERIFY(m_Store->ExportRemoteAppFile(*m_Remote, Own(), file));
+    RemoteWidget& page = NewPage();
+    CAction action;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        action.m_pCurRemoteAppConfig = &Own();
+        action.m_pKeyRemoteAppConfig = &Own();
+        action.m_RemoteConfigs.insert(QString::fromLatin1(kPodKey), &Own());
+    }
+    if (change == QLatin1String("reset")) {
+        page.OptionMenuSelectedAction(QString(), 5);
+    } else if (change == QLatin1String("replace all")) {
+        page.OptionMenuSelectedAction(QString(), 83);
+    } else if (change == QLatin1String("reset all")) {
+        AnswerNextDialog(true);
+        page.OptionMenuSelectedAction(QString(), 9);
+    } else if (change == QLatin1String("view all sets")) {
+        AnswerNextDialog(true);
+        page.OptionMenuSelectedAction(QString(), 6);
+    } else if (change == QLatin1String("dial dialog")) {
+        AnswerNextDialog(true);
+        page.onDialSeqWidgetMousePress(2);
+    } else {
+        DialogWatch watch;
+        QVERIFY(page.ImportRemoteAppConfig(file));
+    }
+    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+    QVERIFY(!action.m_pCurRemoteAppConfig);
+    QVERIFY(!action.m_pKeyRemoteAppConfig);
+    QVERIFY(action.m_RemoteConfigs.isEmpty());
 }
 
 #include "RemoteWidgetTest.moc"
