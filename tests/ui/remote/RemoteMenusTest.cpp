@@ -4,6 +4,7 @@
 // CANCEL.
 
 #include "tests/ui/AppTestUtil.h"
+#include "tests/ui/remote/RemoteMenuTestUtil.h"
 
 #include "ui/remote/RemoteCustomizeMenuList.h"
 #include "ui/remote/RemoteOptionMenuList.h"
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 using namespace AppTest;
+using RemoteMenuTest::actionOf;
 
 namespace {
 
@@ -37,19 +39,6 @@ QList<int> idsInMenuOrder(const QMenu* menu)
             ids << action->data().toInt();
     }
     return ids;
-}
-
-QAction* actionOf(const QMenu* menu, int id)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->menu()) {
-            if (QAction* inner = actionOf(action->menu(), id))
-                return inner;
-        } else if (!action->isSeparator() && action->data().toInt() == id) {
-            return action;
-        }
-    }
-    return nullptr;
 }
 
 QList<int> checkedIds(const RemoteCustomizeMenuList& list)

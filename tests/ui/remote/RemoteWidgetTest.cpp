@@ -10,6 +10,7 @@
 #include "tests/settings/LoadTestUtil.h"
 #include "tests/support/LogCapture.h"
 #include "tests/ui/AppTestUtil.h"
+#include "tests/ui/remote/RemoteMenuTestUtil.h"
 
 #include "engine/action/CAction.h"
 #include "engine/devices/CTablet.h"
@@ -875,32 +876,6 @@ struct DialogWatch {
     }
 };
 
-// The ids of the checked entries of a menu and its submenus.
-QList<int> CheckedIds(const QMenu* menu)
-{
-    QList<int> ids;
-    for (const QAction* action : menu->actions()) {
-        if (action->menu())
-            ids << CheckedIds(action->menu());
-        else if (action->isChecked())
-            ids << action->data().toInt();
-    }
-    return ids;
-}
-
-QAction* EntryOf(const QMenu* menu, int id)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->menu()) {
-            if (QAction* inner = EntryOf(action->menu(), id))
-                return inner;
-        } else if (!action->isSeparator() && action->data().toInt() == id) {
-            return action;
-        }
-    }
-    return nullptr;
-}
-
 // Waits for the next pop-up menu, keeps its place and checked entries, and chooses id in it.
 struct MenuChoice {
     QTimer timer;
@@ -917,8 +892,8 @@ struct MenuChoice {
                 return;
             timer.stop();
             place = menu->geometry();
-            checked = CheckedIds(menu);
-            if (QAction* entry = EntryOf(menu, id)) {
+            checked = RemoteMenuTest::checkedIdsOf(menu);
+            if (QAction* entry = RemoteMenuTest::actionOf(menu, id)) {
                 chosen = true;
                 entry->trigger();
             }
