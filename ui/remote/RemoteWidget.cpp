@@ -145,6 +145,9 @@ RemoteWidget::~RemoteWidget()
     delete m_pAllSetsView;
     m_pAllSetsView = nullptr;
     emit DeleteWidget();
+    // A dialog has no Qt parent: the page owns it.
+    delete m_pEditAppDialog;
+    m_pEditAppDialog = nullptr;
     for (NumberCombox*& chooser : m_NumberCombox) {
         delete chooser;
         chooser = nullptr;
