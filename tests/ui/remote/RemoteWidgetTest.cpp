@@ -1155,7 +1155,8 @@ void RemoteWidgetTest::allSetsViewReplacesTheConfiguration()
 }
 
 // The Options menu opens at the page's corner + (498, 345) (moved in when the screen ends
-// before it), offers Re-enable for a disabled set and delivers the choice.
+// before it), offers Re-enable for a disabled set and delivers the choice; the requests to
+// the window.
 void RemoteWidgetTest::optionsMenuOpensAtItsPlace()
 {
     Own().Set[0].enable = 0;
@@ -1167,6 +1168,19 @@ void RemoteWidgetTest::optionsMenuOpensAtItsPlace()
     QCOMPARE(choice.place.topLeft(), MenuPlace(page.mapToGlobal(QPoint(0, 0)) + QPoint(498, 345), choice.place.size()));
     QCOMPARE(int(Own().Set[0].enable), 1);
     QVERIFY(page.IsSetEnabled(0));
+    // Copy and paste go to the window with the set on view; renaming the remote too.
+    QSignalSpy copies(&page, &RemoteWidget::CopyAndPasteFun);
+    QSignalSpy requests(&page, &RemoteWidget::QStringAndIntSignals);
+    page.SetCurrentSet(3);
+    page.OptionMenuSelectedAction(QString(), 1);
+    page.OptionMenuSelectedAction(QString(), 2);
+    QCOMPARE(copies.size(), 2);
+    QCOMPARE(copies[0], (QVariantList{ true, 3 }));
+    QCOMPARE(copies[1], (QVariantList{ false, 3 }));
+    page.RemoteCustomizeMenuSelectedAction(QString(), 2);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests[0], (QVariantList{ QStringLiteral("Pod"), 100, QVariant::fromValue(m_Remote) }));
+    QVERIFY(writtenHex(*m_Device).isEmpty());
 }
 
 void RemoteWidgetTest::customizeChoices_data()
