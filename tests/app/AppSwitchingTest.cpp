@@ -95,8 +95,8 @@ private slots:
 private:
     // A device on the bus that the next window opens.
     std::shared_ptr<SimulatedHidDevice> Plug(quint16 product, int type, const QByteArray& address);
-    // The pen tablet and Key Pod the window opened, with the records the cases use: the
-    // tablet's current set colour 4 level 2 and its Krita set colour 1 level 3; the Key Pod's
+    // The pen tablet and Key Pod the window opened, with Krita the one registered application
+    // and the records the cases use: the tablet's current set colour 4 level 2 and its Krita set colour 1 level 3; the Key Pod's
     // own mode colour 1 level 3 speed 3 and its Krita mode colour 2 level 3 speed 5.
     bool OpenTabletAndPod(MainWindow& window);
     // The Key Pod's reports since the last clear, checked as one switch: ring, 1 ms, speed,
@@ -132,7 +132,6 @@ void AppSwitchingTest::init()
     {
         SwitchLock lock(g_TabletsMutex);
         m_SavedAppList = CGlobalData::g_Applist;
-        CGlobalData::g_Applist = QStringList{kSwitchKrita};
     }
     ForegroundApp::set(QString());
     g_bForegroundOutsideList = false;
@@ -186,6 +185,12 @@ bool AppSwitchingTest::OpenTabletAndPod(MainWindow& window)
     if (!opened)
         return false;
     m_pPodPage = window.remoteWidgets().first();
+    // Krita is the one registered application (the window read the list of its config.xml).
+    {
+        SwitchLock lock(g_TabletsMutex);
+        CGlobalData::g_Applist = QStringList{kSwitchKrita};
+    }
+    window.UpdateAppListUI();
     SwitchLock lock(g_TabletsMutex);
     TABLETXMLDATA* tablet = m_pTabletPage->GetTablet()->GetTabletXmlData();
     REMOTEXMLDATA* pod = m_pPodPage->GetRemoteXmlData();
@@ -460,7 +465,8 @@ void AppSwitchingTest::defaultNamesAndSettings_data()
     QTest::newRow("CLIP STUDIO") << QStringLiteral("C:\\CLIP STUDIO\\CLIPStudioPaint.exe")
                                  << QStringLiteral("CLIPStudioPaint") << -1;
     QTest::newRow("case counts") << QStringLiteral("C:\\photoshop.exe") << QStringLiteral("C:\\photoshop.exe") << -1;
-    QTest::newRow("unknown path") << kSwitchKrita << kSwitchKrita << -1;
+    QTest::newRow("unknown path") << QStringLiteral("C:\\Apps\\NoProfile.exe")
+                                  << QStringLiteral("C:\\Apps\\NoProfile.exe") << -1;
     QTest::newRow("Painter version: the painter profile")
         << QStringLiteral("D:\\Tools\\Painter 2023 x64.exe") << QStringLiteral("D:\\Tools\\Painter 2023 x64.exe") << 6;
 }
