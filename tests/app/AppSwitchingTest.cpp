@@ -95,6 +95,10 @@ private slots:
 private:
     // A device on the bus that the next window opens.
     std::shared_ptr<SimulatedHidDevice> Plug(quint16 product, int type, const QByteArray& address);
+    // The pen tablet and the Key Pod of the cases on the bus.
+    void PlugTabletAndPod();
+    // Forgets what the pen tablet, the Key Pod and the clock recorded.
+    void ClearReports();
     // The pen tablet and Key Pod the window opened, with Krita the one registered application
     // and the records the cases use: the tablet's current set colour 4 level 2 and its Krita set colour 1 level 3; the Key Pod's
     // own mode colour 1 level 3 speed 3 and its Krita mode colour 2 level 3 speed 5.
@@ -169,6 +173,20 @@ std::shared_ptr<SimulatedHidDevice> AppSwitchingTest::Plug(quint16 product, int 
     const QString path = SimulatedTablets::interfacePath(product, 2, 0x70 + int(m_BusPaths.size()));
     m_BusPaths.push_back(path.toStdString());
     return SimulatedTablets::addDevice(path, identity);
+}
+
+void AppSwitchingTest::PlugTabletAndPod()
+{
+    m_Tablet = Plug(0x5201, 16, kSwitchTabletAddress);
+    m_Pod = Plug(0x5202, 32, kSwitchPodAddress);
+}
+
+void AppSwitchingTest::ClearReports()
+{
+    m_Tablet->clearWrittenReports();
+    m_Pod->clearWrittenReports();
+    m_PodReportsAtPause->clear();
+    platform::Clock::clearRecordedPauses();
 }
 
 bool AppSwitchingTest::OpenTabletAndPod(MainWindow& window)
@@ -273,8 +291,7 @@ void AppSwitchingTest::foregroundSwitchSendsTheApplicationsSettings()
     QFETCH(QString, kritaLight);
     QFETCH(QString, otherLight);
 
-    m_Tablet = Plug(0x5201, 16, kSwitchTabletAddress);
-    m_Pod = Plug(0x5202, 32, kSwitchPodAddress);
+    PlugTabletAndPod();
     MainWindow window;
     QVERIFY(OpenTabletAndPod(window));
     {
@@ -291,15 +308,9 @@ void AppSwitchingTest::foregroundSwitchSendsTheApplicationsSettings()
         if (QThread::currentThread() == gui)
             podReports->emplace_back(int(pod->writtenReports().size()), ms);
     });
-    const auto clear = [&] {
-        m_Tablet->clearWrittenReports();
-        m_Pod->clearWrittenReports();
-        m_PodReportsAtPause->clear();
-        platform::Clock::clearRecordedPauses();
-    };
     const bool podGets = podOwnId < 100;
 
-    clear();
+    ClearReports();
     DeliverForeground(window, kSwitchKrita);
     QCOMPARE(ForegroundApp::current(), kSwitchKrita);
     QCOMPARE(SimulatedTablets::writtenHex(*m_Tablet), QStringList{kritaLight});
@@ -308,7 +319,7 @@ void AppSwitchingTest::foregroundSwitchSendsTheApplicationsSettings()
     else
         QVERIFY(SimulatedTablets::writtenHex(*m_Pod).isEmpty());
 
-    clear();
+    ClearReports();
     DeliverForeground(window, kSwitchNotepad);
     QCOMPARE(SimulatedTablets::writtenHex(*m_Tablet), QStringList{otherLight});
     if (podGets) {
@@ -321,7 +332,7 @@ void AppSwitchingTest::foregroundSwitchSendsTheApplicationsSettings()
         QVERIFY(SimulatedTablets::writtenHex(*m_Pod).isEmpty());
     }
 
-    clear();
+    ClearReports();
     DeliverForeground(window, kSwitchViewer);
     QCOMPARE(ForegroundApp::current(), kSwitchViewer);
     QVERIFY(SimulatedTablets::writtenHex(*m_Tablet).isEmpty());
@@ -336,8 +347,7 @@ void AppSwitchingTest::passGoesOnPastADeviceWithoutSettings()
     SimulatedTablets::SimulatedReceiver pairing;
     pairing.setSlot(1, 16, kSwitchPairedAddress);
     pairing.attach(*receiver);
-    m_Tablet = Plug(0x5201, 16, kSwitchTabletAddress);
-    m_Pod = Plug(0x5202, 32, kSwitchPodAddress);
+    PlugTabletAndPod();
     MainWindow window;
     QVERIFY(OpenTabletAndPod(window));
     PentabletWidget* receiverPage = nullptr;
@@ -357,8 +367,7 @@ void AppSwitchingTest::passGoesOnPastADeviceWithoutSettings()
         receiverPage->GetTablet()->FreeTabletRecord();
     }
     receiver->clearWrittenReports();
-    m_Tablet->clearWrittenReports();
-    m_Pod->clearWrittenReports();
+    ClearReports();
 
     LogCapture log;
     window.ApplyAppConfig(kSwitchNotepad);
@@ -371,8 +380,7 @@ void AppSwitchingTest::passGoesOnPastADeviceWithoutSettings()
 // With the settings window in front, a foreground report stands for the bar's selection.
 void AppSwitchingTest::settingsWindowInFrontCountsTheBarsSelection()
 {
-    m_Tablet = Plug(0x5201, 16, kSwitchTabletAddress);
-    m_Pod = Plug(0x5202, 32, kSwitchPodAddress);
+    PlugTabletAndPod();
     MainWindow window;
     QVERIFY(OpenTabletAndPod(window));
     QAppItemWidget* bar = window.form()->widget_apps;
@@ -380,8 +388,7 @@ void AppSwitchingTest::settingsWindowInFrontCountsTheBarsSelection()
     QCOMPARE(bar->GetCurItemName(), kSwitchKrita);
     g_bForegroundOutsideList = true;
     platform::WindowSystem::setForegroundWindowForTesting(platform::WindowHandle(window.winId()));
-    m_Tablet->clearWrittenReports();
-    m_Pod->clearWrittenReports();
+    ClearReports();
 
     DeliverForeground(window, kSwitchNotepad);
     QCOMPARE(ForegroundApp::current(), kSwitchKrita);
@@ -393,14 +400,12 @@ void AppSwitchingTest::settingsWindowInFrontCountsTheBarsSelection()
 // the window is in front.
 void AppSwitchingTest::barSelection()
 {
-    m_Tablet = Plug(0x5201, 16, kSwitchTabletAddress);
-    m_Pod = Plug(0x5202, 32, kSwitchPodAddress);
+    PlugTabletAndPod();
     MainWindow window;
     QVERIFY(OpenTabletAndPod(window));
     const Ui::MainWindow* f = window.form();
     QCOMPARE(window.currentTablet(), m_pTabletPage->GetTablet());
-    m_Tablet->clearWrittenReports();
-    m_Pod->clearWrittenReports();
+    ClearReports();
 
     window.onSelectAppItem(QStringLiteral("Other.app"), 1);
     QVERIFY(f->pushButton_editApp_LargePen->isHidden());
@@ -431,21 +436,18 @@ void AppSwitchingTest::barSelection()
 // do not.
 void AppSwitchingTest::firstActivationSendsTheSelectedApplication()
 {
-    m_Tablet = Plug(0x5201, 16, kSwitchTabletAddress);
-    m_Pod = Plug(0x5202, 32, kSwitchPodAddress);
+    PlugTabletAndPod();
     MainWindow window;
     QVERIFY(OpenTabletAndPod(window));
     window.form()->widget_apps->SetCurrentItem(1);
-    m_Tablet->clearWrittenReports();
-    m_Pod->clearWrittenReports();
+    ClearReports();
 
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&window, &activate);
     QCOMPARE(SimulatedTablets::writtenHex(*m_Tablet), QStringList{report("02b401010000ff0042")});
     QCOMPARE(SimulatedTablets::writtenHex(*m_Pod).mid(0, 2), (QStringList{kPodKritaRing, kPodKritaSpeed}));
 
-    m_Tablet->clearWrittenReports();
-    m_Pod->clearWrittenReports();
+    ClearReports();
     QEvent again(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&window, &again);
     QVERIFY(SimulatedTablets::writtenHex(*m_Tablet).isEmpty());
