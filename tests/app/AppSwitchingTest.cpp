@@ -86,6 +86,7 @@ private slots:
     void foregroundSwitchSendsTheApplicationsSettings_data();
     void foregroundSwitchSendsTheApplicationsSettings();
     void passGoesOnPastADeviceWithoutSettings();
+    void coloursOutsideTheTables();
     void settingsWindowInFrontCountsTheBarsSelection();
     void barSelection();
     void firstActivationSendsTheSelectedApplication();
@@ -375,6 +376,32 @@ void AppSwitchingTest::passGoesOnPastADeviceWithoutSettings()
     QCOMPARE(log.warnings().filter(QStringLiteral("no settings")).size(), 1);
     QCOMPARE(SimulatedTablets::writtenHex(*m_Tablet), QStringList{report("02b401010000145603")});
     QCOMPARE(SimulatedTablets::writtenHex(*m_Pod).mid(0, 2), (QStringList{kPodOwnRing, kPodOwnSpeed}));
+}
+
+// Colours and levels outside the tables, as an import or a hand-edited config.xml may leave
+// them: the corner light takes the page's fallback, the ring goes dark, the records keep
+// their values.
+void AppSwitchingTest::coloursOutsideTheTables()
+{
+    PlugTabletAndPod();
+    MainWindow window;
+    QVERIFY(OpenTabletAndPod(window));
+    {
+        SwitchLock lock(g_TabletsMutex);
+        TABLETAPPCONFIG& set = m_pTabletPage->GetTablet()->GetTabletXmlData()->CurrentConfig;
+        set.color = 9;
+        set.colorbright = 7;
+        REMOTERINGDATA& mode = m_pPodPage->GetRemoteXmlData()->CurrentConfig.R[0];
+        mode.color = 12;
+        mode.colorbright = -1;
+    }
+    ClearReports();
+    window.ApplyAppConfig(kSwitchNotepad);
+    QCOMPARE(SimulatedTablets::writtenHex(*m_Tablet), QStringList{report("02b401010000964d2f")});
+    QCOMPARE(SimulatedTablets::writtenHex(*m_Pod).value(0), report("02b401010000000000", "0000000000a3"));
+    SwitchLock lock(g_TabletsMutex);
+    QCOMPARE(int(m_pTabletPage->GetTablet()->GetTabletXmlData()->CurrentConfig.color), 9);
+    QCOMPARE(int(m_pPodPage->GetRemoteXmlData()->CurrentConfig.R[0].color), 12);
 }
 
 // With the settings window in front, a foreground report stands for the bar's selection.
