@@ -265,7 +265,3 @@ bool MainWindow::HasScreenAreaMapping() const
 {
     return m_hScreenAreaMapping != nullptr;
 }
-
-// The roles of later pages; empty until they come.
-void MainWindow::onCurAppChange() {}
-void MainWindow::onSelectAppItem(QString, int) {}

@@ -194,10 +194,21 @@ public:
     // Refreshes the preference page of m_pCurTablet from its record (MainWindowPreferences.cpp),
     // then brings the first pen display's work area and switching overlays up to date.
     void UpdatePreferencePage();
-    // Later roles (still empty).
+    // --- switching between applications (MainWindowAppSwitch.cpp) ---
+    // Sends the device side of the application's settings to every device: the corner light of
+    // each pen tablet, of each pen tablet behind a receiver and of a 24-inch pen display (off
+    // while the device is turned with its keys switched off), and each Key Pod's ring colour,
+    // dial sensitivity and key labels, 1 ms apart, with that configuration put in force. A
+    // device without its settings, or a Key Pod whose own configuration's id is 100 or more,
+    // gets nothing; the others still do.
     void ApplyAppConfig(QString appPath);
-    // Shows the current application on the pen pages (false) or the remote pages (true).
+    // Shows the bar's selected application on the remote pages (true; their devices get it
+    // while the window is in front) or on the pen pages (false).
     void UpdateUIForCurrentApp(bool forKeyPods);
+    // Whether the settings window is the desktop's foreground window.
+    bool IsForegroundWindow() const;
+    // The shown name of the application chosen in the bar.
+    const QString& currentAppDisplayName() const { return m_curAppDisplayName; }
     // The diagnostics dialog opened or closed: it wants the pen data while open.
     void SetDiagnosticsOpen(bool open);
 
@@ -250,7 +261,15 @@ public slots:
     void ReceivMultiData(CTablet* tablet, MULTIDRDATA data, bool isEraserData, int curPenID, QString mac);
     void ReceivActionMsg(int tabletId, int msgId, int msgData);
     void ReceiveRemoteOtherData(tagRemote_XMLData* remote, short type, int value, int charging);
+    // The bar chose an application: the pages show its settings (the catch-all entry, index 1,
+    // without the edit buttons), the engine uses it while the window is in front, and then the
+    // devices get its settings at once.
     void onSelectAppItem(QString path, int index);
+    // The profile family of a well-known application ("Corel Painter" gives "Painter"); any
+    // other path is returned as it is.
+    QString GetDefaultAppName(QString appPath);
+    // Saves every setting of the current device; nothing without one.
+    void OnUpdateApp();
     void OnAddApplication();
     void SettingMenuSelectedAction(QString text, int id);
     // A device could not be opened: the notice box with "Common.tips1".
@@ -309,7 +328,7 @@ public:
     {
         m_curAppPath = path;
         m_curAppIndex = index;
-        m_strCurAppName = name;
+        m_curAppDisplayName = name;
     }
 
 public slots:
@@ -371,7 +390,7 @@ private:
     std::unique_ptr<ServiceEvents> m_pServiceEvents;
     int m_curAppIndex = 1;
     QString m_curAppPath;
-    QString m_strCurAppName;
+    QString m_curAppDisplayName;
     // One combo box per sector of the radial menu.
     static constexpr int kRadialComboCount = 8;
     NumberCombox* m_RadialCombos[kRadialComboCount] = {};
@@ -421,6 +440,15 @@ private:
     bool m_bLowBatteryShown = false;
     bool m_bStartupUpdateNotice = true;
     int m_curPenTabIndex = -1;
+
+    // Switching between applications (MainWindowAppSwitch.cpp).
+    void ApplyCornerLight(CTablet* tablet, const QString& appPath);
+    void ApplyRemoteAppConfig(RemoteWidget* page, const QString& appPath);
+    bool CurrentTabletHasRecord() const;
+    // The name on both pen pages, with their edit buttons placed behind it.
+    void ShowCurrentAppName(QString name);
+    // The window's first activation sends the selected application's settings.
+    bool m_bWindowActivated = false;
 
     // Drag by the title band.
     bool m_bDragging = false;

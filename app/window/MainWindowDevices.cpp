@@ -654,17 +654,3 @@ void MainWindow::onTurnHomeClickedWidget(QListWidgetItem* item)
     ui->listWidget_left->setCurrentItem(item);
     onClickListItem(item);
 }
-
-void MainWindow::UpdateUIForCurrentApp(bool forKeyPods)
-{
-    if (forKeyPods) {
-        for (RemoteWidget* page : std::as_const(m_RemoteWidgetList))
-            page->SetCurrentApp(m_curAppPath, m_curAppIndex, false);
-        return;
-    }
-    for (PentabletWidget* page : std::as_const(m_PentabletWidgetList))
-        page->SetCurrentApp(m_curAppPath, m_curAppIndex, false);
-}
-
-// The roles of later pages; empty until they come.
-void MainWindow::ApplyAppConfig(QString) {}

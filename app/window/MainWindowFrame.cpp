@@ -153,6 +153,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // The radial tab shows the sectors of the device current when it is shown.
     if (event->type() == QEvent::Show && ui && watched == ui->tab_RadialMenu)
         ShowRadialSectors();
+    // The first time the window comes to the front, the devices get the settings of the
+    // application chosen in its bar. The activation goes on its way: the window's own
+    // handling and the pen-data route follow it too.
+    if (event->type() == QEvent::WindowActivate && watched == this && !m_bWindowActivated) {
+        m_bWindowActivated = true;
+        qDebug("WindowActivate");
+        ApplyAppConfig(ui->widget_apps->GetCurItemName());
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

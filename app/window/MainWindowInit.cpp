@@ -22,6 +22,7 @@
 #include "platform/DeviceNotification.h"
 #include "platform/Registry.h"
 #include "platform/SharedMemory.h"
+#include "ui/functions/QAppItemWidget.h"
 #include "ui/pen/QPrefenceItemWidget.h"
 
 #include <QButtonGroup>
@@ -105,6 +106,7 @@ int MainWindow::Init()
     connect(ui->VegaContrastSlider, &VegaSettingQSlider::QSliderValueChanged, this,
             &MainWindow::on_VegaContrastQSliderValueChanged);
     connect(this, &MainWindow::CurAppChange, this, &MainWindow::onCurAppChange, Qt::QueuedConnection);
+    connect(ui->widget_apps, &QAppItemWidget::onSelectAppItem, this, &MainWindow::onSelectAppItem);
     // Colour-mode apply buttons.
     m_pColorModeGroup = new QButtonGroup(this);
     const std::pair<QPushButton*, int> applyButtons[] = {

@@ -13,7 +13,6 @@
 #include "platform/NativeEvent.h"
 #include "platform/SimulatedHidBus.h"
 #include "platform/SystemNotifications.h"
-#include "platform/WindowSystem.h"
 #include "records/SettingsRecords.h"
 #include "settings/CGlobalData.h"
 #include "ui/functions/QAppItemWidget.h"
@@ -68,7 +67,7 @@ void MainWindow::OnForegroundAppReport(const QByteArray& text)
 {
     // With the settings window in front, the application chosen in its bar counts.
     QString path = QString::fromLocal8Bit(text);
-    if (platform::WindowSystem::foregroundWindow() == platform::WindowHandle(winId()))
+    if (IsForegroundWindow())
         path = ui->widget_apps->GetCurItemName();
     ForegroundApp::set(path);
     // Moving between applications that are all outside the list changes nothing.

@@ -154,7 +154,7 @@ void MainWindow::onEditApplicationButtonClicked()
     if (note != g_mapAppListNotes.constEnd())
         m_pEditAppDialog->SetAppInfo(RenameAppLabel(m_curAppPath), note->name, note->notes);
     else
-        m_pEditAppDialog->SetAppInfo(m_strCurAppName, m_strCurAppName, QString());
+        m_pEditAppDialog->SetAppInfo(m_curAppDisplayName, m_curAppDisplayName, QString());
     m_pEditAppDialog->exec();
 }
 
@@ -181,6 +181,7 @@ void MainWindow::onEditApplicationNameNotes(QString name, QString notes)
 
 void MainWindow::SetCurAppDisplayName(QString name)
 {
+    m_curAppDisplayName = name;
     for (RemoteWidget* remote : std::as_const(m_RemoteWidgetList))
         remote->SetAppNameLabel(name);
     for (PentabletWidget* page : std::as_const(m_PentabletWidgetList))

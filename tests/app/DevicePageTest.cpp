@@ -790,12 +790,16 @@ void DevicePageTest::pageOfARemovedDeviceSendsNothing()
     QVERIFY(m_Store.calls.isEmpty());
 }
 
+// Switching between applications (AppSwitchingTest.cpp).
+int RunAppSwitchingTest(const AppTestEnvironment& env, int argc, char** argv);
+
 int main(int argc, char** argv)
 {
     AppTestEnvironment env;
     QApplication app(argc, argv);
     DevicePageTest test(env);
-    return QTest::qExec(&test, argc, argv);
+    const int pageFailures = QTest::qExec(&test, argc, argv);
+    return pageFailures + RunAppSwitchingTest(env, argc, argv);
 }
 
 
