@@ -25,10 +25,15 @@ public:
         QString text;
     };
 
+    // How the text is read: by XmlMarkupTokens, and by QXmlStreamReader where it reads
+    // something XmlMarkupTokens does not (Own), or by QXmlStreamReader alone (QtReader). Both
+    // find the same sections.
+    enum class Tokens { Own, QtReader };
+
     // Reads text, a whole settings document written with indent; false when an element nests
     // deeper than depthLimit levels (the document element is level 1): the document is then
     // not to be parsed. Text that is no well-formed XML gives true and no sections.
-    bool Read(const QString& text, int indent, int depthLimit);
+    bool Read(const QString& text, int indent, int depthLimit, Tokens tokens = Tokens::Own);
 
     const std::vector<Section>& Sections() const { return m_Sections; }
     std::vector<Section> TakeSections() { return std::move(m_Sections); }

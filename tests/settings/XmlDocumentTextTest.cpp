@@ -40,6 +40,8 @@ private slots:
     void sectionsOfTheLastWrite();
     void sectionsOfTheFile_data();
     void sectionsOfTheFile();
+    void bothReadersFindTheSameSections_data();
+    void bothReadersFindTheSameSections();
 };
 
 void XmlDocumentTextTest::filesAsTheDomWriter_data()
@@ -348,6 +350,71 @@ void XmlDocumentTextTest::sectionsOfTheFile()
     QVERIFY(sections);
     sections->ReuseAllBut(first);
     QCOMPARE(XmlDocumentText::ToString(document, kIndent, nullptr, sections), document.toString(kIndent));
+}
+
+void XmlDocumentTextTest::bothReadersFindTheSameSections_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString head = QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>\n<S>\n  <C>\n");
+    const QString tail = QStringLiteral("  </C>\n</S>\n");
+    const QString plain = QStringLiteral("    <MA>\n      <T name=\"a\"/>\n    </MA>\n");
+    const auto row = [&](const char* name, const QString& device) {
+        QTest::newRow(name) << head + plain + device + plain + tail;
+    };
+    row("as the writer writes it", QStringLiteral("    <MB>\n      <T n=\"b&amp;&lt;&quot;'\">y &amp; \"z\"</T>\n    </MB>\n"));
+    row("single quotes around entities", QStringLiteral("    <MB>\n      <T n='&apos;&quot;'/>\n    </MB>\n"));
+    row("character references", QStringLiteral("    <MB>\n      <T n=\"&#65;&#x42;\">&#x1F58C;</T>\n    </MB>\n"));
+    row("white space in an attribute", QStringLiteral("    <MB>\n      <T n=\"a\tb\r\nc\nd\"/>\n    </MB>\n"));
+    row("carriage returns in text", QStringLiteral("    <MB>\r\n      <T>a\r\nb\rc</T>\r\n    </MB>\r\n"));
+    row("greater-than everywhere", QStringLiteral("    <MB>\n      <T n=\">\">a > b</T>\n    </MB>\n"));
+    row("markup inside comments and CDATA", QStringLiteral("    <MB>\n      <!-- <T> -->\n      <T><![CDATA[<a>&amp;]]></T>\n    </MB>\n"));
+    row("processing instruction", QStringLiteral("    <MB>\n      <?p <x>?>\n    </MB>\n"));
+    row("space inside tags", QStringLiteral("    <MB >\n      <T  n = \"1\" />\n    </MB\n>\n"));
+    row("text beside the devices", QStringLiteral("    t &amp; u\n"));
+    row("unknown entity", QStringLiteral("    <MB>\n      <T>&nbsp;</T>\n    </MB>\n"));
+    row("reference to no character", QStringLiteral("    <MB>\n      <T>&#0;&#xD800;</T>\n    </MB>\n"));
+    row("end tag that does not match", QStringLiteral("    <MB>\n      <T></U>\n    </MB>\n"));
+    row("attributes not set apart", QStringLiteral("    <MB>\n      <T a=\"1\"b=\"2\"/>\n    </MB>\n"));
+    row("less-than in an attribute", QStringLiteral("    <MB>\n      <T a=\"<\"/>\n    </MB>\n"));
+    row("unclosed", QStringLiteral("    <MB>\n      <T a=\"1"));
+    row("too deep", QStringLiteral("    <MB><a><b><c><d><e><f><g><h/></g></f></e></d></c></b></a></MB>\n"));
+    QTest::newRow("document type with an entity")
+        << QStringLiteral("<?xml version='1.0'?>\n<!DOCTYPE S [<!ENTITY e \"<x><y/></x>\">]>\n<S>\n  <C>\n")
+            + plain + QStringLiteral("    <MB>\n      <T>&e;</T>\n    </MB>\n") + tail;
+    QTest::newRow("second document element") << head + plain + tail + QStringLiteral("<S/>\n");
+    QTest::newRow("empty") << QString();
+
+    // The shipped files, as they are and as the store writes them.
+    for (const QString& root : { QStringLiteral(STYLORA_SHIPPED_CONFIG), QStringLiteral(STYLORA_SHIPPED_APPS) }) {
+        QDirIterator it(root, { QStringLiteral("*.xml") }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            QTest::newRow(qPrintable(path)) << text;
+            QDomDocument document;
+            if (document.setContent(text))
+                QTest::newRow(qPrintable(path + QStringLiteral(" written"))) << XmlDocumentText::ToString(document, kIndent);
+        }
+    }
+}
+
+// The scan's own tokenizer, and QXmlStreamReader where it leaves off, find what
+// QXmlStreamReader alone finds, in plain files and in every kind of markup around them.
+void XmlDocumentTextTest::bothReadersFindTheSameSections()
+{
+    QFETCH(QString, text);
+    constexpr int kDepthLimit = 8;
+    XmlSectionScan own;
+    XmlSectionScan qt;
+    QCOMPARE(own.Read(text, kIndent, kDepthLimit, XmlSectionScan::Tokens::Own),
+             qt.Read(text, kIndent, kDepthLimit, XmlSectionScan::Tokens::QtReader));
+    QCOMPARE(own.Sections().size(), qt.Sections().size());
+    for (std::size_t i = 0; i < own.Sections().size(); ++i) {
+        QCOMPARE(own.Sections()[i].index, qt.Sections()[i].index);
+        QCOMPARE(own.Sections()[i].text, qt.Sections()[i].text);
+    }
 }
 
 QTEST_GUILESS_MAIN(XmlDocumentTextTest)
