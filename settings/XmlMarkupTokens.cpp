@@ -111,17 +111,31 @@ XmlMarkupTokens::Token XmlMarkupTokens::Characters(qsizetype end)
 XmlMarkupTokens::Token XmlMarkupTokens::Markup()
 {
     const QStringView rest = m_Input.sliced(m_Offset);
-    auto skipTo = [&](QStringView start, QStringView end) {
-        const qsizetype found = rest.indexOf(end, start.size());
-        if (found < 0)
-            return false;
-        m_Offset += found + end.size();
-        return true;
-    };
-    if (rest.startsWith(u"<?"))
-        return skipTo(u"<?", u"?>") ? Token::Other : Token::Unhandled;
-    if (rest.startsWith(u"<!--"))
-        return skipTo(u"<!--", u"-->") ? Token::Other : Token::Unhandled;
+    if (rest.startsWith(u"<?")) {
+        const qsizetype base = m_Offset;
+        const qsizetype end = base + rest.indexOf(u"?>", 2);
+        if (end < base)
+            return Token::Unhandled;
+        m_Offset = base + 2;
+        m_Name = ReadName();
+        const qsizetype afterName = m_Offset;
+        SkipSpace();
+        if (m_Name.isEmpty() || m_Offset > end || (m_Offset == afterName && m_Offset != end))
+            return Token::Unhandled;   // no target, or one that runs into its data
+        m_Text = m_Input.sliced(m_Offset, end - m_Offset);
+        m_Offset = end + 2;
+        return Token::ProcessingInstruction;
+    }
+    if (rest.startsWith(u"<!--")) {
+        const qsizetype end = rest.indexOf(u"-->", 4);
+        if (end < 0)
+            return Token::Unhandled;
+        m_Text = rest.sliced(4, end - 4);
+        m_Offset += end + 3;
+        if (m_Text.contains(u"--") || m_Text.endsWith(u'-'))
+            return Token::Unhandled;   // not allowed in a comment
+        return Token::Comment;
+    }
     constexpr QStringView kCDataStart = u"<![CDATA[";
     if (rest.startsWith(kCDataStart) && !m_Open.empty()) {
         const qsizetype found = rest.indexOf(u"]]>", kCDataStart.size());

@@ -18,7 +18,9 @@
 
 class XmlMarkupTokens {
 public:
-    enum class Token { StartElement, EndElement, Characters, Other, EndOfDocument, Unhandled };
+    enum class Token {
+        StartElement, EndElement, Characters, Comment, ProcessingInstruction, EndOfDocument, Unhandled
+    };
 
     struct Attribute {
         QStringView name;
@@ -30,9 +32,10 @@ public:
     Token next();
 
     // Of the last token.
-    QStringView name() const { return m_Name; }                        // elements
+    QStringView name() const { return m_Name; }   // elements, a processing instruction's target
     const std::vector<Attribute>& attributes() const { return m_Attributes; }
-    QStringView text() const { return m_Text; }                        // references resolved
+    // Characters (references resolved), a comment's text, a processing instruction's data.
+    QStringView text() const { return m_Text; }
     bool isWhitespace() const { return m_bWhitespace; }
     bool isCDATA() const { return m_bCData; }
     qsizetype characterOffset() const { return m_Offset; }   // where the token ends

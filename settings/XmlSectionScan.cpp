@@ -1,10 +1,13 @@
 #include "settings/XmlSectionScan.h"
 
 #include "settings/XmlCharacters.h"
+#include "settings/XmlDocumentBuilder.h"
 #include "settings/XmlDocumentText.h"
 #include "settings/XmlMarkupTokens.h"
 
 #include <QXmlStreamReader>
+
+#include <optional>
 
 namespace {
 
@@ -20,7 +23,7 @@ struct Open {
 bool AppendEscaped(QString& out, QStringView value, bool attribute)
 {
     bool allAllowed = true;
-    return XmlDocumentText::AppendEscaped(out, value.toString(), attribute, &allAllowed) && allAllowed;
+    return XmlDocumentText::AppendEscaped(out, value, attribute, &allAllowed) && allAllowed;
 }
 
 void AppendIndent(QString& out, int depth, int indent)
@@ -245,13 +248,19 @@ private:
 
 enum class FastRead { Read, TooDeep, Unhandled };
 
-FastRead ReadFast(const QString& text, SectionFinder& finder)
+// builder: takes the tokens too, until it leaves the document to setContent (building false).
+FastRead ReadFast(const QString& text, SectionFinder& finder, XmlDocumentBuilder* builder,
+                  bool& building)
 {
     XmlMarkupTokens tokens(text);
     const FastReader reader(tokens);
+    building = builder != nullptr;
     for (;;) {
         Kind kind = Kind::Other;
-        switch (tokens.next()) {
+        const XmlMarkupTokens::Token token = tokens.next();
+        if (building)
+            building = builder->Token(token, tokens);
+        switch (token) {
         case XmlMarkupTokens::Token::StartElement:
             kind = Kind::StartElement;
             break;
@@ -261,7 +270,8 @@ FastRead ReadFast(const QString& text, SectionFinder& finder)
         case XmlMarkupTokens::Token::Characters:
             kind = Kind::Characters;
             break;
-        case XmlMarkupTokens::Token::Other:
+        case XmlMarkupTokens::Token::Comment:
+        case XmlMarkupTokens::Token::ProcessingInstruction:
             break;
         case XmlMarkupTokens::Token::EndOfDocument:
             return FastRead::Read;
@@ -291,12 +301,34 @@ Kind KindOf(QXmlStreamReader::TokenType token)
 
 bool XmlSectionScan::Read(const QString& text, int indent, int depthLimit, Tokens tokens)
 {
+    return Read(text, indent, depthLimit, tokens, nullptr, nullptr);
+}
+
+bool XmlSectionScan::ReadAndBuild(const QString& text, int indent, int depthLimit,
+                                  QDomDocument& document, bool& built)
+{
+    return Read(text, indent, depthLimit, Tokens::Own, &document, &built);
+}
+
+bool XmlSectionScan::Read(const QString& text, int indent, int depthLimit, Tokens tokens,
+                          QDomDocument* document, bool* built)
+{
+    if (built)
+        *built = false;
     // The plain XML of a settings file is read by a tokenizer of its own, several times faster
     // than QXmlStreamReader; anything it does not read is read again by QXmlStreamReader.
     if (tokens == Tokens::Own) {
         SectionFinder finder(text, indent, depthLimit, m_Sections);
-        switch (ReadFast(text, finder)) {
+        std::optional<XmlDocumentBuilder> builder;
+        if (document)
+            builder.emplace();
+        bool building = false;
+        switch (ReadFast(text, finder, builder ? &*builder : nullptr, building)) {
         case FastRead::Read:
+            if (building) {
+                *document = builder->Document();
+                *built = true;
+            }
             return true;
         case FastRead::TooDeep:
             m_Sections.clear();
