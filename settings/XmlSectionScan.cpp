@@ -32,7 +32,7 @@ void AppendIndent(QString& out, int depth, int indent)
 }
 
 // The tokens of the document as the scan takes them, from either reader.
-enum class Kind { StartElement, EndElement, Characters, Other, End };
+enum class Kind { StartElement, EndElement, Characters, Other };
 
 // The scan proper: fed one token at a time, with the reader that read it.
 class SectionFinder {
