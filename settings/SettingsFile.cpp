@@ -167,8 +167,11 @@ bool SettingsFile::ParseDocument(const QByteArray& bytes, const QString& sourceN
         sections->Clear();
         text = Utf8Text(bytes);
     }
-    const bool tooDeep = text ? !sections->Read(*text, kSettingsFileIndent, kMaxNestingDepth)
-                              : NestsDeeperThan(bytes, kMaxNestingDepth);
+    // A plain settings file is read once: the scan builds the document as it goes.
+    bool built = false;
+    const bool tooDeep = text
+        ? !sections->ReadAndBuild(*text, kSettingsFileIndent, kMaxNestingDepth, document, built)
+        : NestsDeeperThan(bytes, kMaxNestingDepth);
     if (tooDeep) {
         if (sections)
             sections->Clear();
@@ -182,7 +185,7 @@ bool SettingsFile::ParseDocument(const QByteArray& bytes, const QString& sourceN
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(bytes, false, &message, &line, &column)) {
+    if (!built && !document.setContent(bytes, false, &message, &line, &column)) {
         qDebug().noquote().nospace() << "parse file failed at line " << line << ",column "
                                      << column << "," << message;
         if (sections)

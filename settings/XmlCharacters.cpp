@@ -4,7 +4,7 @@ namespace {
 
 // The length of the allowed character (1, or 2 for a surrogate pair) at i, 0 when the
 // character there cannot be held.
-qsizetype AllowedLength(const QString& text, qsizetype i)
+qsizetype AllowedLength(QStringView text, qsizetype i)
 {
     const char16_t c = text.at(i).unicode();
     if ((c >= 0x20 && c < 0xD800) || c == 0x9 || c == 0xA || c == 0xD
@@ -22,7 +22,7 @@ qsizetype AllowedLength(const QString& text, qsizetype i)
 
 namespace XmlCharacters {
 
-bool AllAllowed(const QString& text)
+bool AllAllowed(QStringView text)
 {
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = AllowedLength(text, i);

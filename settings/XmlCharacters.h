@@ -10,7 +10,7 @@
 namespace XmlCharacters {
 
 // Whether every character of text can be held.
-bool AllAllowed(const QString& text);
+bool AllAllowed(QStringView text);
 // text without the characters that cannot be held.
 QString Allowed(const QString& text);
 

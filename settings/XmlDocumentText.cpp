@@ -219,7 +219,7 @@ private:
 
 } // namespace
 
-bool XmlDocumentText::AppendEscaped(QString& out, const QString& value, bool attribute,
+bool XmlDocumentText::AppendEscaped(QString& out, QStringView value, bool attribute,
                                     bool* allAllowed)
 {
     const QChar* data = value.constData();

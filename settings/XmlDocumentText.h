@@ -40,5 +40,5 @@ public:
     // False for a character the DOM writer escapes by rules of its own (>, line ends, tabs),
     // which the writer leaves to it (out then holds part of value). *allAllowed is cleared when
     // value holds a character XML cannot hold.
-    static bool AppendEscaped(QString& out, const QString& value, bool attribute, bool* allAllowed);
+    static bool AppendEscaped(QString& out, QStringView value, bool attribute, bool* allAllowed);
 };

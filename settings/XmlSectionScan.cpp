@@ -1,9 +1,13 @@
 #include "settings/XmlSectionScan.h"
 
 #include "settings/XmlCharacters.h"
+#include "settings/XmlDocumentBuilder.h"
 #include "settings/XmlDocumentText.h"
+#include "settings/XmlMarkupTokens.h"
 
 #include <QXmlStreamReader>
+
+#include <optional>
 
 namespace {
 
@@ -19,7 +23,7 @@ struct Open {
 bool AppendEscaped(QString& out, QStringView value, bool attribute)
 {
     bool allAllowed = true;
-    return XmlDocumentText::AppendEscaped(out, value.toString(), attribute, &allAllowed) && allAllowed;
+    return XmlDocumentText::AppendEscaped(out, value, attribute, &allAllowed) && allAllowed;
 }
 
 void AppendIndent(QString& out, int depth, int indent)
@@ -27,136 +31,319 @@ void AppendIndent(QString& out, int depth, int indent)
     out.resize(out.size() + qsizetype(depth) * indent, QLatin1Char(' '));
 }
 
+// The tokens of the document as the scan takes them, from either reader.
+enum class Kind { StartElement, EndElement, Characters, Other };
+
+// The scan proper: fed one token at a time, with the reader that read it.
+class SectionFinder {
+public:
+    SectionFinder(const QString& text, int indent, int depthLimit,
+                  std::vector<XmlSectionScan::Section>& sections)
+        : m_Text(text), m_Indent(indent), m_DepthLimit(depthLimit), m_Sections(sections)
+    {
+        m_Sections.clear();
+    }
+
+    // false when an element nests deeper than the limit.
+    template <class Reader>
+    bool Token(Kind kind, const Reader& reader);
+
+private:
+    template <class Reader>
+    bool StartElement(const Reader& reader, qsizetype before);
+    void EndElement();
+    template <class Reader>
+    void Characters(const Reader& reader);
+
+    const QString& m_Text;
+    const int m_Indent;
+    const int m_DepthLimit;
+    std::vector<XmlSectionScan::Section>& m_Sections;
+    int m_Depth = 0;              // elements open
+    bool m_bInParent = false;     // inside the section parent
+    bool m_bParentSeen = false;   // the document element's first child element was met
+    int m_Index = -1;             // of the section being read
+    bool m_bTaken = false;        // the section being read is still what the writer writes
+    qsizetype m_Start = 0;        // of its text
+    qsizetype m_TokenEnd = 0;     // where the current token ends
+    qsizetype m_MarkupEnd = 0;    // where the last token but white space between elements ended
+    QString m_Written;
+    std::vector<Open> m_Open;
+};
+
+bool InSection(bool inParent, int index, int depth)
+{
+    return inParent && index >= 0 && depth >= 3;
+}
+
+template <class Reader>
+bool SectionFinder::Token(Kind kind, const Reader& reader)
+{
+    const qsizetype before = m_MarkupEnd;
+    m_TokenEnd = reader.characterOffset();
+    if (kind != Kind::Characters || !reader.isWhitespace() || reader.isCDATA())
+        m_MarkupEnd = m_TokenEnd;
+    switch (kind) {
+    case Kind::StartElement:
+        return StartElement(reader, before);
+    case Kind::EndElement:
+        EndElement();
+        break;
+    case Kind::Characters:
+        Characters(reader);
+        break;
+    default:
+        // Comments, processing instructions, references: the writer's to write.
+        if (InSection(m_bInParent, m_Index, m_Depth))
+            m_bTaken = false;
+        break;
+    }
+    return true;
+}
+
+template <class Reader>
+bool SectionFinder::StartElement(const Reader& reader, qsizetype before)
+{
+    const bool inSection = InSection(m_bInParent, m_Index, m_Depth);
+    if (++m_Depth > m_DepthLimit)
+        return false;
+    if (m_Depth == 2 && !m_bParentSeen) {
+        m_bParentSeen = true;
+        m_bInParent = true;
+        return true;
+    }
+    if (m_bInParent && m_Depth == 3) {
+        ++m_Index;
+        m_Written.resize(0);   // keeps its room for the next section
+        m_Open.clear();
+        // The section's text starts at its indentation.
+        const qsizetype bracket = m_Text.indexOf(QLatin1Char('<'), before);
+        m_Start = bracket - qsizetype(2) * m_Indent;
+        m_bTaken = m_Start >= before;
+    } else if (!inSection || !m_bTaken) {
+        return true;
+    }
+    if (!m_Open.empty()) {
+        Open& parent = m_Open.back();
+        if (parent.text) {
+            m_bTaken = false;   // text beside elements
+            return true;
+        }
+        if (parent.tagOpen) {
+            m_Written += QLatin1String(">\n");
+            parent.tagOpen = false;
+        }
+    }
+    AppendIndent(m_Written, m_Depth - 1, m_Indent);
+    const QString name = reader.qualifiedName().toString();
+    m_Written += QLatin1Char('<');
+    m_Written += name;
+    for (const auto& attribute : reader.attributes()) {
+        m_Written += QLatin1Char(' ');
+        m_Written += attribute.qualifiedName();
+        m_Written += QLatin1String("=\"");
+        if (!AppendEscaped(m_Written, attribute.value(), true))
+            m_bTaken = false;
+        m_Written += QLatin1Char('"');
+    }
+    m_Open.push_back(Open{name, true, false});
+    return true;
+}
+
+void SectionFinder::EndElement()
+{
+    --m_Depth;
+    if (m_Depth == 1 && m_bInParent) {
+        m_bInParent = false;
+        return;
+    }
+    if (m_Index < 0 || m_Depth < 2 || !m_bInParent || !m_bTaken)
+        return;
+    const Open element = m_Open.back();
+    m_Open.pop_back();
+    if (element.tagOpen) {
+        m_Written += QLatin1String("/>\n");
+    } else {
+        if (!element.text)
+            AppendIndent(m_Written, m_Depth, m_Indent);
+        m_Written += QLatin1String("</");
+        m_Written += element.name;
+        m_Written += QLatin1String(">\n");
+    }
+    if (m_Depth == 2) {
+        // The section's end: its text in the file, up to the line end after it.
+        const qsizetype end = m_TokenEnd + 1;
+        if (end <= m_Text.size() && QStringView(m_Text).sliced(m_Start, end - m_Start) == m_Written
+            && XmlCharacters::AllAllowed(m_Written)) {
+            m_Sections.push_back(XmlSectionScan::Section{m_Index, QString(m_Written.constData(), m_Written.size())});
+        }
+    }
+}
+
+template <class Reader>
+void SectionFinder::Characters(const Reader& reader)
+{
+    const bool inSection = InSection(m_bInParent, m_Index, m_Depth);
+    if (reader.isWhitespace() && !reader.isCDATA()) {
+        // The parser drops white space between elements; beside an element's text it
+        // would be part of that text.
+        if (inSection && m_bTaken && m_Open.back().text)
+            m_bTaken = false;
+        return;
+    }
+    if (m_bInParent && m_Depth == 2) {
+        m_Sections.clear();   // text beside the sections: neighbours the scan does not judge
+        m_Index = -1;
+        m_bInParent = false;
+        return;
+    }
+    if (!inSection || !m_bTaken)
+        return;
+    if (reader.isCDATA() || !m_Open.back().tagOpen) {
+        m_bTaken = false;
+        return;
+    }
+    m_Written += QLatin1Char('>');
+    m_Open.back().tagOpen = false;
+    m_Open.back().text = true;
+    if (!AppendEscaped(m_Written, reader.text(), false))
+        m_bTaken = false;
+}
+
+// XmlMarkupTokens with the names of QXmlStreamReader, for the finder.
+class FastReader {
+public:
+    struct Attribute {
+        const XmlMarkupTokens::Attribute& attribute;
+        QStringView qualifiedName() const { return attribute.name; }
+        QStringView value() const { return attribute.value; }
+    };
+    class Attributes {
+    public:
+        explicit Attributes(const std::vector<XmlMarkupTokens::Attribute>& list) : m_List(list) {}
+        struct Iterator {
+            std::vector<XmlMarkupTokens::Attribute>::const_iterator at;
+            Attribute operator*() const { return Attribute{*at}; }
+            Iterator& operator++() { ++at; return *this; }
+            bool operator!=(const Iterator& other) const { return at != other.at; }
+        };
+        Iterator begin() const { return {m_List.begin()}; }
+        Iterator end() const { return {m_List.end()}; }
+
+    private:
+        const std::vector<XmlMarkupTokens::Attribute>& m_List;
+    };
+
+    explicit FastReader(const XmlMarkupTokens& tokens) : m_Tokens(tokens) {}
+    qsizetype characterOffset() const { return m_Tokens.characterOffset(); }
+    bool isWhitespace() const { return m_Tokens.isWhitespace(); }
+    bool isCDATA() const { return m_Tokens.isCDATA(); }
+    QStringView qualifiedName() const { return m_Tokens.name(); }
+    Attributes attributes() const { return Attributes(m_Tokens.attributes()); }
+    QStringView text() const { return m_Tokens.text(); }
+
+private:
+    const XmlMarkupTokens& m_Tokens;
+};
+
+enum class FastRead { Read, TooDeep, Unhandled };
+
+// builder: takes the tokens too, until it leaves the document to setContent (building false).
+FastRead ReadFast(const QString& text, SectionFinder& finder, XmlDocumentBuilder* builder,
+                  bool& building)
+{
+    XmlMarkupTokens tokens(text);
+    const FastReader reader(tokens);
+    building = builder != nullptr;
+    for (;;) {
+        Kind kind = Kind::Other;
+        const XmlMarkupTokens::Token token = tokens.next();
+        if (building)
+            building = builder->Token(token, tokens);
+        switch (token) {
+        case XmlMarkupTokens::Token::StartElement:
+            kind = Kind::StartElement;
+            break;
+        case XmlMarkupTokens::Token::EndElement:
+            kind = Kind::EndElement;
+            break;
+        case XmlMarkupTokens::Token::Characters:
+            kind = Kind::Characters;
+            break;
+        case XmlMarkupTokens::Token::Comment:
+        case XmlMarkupTokens::Token::ProcessingInstruction:
+            break;
+        case XmlMarkupTokens::Token::EndOfDocument:
+            return FastRead::Read;
+        case XmlMarkupTokens::Token::Unhandled:
+            return FastRead::Unhandled;
+        }
+        if (!finder.Token(kind, reader))
+            return FastRead::TooDeep;
+    }
+}
+
+Kind KindOf(QXmlStreamReader::TokenType token)
+{
+    switch (token) {
+    case QXmlStreamReader::StartElement:
+        return Kind::StartElement;
+    case QXmlStreamReader::EndElement:
+        return Kind::EndElement;
+    case QXmlStreamReader::Characters:
+        return Kind::Characters;
+    default:
+        return Kind::Other;
+    }
+}
+
 } // namespace
 
-bool XmlSectionScan::Read(const QString& text, int indent, int depthLimit)
+bool XmlSectionScan::Read(const QString& text, int indent, int depthLimit, Tokens tokens)
 {
-    m_Sections.clear();
+    return Read(text, indent, depthLimit, tokens, nullptr, nullptr);
+}
+
+bool XmlSectionScan::ReadAndBuild(const QString& text, int indent, int depthLimit,
+                                  QDomDocument& document, bool& built)
+{
+    return Read(text, indent, depthLimit, Tokens::Own, &document, &built);
+}
+
+bool XmlSectionScan::Read(const QString& text, int indent, int depthLimit, Tokens tokens,
+                          QDomDocument* document, bool* built)
+{
+    if (built)
+        *built = false;
+    // The plain XML of a settings file is read by a tokenizer of its own, several times faster
+    // than QXmlStreamReader; anything it does not read is read again by QXmlStreamReader.
+    if (tokens == Tokens::Own) {
+        SectionFinder finder(text, indent, depthLimit, m_Sections);
+        std::optional<XmlDocumentBuilder> builder;
+        if (document)
+            builder.emplace();
+        bool building = false;
+        switch (ReadFast(text, finder, builder ? &*builder : nullptr, building)) {
+        case FastRead::Read:
+            if (building) {
+                *document = builder->Document();
+                *built = true;
+            }
+            return true;
+        case FastRead::TooDeep:
+            m_Sections.clear();
+            return false;
+        case FastRead::Unhandled:
+            break;
+        }
+    }
+    SectionFinder finder(text, indent, depthLimit, m_Sections);
     QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(false);
-    int depth = 0;              // elements open
-    bool inParent = false;      // inside the section parent
-    bool parentSeen = false;    // the document element's first child element was met
-    int index = -1;             // of the section being read
-    bool taken = false;         // the section being read is still what the writer writes
-    qsizetype start = 0;        // of its text
-    qsizetype tokenEnd = 0;     // where the current token ends
-    qsizetype markupEnd = 0;    // where the last token but white space between elements ended
-    QString written;
-    std::vector<Open> open;
     while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        const qsizetype before = markupEnd;
-        tokenEnd = reader.characterOffset();
-        if (token != QXmlStreamReader::Characters || !reader.isWhitespace() || reader.isCDATA())
-            markupEnd = tokenEnd;
-        const bool inSection = inParent && index >= 0 && depth >= 3;
-        switch (token) {
-        case QXmlStreamReader::StartElement: {
-            if (++depth > depthLimit)
-                return false;
-            if (depth == 2 && !parentSeen) {
-                parentSeen = true;
-                inParent = true;
-                break;
-            }
-            if (inParent && depth == 3) {
-                ++index;
-                written.resize(0);   // keeps its room for the next section
-                open.clear();
-                // The section's text starts at its indentation.
-                const qsizetype bracket = text.indexOf(QLatin1Char('<'), before);
-                start = bracket - qsizetype(2) * indent;
-                taken = start >= before;
-            } else if (!inSection || !taken) {
-                break;
-            }
-            if (!open.empty()) {
-                Open& parent = open.back();
-                if (parent.text) {
-                    taken = false;   // text beside elements
-                    break;
-                }
-                if (parent.tagOpen) {
-                    written += QLatin1String(">\n");
-                    parent.tagOpen = false;
-                }
-            }
-            AppendIndent(written, depth - 1, indent);
-            const QString name = reader.qualifiedName().toString();
-            written += QLatin1Char('<');
-            written += name;
-            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
-                written += QLatin1Char(' ');
-                written += attribute.qualifiedName();
-                written += QLatin1String("=\"");
-                if (!AppendEscaped(written, attribute.value(), true))
-                    taken = false;
-                written += QLatin1Char('"');
-            }
-            open.push_back(Open{name, true, false});
-            break;
-        }
-        case QXmlStreamReader::EndElement: {
-            --depth;
-            if (depth == 1 && inParent) {
-                inParent = false;
-                break;
-            }
-            if (index < 0 || depth < 2 || !inParent || !taken)
-                break;
-            const Open element = open.back();
-            open.pop_back();
-            if (element.tagOpen) {
-                written += QLatin1String("/>\n");
-            } else {
-                if (!element.text)
-                    AppendIndent(written, depth, indent);
-                written += QLatin1String("</");
-                written += element.name;
-                written += QLatin1String(">\n");
-            }
-            if (depth == 2) {
-                // The section's end: its text in the file, up to the line end after it.
-                const qsizetype end = tokenEnd + 1;
-                if (end <= text.size() && QStringView(text).sliced(start, end - start) == written
-                    && XmlCharacters::AllAllowed(written)) {
-                    m_Sections.push_back(Section{index, QString(written.constData(), written.size())});
-                }
-            }
-            break;
-        }
-        case QXmlStreamReader::Characters:
-            if (reader.isWhitespace() && !reader.isCDATA()) {
-                // The parser drops white space between elements; beside an element's text it
-                // would be part of that text.
-                if (inSection && taken && open.back().text)
-                    taken = false;
-                break;
-            }
-            if (inParent && depth == 2) {
-                m_Sections.clear();   // text beside the sections: neighbours the scan does not judge
-                index = -1;
-                inParent = false;
-                break;
-            }
-            if (!inSection || !taken)
-                break;
-            if (reader.isCDATA() || !open.back().tagOpen) {
-                taken = false;
-                break;
-            }
-            written += QLatin1Char('>');
-            open.back().tagOpen = false;
-            open.back().text = true;
-            if (!AppendEscaped(written, reader.text(), false))
-                taken = false;
-            break;
-        default:
-            // Comments, processing instructions, references: the writer's to write.
-            if (inSection)
-                taken = false;
-            break;
+        if (!finder.Token(KindOf(reader.readNext()), reader)) {
+            m_Sections.clear();
+            return false;
         }
     }
     if (reader.hasError())

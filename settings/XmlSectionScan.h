@@ -14,6 +14,7 @@
 // The attributes of an element stay in the file's order: the DOM keeps them in a hash whose
 // order follows the process's hash seed, so that no order is the writer's for good.
 
+#include <QDomDocument>
 #include <QString>
 
 #include <vector>
@@ -25,15 +26,28 @@ public:
         QString text;
     };
 
+    // How the text is read: by XmlMarkupTokens, and by QXmlStreamReader where it reads
+    // something XmlMarkupTokens does not (Own), or by QXmlStreamReader alone (QtReader). Both
+    // find the same sections.
+    enum class Tokens { Own, QtReader };
+
     // Reads text, a whole settings document written with indent; false when an element nests
     // deeper than depthLimit levels (the document element is level 1): the document is then
     // not to be parsed. Text that is no well-formed XML gives true and no sections.
-    bool Read(const QString& text, int indent, int depthLimit);
+    bool Read(const QString& text, int indent, int depthLimit, Tokens tokens = Tokens::Own);
+    // Read by Tokens::Own, and on the same pass the document built as QDomDocument::setContent
+    // builds it from text: built is then true and document set, unless the text holds what only
+    // setContent reads (XmlDocumentBuilder), or no well-formed XML.
+    bool ReadAndBuild(const QString& text, int indent, int depthLimit, QDomDocument& document,
+                      bool& built);
 
     const std::vector<Section>& Sections() const { return m_Sections; }
     std::vector<Section> TakeSections() { return std::move(m_Sections); }
     void Clear() { m_Sections.clear(); }
 
 private:
+    bool Read(const QString& text, int indent, int depthLimit, Tokens tokens,
+              QDomDocument* document, bool* built);
+
     std::vector<Section> m_Sections;
 };

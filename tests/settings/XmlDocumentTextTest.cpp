@@ -40,6 +40,8 @@ private slots:
     void sectionsOfTheLastWrite();
     void sectionsOfTheFile_data();
     void sectionsOfTheFile();
+    void bothReadersFindTheSameSections_data();
+    void bothReadersFindTheSameSections();
 };
 
 void XmlDocumentTextTest::filesAsTheDomWriter_data()
@@ -348,6 +350,118 @@ void XmlDocumentTextTest::sectionsOfTheFile()
     QVERIFY(sections);
     sections->ReuseAllBut(first);
     QCOMPARE(XmlDocumentText::ToString(document, kIndent, nullptr, sections), document.toString(kIndent));
+}
+
+// The differences between two trees, node for node: "" when they are the same.
+QString TreeDifference(const QDomNode& a, const QDomNode& b)
+{
+    if (a.nodeType() != b.nodeType() || a.nodeName() != b.nodeName() || a.nodeValue() != b.nodeValue())
+        return QStringLiteral("%1 \"%2\" against %3 \"%4\"").arg(a.nodeName(), a.nodeValue(), b.nodeName(), b.nodeValue());
+    const QDomNamedNodeMap attributesA = a.attributes();
+    const QDomNamedNodeMap attributesB = b.attributes();
+    if (attributesA.count() != attributesB.count())
+        return QStringLiteral("attributes of %1").arg(a.nodeName());
+    for (int i = 0; i < attributesA.count(); ++i) {
+        const QDomNode attribute = attributesA.item(i);
+        if (attributesB.namedItem(attribute.nodeName()).nodeValue() != attribute.nodeValue())
+            return QStringLiteral("attribute %1 of %2").arg(attribute.nodeName(), a.nodeName());
+    }
+    const QDomNodeList childrenA = a.childNodes();
+    const QDomNodeList childrenB = b.childNodes();
+    if (childrenA.count() != childrenB.count())
+        return QStringLiteral("children of %1: %2 against %3").arg(a.nodeName()).arg(childrenA.count()).arg(childrenB.count());
+    for (int i = 0; i < childrenA.count(); ++i) {
+        const QString difference = TreeDifference(childrenA.item(i), childrenB.item(i));
+        if (!difference.isEmpty())
+            return difference;
+    }
+    return QString();
+}
+
+void XmlDocumentTextTest::bothReadersFindTheSameSections_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("built");   // the scan builds the document on its pass
+    const QString head = QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>\n<S>\n  <C>\n");
+    const QString tail = QStringLiteral("  </C>\n</S>\n");
+    const QString plain = QStringLiteral("    <MA>\n      <T name=\"a\"/>\n    </MA>\n");
+    const auto row = [&](const char* name, const QString& device, bool built = false) {
+        QTest::newRow(name) << head + plain + device + plain + tail << built;
+    };
+    row("as the writer writes it", QStringLiteral("    <MB>\n      <T n=\"b&amp;&lt;&quot;'\">y &amp; \"z\"</T>\n    </MB>\n"), true);
+    row("single quotes around entities", QStringLiteral("    <MB>\n      <T n='&apos;&quot;'/>\n    </MB>\n"), true);
+    row("character references", QStringLiteral("    <MB>\n      <T n=\"&#65;&#x42;\">&#x1F58C;</T>\n    </MB>\n"), true);
+    row("white space in an attribute", QStringLiteral("    <MB>\n      <T n=\"a\tb\r\nc\nd\"/>\n    </MB>\n"), true);
+    row("carriage returns in text", QStringLiteral("    <MB>\r\n      <T>a\r\nb\rc</T>\r\n    </MB>\r\n"), true);
+    row("greater-than everywhere", QStringLiteral("    <MB>\n      <T n=\">\">a > b</T>\n    </MB>\n"), true);
+    row("markup inside comments and CDATA", QStringLiteral("    <MB>\n      <!-- <T> -->\n      <T><![CDATA[<a>&amp;]]></T>\n    </MB>\n"));
+    row("processing instruction", QStringLiteral("    <MB>\n      <?p <x>?>\n    </MB>\n"), true);
+    row("space inside tags", QStringLiteral("    <MB >\n      <T  n = \"1\" />\n    </MB\n>\n"), true);
+    row("spaces of other kinds", QStringLiteral("    <MB>\n      <T>\u00a0\u2003</T>\n      <U> \u00a0x </U>\n    </MB>\n"), true);
+    row("comments and instructions around",
+        QStringLiteral("    <!-- a -->\n    <?p data ?>\n    <MB>\n      <T/>\n    </MB>\n"), true);
+    row("text beside the devices", QStringLiteral("    t &amp; u\n"));
+    row("unknown entity", QStringLiteral("    <MB>\n      <T>&nbsp;</T>\n    </MB>\n"));
+    row("reference to no character", QStringLiteral("    <MB>\n      <T>&#0;&#xD800;</T>\n    </MB>\n"));
+    row("end tag that does not match", QStringLiteral("    <MB>\n      <T></U>\n    </MB>\n"));
+    row("attributes not set apart", QStringLiteral("    <MB>\n      <T a=\"1\"b=\"2\"/>\n    </MB>\n"));
+    row("less-than in an attribute", QStringLiteral("    <MB>\n      <T a=\"<\"/>\n    </MB>\n"));
+    row("unclosed", QStringLiteral("    <MB>\n      <T a=\"1"));
+    row("too deep", QStringLiteral("    <MB><a><b><c><d><e><f><g><h/></g></f></e></d></c></b></a></MB>\n"));
+    QTest::newRow("document type with an entity")
+        << QStringLiteral("<?xml version='1.0'?>\n<!DOCTYPE S [<!ENTITY e \"<x><y/></x>\">]>\n<S>\n  <C>\n")
+            + plain + QStringLiteral("    <MB>\n      <T>&e;</T>\n    </MB>\n") + tail << false;
+    QTest::newRow("second document element") << head + plain + tail + QStringLiteral("<S/>\n") << false;
+    QTest::newRow("standalone declared")
+        << QStringLiteral("<?xml version='1.0' standalone='yes'?>\n<S/>\n") << false;
+    QTest::newRow("no declaration, a comment after") << QStringLiteral("<S a=\"1\"/>\n<!-- e -->\n") << true;
+    QTest::newRow("empty") << QString() << false;
+
+    // The shipped files, as they are and as the store writes them.
+    for (const QString& root : { QStringLiteral(STYLORA_SHIPPED_CONFIG), QStringLiteral(STYLORA_SHIPPED_APPS) }) {
+        QDirIterator it(root, { QStringLiteral("*.xml") }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            QTest::newRow(qPrintable(path)) << text << false;
+            QDomDocument document;
+            if (document.setContent(text)) {
+                QTest::newRow(qPrintable(path + QStringLiteral(" written")))
+                    << XmlDocumentText::ToString(document, kIndent) << true;
+            }
+        }
+    }
+}
+
+// The scan's own tokenizer, and QXmlStreamReader where it leaves off, find what
+// QXmlStreamReader alone finds, in plain files and in every kind of markup around them; the
+// document it builds on the same pass is the one QDomDocument::setContent builds.
+void XmlDocumentTextTest::bothReadersFindTheSameSections()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, built);
+    constexpr int kDepthLimit = 8;
+    XmlSectionScan own;
+    XmlSectionScan qt;
+    QDomDocument document;
+    bool wasBuilt = false;
+    const bool read = own.ReadAndBuild(text, kIndent, kDepthLimit, document, wasBuilt);
+    QCOMPARE(read, qt.Read(text, kIndent, kDepthLimit, XmlSectionScan::Tokens::QtReader));
+    QCOMPARE(own.Sections().size(), qt.Sections().size());
+    for (std::size_t i = 0; i < own.Sections().size(); ++i) {
+        QCOMPARE(own.Sections()[i].index, qt.Sections()[i].index);
+        QCOMPARE(own.Sections()[i].text, qt.Sections()[i].text);
+    }
+    if (built)
+        QVERIFY(wasBuilt);
+    if (wasBuilt) {
+        QDomDocument parsed;
+        QVERIFY(parsed.setContent(text));
+        QCOMPARE(TreeDifference(document, parsed), QString());
+        QCOMPARE(document.toString(kIndent), parsed.toString(kIndent));
+    }
 }
 
 QTEST_GUILESS_MAIN(XmlDocumentTextTest)
