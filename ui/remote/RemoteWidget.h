@@ -154,6 +154,9 @@ public:
     // Reads a remote application file into the configuration on view; on success puts it in
     // force on the device and saves it. False when the file was refused.
     bool ImportRemoteAppConfig(const QString& fileName);
+    // The copy dialog for this Key Pod: on acceptance QStringAndIntSignals with the chosen
+    // Key Pod's name, 200 + the slot and the record (RemoteWidgetCopySettings.cpp).
+    void RunCopyDeviceSettings();
 
     // The views of the page.
     void UpdateSetTabs();
