@@ -136,8 +136,8 @@ private:
     // "Pod f1") and the target (...f2).
     void PlugTwoKeyPods();
     // Their pages, once the window opened both and their start commands are out (the written
-    // reports are then emptied); false without both.
-    bool FindKeyPods(MainWindow& window, RemoteWidget** source, RemoteWidget** target);
+    // reports are then emptied), prepared by PrepareCopy; false without both.
+    bool ReadyForCopy(MainWindow& window, RemoteWidget** source, RemoteWidget** target);
     // The source with rotation 2, a key 1 of its own, Krita's and paint's configurations and a
     // sleep time of 60 minutes; the target with paint's configuration in force and on view.
     void PrepareCopy(MainWindow& window, RemoteWidget* source, RemoteWidget* target);
@@ -205,9 +205,11 @@ void RemotePagesTest::PlugTwoKeyPods()
     }
 }
 
-bool RemotePagesTest::FindKeyPods(MainWindow& window, RemoteWidget** source, RemoteWidget** target)
+bool RemotePagesTest::ReadyForCopy(MainWindow& window, RemoteWidget** source, RemoteWidget** target)
 {
     *source = *target = nullptr;
+    for (int i = 0; i < 1000 && window.remoteWidgets().size() < 2; ++i)
+        QTest::qWait(10);
     for (RemoteWidget* page : window.remoteWidgets()) {
         const QString name = page->DeviceDisplayName();
         if (name == QStringLiteral("Pod f1"))
@@ -226,7 +228,8 @@ bool RemotePagesTest::FindKeyPods(MainWindow& window, RemoteWidget** source, Rem
     QTest::qWait(100);
     m_Source->clearWrittenReports();
     m_Target->clearWrittenReports();
-    return true;
+    PrepareCopy(window, *source, *target);
+    return !QTest::currentTestFailed();
 }
 
 void RemotePagesTest::pagesGetUniqueNames_data()
@@ -452,11 +455,9 @@ void RemotePagesTest::copySettingsFromAnotherRemote()
 {
     PlugTwoKeyPods();
     MainWindow window;
-    QTRY_COMPARE_WITH_TIMEOUT(window.remoteWidgets().size(), 2, 10000);
     RemoteWidget* source = nullptr;
     RemoteWidget* target = nullptr;
-    QVERIFY(FindKeyPods(window, &source, &target));
-    PrepareCopy(window, source, target);
+    QVERIFY(ReadyForCopy(window, &source, &target));
     REMOTEXMLDATA* to = RecordOf(target);
     m_Store.calls.clear();
 
@@ -511,11 +512,9 @@ void RemotePagesTest::copySettingsWhileTheDialTurns()
 {
     PlugTwoKeyPods();
     MainWindow window;
-    QTRY_COMPARE_WITH_TIMEOUT(window.remoteWidgets().size(), 2, 10000);
     RemoteWidget* source = nullptr;
     RemoteWidget* target = nullptr;
-    QVERIFY(FindKeyPods(window, &source, &target));
-    PrepareCopy(window, source, target);
+    QVERIFY(ReadyForCopy(window, &source, &target));
     {
         // Every dial mode scrolls, so that each report reads the configuration in force.
         RemotePagesLock lock(g_TabletsMutex);
