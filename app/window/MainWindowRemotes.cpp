@@ -67,35 +67,24 @@ void MainWindow::onRemoteCopyAndPasteFun(bool isCopy, int curTab)
     RemoteWidget* page = SelectedRemotePage();
     if (!page)
         return;
-    bool refresh = false;
-    {
-        RemotesLock lock(g_TabletsMutex);
-        REMOTEXMLDATA* remote = page->GetRemoteXmlData();
-        REMOTEAPPCONFIG* config = page->CurrentAppConfig();
-        if (!remote || !config || curTab < 0 || curTab >= RemoteSetCount)
-            return;
-        REMOTESETDATA& set = config->Set[curTab];
-        if (isCopy) {
-            std::copy(set.Key, set.Key + kRemotesKeyBufferSize, m_CopyKeyBuffer);
-            g_bRemoteKeysCopied = true;
-        } else if (g_bRemoteKeysCopied) {
-            for (int k = 0; k < kRemotesKeyBufferSize && m_CopyKeyBuffer[k].Actid != 0; ++k)
-                set.Key[k] = m_CopyKeyBuffer[k];
-            refresh = true;
-        }
-        if (CTablet* owner = RemotesOwnerOf(remote))
-            owner->SaveRemoteConfig(remote, config);
-    }
-    if (!refresh)
+    RemotesLock lock(g_TabletsMutex);
+    REMOTEXMLDATA* remote = page->GetRemoteXmlData();
+    REMOTEAPPCONFIG* config = page->CurrentAppConfig();
+    if (!remote || !config || curTab < 0 || curTab >= RemoteSetCount)
         return;
-    page->SetCurrentSet(curTab);
-    bool inForce = false;
-    {
-        RemotesLock lock(g_TabletsMutex);
-        inForce = page->CurrentAppConfig() && page->CurrentAppConfig()->curID == curTab;
+    REMOTESETDATA& set = config->Set[curTab];
+    if (isCopy) {
+        std::copy(set.Key, set.Key + kRemotesKeyBufferSize, m_CopyKeyBuffer);
+        g_bRemoteKeysCopied = true;
+    } else if (g_bRemoteKeysCopied) {
+        for (int k = 0; k < kRemotesKeyBufferSize && m_CopyKeyBuffer[k].Actid != 0; ++k)
+            set.Key[k] = m_CopyKeyBuffer[k];
+        page->SetCurrentSet(curTab);
+        if (config->curID == curTab)
+            page->RefreshRemoteDisplay();
     }
-    if (inForce)
-        page->RefreshRemoteDisplay();
+    if (CTablet* owner = RemotesOwnerOf(remote))
+        owner->SaveRemoteConfig(remote, config);
 }
 
 void MainWindow::RenameRemoteDevice(QString name, int slot, tagRemote_XMLData* remote)
