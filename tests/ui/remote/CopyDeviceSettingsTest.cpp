@@ -15,6 +15,7 @@
 
 #include <QListView>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -103,6 +104,7 @@ private slots:
     void confirmationText_data();
     void confirmationText();
     void pagesAndChoice();
+    void pagesGrab();
     void pageEmitsTheChosenRemote_data();
     void pageEmitsTheChosenRemote();
     void pageGoneWhileTheDialogIsOpen();
@@ -223,6 +225,46 @@ void CopyDeviceSettingsTest::pagesAndChoice()
     f.CopyDeviceSettingsCancelBtn_2->click();
     AnswerCopyDialog([](CopyDeviceSettings* shown) { shown->GetForm().CopyDeviceSettingsCancelBtn->click(); });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+}
+
+// Both pages in the application style: COPY and OVERWRITE yellow, CANCEL grey, the separator
+// line of the confirmation, the listed name drawn in the list.
+void CopyDeviceSettingsTest::pagesGrab()
+{
+    AppTest::LoadCommonWidgetsStyle();
+    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    CopySlots devices({ { "A", "Studio" } });
+    CopyDeviceSettings dialog(nullptr);
+    const CopyDeviceSettings::Form& f = dialog.GetForm();
+    dialog.SetCurrentDevice(QStringLiteral("A"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const auto centre = [&](const QWidget* widget) { return widget->mapTo(&dialog, widget->rect().center()); };
+    const auto yellow = [](QRgb c) { return qRed(c) > 220 && qGreen(c) > 170 && qGreen(c) < 230 && qBlue(c) < 60; };
+    const auto grey = [](QRgb c) { return qRed(c) > 225 && qRed(c) < 250 && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c); };
+
+    const QImage choice = dialog.grab().toImage();
+    AppTest::SaveGrab(choice, QStringLiteral("copydevicesettings_choice"));
+    QCOMPARE(centre(f.CopyDeviceSettingsOKBtn), QPoint(10 + 314 + 68, 10 + 60 + 322 + 19));
+    QVERIFY(yellow(choice.pixel(centre(f.CopyDeviceSettingsOKBtn) + QPoint(60, 0))));
+    QVERIFY(grey(choice.pixel(centre(f.CopyDeviceSettingsCancelBtn) + QPoint(50, 0))));
+    const QRect row = f.listView->visualRect(f.listView->model()->index(0, 0))
+                          .translated(f.listView->viewport()->mapTo(&dialog, QPoint(0, 0)));
+    int dark = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x < row.left() + 80; ++x)
+            dark += qGray(choice.pixel(x, y)) < 128 ? 1 : 0;
+    QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
+
+    f.CopyDeviceSettingsOKBtn->click();
+    QTest::qWait(20);
+    const QImage confirm = dialog.grab().toImage();
+    AppTest::SaveGrab(confirm, QStringLiteral("copydevicesettings_confirm"));
+    QCOMPARE(confirm.size(), QSize(502, 360) * confirm.devicePixelRatio());
+    QVERIFY(yellow(confirm.pixel(centre(f.CopyDeviceSettingsOverwriteBtn) + QPoint(60, 0))));
+    QVERIFY(grey(confirm.pixel(centre(f.CopyDeviceSettingsCancelBtn_2) + QPoint(50, 0))));
+    const QRgb line = confirm.pixel(f.widget_2->mapTo(&dialog, QPoint(174, 0)));
+    QVERIFY2(qGray(line) > 180 && qGray(line) < 240, qPrintable(QString::number(qGray(line))));
 }
 
 void CopyDeviceSettingsTest::pageEmitsTheChosenRemote_data()
