@@ -175,7 +175,7 @@ void CopyDeviceSettingsTest::confirmationText()
         folder.Load(lines);
     QCOMPARE(CopyDeviceSettings::ConfirmationText(current, chosen), expected);
 
-    CopySlots devices({ { current, chosen } });
+    CopySlots devices(QList<QStringList>{ { current, chosen } });
     CopyDeviceSettings dialog(nullptr);
     dialog.SetCurrentDevice(current);
     dialog.GetForm().CopyDeviceSettingsOKBtn->click();
@@ -184,7 +184,7 @@ void CopyDeviceSettingsTest::confirmationText()
 
 void CopyDeviceSettingsTest::pagesAndChoice()
 {
-    CopySlots devices({ { "A", "B", "C" } });
+    CopySlots devices(QList<QStringList>{ { "A", "B", "C" } });
     CopyDeviceSettings dialog(nullptr);
     const CopyDeviceSettings::Form& f = dialog.GetForm();
     QCOMPARE(dialog.size(), QSize(502, 468));
@@ -233,7 +233,7 @@ void CopyDeviceSettingsTest::pagesGrab()
 {
     AppTest::LoadCommonWidgetsStyle();
     const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
-    CopySlots devices({ { "A", "Studio" } });
+    CopySlots devices(QList<QStringList>{ { "A", "Studio" } });
     CopyDeviceSettings dialog(nullptr);
     const CopyDeviceSettings::Form& f = dialog.GetForm();
     dialog.SetCurrentDevice(QStringLiteral("A"));
@@ -277,7 +277,7 @@ void CopyDeviceSettingsTest::pageEmitsTheChosenRemote_data()
 void CopyDeviceSettingsTest::pageEmitsTheChosenRemote()
 {
     QFETCH(bool, overwrite);
-    CopySlots devices({ { "A" }, { "B" }, { "A", "B" } });
+    CopySlots devices(QList<QStringList>{ { "A" }, { "B" }, { "A", "B" } });
     REMOTEXMLDATA* own = devices.Remote(0, 0);
     RemoteWidget page(own, nullptr);
     page.SetTabletIndex(0);
@@ -312,7 +312,7 @@ void CopyDeviceSettingsTest::pageEmitsTheChosenRemote()
 // request is made.
 void CopyDeviceSettingsTest::pageGoneWhileTheDialogIsOpen()
 {
-    CopySlots devices({ { "A", "B" } });
+    CopySlots devices(QList<QStringList>{ { "A", "B" } });
     auto* page = new RemoteWidget(devices.Remote(0, 0), nullptr);
     page->SetTabletIndex(0);
     QPointer<RemoteWidget> watched(page);
