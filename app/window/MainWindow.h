@@ -82,6 +82,8 @@ class QTimer;
 class MainWindow;
 // The one settings window; set by Init.
 extern MainWindow* g_pMainWindow;
+// Whether the window's key buffer holds a key set copied from a remote page.
+extern bool g_bRemoteKeysCopied;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -278,7 +280,13 @@ public slots:
     void onRemoteDeviceConnect(int slot, short deviceType, tagRemote_XMLData* remote);
     void onTurnHomeClickedWidget(QListWidgetItem* item);
     void onPushButtonEditDisplayNameClicked(int slot);
+    // A remote page's request (MainWindowRemotes.cpp): 100-199 rename, 200-299 copy the named
+    // remote's settings, 999 the application's display name, above 1000 low battery.
     void onRemoteQStringAndIntSignal(QString text, int code, tagRemote_XMLData* remote);
+    // A remote page's copy (all 20 keys of set curTab into the window's buffer, for any
+    // remote) or paste (the buffer's keys up to the first without a function), on the page of
+    // the left list's current item; saved.
+    void onRemoteCopyAndPasteFun(bool isCopy, int curTab);
 
     // --- settings menu and the export of settings (MainWindowSettingsMenu.cpp) ---
 public slots:
@@ -302,9 +310,14 @@ public:
     void MoveEditAppButton();
     // The current application's name on every Key Pod page, device page and both pen pages.
     void SetCurAppDisplayName(QString name);
-    // Renames a Key Pod through its own rename dialog (comes with the remote pages; until
-    // then it only logs the request).
+    // Renames a Key Pod through its own rename dialog (at most 20 characters); a name another
+    // remote has gets "#" appended (at most 10, else the rename is refused); the whole
+    // remote is saved (MainWindowRemotes.cpp).
     void RenameRemoteDevice(QString name, int slot, tagRemote_XMLData* remote);
+    // The settings of the remote named sourceName replace those of the selected remote page's
+    // (its own and per-application configurations, sleep time, orientation, brightness),
+    // sent to it and saved; its name stays.
+    void CopyRemoteSettings(QString sourceName, int slot);
     // Settings-menu entry 0: after a confirmation, removes the selected application from the
     // bar, the application list and config.xml, with its records of the current device and of
     // every remote page (MainWindowAppBar.cpp).

@@ -55,6 +55,11 @@ constexpr int kFirmwareInfoByte = 7;
 constexpr quint8 kFirmwareCheckBit = 0x40;
 constexpr int kRemoteFirst = 32;
 constexpr int kRemoteLast = 47;
+// The codes of the remote pages' requests (onRemoteQStringAndIntSignal): 100 + slot rename,
+// 200 + slot copy another remote's settings, 999 the application's display name.
+constexpr int kRemoteRenameCode = 100;
+constexpr int kRemoteCopyCode = 200;
+constexpr int kRemoteAppNameCode = 999;
 const QString kWiredNoticeValue = QStringLiteral("notshowwiredconmessage");
 
 // Whether a CTablet is still in a slot. Call with g_TabletsMutex held.
@@ -558,6 +563,7 @@ void MainWindow::InsertRemoteWidgetUI(tagRemote_XMLData* remote, bool select, in
     page->SetTabletIndex(slot);
     page->SetDeviceDisplayName(name);
     connect(page, &RemoteWidget::QStringAndIntSignals, this, &MainWindow::onRemoteQStringAndIntSignal);
+    connect(page, &RemoteWidget::CopyAndPasteFun, this, &MainWindow::onRemoteCopyAndPasteFun);
     if (ui->tabWidget->count() < kRemoteTabsNeeded) {
         page->hide();
         return;
@@ -612,11 +618,17 @@ void MainWindow::ReceiveRemoteOtherData(tagRemote_XMLData* remote, short type, i
     }
 }
 
-void MainWindow::onRemoteQStringAndIntSignal(QString text, int code, tagRemote_XMLData*)
+void MainWindow::onRemoteQStringAndIntSignal(QString text, int code, tagRemote_XMLData* remote)
 {
     // Low battery: the level rides above RemoteWidget::kLowBatteryCode; level 0 shows nothing.
     if (code > RemoteWidget::kLowBatteryCode)
         ShowLowBatteryMessage(text, code - RemoteWidget::kLowBatteryCode);
+    else if (code == kRemoteAppNameCode)
+        SetCurAppDisplayName(text);
+    else if (code >= kRemoteRenameCode && code < kRemoteCopyCode)
+        RenameRemoteDevice(text, code - kRemoteRenameCode, remote);
+    else if (code >= kRemoteCopyCode && code < kRemoteCopyCode + kRemoteRenameCode)
+        CopyRemoteSettings(text, code - kRemoteCopyCode);
 }
 
 // --- home cells ---------------------------------------------------------------------------

@@ -132,12 +132,6 @@ void MainWindow::onPushButtonEditDisplayNameClicked(int slot)
     UpdatePenTabletTabs();
 }
 
-void MainWindow::RenameRemoteDevice(QString name, int slot, tagRemote_XMLData*)
-{
-    // The Key Pod's own rename dialog comes with the remote pages.
-    qDebug().noquote() << "RenameRemoteDevice:" << name << slot;
-}
-
 void MainWindow::onEditApplicationButtonClicked()
 {
     if (m_curAppIndex == 1)

@@ -658,6 +658,14 @@ const LanguageKeyText kRows[] = {
     { "RenameDia.Title2", "Remame Controller" },
     { "RenameDia.Name", "Name" },
 
+    // The dialog that copies another Key Pod's settings ("###1" the Key Pod on view, "###2"
+    // the one whose settings it takes).
+    { "CopyDeviceSet.title", "Copy Device Settings" },
+    { "CopyDeviceSet.Previous", "Previously Registered Device Profiles" },
+    { "CopyDeviceSet.Tips",
+      "Are you sure you want to replace \"###1\" with \"###2\" settings?\n\nThis will overwrite previously "
+      "saved settings." },
+
     // The pairing dialog of the wireless receiver, its confirmations and its change dialog.
     // "PairDevice.title" and "PairDevice.Slot" make the list page's title ("Pair Device - Slot
     // 1"); without "PairDevice.title" the title stays.

@@ -25,6 +25,7 @@
 #include "engine/devices/TabletSlots.h"
 #include "records/RecordText.h"
 #include "tests/support/AppTestEnvironment.h"
+#include "tests/support/TestClassesMain.h"
 #include "tests/app/WindowDevices.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "ui/pen/PentabletWidget.h"
@@ -637,12 +638,24 @@ void DevicePagesTest::pagesRestoreTheirDefaults()
     QCOMPARE(m_Store.calls.filter(QStringLiteral("remoteapp")).size(), 1);
 }
 
+// The Key Pod pages' side of the window (RemotePagesTest.cpp), in the same program.
+int RunRemotePagesTest(const AppTestEnvironment& env, int argc, char** argv);
+
 int main(int argc, char** argv)
 {
     AppTestEnvironment env;
     QApplication app(argc, argv);
-    DevicePagesTest test(env);
-    return QTest::qExec(&test, argc, argv);
+    int failed = 0;
+    {
+        DevicePagesTest test(env);
+        QList<QByteArray> arguments = TestClasses::ArgumentsFor(test, argc, argv);
+        QList<char*> pointers;
+        for (QByteArray& argument : arguments)
+            pointers.append(argument.data());
+        if (!arguments.isEmpty())
+            failed += QTest::qExec(&test, int(pointers.size()), pointers.data());
+    }
+    return failed + RunRemotePagesTest(env, argc, argv);
 }
 
 #include "DevicePagesTest.moc"

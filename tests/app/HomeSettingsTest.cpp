@@ -38,6 +38,7 @@
 #include "ui/pen/PentabletWidget.h"
 #include "ui/remote/PairDevice.h"
 #include "ui/remote/RemoteWidget.h"
+#include "ui/remote/RenameControllerDialog.h"
 #include "ui/widgets/FixLengTextButton.h"
 #include "ui/widgets/SettingMenuList.h"
 
@@ -788,16 +789,22 @@ void HomeSettingsTest::renameRequestsByRow()
     QVERIFY(keyPod);
 
     WhenUp<EditDeviceName> rename([](EditDeviceName* dialog) { dialog->reject(); });
-    LogCapture log;
     window.onHomeItemClickedRenameButton(window.largePenItem());
     window.onHomeItemClickedRenameButton(window.thinPenItem());
     window.onHomeItemClickedRenameButton(window.homeItem());
     window.onHomeItemClickedRenameButton(nullptr);
     Settle();
     QCOMPARE(rename.seen, 0);
-    window.onHomeItemClickedRenameButton(keyPod);
-    QVERIFY2(log.all().contains(QStringLiteral("RenameRemoteDevice: %1 1").arg(keyPod->text())),
-             qPrintable(log.all().join('\n')));
+    {
+        QString offered;
+        WhenUp<RenameControllerDialog> remoteRename([&](RenameControllerDialog* dialog) {
+            offered = dialog->GetName();
+            dialog->reject();
+        });
+        window.onHomeItemClickedRenameButton(keyPod);
+        QCOMPARE(remoteRename.seen, 1);
+        QCOMPARE(offered, keyPod->text());
+    }
     window.onHomeItemClickedRenameButton(window.itemOfPage(page));
     QCOMPARE(rename.seen, 1);
 }

@@ -2,6 +2,7 @@
 
 #include "tests/support/TestClassesMain.h"
 
+std::unique_ptr<QObject> NewCopyDeviceSettingsTest();
 std::unique_ptr<QObject> NewDialClickSequenceTest();
 std::unique_ptr<QObject> NewDialWidgetsTest();
 std::unique_ptr<QObject> NewNumberComboxTest();
@@ -15,7 +16,7 @@ std::unique_ptr<QObject> NewRemoteWidgetTest();
 int main(int argc, char** argv)
 {
     QTEST_SET_MAIN_SOURCE_PATH
-    return TestClasses::Run(argc, argv, { NewDialClickSequenceTest, NewDialWidgetsTest, NewNumberComboxTest,
+    return TestClasses::Run(argc, argv, { NewCopyDeviceSettingsTest, NewDialClickSequenceTest, NewDialWidgetsTest, NewNumberComboxTest,
                                           NewPairDeviceTest, NewRadialMenuTest, NewRemoteKeyAllSetsViewTest,
                                           NewRemoteKeystoreDiaTest, NewRemoteMenusTest, NewRemoteWidgetTest });
 }
