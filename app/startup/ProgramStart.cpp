@@ -11,11 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTimer>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 const QString ProgramStart::InstanceId = QStringLiteral("Stylora");
 const QString ProgramStart::ShowMessage = QStringLiteral("Please show Stylora");
@@ -28,17 +23,6 @@ namespace {
 
 const QString kOrganizationName = QStringLiteral("Stylora");
 const QString kApplicationName = QStringLiteral("Driver");
-// After the start, once the window had time to settle: the heap the start freed (the settings
-// documents read, the profiles parsed, the first paint's buffers) goes back to the system.
-constexpr int kStartSettledMs = 2000;
-
-void GiveBackStartHeap()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
 const QString kUserFolderNoticeText =
     QStringLiteral("The folder #1 cannot be written, so your settings cannot be kept. Stylora runs with its "
                    "shipped settings until it ends.");
@@ -84,7 +68,6 @@ void ProgramStart::ShowMainWindow(SingleApplication& app, MainWindow& window, co
         window.hide();
     else
         window.OnShowDriver(true);
-    QTimer::singleShot(kStartSettledMs, &app, GiveBackStartHeap);
 }
 
 QString ProgramStart::UserFolderNoticeText(const QString& folder)
