@@ -80,8 +80,8 @@ endfunction()
 # headers is most of a test program's compiling; clang loads a precompiled header lazily, in a
 # fraction of a second, and a test program compiles in about half the time. (GCC's precompiled
 # header of the same Qt headers is some 200 MB and takes as long to load as the headers take to
-# read: GCC builds go without.) A test program may define macros beside the owner's (its
-# directories, QT_TESTLIB_LIB); clang refuses a precompiled header whose macros differ in value
+# read: GCC builds go without.) A test program may define macros beside the owner's
+# (QT_TESTLIB_LIB, QT_TESTCASE_BUILDDIR); clang refuses a precompiled header whose macros differ in value
 # from the command line, so a mismatch stops the build instead of slipping through. The headers
 # come first in every source of a test program, before its own includes and definitions.
 option(STYLORA_TEST_PCH "Test programs share precompiled headers (clang builds)" ON)
