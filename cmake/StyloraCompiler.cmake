@@ -41,6 +41,8 @@ if(STYLORA_TSAN)
     # stops on an internal check ("thr->slot") when QProcess starts a program (a clone with
     # vfork semantics) and reports libX11's mutexes as unlocked by the wrong thread. GCC's
     # runtime reads line tables of DWARF 4 only (DWARF 5 reports show no file and line). The
+    # tools/test.sh still builds it with GCC: built with clang, app_displays_test reports a race
+    # on a queued call that the window hands to the action thread (not yet looked into). The
     # runtime comes first on the link line: it must be loaded before the C library. A program
     # built without instrumentation (target property STYLORA_NO_SANITIZER) goes without it.
     execute_process(COMMAND gcc -print-file-name=libtsan.so OUTPUT_VARIABLE _stylora_gcc_tsan
