@@ -34,7 +34,28 @@ if(STYLORA_SANITIZE)
 endif()
 if(STYLORA_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=thread)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang compiles the instrumented code (a third of GCC's processor time for a test program,
+    # with the shared precompiled headers), and the programs run on GCC's ThreadSanitizer
+    # runtime, whose entry points the instrumentation calls are the same: clang 14's own runtime
+    # stops on an internal check ("thr->slot") when QProcess starts a program (a clone with
+    # vfork semantics) and reports libX11's mutexes as unlocked by the wrong thread. GCC's
+    # runtime reads line tables of DWARF 4 only (DWARF 5 reports show no file and line). The
+    # tools/test.sh still builds it with GCC: built with clang, app_displays_test reports a race
+    # on a queued call that the window hands to the action thread (not yet looked into). The
+    # runtime comes first on the link line: it must be loaded before the C library. A program
+    # built without instrumentation (target property STYLORA_NO_SANITIZER) goes without it.
+    execute_process(COMMAND gcc -print-file-name=libtsan.so OUTPUT_VARIABLE _stylora_gcc_tsan
+                    OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _stylora_gcc_tsan_result)
+    if(NOT _stylora_gcc_tsan_result EQUAL 0 OR NOT IS_ABSOLUTE "${_stylora_gcc_tsan}"
+       OR NOT EXISTS "${_stylora_gcc_tsan}")
+      message(FATAL_ERROR "STYLORA_TSAN with clang needs GCC's ThreadSanitizer runtime (libtsan.so, package libgcc-12-dev)")
+    endif()
+    add_compile_options(-gdwarf-4)
+    add_link_options($<$<NOT:$<BOOL:$<TARGET_PROPERTY:STYLORA_NO_SANITIZER>>>:${_stylora_gcc_tsan}>)
+  else()
+    add_link_options(-fsanitize=thread)
+  endif()
 endif()
 
 # A test run makes five builds, and each of their programs links the window's libraries with

@@ -80,8 +80,8 @@ endfunction()
 # headers is most of a test program's compiling; clang loads a precompiled header lazily, in a
 # fraction of a second, and a test program compiles in about half the time. (GCC's precompiled
 # header of the same Qt headers is some 200 MB and takes as long to load as the headers take to
-# read: GCC builds go without.) A test program may define macros beside the owner's (its
-# directories, QT_TESTLIB_LIB); clang refuses a precompiled header whose macros differ in value
+# read: GCC builds go without.) A test program may define macros beside the owner's
+# (QT_TESTLIB_LIB, QT_TESTCASE_BUILDDIR); clang refuses a precompiled header whose macros differ in value
 # from the command line, so a mismatch stops the build instead of slipping through. The headers
 # come first in every source of a test program, before its own includes and definitions.
 option(STYLORA_TEST_PCH "Test programs share precompiled headers (clang builds)" ON)
@@ -123,6 +123,24 @@ function(_stylora_use_pch name kind)
   target_precompile_headers(${name} REUSE_FROM stylora_pch_${kind})
 endfunction()
 
+# Qt Test for the test programs and their support libraries: Qt6::Test without the two paths
+# it defines in every compile line of its users, QT_TESTCASE_BUILDDIR and QT_TESTCASE_SOURCEDIR
+# (the build and source folders of the test). Those paths differ from one clone to the next, so
+# ccache could not reuse a test program's objects compiled in another clone; the definitions
+# serve QFINDTESTDATA only, which no test uses (a test finds its fixtures through paths of its
+# own). QTEST_MAIN still sets the test's source path, from a build folder that is the same in
+# every clone.
+function(stylora_add_qttest_library)
+  if(TARGET stylora_qttest)
+    return()
+  endif()
+  add_library(stylora_qttest INTERFACE)
+  target_link_libraries(stylora_qttest INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Core)
+  target_include_directories(stylora_qttest SYSTEM INTERFACE
+    $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(stylora_qttest INTERFACE QT_TESTLIB_LIB QT_TESTCASE_BUILDDIR=".")
+endfunction()
+
 function(stylora_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -142,7 +160,7 @@ function(stylora_add_qtest name)
   if(STYLORA_TSAN)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/QtTsanSuppressions.cpp)
   endif()
-  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE stylora_qttest ${ARG_LIBS})
   _stylora_use_pch(${name} qt)
   add_test(NAME ${name} COMMAND ${name} -nocrashhandler)
   set_tests_properties(${name} PROPERTIES LABELS "qtest;${ARG_LABELS}"

@@ -354,9 +354,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A server that goes away ends nothing: the connection is lost, with one log line, and its
 // calls do nothing from then on.
+// GCC names ThreadSanitizer with a macro, clang 14 only through __has_feature.
+#if defined(__SANITIZE_THREAD__)
+#define HOST_DESKTOP_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define HOST_DESKTOP_THREAD_SANITIZER 1
+#endif
+#endif
+
 TEST_F(HostDesktop, ServerGoingAwayEndsNothing)
 {
-#ifdef __SANITIZE_THREAD__
+#ifdef HOST_DESKTOP_THREAD_SANITIZER
     // On this path libX11 releases its display lock once more after the connection broke,
     // which ThreadSanitizer reports as an unlock of an unlocked mutex.
     GTEST_SKIP() << "libX11's broken-connection path under ThreadSanitizer";
