@@ -26,6 +26,7 @@
 #include "records/RecordText.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/app/WindowDevices.h"
+#include "tests/app/WindowTestFixture.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "ui/pen/PentabletWidget.h"
 #include "ui/pen/QPrefenceItemWidget.h"
@@ -45,7 +46,6 @@ namespace {
 
 using namespace WindowDevices;
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 
 // The pen items are not in the list, or hidden there, until a pen device arrives.
 bool Shown(const QListWidgetItem* item)
@@ -61,11 +61,11 @@ REMOTEXMLDATA* FirstRemote(CTablet* tablet)
 
 } // namespace
 
-class DevicePagesTest : public QObject {
+class DevicePagesTest : public QObject, private WindowTestFixture {
     Q_OBJECT
 
 public:
-    explicit DevicePagesTest(const AppTestEnvironment& env) : m_Env(env) {}
+    explicit DevicePagesTest(const AppTestEnvironment& env) : WindowTestFixture(env) {}
 
 private slots:
     void initTestCase();
@@ -92,24 +92,17 @@ private slots:
     void pagesRestoreTheirDefaults();
 
 private:
-    const AppTestEnvironment& m_Env;
-    QTemporaryDir m_Program;
-    NamingStore m_Store;
     QList<TrayBalloon::Shown> m_Balloons;
-    std::vector<std::string> m_BusPaths;
 };
 
 void DevicePagesTest::initTestCase()
 {
-    QVERIFY(m_Env.isValid());
-    QVERIFY(m_Program.isValid());
-    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
-    ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
+    QVERIFY(SetUpWindowTests(HostHidDevices::Enumerated));
 }
 
 void DevicePagesTest::init()
 {
-    SettingsStoreCalls::setForTesting(&m_Store);
+    UseNewStore();
     m_Balloons.clear();
     TrayBalloon::SetRecorderForTesting(&m_Balloons);
     RegistrySettings(g_strDriverRegPath).setValue(QStringLiteral("notshowwiredconmessage"), false);
@@ -119,9 +112,7 @@ void DevicePagesTest::cleanup()
 {
     TrayBalloon::SetRecorderForTesting(nullptr);
     SettingsStoreCalls::setForTesting(nullptr);
-    for (const std::string& path : m_BusPaths)
-        platform::SimulatedHidBus::instance().remove(path);
-    m_BusPaths.clear();
+    UnplugBusDevices();
     QFile::remove(LastScreenMapping::filePath());
 }
 
