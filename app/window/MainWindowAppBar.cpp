@@ -59,6 +59,19 @@ std::unique_ptr<TABLETAPPCONFIG> NewAppSet(const TABLETXMLDATA& data, int tablet
     return set;
 }
 
+// The Remote part of the application's ready-made profile, read from its file; null when
+// there is no settings store, no profile or no Remote part.
+std::unique_ptr<REMOTEAPPCONFIG> ReadRemoteProfile(const QString& path)
+{
+    const QString name = DialogEnumProcess::ProfileName(path);
+    if (!g_pXmlConfig || name.isEmpty())
+        return nullptr;
+    auto profile = std::make_unique<REMOTEAPPCONFIG>();
+    if (!g_pXmlConfig->LoadRemoteAppProfile(name, DialogEnumProcess::ProfileFolder(), profile.get()))
+        return nullptr;
+    return profile;
+}
+
 } // namespace
 
 void MainWindow::UpdateAppListUI()
@@ -135,14 +148,20 @@ void MainWindow::OnAddApplication()
                 qWarning().noquote() << "Adding" << path << ": the device's settings were not saved to config.xml";
         }
     }
-    const bool full = bar->GetItemCount() >= QAppItemWidget::kMaxItems;
-    if (full)
+    if (bar->GetItemCount() >= QAppItemWidget::kMaxItems)
         ui->btn_addapp->setEnabled(false);
+
+    RemoteWidget::NewAppSource from;
+    from.ownConfig = source == DialogEnumProcess::AllOtherSoftware;
+    if (source == DialogEnumProcess::CopyFrom)
+        from.copyFrom = copyFrom;
+    std::unique_ptr<REMOTEAPPCONFIG> profile;
+    if (source == DialogEnumProcess::ApplicationDefault && !m_RemoteWidgetList.isEmpty())
+        profile = ReadRemoteProfile(path);
+    from.profile = profile.get();
     const QByteArray pathBytes = path.toUtf8();
-    for (RemoteWidget* page : std::as_const(m_RemoteWidgetList)) {
-        page->AddRemoteApp(pathBytes.constData(), source == DialogEnumProcess::CopyFrom ? copyFrom : QString(),
-                           source == DialogEnumProcess::AllOtherSoftware);
-    }
+    for (RemoteWidget* page : std::as_const(m_RemoteWidgetList))
+        page->AddRemoteApp(pathBytes.constData(), from);
 }
 
 void MainWindow::OnDeleteApp()

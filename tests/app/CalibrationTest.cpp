@@ -24,6 +24,7 @@
 #include "settings/CXmlConfig.h"
 #include "tests/app/WhenUp.h"
 #include "tests/app/WindowDevices.h"
+#include "tests/app/WindowTestFixture.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "ui/mapping/CalibrationGeometry.h"
@@ -61,7 +62,6 @@ Q_DECLARE_METATYPE(Values)
 
 namespace {
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 const char* const kPenMonitorId = "MONITOR\\ZYL0930\\{4d36e96e-e325-11ce-bfc1-08002be10318}\\0001";
 constexpr int kPenDisplay = 48;
 const QByteArray kDisplayAddress = QByteArray::fromHex("0000000000d5");
@@ -193,11 +193,11 @@ void Flush()
 
 } // namespace
 
-class CalibrationTest : public QObject {
+class CalibrationTest : public QObject, private WindowTestFixture {
     Q_OBJECT
 
 public:
-    explicit CalibrationTest(const AppTestEnvironment& env) : m_Env(env) {}
+    explicit CalibrationTest(const AppTestEnvironment& env) : WindowTestFixture(env) {}
 
 private slots:
     void initTestCase();
@@ -243,28 +243,19 @@ private:
     MainWindow* NewWindow(bool penMonitorNamed = true);
     CTablet* OpenPenDisplay(MainWindow& window);
 
-    const AppTestEnvironment& m_Env;
-    QTemporaryDir m_Program;
-    NamingStore m_Store;
-    std::vector<std::string> m_BusPaths;
     std::unique_ptr<MainWindow> m_Window;
 };
 
 void CalibrationTest::initTestCase()
 {
-    QVERIFY(m_Env.isValid());
-    QVERIFY(m_Program.isValid());
-    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
-    ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
-    platform::HidEnumerator::setSystemDevicesIncluded(false);
+    QVERIFY(SetUpWindowTests(HostHidDevices::LeftOut));
     qRegisterMetaType<Points>();
     qRegisterMetaType<Values>();
 }
 
 void CalibrationTest::init()
 {
-    m_Store = NamingStore();
-    SettingsStoreCalls::setForTesting(&m_Store);
+    UseNewStore();
     platform::DisplayDevices::clearRecordedChanges();
     platform::Clock::clearRecordedPauses();
 }
@@ -273,11 +264,7 @@ void CalibrationTest::cleanup()
 {
     m_Window.reset();
     Flush();
-    DropAll();
-    for (const std::string& path : m_BusPaths)
-        platform::SimulatedHidBus::instance().remove(path);
-    m_BusPaths.clear();
-    SettingsStoreCalls::setForTesting(nullptr);
+    DropDevices();
     DisplayList::SetScriptedAdaptersForTesting({});
     platform::DisplayDevices::setHostList({});
     platform::DisplayDevices::clearRecordedChanges();
@@ -289,9 +276,7 @@ void CalibrationTest::cleanup()
 
 MainWindow* CalibrationTest::NewWindow(bool penMonitorNamed)
 {
-    std::string path;
-    PlugPenDevice(kPenDisplay, kDisplayAddress, 0x70 + int(m_BusPaths.size()), &path);
-    m_BusPaths.push_back(path);
+    PlugPen(kPenDisplay, kDisplayAddress, 0x70);
     DisplayList::SetScriptedAdaptersForTesting(
         {ScriptedAdapter(0, 0, 1920, 1080, "MONITOR\\ABC1234\\{x}\\0001"),
          ScriptedAdapter(kPenScreen.x(), kPenScreen.y(), kPenScreen.width(), kPenScreen.height(), kPenMonitorId)});

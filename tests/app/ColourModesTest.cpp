@@ -18,6 +18,7 @@
 #include "records/TabletRecords.h"
 #include "tests/app/WhenUp.h"
 #include "tests/app/WindowDevices.h"
+#include "tests/app/WindowTestFixture.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "ui/dialogs/ExportSuccessMessageBox.h"
@@ -52,7 +53,6 @@ using Action = ColorModeCommands::Action;
 
 namespace {
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 const char* const kPenMonitorId = "MONITOR\\ZYL0930\\{4d36e96e-e325-11ce-bfc1-08002be10318}\\0001";
 constexpr int kType48 = DeviceType::Display24;
 constexpr int kType50 = DeviceType::Display16;
@@ -140,11 +140,11 @@ void Store(CTablet* tablet, const StoredMode& mode, const QString& notes = QStri
 
 Q_DECLARE_METATYPE(StoredMode)
 
-class ColourModesTest : public QObject {
+class ColourModesTest : public QObject, private WindowTestFixture {
     Q_OBJECT
 
 public:
-    explicit ColourModesTest(const AppTestEnvironment& env) : m_Env(env) {}
+    explicit ColourModesTest(const AppTestEnvironment& env) : WindowTestFixture(env) {}
 
 private slots:
     void initTestCase();
@@ -195,37 +195,24 @@ private:
     // dialog is rejected afterwards when act left it open. Returns whether it came up.
     bool RunUserMode(const std::function<void(ModePreference*)>& act);
 
-    const AppTestEnvironment& m_Env;
-    QTemporaryDir m_Program;
-    NamingStore m_Store;
     std::unique_ptr<MainWindow> m_Window;
-    std::vector<std::string> m_BusPaths;
 };
 
 void ColourModesTest::initTestCase()
 {
     qRegisterMetaType<StoredMode>();
-    QVERIFY(m_Env.isValid());
-    QVERIFY(m_Program.isValid());
-    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
-    ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
-    platform::HidEnumerator::setSystemDevicesIncluded(false);
+    QVERIFY(SetUpWindowTests(HostHidDevices::LeftOut));
 }
 
 void ColourModesTest::init()
 {
-    m_Store = NamingStore();
-    SettingsStoreCalls::setForTesting(&m_Store);
+    UseNewStore();
 }
 
 void ColourModesTest::cleanup()
 {
     m_Window.reset();
-    DropAll();
-    for (const std::string& path : m_BusPaths)
-        platform::SimulatedHidBus::instance().remove(path);
-    m_BusPaths.clear();
-    SettingsStoreCalls::setForTesting(nullptr);
+    DropDevices();
     DisplayList::SetScriptedAdaptersForTesting({});
     QMutexLocker lock(&g_MappingMutex);
     std::memset(static_cast<void*>(g_DisplayTable), 0, sizeof g_DisplayTable);
@@ -233,10 +220,7 @@ void ColourModesTest::cleanup()
 
 std::shared_ptr<platform::SimulatedHidDevice> ColourModesTest::Plug(int type)
 {
-    std::string path;
-    auto device = PlugPenDevice(type, kAddress, 0x70 + int(m_BusPaths.size()), &path);
-    m_BusPaths.push_back(path);
-    return device;
+    return PlugPen(type, kAddress, 0x70);
 }
 
 CTablet* ColourModesTest::OpenWindow()

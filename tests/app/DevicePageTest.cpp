@@ -24,6 +24,7 @@
 #include "settings/CXmlConfig.h"
 #include "tests/app/WhenUp.h"
 #include "tests/app/WindowDevices.h"
+#include "tests/app/WindowTestFixture.h"
 #include "tests/engine/devices/SimulatedReceiver.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "tests/support/AppTestEnvironment.h"
@@ -58,7 +59,6 @@ using platform::SimulatedHidDevice;
 
 namespace {
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 const QByteArray kTabletAddress = QByteArray::fromHex("0000000000e1");
 const QByteArray kLinkedAddress = QByteArray::fromHex("0102030405e2");
 const QString kKrita = QStringLiteral("C:\\Apps\\Krita.exe");
@@ -104,11 +104,11 @@ void SaveGrab(const QImage& image, const QString& name)
 
 } // namespace
 
-class DevicePageTest : public QObject {
+class DevicePageTest : public QObject, private WindowTestFixture {
     Q_OBJECT
 
 public:
-    explicit DevicePageTest(const AppTestEnvironment& env) : m_Env(env) {}
+    explicit DevicePageTest(const AppTestEnvironment& env) : WindowTestFixture(env) {}
 
 private slots:
     void initTestCase();
@@ -143,44 +143,29 @@ private:
     std::shared_ptr<SimulatedHidDevice> Plug(int type, const QByteArray& address = kTabletAddress);
     PentabletWidget* OnlyPage(MainWindow& window);
 
-    const AppTestEnvironment& m_Env;
-    QTemporaryDir m_Program;
-    NamingStore m_Store;
-    std::vector<std::string> m_BusPaths;
     SimulatedTablets::SimulatedReceiver m_Receiver;
 };
 
 void DevicePageTest::initTestCase()
 {
-    QVERIFY(m_Env.isValid());
-    QVERIFY(m_Program.isValid());
-    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
-    ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
+    QVERIFY(SetUpWindowTests(HostHidDevices::Enumerated));
 }
 
 void DevicePageTest::init()
 {
-    SettingsStoreCalls::setForTesting(&m_Store);
-    m_Store.calls.clear();
-    m_Store.orientation = 0;
+    UseNewStore();
     g_mapAppProfiles.clear();
 }
 
 void DevicePageTest::cleanup()
 {
-    DropAll();
-    for (const std::string& path : m_BusPaths)
-        platform::SimulatedHidBus::instance().remove(path);
-    m_BusPaths.clear();
-    SettingsStoreCalls::setForTesting(nullptr);
+    DropDevices();
     g_mapAppProfiles.clear();
 }
 
 std::shared_ptr<SimulatedHidDevice> DevicePageTest::Plug(int type, const QByteArray& address)
 {
-    std::string path;
-    auto device = PlugPenDevice(type, address, 0x40 + int(m_BusPaths.size()), &path);
-    m_BusPaths.push_back(path);
+    auto device = PlugPen(type, address, 0x40);
     if (type == DeviceType::Receiver) {
         m_Receiver = SimulatedTablets::SimulatedReceiver();
         m_Receiver.setSlot(1, 16, kLinkedAddress);

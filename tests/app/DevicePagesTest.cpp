@@ -27,6 +27,7 @@
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/support/TestClassesMain.h"
 #include "tests/app/WindowDevices.h"
+#include "tests/app/WindowTestFixture.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "ui/pen/PentabletWidget.h"
 #include "ui/pen/QPrefenceItemWidget.h"
@@ -46,7 +47,6 @@ namespace {
 
 using namespace WindowDevices;
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 
 // The pen items are not in the list, or hidden there, until a pen device arrives.
 bool Shown(const QListWidgetItem* item)
@@ -62,11 +62,11 @@ REMOTEXMLDATA* FirstRemote(CTablet* tablet)
 
 } // namespace
 
-class DevicePagesTest : public QObject {
+class DevicePagesTest : public QObject, private WindowTestFixture {
     Q_OBJECT
 
 public:
-    explicit DevicePagesTest(const AppTestEnvironment& env) : m_Env(env) {}
+    explicit DevicePagesTest(const AppTestEnvironment& env) : WindowTestFixture(env) {}
 
 private slots:
     void initTestCase();
@@ -93,24 +93,17 @@ private slots:
     void pagesRestoreTheirDefaults();
 
 private:
-    const AppTestEnvironment& m_Env;
-    QTemporaryDir m_Program;
-    NamingStore m_Store;
     QList<TrayBalloon::Shown> m_Balloons;
-    std::vector<std::string> m_BusPaths;
 };
 
 void DevicePagesTest::initTestCase()
 {
-    QVERIFY(m_Env.isValid());
-    QVERIFY(m_Program.isValid());
-    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
-    ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
+    QVERIFY(SetUpWindowTests(HostHidDevices::Enumerated));
 }
 
 void DevicePagesTest::init()
 {
-    SettingsStoreCalls::setForTesting(&m_Store);
+    UseNewStore();
     m_Balloons.clear();
     TrayBalloon::SetRecorderForTesting(&m_Balloons);
     RegistrySettings(g_strDriverRegPath).setValue(QStringLiteral("notshowwiredconmessage"), false);
@@ -120,9 +113,7 @@ void DevicePagesTest::cleanup()
 {
     TrayBalloon::SetRecorderForTesting(nullptr);
     SettingsStoreCalls::setForTesting(nullptr);
-    for (const std::string& path : m_BusPaths)
-        platform::SimulatedHidBus::instance().remove(path);
-    m_BusPaths.clear();
+    UnplugBusDevices();
     QFile::remove(LastScreenMapping::filePath());
 }
 

@@ -26,6 +26,7 @@
 #include "records/RecordText.h"
 #include "tests/app/WhenUp.h"
 #include "tests/app/WindowDevices.h"
+#include "tests/app/WindowTestFixture.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/support/LogCapture.h"
 #include "ui/dialogs/DiagnosisFunction.h"
@@ -53,7 +54,6 @@ using namespace WindowDevices;
 
 namespace {
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 const char* const kDriverInfoKey = "SOFTWARE\\Stylora\\DriverInfo";
 constexpr int kPenTablet = 16;
 constexpr int kReceiver = 128;
@@ -122,11 +122,11 @@ bool ColumnHasInk(const QImage& image, int x, int top, int bottom)
 
 } // namespace
 
-class DiagnosticsTest : public QObject {
+class DiagnosticsTest : public QObject, private WindowTestFixture {
     Q_OBJECT
 
 public:
-    explicit DiagnosticsTest(const AppTestEnvironment& env) : m_Env(env) {}
+    explicit DiagnosticsTest(const AppTestEnvironment& env) : WindowTestFixture(env) {}
 
 private slots:
     void initTestCase();
@@ -168,36 +168,23 @@ private:
     // afterwards when body left it open. Whether it came up.
     bool RunDiagnosis(const std::function<void(DiagnosisFunction*)>& body);
 
-    const AppTestEnvironment& m_Env;
-    QTemporaryDir m_Program;
-    NamingStore m_Store;
     std::unique_ptr<MainWindow> m_Window;
-    std::vector<std::string> m_BusPaths;
 };
 
 void DiagnosticsTest::initTestCase()
 {
-    QVERIFY(m_Env.isValid());
-    QVERIFY(m_Program.isValid());
-    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
-    ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
-    platform::HidEnumerator::setSystemDevicesIncluded(false);
+    QVERIFY(SetUpWindowTests(HostHidDevices::LeftOut));
 }
 
 void DiagnosticsTest::init()
 {
-    m_Store = NamingStore();
-    SettingsStoreCalls::setForTesting(&m_Store);
+    UseNewStore();
 }
 
 void DiagnosticsTest::cleanup()
 {
     m_Window.reset();
-    DropAll();
-    for (const std::string& path : m_BusPaths)
-        platform::SimulatedHidBus::instance().remove(path);
-    m_BusPaths.clear();
-    SettingsStoreCalls::setForTesting(nullptr);
+    DropDevices();
     platform::FileVersionInfo::setHostSystemForTesting({});
     platform::Registry::deleteValue(platform::RegHive::LocalMachine, kDriverInfoKey, "InstallType");
     platform::Registry::deleteValue(platform::RegHive::LocalMachine, kDriverInfoKey, "DriverVerionID");

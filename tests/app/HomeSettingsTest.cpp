@@ -14,10 +14,12 @@
 #include "app/window/form/Ui_MainWindow.h"
 #include "engine/action/AppListNames.h"
 #include "engine/action/CAction.h"
+#include "engine/action/ForegroundApp.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/SettingsStoreCalls.h"
 #include "engine/devices/TabletSlots.h"
 #include "platform/ProcessList.h"
+#include "platform/SimulatedHidBus.h"
 #include "records/RecordText.h"
 #include "records/SettingsRecords.h"
 #include "settings/CGlobalData.h"
@@ -57,6 +59,7 @@
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -77,6 +80,7 @@ const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 constexpr int kPenTablet = 16;
 constexpr int kPenDisplay = 48;
 constexpr int kKeyPod = 32;
+const char* const kPodAddress = "0000000000d1";
 
 // A 1 x 1 GIF (one red pixel): enough for the carousel to play it as an animation.
 const QByteArray kGif = QByteArray::fromHex(
@@ -943,20 +947,31 @@ void HomeSettingsTest::applicationBarFill()
 }
 
 // Deleting the selected application: asked first (cancel keeps everything), then the path
-// leaves the list, the notes, config.xml and both devices' records, while a thread reads the
-// Key Pod's configuration in force as the device thread does for each key report.
+// leaves the list, the notes, config.xml and both devices' records, while a Key Pod on the
+// bus sends key reports that its device thread and the action thread handle with the
+// application's configuration in force.
 void HomeSettingsTest::deleteApplication()
 {
-    MainWindow window;
-    QVERIFY(AddPenDevice(window, 0, kPenTablet, 0x15));
-    Arrive(PutTablet(window, 1, kKeyPod), kKeyPod, 0xd1);
-    QCOMPARE(window.remoteWidgets().size(), 1);
-    CTablet* tablet = window.currentTablet();
-    QVERIFY(tablet);
-    CTablet* pod = InSlot(1);
-    QVERIFY(pod);
-
+    const QString busPath = SimulatedTablets::interfacePath(0x5202, 2, 0x67);
+    SimulatedTablets::Identity identity;
+    identity.type = kKeyPod;
+    identity.address = QByteArray::fromHex(kPodAddress);
+    const std::shared_ptr<platform::SimulatedHidDevice> device = SimulatedTablets::addDevice(busPath, identity);
+    const auto unplug = qScopeGuard([&] { platform::SimulatedHidBus::instance().remove(busPath.toStdString()); });
     const QString path = QStringLiteral("C:\\Apps\\delete me.exe");
+    ForegroundApp::set(path);
+    const auto noForeground = qScopeGuard([] { ForegroundApp::set(QString()); });
+
+    MainWindow window;
+    QTRY_COMPARE_WITH_TIMEOUT(window.remoteWidgets().size(), 1, 10000);
+    CTablet* pod = InSlot(window.remoteWidgets().first()->GetTabletIndex());
+    QVERIFY(pod);
+    QVERIFY(AddPenDevice(window, kTabletSlotCount - 1, kPenTablet, 0x15));
+    if (window.currentTablet() == pod)
+        window.form()->listWidget_left->setCurrentItem(window.largePenItem());
+    CTablet* tablet = window.currentTablet();
+    QVERIFY(tablet && tablet != pod);
+
     const QStringList kept = {QStringLiteral("C:\\Apps\\first.exe"), path, QStringLiteral("C:\\Apps\\last.exe")};
     AppListSwap swap(kept);
     AppListNote note;
@@ -996,21 +1011,35 @@ void HomeSettingsTest::deleteApplication()
     bar->SetCurrentItem(2);
     QCOMPARE(bar->GetCurItemName(), path);
 
+    // Keys 1 and 9 (the set key) down and up, over and over, until the deletion is done.
+    const auto keyReport = [](const char* keys) {
+        return SimulatedTablets::bytes(QByteArray("02f0") + keys + "0000000000" + kPodAddress);
+    };
+    const std::vector<std::uint8_t> presses[] = {keyReport("0100000000"), keyReport("0000000000"),
+                                                 keyReport("0001000000"), keyReport("0000000000")};
     std::atomic<bool> stop{false};
-    std::atomic<int> reads{0};
-    std::thread reader([&] {
+    std::thread feeder([&] {
         while (!stop) {
-            std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
-            if (const REMOTEAPPCONFIG* inForce = pod->m_pCurRemoteAppConfig)
-                reads += inForce->curID >= 0 ? 1 : 2;
-            else
-                ++reads;
+            if (device->queuedInputReports() < 8) {
+                for (const std::vector<std::uint8_t>& report : presses)
+                    device->queueInputReport(report);
+            }
+            std::this_thread::yield();
         }
     });
-    const auto stopReader = qScopeGuard([&] {
+    const auto stopFeeding = [&] {
         stop = true;
-        reader.join();
-    });
+        if (feeder.joinable())
+            feeder.join();
+    };
+    const auto stopFeederOnFailure = qScopeGuard(stopFeeding);
+    // The device thread answers the set key with the set's name on the display.
+    const auto setLinesSince = [&device](qsizetype first) {
+        const QStringList written = SimulatedTablets::writtenHex(*device).mid(first);
+        return written.filter(QRegularExpression(QStringLiteral("^02b106"))).size();
+    };
+    const qsizetype writtenBefore = SimulatedTablets::writtenHex(*device).size();
+    QTRY_VERIFY_WITH_TIMEOUT(setLinesSince(writtenBefore) > 0, 10000);
 
     WhenUp<ApplyToAllAPP> cancel([](ApplyToAllAPP* box) { box->GetForm().ApplyAPP_cancel->click(); });
     window.OnDeleteApp();
@@ -1036,10 +1065,13 @@ void HomeSettingsTest::deleteApplication()
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
         QCOMPARE(FindAppConfig(*tablet->m_pXmlData->TabletData, path), nullptr);
         QCOMPARE(FindAppConfig(*pod->m_pXmlData->RemoteList.first(), path), nullptr);
-        QCOMPARE(pod->m_pCurRemoteAppConfig, nullptr);
+        // The Key Pod falls back to its own configuration.
+        const REMOTEAPPCONFIG* inForce = pod->m_pCurRemoteAppConfig;
+        QCOMPARE(inForce, &pod->m_pXmlData->RemoteList.first()->CurrentConfig);
     }
-    stop = true;
-    QTRY_VERIFY(reads > 0);
+    const qsizetype writtenAfter = SimulatedTablets::writtenHex(*device).size();
+    QTRY_VERIFY_WITH_TIMEOUT(setLinesSince(writtenAfter) > 0, 10000);
+    stopFeeding();
     QFile config(g_pXmlConfig->ConfigFile());
     QVERIFY(config.open(QIODevice::ReadOnly));
     const QByteArray bytes = config.readAll();
@@ -1081,6 +1113,11 @@ void HomeSettingsTest::addApplication()
         QCOMPARE(pod->m_pXmlData->RemoteList.size(), 1);
         remote = pod->m_pXmlData->RemoteList.first();
         remote->CurrentConfig.curID = 3;
+        for (int key = 0; key < 20; ++key)
+            remote->DefaultK[key].func.Actid = qint16(300 + key);
+        SetRecordText(remote->DefaultK[7].func.text, "eighth");
+        remote->DefaultR[1].speed = 7;
+        remote->DefaultWid = 2;
     }
     window.UpdateAppListUI();
 
@@ -1094,6 +1131,20 @@ void HomeSettingsTest::addApplication()
                       "</CurrentSet></Tablet></AppProfile>");
     }
     const auto removeProfile = qScopeGuard([profileFile] { QFile::remove(profileFile); });
+    // A profile with a Remote part, whose file is read, not the profiles loaded at start.
+    const QString remoteProfileFile = profileFolder + QStringLiteral("Keys.xml");
+    {
+        QFile profile(remoteProfileFile);
+        QVERIFY(profile.open(QIODevice::WriteOnly));
+        profile.write("<AppProfile><Tablet><CurrentSet/></Tablet><Remote><CurrentSet><K>"
+                      "<Set id=\"1\" enable=\"1\" name=\"Layers\"><Key id=\"5\" Actid=\"516\"/></Set></K>"
+                      "<R wid=\"3\"/></CurrentSet></Remote></AppProfile>");
+    }
+    g_mapAppProfiles.insert(QStringLiteral("keys"), APPPROFILE{nullptr, nullptr, std::make_shared<REMOTEAPPCONFIG>()});
+    const auto removeRemoteProfile = qScopeGuard([remoteProfileFile] {
+        QFile::remove(remoteProfileFile);
+        g_mapAppProfiles.remove(QStringLiteral("keys"));
+    });
 
     // Chooses path and source in the dialog the add button opens, and adds.
     auto add = [&](const QString& path, int source) {
@@ -1150,6 +1201,38 @@ void HomeSettingsTest::addApplication()
     QVERIFY(tabletSet(profiled));
     QCOMPARE(tabletSet(profiled)->K[0].func.Actid, qint16(7));
     QCOMPARE(RecordText(tabletSet(profiled)->K[0].func.text), QStringLiteral("profile key"));
+    // Its profile has no Remote part: the Key Pod's configuration comes from its default set.
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        const REMOTEAPPCONFIG* fromDefaults = FindAppConfig(*remote, profiled);
+        QVERIFY(fromDefaults);
+        for (int set = 0; set < RemoteSetCount; ++set) {
+            for (int key = 0; key < RemoteKeyCount; ++key)
+                QCOMPARE(fromDefaults->Set[set].Key[key].Actid, qint16(300 + key));
+            QCOMPARE(fromDefaults->Set[set].Key[RemoteKeyCount].Actid, qint16(0));
+            QCOMPARE(RecordText(fromDefaults->Set[set].Key[7].text), QStringLiteral("eighth"));
+            QCOMPARE(fromDefaults->Set[set].enable, quint8(set == 0 ? 1 : 0));
+            QCOMPARE(RecordText(fromDefaults->Set[set].name), QString());
+        }
+        QCOMPARE(fromDefaults->R[1].speed, qint16(7));
+        QCOMPARE(fromDefaults->wid, qint16(2));
+        QCOMPARE(fromDefaults->curID, qint16(0));
+        QCOMPARE(RecordText(fromDefaults->path), profiled);
+    }
+    // A profile with a Remote part: the Key Pod's configuration is that part, read from the file.
+    const QString keys = QDir::toNativeSeparators(QStringLiteral("C:/T/Keys.exe"));
+    add(keys, DialogEnumProcess::ApplicationDefault);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        const REMOTEAPPCONFIG* fromProfile = FindAppConfig(*remote, keys);
+        QVERIFY(fromProfile);
+        QCOMPARE(fromProfile->Set[1].Key[0].Actid, qint16(516));
+        QCOMPARE(fromProfile->Set[1].enable, quint8(1));
+        QCOMPARE(RecordText(fromProfile->Set[1].name), QStringLiteral("Layers"));
+        QCOMPARE(fromProfile->Set[0].Key[0].Actid, qint16(0));
+        QCOMPARE(fromProfile->wid, qint16(3));
+        QCOMPARE(RecordText(fromProfile->path), keys);
+    }
 
     // A path longer than a record's path field is refused: nothing is written.
     const QStringList before = CGlobalData::g_Applist;

@@ -29,6 +29,7 @@
 #include "settings/CGlobalData.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/app/WindowDevices.h"
+#include "tests/app/WindowTestFixture.h"
 #include "tests/platform/XDesktopClient.h"
 #include "tests/platform/XvfbDisplay.h"
 #include "ui/functions/QAppItemWidget.h"
@@ -67,7 +68,6 @@ CTablet* PutListedTablet(MainWindow& window, int slot, int tabletType, const QSt
     return tablet;
 }
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 const std::string kHid(kHidInterfaceClass);
 const std::string kMonitorClass = "{E6F07B5F-EE97-4A90-B076-33F57BF4EAA7}";
 const std::string kOtherVendorPath =
@@ -115,11 +115,11 @@ REMOTEXMLDATA* FirstRemote(CTablet* tablet)
 
 } // namespace
 
-class HotplugTest : public QObject {
+class HotplugTest : public QObject, private WindowTestFixture {
     Q_OBJECT
 
 public:
-    explicit HotplugTest(const AppTestEnvironment& env) : m_Env(env) {}
+    explicit HotplugTest(const AppTestEnvironment& env) : WindowTestFixture(env) {}
 
 private slots:
     void initTestCase();
@@ -150,10 +150,6 @@ private:
     void SetOtherDriverInstalled(bool installed);
     std::shared_ptr<platform::SimulatedHidDevice> Plug(const QString& path, quint8 type, quint8 id);
 
-    const AppTestEnvironment& m_Env;
-    QTemporaryDir m_Program;
-    NamingStore m_Store;
-    std::vector<std::string> m_BusPaths;
     platform::NamedEvent m_WacomConnect;
     platform::NamedEvent m_DravikConnect;
     platform::NamedEvent m_DriverOpen;
@@ -161,11 +157,7 @@ private:
 
 void HotplugTest::initTestCase()
 {
-    QVERIFY(m_Env.isValid());
-    QVERIFY(m_Program.isValid());
-    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
-    ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
-    platform::HidEnumerator::setSystemDevicesIncluded(false);
+    QVERIFY(SetUpWindowTests(HostHidDevices::LeftOut));
     // As the service does at its start.
     using platform::NamedEvent;
     m_WacomConnect = NamedEvent::create(ServiceEvents::WacomConnectName, NamedEvent::Reset::Auto);
@@ -176,8 +168,7 @@ void HotplugTest::initTestCase()
 
 void HotplugTest::init()
 {
-    SettingsStoreCalls::setForTesting(&m_Store);
-    m_Store.calls.clear();
+    UseNewStore();
     g_bWacomConnectSignalled = false;
     g_bForegroundOutsideList = false;
     ForegroundApp::set(QString());
@@ -186,11 +177,7 @@ void HotplugTest::init()
 
 void HotplugTest::cleanup()
 {
-    DropAll();
-    for (const std::string& path : m_BusPaths)
-        platform::SimulatedHidBus::instance().remove(path);
-    m_BusPaths.clear();
-    SettingsStoreCalls::setForTesting(nullptr);
+    DropDevices();
     SetOtherDriverInstalled(false);
     platform::WindowSystem::setSimulatedForTesting(false);
     platform::WindowSystem::clearForTesting();

@@ -24,6 +24,7 @@
 #include "platform/Registry.h"
 #include "platform/SharedMemory.h"
 #include "settings/CGlobalData.h"
+#include "tests/app/WindowTestFixture.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/ui/AppTestUtil.h"
 #include "tests/engine/devices/SimulatedTablets.h"
@@ -40,8 +41,6 @@
 #include <mutex>
 
 namespace {
-
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 
 QStringList g_Log;
 QtMessageHandler g_PreviousHandler = nullptr;
@@ -86,11 +85,11 @@ void AnswerNextDialog(QStringList* texts)
 
 } // namespace
 
-class MainWindowFrameTest : public QObject {
+class MainWindowFrameTest : public QObject, private WindowTestFixture {
     Q_OBJECT
 
 public:
-    explicit MainWindowFrameTest(const AppTestEnvironment& env) : m_Env(env) {}
+    explicit MainWindowFrameTest(const AppTestEnvironment& env) : WindowTestFixture(env) {}
 
 private slots:
     void initTestCase();
@@ -113,19 +112,11 @@ private slots:
     void serviceEventsAndOtherDriver();
     void deviceThatCannotOpenShowsNotice();
     void shutdownStopsDevicesInSlotOrderThenActionThread();
-
-private:
-    const AppTestEnvironment& m_Env;
-    QTemporaryDir m_Program;
-    std::vector<std::string> m_BusPaths;
 };
 
 void MainWindowFrameTest::initTestCase()
 {
-    QVERIFY(m_Env.isValid());
-    QVERIFY(m_Program.isValid());
-    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
-    ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
+    QVERIFY(SetUpWindowTests(HostHidDevices::Enumerated));
     g_PreviousHandler = qInstallMessageHandler(Collect);
 }
 
@@ -138,9 +129,7 @@ void MainWindowFrameTest::cleanup()
 {
     platform::DeviceNotification::setFailureForTesting(false);
     shid::setInitFailureForTesting(false);
-    for (const std::string& path : m_BusPaths)
-        platform::SimulatedHidBus::instance().remove(path);
-    m_BusPaths.clear();
+    UnplugBusDevices();
     QFile::remove(LastScreenMapping::filePath());
 }
 

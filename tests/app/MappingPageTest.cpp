@@ -29,6 +29,7 @@
 #include "settings/CXmlConfig.h"
 #include "tests/app/WhenUp.h"
 #include "tests/app/WindowDevices.h"
+#include "tests/app/WindowTestFixture.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "ui/mapping/MappingModel.h"
@@ -68,7 +69,6 @@ using namespace WindowDevices;
 
 namespace {
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
 const char* const kPenMonitorId = "MONITOR\\ZYL0930\\{4d36e96e-e325-11ce-bfc1-08002be10318}\\0001";
 constexpr int kPenTablet = 16;
 constexpr int kPenDisplay = 48;
@@ -196,11 +196,11 @@ public:
 
 } // namespace
 
-class MappingPageTest : public QObject {
+class MappingPageTest : public QObject, private WindowTestFixture {
     Q_OBJECT
 
 public:
-    explicit MappingPageTest(const AppTestEnvironment& env) : m_Env(env) {}
+    explicit MappingPageTest(const AppTestEnvironment& env) : WindowTestFixture(env) {}
 
 private slots:
     void initTestCase();
@@ -256,37 +256,24 @@ private:
     std::unique_ptr<CTablet> PageTablet(const Mapping& mapping, int type = kPenTablet);
     MainWindow* NewWindow(const std::vector<platform::DisplayAdapter>& adapters);
 
-    const AppTestEnvironment& m_Env;
-    QTemporaryDir m_Program;
-    NamingStore m_Store;
     std::unique_ptr<MainWindow> m_Window;
-    std::vector<std::string> m_BusPaths;
 };
 
 void MappingPageTest::initTestCase()
 {
-    QVERIFY(m_Env.isValid());
-    QVERIFY(m_Program.isValid());
-    QVERIFY(m_Env.installProgram(kBuiltProgram, m_Program.path()));
-    ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
-    platform::HidEnumerator::setSystemDevicesIncluded(false);
+    QVERIFY(SetUpWindowTests(HostHidDevices::LeftOut));
 }
 
 void MappingPageTest::init()
 {
-    m_Store = NamingStore();
-    SettingsStoreCalls::setForTesting(&m_Store);
+    UseNewStore();
     ScreenTables::SetNativeScreens({QRect(0, 0, 1920, 1080)});
 }
 
 void MappingPageTest::cleanup()
 {
     m_Window.reset();
-    DropAll();
-    for (const std::string& path : m_BusPaths)
-        platform::SimulatedHidBus::instance().remove(path);
-    m_BusPaths.clear();
-    SettingsStoreCalls::setForTesting(nullptr);
+    DropDevices();
     DisplayList::SetScriptedAdaptersForTesting({});
     platform::Registry::setStorageDirectory({});
     QMutexLocker lock(&g_MappingMutex);
@@ -295,10 +282,7 @@ void MappingPageTest::cleanup()
 
 std::shared_ptr<platform::SimulatedHidDevice> MappingPageTest::Plug(int type, const QByteArray& address)
 {
-    std::string path;
-    auto device = PlugPenDevice(type, address, 0x60 + int(m_BusPaths.size()), &path);
-    m_BusPaths.push_back(path);
-    return device;
+    return PlugPen(type, address, 0x60);
 }
 
 CTablet* MappingPageTest::OpenPlugged(MainWindow& window)

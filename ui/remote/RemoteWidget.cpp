@@ -60,6 +60,21 @@ constexpr int kRemoteRunApplication = 601;
 constexpr int kRemoteKeystroke = 2;
 constexpr int kRemoteModifiers = 3;
 
+// The configuration of a newly listed application that has no ready-made profile, built from
+// the remote's default set: every key set takes the default set's eight keys, set A alone is
+// enabled, no set has a name, and the dial modes with the mode in force are the default set's.
+void ConfigFromDefaultSet(const REMOTEXMLDATA& remote, REMOTEAPPCONFIG& config)
+{
+    InitRemoteAppConfig(config);
+    for (int set = 0; set < RemoteSetCount; ++set) {
+        for (int key = 0; key < RemoteKeyCount; ++key)
+            config.Set[set].Key[key] = remote.DefaultK[key].func;
+        config.Set[set].enable = set == 0 ? 1 : 0;
+    }
+    std::copy(std::begin(remote.DefaultR), std::end(remote.DefaultR), std::begin(config.R));
+    config.wid = remote.DefaultWid;
+}
+
 } // namespace
 
 const std::array<QString, 8> RemoteWidget::kColorStyles = {
@@ -409,19 +424,22 @@ void RemoteWidget::RefreshRemoteDisplay()
     }
 }
 
-void RemoteWidget::AddRemoteApp(const char* appPath, const QString& copyFrom, bool catchAll)
+void RemoteWidget::AddRemoteApp(const char* appPath, const NewAppSource& from)
 {
     RemoteLock lock(g_TabletsMutex);
     if (!m_pRemoteXmlData || !appPath || FindAppConfig(*m_pRemoteXmlData, QString::fromUtf8(appPath)))
         return;
     auto config = std::make_unique<REMOTEAPPCONFIG>();
-    const REMOTEAPPCONFIG* source = copyFrom.isEmpty() ? nullptr : FindAppConfig(*m_pRemoteXmlData, copyFrom);
-    if (catchAll || (!copyFrom.isEmpty() && !source))
-        *config = m_pRemoteXmlData->CurrentConfig;
-    else if (source)
+    const REMOTEAPPCONFIG* source =
+        from.copyFrom.isEmpty() ? nullptr : FindAppConfig(*m_pRemoteXmlData, from.copyFrom);
+    if (source)
         *config = *source;
-    else if (!DefaultConfigFor(QString::fromUtf8(appPath), *config))
+    else if (from.ownConfig || !from.copyFrom.isEmpty())
         *config = m_pRemoteXmlData->CurrentConfig;
+    else if (from.profile)
+        *config = *from.profile;
+    else
+        ConfigFromDefaultSet(*m_pRemoteXmlData, *config);
     SetRecordText(config->path, appPath);
     config->next = nullptr;
     REMOTEAPPCONFIG* added = config.get();
@@ -442,7 +460,7 @@ void RemoteWidget::DeleteRemoteApp(const char* appPath)
     // Nothing keeps the configuration once it is freed: the page and the device fall back to
     // the remote's own.
     if (CTablet* tablet = TabletSlots::at(m_iTabletIndex); tablet && tablet->m_pCurRemoteAppConfig == config)
-        tablet->m_pCurRemoteAppConfig = nullptr;
+        tablet->m_pCurRemoteAppConfig = &m_pRemoteXmlData->CurrentConfig;
     if (m_pRemoteAppConfig == config)
         m_pRemoteAppConfig = &m_pRemoteXmlData->CurrentConfig;
     CAction::ForgetSettingsRecords();

@@ -131,11 +131,19 @@ public:
     // The pictures of the record's rotation, and the rotation sent to the remote.
     void UpdateOrientation();
     void UpdateOrientationPictures();
-    // The remote's configuration of a newly listed application, and its removal. The new
-    // configuration copies the record of copyFrom when the remote has one, else (and without
-    // copyFrom) the application's default profile, else the remote's own configuration; with
-    // catchAll it copies the remote's own configuration.
-    void AddRemoteApp(const char* appPath, const QString& copyFrom = QString(), bool catchAll = false);
+    // Where a newly listed application's configuration comes from: the configuration of
+    // copyFrom (the remote's own when copyFrom has none), with ownConfig the remote's own
+    // configuration, else the Remote part of the application's ready-made profile (read by the
+    // caller; null when there is none) or, without a profile, the remote's default set.
+    struct NewAppSource {
+        const REMOTEAPPCONFIG* profile = nullptr;
+        bool ownConfig = false;
+        QString copyFrom;
+    };
+    // The remote's configuration of a newly listed application, listed under its path and
+    // added to config.xml; nothing when the remote has one for the path already. And its
+    // removal.
+    void AddRemoteApp(const char* appPath, const NewAppSource& from);
     void DeleteRemoteApp(const char* appPath);
 
     // RESET REMOTE without the question: the configuration on view back to the application's

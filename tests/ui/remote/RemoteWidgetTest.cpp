@@ -555,7 +555,8 @@ void RemoteWidgetTest::resetRemoteWithProfile()
 {
     g_mapAppProfiles.insert(QStringLiteral("krita"), APPPROFILE{ nullptr, nullptr, MarkedProfile(888, "Krita") });
     RemoteWidget& page = NewPage();
-    page.AddRemoteApp(kKritaPath.toUtf8().constData());
+    const RemoteWidget::NewAppSource fromProfile{ g_mapAppProfiles.value(QStringLiteral("krita")).remote.get() };
+    page.AddRemoteApp(kKritaPath.toUtf8().constData(), fromProfile);
     REMOTEAPPCONFIG* krita = FindAppConfig(*m_Remote, kKritaPath);
     QVERIFY(krita);
     QCOMPARE(int(krita->Set[1].Key[0].Actid), 888);
@@ -580,7 +581,7 @@ void RemoteWidgetTest::resetRemoteWithProfile()
     page.DeleteRemoteApp(kKritaPath.toUtf8().constData());
     QVERIFY(!FindAppConfig(*m_Remote, kKritaPath));
     QCOMPARE(page.CurrentAppConfig(), &Own());
-    QVERIFY(!m_Tablet->m_pCurRemoteAppConfig.load());
+    QCOMPARE(m_Tablet->m_pCurRemoteAppConfig.load(), &Own());
 }
 
 void RemoteWidgetTest::keyMarkerPlaces_data()
@@ -798,7 +799,8 @@ void RemoteWidgetTest::readerNeverSeesAMixedConfiguration()
     g_mapAppProfiles.insert(QStringLiteral("krita"), APPPROFILE{ nullptr, nullptr, MarkedProfile(888, "K") });
     g_mapAppProfiles.insert(QStringLiteral("paint"), APPPROFILE{ nullptr, nullptr, MarkedProfile(999, "P") });
     RemoteWidget& page = NewPage();
-    page.AddRemoteApp(kKritaPath.toUtf8().constData());
+    const RemoteWidget::NewAppSource fromProfile{ g_mapAppProfiles.value(QStringLiteral("krita")).remote.get() };
+    page.AddRemoteApp(kKritaPath.toUtf8().constData(), fromProfile);
     page.SetCurrentApp(kPaintPath, 2, true);
     page.RestoreAppDefault();
     page.SetCurrentApp(kKritaPath, 3, true);
