@@ -22,6 +22,7 @@
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestClassesMain.h"
+#include "ui/functions/QAppItemWidget.h"
 #include "ui/remote/RemoteWidget.h"
 #include "ui/remote/RenameControllerDialog.h"
 #include "ui/widgets/FixLengTextLabel.h"
@@ -443,7 +444,11 @@ void RemotePagesTest::PrepareCopy(MainWindow& window, RemoteWidget* source, Remo
         RemotePagesLock lock(g_TabletsMutex);
         TabletSlots::at(target->GetTabletIndex())->m_pCurRemoteAppConfig = paint;
     }
-    window.SetCurrentAppForTesting(kPaintPath, 21, QStringLiteral("paint"));
+    // The pages follow the bar's selection.
+    QAppItemWidget* bar = window.form()->widget_apps;
+    QVERIFY(bar->AddAppItem(kPaintPath));
+    bar->SetCurrentItem(bar->GetItemCount() - 1);
+    window.SetCurrentAppForTesting(kPaintPath, bar->GetItemCount(), QStringLiteral("paint"));
     window.UpdateUIForCurrentApp(true);
     QCOMPARE(target->CurrentAppConfig(), paint);
     window.ReceiveRemoteOtherData(from, 1, 60, 0);
@@ -480,7 +485,8 @@ void RemotePagesTest::copySettingsFromAnotherRemote()
     QCOMPARE(target->SleepTime(), ushort(60));
     for (int r = 0; r < RemoteWidget::kRotationCount; ++r)
         QCOMPARE(target->GetForm().RemoteHorDeviceView[size_t(r)]->isHidden(), r != 2);
-    // The target is told its orientation (rotation + 1) and sleep time; the source nothing.
+    // The target is told its orientation (rotation + 1) and sleep time; the source, whose page
+    // only shows the current application again (its own orientation re-sent), no sleep time.
     QTest::qWait(100);
     const QStringList written = SimulatedTablets::writtenHex(*m_Target);
     const auto sent = [&](const QString& prefix) {
@@ -492,7 +498,7 @@ void RemotePagesTest::copySettingsFromAnotherRemote()
     };
     QVERIFY2(sent(QStringLiteral("02b103")), qPrintable(written.join('\n')));
     QVERIFY2(sent(QStringLiteral("02b408013c")), qPrintable(written.join('\n')));
-    QVERIFY(SimulatedTablets::writtenHex(*m_Source).filter(QRegularExpression(QStringLiteral("^02b103"))).isEmpty());
+    QVERIFY(SimulatedTablets::writtenHex(*m_Source).filter(QRegularExpression(QStringLiteral("^02b408"))).isEmpty());
     QCOMPARE(m_Store.calls.filter(QRegularExpression(QStringLiteral("^remote "))).size(), 1);
 
     // From a name no page has, or with no remote page selected: nothing.
