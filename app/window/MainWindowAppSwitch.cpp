@@ -192,9 +192,8 @@ void MainWindow::onSelectAppItem(QString appPath, int index)
     }
     // While the window is in front, the engine works with this application's settings.
     if (m_pDataAction) {
-        QMetaObject::invokeMethod(
-            m_pDataAction, [action = m_pDataAction, path = m_curAppPath] { action->SetCurrentAppName(path); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_pDataAction, "SetCurrentAppName", Qt::QueuedConnection,
+                                  Q_ARG(QString, m_curAppPath));
     }
     const bool apply = IsForegroundWindow();
     for (PentabletWidget* page : std::as_const(m_PentabletWidgetList))
