@@ -47,7 +47,12 @@ endif()
 
 # moc without the compiler's include directories (MocWithoutSystemHeaders.sh.in says why): for
 # every target below DIR that runs AUTOMOC. moc then processes a header in about a third of the
-# processor time, and writes the same code. A directory that Qt's own headers are found in stays.
+# processor time, and writes the same code. A directory that Qt's own headers are found in stays,
+# except for the test programs, benchmarks and fuzz targets: their classes derive from Qt's
+# without macros of Qt's in their declarations, and moc writes the same code for them without
+# reading Qt's headers, save the Q_MOC_INCLUDE lines of Qt's own classes (the compiler finds the
+# same declarations through the test's includes). That is most of AUTOMOC's time in a build, a
+# hundred and more test programs each reading the Qt headers again for one class.
 function(stylora_use_quick_moc dir)
   if(NOT TARGET Qt6::moc OR CMAKE_HOST_WIN32)
     return()
@@ -68,26 +73,157 @@ function(stylora_use_quick_moc dir)
   if(count EQUAL 0)
     return()
   endif()
+  set(wrapper ${CMAKE_BINARY_DIR}/stylora-moc)
+  _stylora_moc_wrapper(${wrapper} ${moc} "${count} folders" "${patterns}")
+  # Qt's headers: the folder of QtCore's and every folder below it, and the folders Qt6::Core
+  # names beside it (its mkspecs).
+  set(test_patterns ${patterns})
+  foreach(qt_dir IN LISTS qt_dirs)
+    list(APPEND test_patterns "\"-I${qt_dir}\"")
+    math(EXPR count "${count} + 1")
+  endforeach()
+  get_target_property(core_headers Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+  foreach(qt_dir IN LISTS core_headers)
+    if(qt_dir MATCHES "/QtCore$")
+      get_filename_component(qt_root ${qt_dir} DIRECTORY)
+      list(APPEND test_patterns "\"-I${qt_root}/\"*")
+    endif()
+  endforeach()
+  set(test_wrapper ${CMAKE_BINARY_DIR}/stylora-moc-tests)
+  _stylora_moc_wrapper(${test_wrapper} ${moc} "${count} folders and those below Qt's" "${test_patterns}")
+  _stylora_set_moc_of_targets(${dir} ${wrapper} ${test_wrapper})
+endfunction()
+
+function(_stylora_moc_wrapper wrapper moc count patterns)
   list(JOIN patterns " | " STYLORA_MOC_DROPPED_PATTERNS)
   set(STYLORA_MOC_DROPPED_COUNT ${count})
   set(STYLORA_MOC_EXECUTABLE ${moc})
-  set(wrapper ${CMAKE_BINARY_DIR}/stylora-moc)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/MocWithoutSystemHeaders.sh.in ${wrapper}
     @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
     WORLD_READ WORLD_EXECUTE)
-  _stylora_set_moc_of_targets(${dir} ${wrapper})
 endfunction()
 
-function(_stylora_set_moc_of_targets dir wrapper)
+# Sets VARIABLE to whether a source of TARGET, or the header beside a source that AUTOMOC would
+# find, declares a class for moc.
+function(_stylora_has_class_for_moc target variable)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\$<" OR NOT source MATCHES "\\.(cpp|h)$")
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${path})
+    foreach(file IN ITEMS ${path} ${header})
+      if(EXISTS ${file})
+        file(STRINGS ${file} marks REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+        if(marks)
+          set(${variable} TRUE PARENT_SCOPE)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set(${variable} FALSE PARENT_SCOPE)
+endfunction()
+
+function(_stylora_set_moc_of_targets dir wrapper test_wrapper)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(automoc ${target} AUTOMOC)
     if(automoc)
-      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+      get_target_property(source_dir ${target} SOURCE_DIR)
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source_dir})
+      # AUTOMOC only where there is something to moc: with nothing, it still costs the target
+      # a step and an object of its own.
+      _stylora_has_class_for_moc(${target} has_class)
+      if(NOT has_class)
+        set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+      elseif(relative MATCHES "^(tests|bench|fuzz)(/|$)")
+        # A test's support library, a benchmark or a fuzz target.
+        set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${test_wrapper})
+      else()
+        set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+      endif()
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(subdir IN LISTS subdirs)
-    _stylora_set_moc_of_targets(${subdir} ${wrapper})
+    _stylora_set_moc_of_targets(${subdir} ${wrapper} ${test_wrapper})
   endforeach()
+endfunction()
+
+# moc for test program NAME without AUTOMOC. AUTOMOC costs every target a step of its own (the
+# compiler's predefined macros written out, every source scanned, moc's dependencies resolved)
+# and one more object to compile, even with nothing to moc, which is most of a test program's
+# share of a build beside its own source. Here a test source with a class for moc gets one moc
+# run, whose output the source includes at its end (#include "<Source>.moc"), and a header of
+# the program's sources with such a class a moc_<Header>.cpp compiled with it. moc reads the
+# project's headers only (see stylora_use_quick_moc) and the compiler's predefined macros of the
+# build, written once.
+function(stylora_test_moc name)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  if(NOT TARGET Qt6::moc)
+    return()
+  endif()
+  get_target_property(moc Qt6::moc IMPORTED_LOCATION)
+  if(NOT moc)
+    get_target_property(moc Qt6::moc LOCATION)
+  endif()
+  set(predefs ${CMAKE_BINARY_DIR}/stylora_moc_predefs.h)
+  get_property(predefs_written GLOBAL PROPERTY STYLORA_MOC_PREDEFS_WRITTEN)
+  if(NOT predefs_written)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER_PREDEFINES_COMMAND} OUTPUT_FILE ${predefs}
+                    RESULT_VARIABLE result ERROR_QUIET)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "moc's predefined macros: ${CMAKE_CXX_COMPILER_PREDEFINES_COMMAND} failed")
+    endif()
+    set_property(GLOBAL PROPERTY STYLORA_MOC_PREDEFS_WRITTEN TRUE)
+  endif()
+  # The include folders in the project's source and build trees, and the program's definitions.
+  set(project_dirs "")
+  foreach(dir ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+    string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" escaped "${dir}")
+    list(APPEND project_dirs "${escaped}")
+  endforeach()
+  list(JOIN project_dirs "|" project_dirs)
+  set(includes "$<FILTER:$<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>,INCLUDE,^(${project_dirs})(/|$)>")
+  set(definitions "$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>")
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc)
+  set(parameters ${out_dir}/parameters)
+  file(GENERATE OUTPUT ${parameters} CONTENT
+    "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},\n-D>\n>$<$<BOOL:${includes}>:-I$<JOIN:${includes},\n-I>\n>--include\n${predefs}\n")
+
+  get_target_property(sources ${name} SOURCES)
+  set(generated "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\$<" OR NOT source MATCHES "\\.(cpp|h)$")
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(STRINGS ${path} marks REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|^#include \"[^\"]+\\.moc\"")
+    if(NOT marks)
+      continue()
+    endif()
+    get_filename_component(base ${path} NAME_WE)
+    if(path MATCHES "\\.h$")
+      set(output ${out_dir}/moc_${base}.cpp)
+    elseif(marks MATCHES "#include \"${base}\\.moc\"")
+      set(output ${out_dir}/${base}.moc)
+    else()
+      message(FATAL_ERROR "${path}: a test source with a class for moc ends with #include \"${base}.moc\"")
+    endif()
+    file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${path})
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${moc} @${parameters} --output-dep-file --dep-file-path ${output}.d -o ${output} ${path}
+      DEPENDS ${path} ${parameters} ${moc}
+      DEPFILE ${output}.d
+      COMMENT "moc ${shown}"
+      VERBATIM)
+    list(APPEND generated ${output})
+  endforeach()
+  if(generated)
+    target_sources(${name} PRIVATE ${generated})
+    target_include_directories(${name} PRIVATE ${out_dir})
+  endif()
 endfunction()

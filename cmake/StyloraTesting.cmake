@@ -70,9 +70,11 @@ endfunction()
 # A test program's own source is compiled without optimisation in every build, the release
 # build included: it calls the libraries, which keep their build's optimisation, and its own
 # code (one large source of test cases) compiles a fifth quicker at -O0 than at -O2.
+# Its classes for moc go through stylora_test_moc (StyloraBuildSpeed.cmake), without AUTOMOC.
 function(_stylora_test_program name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_compile_options(${name} PRIVATE -O0)
+  stylora_test_moc(${name})
 endfunction()
 
 # Precompiled headers, in clang builds: the test programs of a build share two, one of Qt and

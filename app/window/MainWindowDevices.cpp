@@ -146,7 +146,7 @@ void MainWindow::onPenTabletDeviceConnect(int slot, short deviceType)
     RefreshDiagnosisDevices();
     DebugPrint("onPenTabletDeviceConnect\n");
     if (m_pDataAction)
-        QMetaObject::invokeMethod(m_pDataAction, &DataAction::ResetActionState, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_pDataAction, "ResetActionState", Qt::QueuedConnection);
 
     CTablet* tablet = nullptr;
     int tabletType = 0;

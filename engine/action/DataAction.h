@@ -8,7 +8,10 @@
 // RunDataLoop until RequestStop() (sets the stop flag, then wakes the loop).
 //
 // SetCurrentAppName and ResetActionState are meant to be invoked as queued calls; the loop
-// delivers them between records, on the action thread.
+// delivers them between records, on the action thread. Queue them by name
+// (invokeMethod(action, "ResetActionState", Qt::QueuedConnection)), not through a member
+// pointer or a lambda: the call object is then made inside Qt, whose event queue hands it over
+// with a lock ThreadSanitizer cannot see; one made in our code is reported as a race.
 
 #include "engine/devices/DeviceAttributes.h"
 #include "engine/hid/EventData.h"

@@ -555,7 +555,7 @@ void RemoteWidgetTest::resetRemoteWithProfile()
 {
     g_mapAppProfiles.insert(QStringLiteral("krita"), APPPROFILE{ nullptr, nullptr, MarkedProfile(888, "Krita") });
     RemoteWidget& page = NewPage();
-    const RemoteWidget::NewAppSource fromProfile{ g_mapAppProfiles.value(QStringLiteral("krita")).remote.get() };
+    const RemoteWidget::NewAppSource fromProfile{ g_mapAppProfiles.value(QStringLiteral("krita")).remote.get(), false, {} };
     page.AddRemoteApp(kKritaPath.toUtf8().constData(), fromProfile);
     REMOTEAPPCONFIG* krita = FindAppConfig(*m_Remote, kKritaPath);
     QVERIFY(krita);
@@ -799,7 +799,7 @@ void RemoteWidgetTest::readerNeverSeesAMixedConfiguration()
     g_mapAppProfiles.insert(QStringLiteral("krita"), APPPROFILE{ nullptr, nullptr, MarkedProfile(888, "K") });
     g_mapAppProfiles.insert(QStringLiteral("paint"), APPPROFILE{ nullptr, nullptr, MarkedProfile(999, "P") });
     RemoteWidget& page = NewPage();
-    const RemoteWidget::NewAppSource fromProfile{ g_mapAppProfiles.value(QStringLiteral("krita")).remote.get() };
+    const RemoteWidget::NewAppSource fromProfile{ g_mapAppProfiles.value(QStringLiteral("krita")).remote.get(), false, {} };
     page.AddRemoteApp(kKritaPath.toUtf8().constData(), fromProfile);
     page.SetCurrentApp(kPaintPath, 2, true);
     page.RestoreAppDefault();
