@@ -10,15 +10,20 @@
 // - The large records (whole pen-and-key sets and above) cannot be copy-constructed, so that
 //   no one copies tens or hundreds of kilobytes onto a stack by accident. They are still
 //   trivially copyable: copy them whole with assignment (*dst = *src) or std::memcpy, and
-//   allocate them on the heap (new T() gives the all-zero state).
+//   allocate them on the heap (new T() gives the all-zero state, and so does new T: their
+//   memory comes zeroed from RecordMemory).
+
+#include "records/RecordMemory.h"
 
 #include <QByteArray>
 
 #include <cstdint>
 #include <type_traits>
 
-// Copy assignment and memcpy only; no copy or move construction.
+// Copy assignment and memcpy only; no copy or move construction. new and delete of the
+// record go through RecordMemory (records/RecordMemory.h): new T gives the all-zero record.
 #define STYLORA_RECORD_WHOLE_COPY_ONLY(Type)                                                   \
+    STYLORA_RECORD_MEMORY                                                                      \
     Type() = default;                                                                          \
     Type(const Type&) = delete;                                                                \
     Type& operator=(const Type&) = default

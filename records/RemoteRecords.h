@@ -76,6 +76,7 @@ static_assert(std::is_trivially_copyable_v<RemoteXmlFields>);
 // appTail) links the same records and owns nothing. Change both only through AddAppConfig /
 // TakeAppConfig / ReleaseAppConfigs.
 struct tagRemote_XMLData : RemoteXmlFields {
+    STYLORA_RECORD_MEMORY
     tagRemote_XMLData();
     ~tagRemote_XMLData();
     tagRemote_XMLData(const tagRemote_XMLData&) = delete;

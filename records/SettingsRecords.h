@@ -28,6 +28,7 @@
 // radialConfigs owns the radial records; the next chain (radialHead to radialTail) links the
 // same records in path order and owns nothing.
 struct DEVICEXMLDATA {
+    STYLORA_RECORD_MEMORY
     DEVICEXMLDATA();
     ~DEVICEXMLDATA();
     DEVICEXMLDATA(const DEVICEXMLDATA&) = delete;

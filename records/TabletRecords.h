@@ -100,6 +100,7 @@ static_assert(std::is_trivially_copyable_v<TabletXmlFields>);
 // links the same sets in the hash's order and owns nothing. Change both only through
 // AddAppConfig / TakeAppConfig / ReleaseAppConfigs.
 struct TABLETXMLDATA : TabletXmlFields {
+    STYLORA_RECORD_MEMORY
     TABLETXMLDATA();
     ~TABLETXMLDATA();
     TABLETXMLDATA(const TABLETXMLDATA&) = delete;

@@ -68,7 +68,7 @@ void ReadCurrentSet(const QDomNode& currentSet, RADIALAPPCONFIG& current)
 std::unique_ptr<RADIALAPPCONFIG> ReadRadialApp(const QDomElement& app,
                                                const RADIALAPPCONFIG& current)
 {
-    auto config = std::make_unique<RADIALAPPCONFIG>();
+    auto config = NewZeroRecord<RADIALAPPCONFIG>();
     for (QDomElement child = app.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("path")) {

@@ -76,9 +76,8 @@ void CXmlConfig::ReadRemoteApps(const QDomNode& appSet, REMOTEXMLDATA& remote)
 {
     qDebug() << "APPS Num:" << appSet.childNodes().count();
     for (const auto& [app, path] : RegisteredApps(appSet)) {
-        // Left uninitialised here: InitRemoteAppConfig zeroes the whole record.
-        auto config = std::make_unique_for_overwrite<REMOTEAPPCONFIG>();
-        InitRemoteAppConfig(*config);
+        // All zero as InitRemoteAppConfig leaves it; only the pages written below are touched.
+        auto config = NewZeroRecord<REMOTEAPPCONFIG>();
         config->id = RemoteReader::NumberAttribute(app, QStringLiteral("id"));
         SetRecordText(config->path, path);
         for (QDomElement keys = app.firstChildElement(QStringLiteral("K")); !keys.isNull();
@@ -96,7 +95,7 @@ void CXmlConfig::AddMissingRemoteApps(DeviceConfigLoad& load)
     for (const QString& path : std::as_const(CGlobalData::g_Applist)) {
         if (FindAppConfig(remote, path) || !AcceptAppPath(path, sizeof(REMOTEAPPCONFIG::path)))
             continue;
-        auto config = std::make_unique<REMOTEAPPCONFIG>();
+        auto config = NewZeroRecord<REMOTEAPPCONFIG>();
         if (!LoadRemoteAppProfile(AppBaseName(path), m_strAppsDir, config.get()))
             *config = remote.CurrentConfig;
         SetRecordText(config->path, path);

@@ -251,9 +251,8 @@ void CXmlConfig::ReadTabletApps(const QDomNode& appSet, TABLETXMLDATA& tablet)
     qDebug() << "confAppSize :" << appSet.childNodes().count() << "globalAppSize:"
              << CGlobalData::g_Applist.size();
     for (const auto& [app, path] : RegisteredApps(appSet)) {
-        // Left uninitialised here: InitTabletAppConfig zeroes the whole record.
-        auto config = std::make_unique_for_overwrite<TABLETAPPCONFIG>();
-        InitTabletAppConfig(*config);
+        // All zero as InitTabletAppConfig leaves it; only the pages written below are touched.
+        auto config = NewZeroRecord<TABLETAPPCONFIG>();
         SetRecordText(config->path, path);
         Reader::ReadTabletSet(app, *config, kAppRules);
         AddAppConfig(tablet, std::move(config));
@@ -267,7 +266,7 @@ void CXmlConfig::AddMissingTabletApps(DeviceConfigLoad& load)
     for (const QString& path : std::as_const(CGlobalData::g_Applist)) {
         if (FindAppConfig(tablet, path) || !AcceptAppPath(path, sizeof(TABLETAPPCONFIG::path)))
             continue;
-        auto config = std::make_unique<TABLETAPPCONFIG>();
+        auto config = NewZeroRecord<TABLETAPPCONFIG>();
         if (!LoadTabletAppProfile(AppBaseName(path), m_strAppsDir, config.get(), display))
             *config = tablet.CurrentConfig;
         SetRecordText(config->path, path);

@@ -44,7 +44,8 @@ DeviceConfigLoad::RadialPart& DeviceConfigLoad::StartRadial(const DEVICEXMLDATA&
 {
     if (m_radial)
         AppConfigChain::Release(m_radial->configs, m_radial->head, m_radial->tail);
-    m_radial = std::make_unique<RadialPart>();
+    // Default and Current are copied whole below: not cleared before.
+    m_radial.reset(new RadialPart);
     SettingsReloadGuard::Locker locker;
     m_radial->Default = root.RadialDefault;
     m_radial->Current = root.RadialCurrent;

@@ -23,6 +23,7 @@ public:
     // The radial menu as read: default set, current configuration and the per-application
     // configurations (owned; the next chain from head to tail owns nothing).
     struct RadialPart {
+        STYLORA_RECORD_MEMORY
         RADIALSETDATA Default;
         RADIALAPPCONFIG Current;
         QMap<QString, RADIALAPPCONFIG*> configs;

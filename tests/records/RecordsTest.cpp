@@ -4,8 +4,12 @@
 #include <QStringDecoder>
 #include <QTest>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,6 +57,56 @@ void checkChain(Record* head, Record* tail, const Map& map)
     QCOMPARE(tail, chain.isEmpty() ? nullptr : chain.last());
 }
 
+bool AllZero(const void* block, std::size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    return std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; });
+}
+
+// Records of three sizes made through RecordMemory, each checked all zero and scribbled over.
+struct MadeRecords {
+    std::vector<std::unique_ptr<REMOTEAPPCONFIG>> remotes;
+    std::vector<std::unique_ptr<TABLETAPPCONFIG>> tablets;
+    std::vector<std::unique_ptr<RADIALAPPCONFIG>> radials;
+    bool allZero = true;
+
+    void Make(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            remotes.push_back(Checked(NewZeroRecord<REMOTEAPPCONFIG>()));
+            tablets.push_back(Checked(NewZeroRecord<TABLETAPPCONFIG>()));
+            if (i % 8 == 0)
+                radials.push_back(Checked(std::make_unique<RADIALAPPCONFIG>()));
+        }
+    }
+
+    template <class Record>
+    std::unique_ptr<Record> Checked(std::unique_ptr<Record> record)
+    {
+        allZero = allZero && AllZero(record.get(), sizeof(Record));
+        std::memset(static_cast<void*>(record.get()), 0xA5, sizeof(Record));
+        return record;
+    }
+
+    // Whether no two records share a byte.
+    bool Apart() const
+    {
+        std::vector<std::pair<const char*, std::size_t>> blocks;
+        for (const auto& r : remotes)
+            blocks.emplace_back(reinterpret_cast<const char*>(r.get()), sizeof *r);
+        for (const auto& r : tablets)
+            blocks.emplace_back(reinterpret_cast<const char*>(r.get()), sizeof *r);
+        for (const auto& r : radials)
+            blocks.emplace_back(reinterpret_cast<const char*>(r.get()), sizeof *r);
+        std::sort(blocks.begin(), blocks.end());
+        for (std::size_t i = 1; i < blocks.size(); ++i) {
+            if (blocks[i - 1].first + blocks[i - 1].second > blocks[i].first)
+                return false;
+        }
+        return true;
+    }
+};
+
 } // namespace
 
 class TestRecords : public QObject {
@@ -80,6 +134,7 @@ private slots:
     void pressureLevelOfACurve();
     void cornerLightEntries_data();
     void cornerLightEntries();
+    void recordMemoryHandsOutZeroedBlocks();
 };
 
 void TestRecords::functionTextIsCutAtCharacterBoundary_data()
@@ -304,6 +359,38 @@ void TestRecords::reinitialisingTabletDataReleasesAppConfigs()
     QCOMPARE(tablet->DeviceKeyNum, int16_t(0));
     QCOMPARE(RecordTextLength(tablet->CurrentConfig.K[0].func.text), 0);
     QCOMPARE(tablet->DefaultConfig.LargePen.Tilt, 0.0f);
+}
+
+// Records live in memory of their own: every block comes all zero, also one freed after it
+// was written (on this thread or another), and no two blocks overlap, across more than one
+// region of that memory (about 50 MB here).
+void TestRecords::recordMemoryHandsOutZeroedBlocks()
+{
+    MadeRecords made;
+    made.Make(120);
+    QVERIFY(made.allZero);
+    QVERIFY(made.Apart());
+
+    // Every other record freed, here and on another thread, then made again.
+    for (std::size_t i = 0; i < made.remotes.size(); i += 2)
+        made.remotes[i].reset();
+    std::thread([&] {
+        for (std::size_t i = 0; i < made.tablets.size(); i += 2)
+            made.tablets[i].reset();
+        made.radials.clear();
+    }).join();
+    std::erase(made.remotes, nullptr);
+    std::erase(made.tablets, nullptr);
+    made.Make(60);
+    QVERIFY(made.allZero);
+    QVERIFY(made.Apart());
+
+    // A record's own initialiser and new T() agree with the zeroed memory.
+    auto initialised = NewZeroRecord<TABLETAPPCONFIG>();
+    std::memset(static_cast<void*>(initialised.get()), 0x5A, sizeof(TABLETAPPCONFIG));
+    InitTabletAppConfig(*initialised);
+    QVERIFY(AllZero(initialised.get(), sizeof(TABLETAPPCONFIG)));
+    QVERIFY(AllZero(std::make_unique<REMOTESETDATA>().get(), sizeof(REMOTESETDATA)));
 }
 
 void TestRecords::remoteAppConfigsAndRemoteList()

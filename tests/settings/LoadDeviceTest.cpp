@@ -4,8 +4,12 @@
 
 #include "LoadTestUtil.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <cstddef>
+#include <vector>
 
 using namespace LoadTest;
 using namespace SettingsTest;
@@ -40,6 +44,67 @@ QDomElement TemplateSection(const QDomDocument& templateDocument, const QString&
         .firstChildElement(child);
 }
 
+// The bytes of a whole record.
+template <class Record>
+void AddRecordBytes(QCryptographicHash& hash, const Record& record)
+{
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(&record), sizeof(Record)));
+}
+
+// The same, with the record's chain pointer left aside.
+template <class Record>
+void AddChainedRecordBytes(QCryptographicHash& hash, const Record& record)
+{
+    std::vector<char> bytes(sizeof(Record));
+    std::memcpy(bytes.data(), static_cast<const void*>(&record), sizeof(Record));
+    std::memset(bytes.data() + offsetof(Record, next), 0, sizeof(void*));
+    hash.addData(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+template <class Map>
+void AddAppRecords(QCryptographicHash& hash, const Map& configs)
+{
+    QStringList paths = configs.keys();
+    paths.sort();
+    for (const QString& path : std::as_const(paths)) {
+        hash.addData(path.toUtf8());
+        AddChainedRecordBytes(hash, *configs.value(path));
+    }
+}
+
+// One digest of every byte of every record a load leaves in root: the tablet's or remotes'
+// fields, their per-application records in path order, and the radial menu.
+QByteArray RecordsDigest(const DEVICEXMLDATA& root)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (const TABLETXMLDATA* tablet = root.TabletData) {
+        AddRecordBytes(hash, static_cast<const TabletXmlFields&>(*tablet));
+        hash.addData(tablet->ColorSetNotes.toUtf8());
+        AddAppRecords(hash, tablet->appConfigs);
+    }
+    for (const REMOTEXMLDATA* remote : root.RemoteList) {
+        AddRecordBytes(hash, static_cast<const RemoteXmlFields&>(*remote));
+        AddAppRecords(hash, remote->appConfigs);
+    }
+    AddRecordBytes(hash, root.RadialDefault);
+    AddChainedRecordBytes(hash, root.RadialCurrent);
+    AddAppRecords(hash, root.radialConfigs);
+    return hash.result().toHex();
+}
+
+// Large records made, scribbled over and freed: memory a following load may be given again.
+void ScribbleFreedRecords()
+{
+    std::vector<std::unique_ptr<REMOTEAPPCONFIG>> remotes;
+    std::vector<std::unique_ptr<TABLETAPPCONFIG>> tablets;
+    for (int i = 0; i < 8; ++i) {
+        remotes.push_back(std::make_unique<REMOTEAPPCONFIG>());
+        tablets.push_back(std::make_unique<TABLETAPPCONFIG>());
+        std::memset(static_cast<void*>(remotes.back().get()), 0xA5, sizeof(REMOTEAPPCONFIG));
+        std::memset(static_cast<void*>(tablets.back().get()), 0x5A, sizeof(TABLETAPPCONFIG));
+    }
+}
+
 } // namespace
 
 class TestLoadDevice : public QObject {
@@ -61,6 +126,8 @@ private slots:
     void failuresChangeNothing();
     void appBaseName_data();
     void appBaseName();
+    void loadedRecordsKeepTheirBytes_data();
+    void loadedRecordsKeepTheirBytes();
 };
 
 void TestLoadDevice::init()
@@ -457,6 +524,79 @@ void TestLoadDevice::appBaseName()
     QFETCH(QString, path);
     QFETCH(QString, name);
     QCOMPARE(CXmlConfig::AppBaseName(path), name);
+}
+
+// Every byte of the records a load makes, on the shipped file and on a fixture of every kind of
+// section, against digests of the records as the loader made them when it still cleared each
+// record whole; a second load into a fresh root (on memory freed and scribbled over before)
+// against its own digest. Both loads of a row start from the same file.
+void TestLoadDevice::loadedRecordsKeepTheirBytes_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QStringList>("registered");
+    QTest::addColumn<QByteArray>("firstDigest");
+    QTest::addColumn<QByteArray>("secondDigest");
+
+    const QString shipped = kShippedConfig;
+    const QString fixture = LoadFixture(QStringLiteral("devices.xml"));
+    const QStringList both = { kPaint, kSketch };
+    QTest::newRow("shipped, new pen tablet")
+        << shipped << 16 << QByteArray("M0123456789ab") << both
+        << QByteArray("1da9befcef9cbdbb7215188edf521394090cd4cabc4bdfe0b884f4a840b3c0d2")
+        << QByteArray("10d6b6ef4959193df56e01e0e97809b36361b31ee24604020786d05cc7653225");
+    QTest::newRow("shipped, new pen display")
+        << shipped << int(DeviceType::Display24) << QByteArray("M0123456789ac") << both
+        << QByteArray("62f51e2fc86b04ee6799c63e8775e43c51cd684ca96cf5d0dc6a99546debf700")
+        << QByteArray("68f4ac25202892df564772853974ac3a7e8c041117847f30ec9476775a969a36");
+    QTest::newRow("shipped, new remote")
+        << shipped << 32 << QByteArray("M0123456789ad") << both
+        << QByteArray("b9f6f32e08d777dc73cc82cebc2b77752ec69673b458fd52be68c09c5d661b68")
+        << QByteArray("b9f6f32e08d777dc73cc82cebc2b77752ec69673b458fd52be68c09c5d661b68");
+    QTest::newRow("fixture, pen tablet")
+        << fixture << 16 << QByteArray("M111111111111") << both
+        << QByteArray("8238d67c3b4b3942d5d1d555df5fbd37bf368009096c6697c73a368ea8c5f325")
+        << QByteArray("8238d67c3b4b3942d5d1d555df5fbd37bf368009096c6697c73a368ea8c5f325");
+    // One application only: the fixture's App elements hold only some parts of a configuration,
+    // and an application added beside them would be written into one of them.
+    QTest::newRow("fixture, remote")
+        << fixture << 32 << QByteArray("M222222222222") << QStringList{ kPaint }
+        << QByteArray("4b23da24b938774f970e7582abdd8f4fef8ef5f77e2ee888812ee5a8883b6fa5")
+        << QByteArray("4b23da24b938774f970e7582abdd8f4fef8ef5f77e2ee888812ee5a8883b6fa5");
+}
+
+void TestLoadDevice::loadedRecordsKeepTheirBytes()
+{
+    QFETCH(QString, config);
+    QFETCH(int, type);
+    QFETCH(QByteArray, key);
+    QFETCH(QStringList, registered);
+    QFETCH(QByteArray, firstDigest);
+    QFETCH(QByteArray, secondDigest);
+
+    CGlobalData::g_Applist = registered;
+    UserFolder folder(config);
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.WriteProfile(QStringLiteral("sketch.xml"), Profile(5, 2)));
+    const SUBDEVICE device = Device(type, key.constData());
+    const bool pen = !DeviceType::isRemote(type);
+    const QByteArray original = folder.ConfigBytes();
+
+    const auto first = NewRoot(pen);
+    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(first.get(), device), 1);
+    const QByteArray firstLoaded = RecordsDigest(*first);
+    QCOMPARE(firstLoaded, firstDigest);
+
+    QVERIFY(WriteBytes(folder.config, original));
+    ScribbleFreedRecords();
+    const auto second = NewRoot(pen);
+    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(second.get(), device), 1);
+    QCOMPARE(RecordsDigest(*second), firstLoaded);
+
+    // A reload of the file the first load wrote, into the first root.
+    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(first.get(), device), 1);
+    QCOMPARE(RecordsDigest(*first), secondDigest);
 }
 
 QTEST_GUILESS_MAIN(TestLoadDevice)
