@@ -154,7 +154,11 @@ std::optional<QString> Utf8Text(const QByteArray& bytes)
 bool SettingsFile::ParseDocument(const QByteArray& bytes, const QString& sourceName,
                                  QDomDocument& document, const char* nullDocumentLog)
 {
-    return ParseDocument(bytes, sourceName, document, nullDocumentLog, nullptr);
+    // The section scan's one pass builds the document of a plain UTF-8 file (the profiles, the
+    // template, an import) several times faster than the nesting check and setContent; its
+    // sections are not needed here.
+    XmlSectionScan sections;
+    return ParseDocument(bytes, sourceName, document, nullDocumentLog, &sections);
 }
 
 bool SettingsFile::ParseDocument(const QByteArray& bytes, const QString& sourceName,

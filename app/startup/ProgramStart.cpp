@@ -11,6 +11,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 const QString ProgramStart::InstanceId = QStringLiteral("Stylora");
 const QString ProgramStart::ShowMessage = QStringLiteral("Please show Stylora");
@@ -27,7 +32,19 @@ const QString kUserFolderNoticeText =
     QStringLiteral("The folder #1 cannot be written, so your settings cannot be kept. Stylora runs with its "
                    "shipped settings until it ends.");
 
+// The start's transient memory (the parsed settings and profiles, the first paint's images)
+// is given back this long after the window was shown.
+constexpr int kReleaseStartMemoryMs = 3000;
+
 } // namespace
+
+void ProgramStart::ReleaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    // The allocator keeps freed pages inside its heap; this returns them to the system.
+    malloc_trim(0);
+#endif
+}
 
 void ProgramStart::PrepareProcess(QApplication& app, UserFolderSetup& userFolder)
 {
@@ -68,6 +85,7 @@ void ProgramStart::ShowMainWindow(SingleApplication& app, MainWindow& window, co
         window.hide();
     else
         window.OnShowDriver(true);
+    QTimer::singleShot(kReleaseStartMemoryMs, &app, &ProgramStart::ReleaseFreedMemory);
 }
 
 QString ProgramStart::UserFolderNoticeText(const QString& folder)

@@ -8,7 +8,8 @@
 //                         and application name;
 //   ShowMainWindow        run on without windows (the tray), a later start's message shows
 //                         the window, the tray icon, then the window shown or, with "/mini"
-//                         as the first argument, left hidden;
+//                         as the first argument, left hidden; a few seconds later the memory
+//                         the start freed goes back to the system;
 //   ShowUserFolderNotice  when the settings are not kept: one notice box, not modal, naming
 //                         the folder; the program runs on beside it.
 // A missing style sheet or font is skipped with one log line.
@@ -47,6 +48,10 @@ public:
     // Registers the bold and the regular font; the bold font's first family becomes the
     // application font.
     static void LoadFonts(QApplication& app, const QString& boldPath, const QString& regularPath);
+
+    // Gives the memory that the allocator keeps freed back to the system (glibc; elsewhere
+    // nothing).
+    static void ReleaseFreedMemory();
 
     // The first argument after the program is exactly "/mini".
     static bool StartsHidden(const QStringList& arguments);

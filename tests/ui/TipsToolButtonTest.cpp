@@ -11,6 +11,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <utility>
+
 using namespace AppTest;
 
 namespace {
@@ -45,6 +47,8 @@ private slots:
     void disabledIcon();
     void noteTextKinds_data();
     void noteTextKinds();
+    void noteMadeLaterShowsWhatWasSet_data();
+    void noteMadeLaterShowsWhatWasSet();
 
 private:
     QTemporaryDir m_Icons;
@@ -205,6 +209,55 @@ void TipsToolButtonTest::noteTextKinds()
     QCOMPARE(frame->size(), QSize(220, 156));
     QCOMPARE(edit->size(), QSize(200, 136));
     QCOMPARE(label->size(), QSize(200, 136));
+}
+
+using TipsCall = std::pair<QString, bool>; // text, isLink; an empty text sets the size
+
+void TipsToolButtonTest::noteMadeLaterShowsWhatWasSet_data()
+{
+    QTest::addColumn<QList<TipsCall>>("calls");
+    const TipsCall size{QString(), false};
+    const TipsCall plainA{QStringLiteral("first plain"), false};
+    const TipsCall plainB{QStringLiteral("second plain"), false};
+    const TipsCall link{QStringLiteral("<a href=\"https://support.example.com/\">link</a>"), true};
+    QTest::newRow("nothing set") << QList<TipsCall>{};
+    QTest::newRow("size only") << QList<TipsCall>{size};
+    QTest::newRow("plain, then size") << QList<TipsCall>{plainA, size};
+    QTest::newRow("size, then link") << QList<TipsCall>{size, link};
+    QTest::newRow("plain replaced") << QList<TipsCall>{plainA, plainB};
+    QTest::newRow("plain, then link") << QList<TipsCall>{plainA, link};
+    QTest::newRow("link, then plain") << QList<TipsCall>{link, plainA, size};
+    QTest::newRow("plain, link, plain") << QList<TipsCall>{plainA, link, plainB};
+}
+
+// The note is made when first asked for: what was set before shows as on a note made at once.
+void TipsToolButtonTest::noteMadeLaterShowsWhatWasSet()
+{
+    QFETCH(QList<TipsCall>, calls);
+    TipsToolButton early(m_pWindow);
+    TipsToolButton late(m_pWindow);
+    early.GetTipsWidget();
+    for (TipsToolButton* button : {&early, &late}) {
+        for (const TipsCall& call : calls) {
+            if (call.first.isEmpty())
+                button->SetTipsSize(180, 96);
+            else
+                button->SetTipsText(call.first, call.second);
+        }
+    }
+    const TipsWidget* made[2] = {early.GetTipsWidget(), late.GetTipsWidget()};
+    const auto* earlyEdit = made[0]->findChild<QTextEdit*>("TipsWidgetTextEdit");
+    const auto* lateEdit = made[1]->findChild<QTextEdit*>("TipsWidgetTextEdit");
+    const auto* earlyLabel = made[0]->findChild<QLabel*>("TipsWidgetTextEdit1");
+    const auto* lateLabel = made[1]->findChild<QLabel*>("TipsWidgetTextEdit1");
+    QVERIFY(earlyEdit && lateEdit && earlyLabel && lateLabel);
+    QCOMPARE(lateEdit->toHtml(), earlyEdit->toHtml());
+    QCOMPARE(lateEdit->isHidden(), earlyEdit->isHidden());
+    QCOMPARE(lateLabel->text(), earlyLabel->text());
+    QCOMPARE(lateLabel->isHidden(), earlyLabel->isHidden());
+    QCOMPARE(made[1]->size(), made[0]->size());
+    QCOMPARE(lateEdit->size(), earlyEdit->size());
+    QCOMPARE(made[1]->FittedHeight(200), made[0]->FittedHeight(200));
 }
 
 QTEST_MAIN(TipsToolButtonTest)

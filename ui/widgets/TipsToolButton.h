@@ -25,7 +25,8 @@ public:
     // with "_disabled" before its last ".png" (the whole path + "_disabled.png" without one).
     void SetIcons(const QString& activeIcon, const QString& inactiveIcon);
 
-    TipsWidget* GetTipsWidget() const { return m_pTipsWidget; }
+    // The note, made on the first call.
+    TipsWidget* GetTipsWidget() const;
 
     // The disabled icon's path for an inactive icon's path.
     static QString DisabledIconPath(const QString& inactiveIcon);
@@ -46,8 +47,18 @@ private:
     void HideNoteUnlessPressed();
     const QIcon& RestingIcon() const;
 
+    // A text set before the note was made.
+    struct PendingText {
+        QString text;
+        bool set = false;
+    };
+
     bool m_bShown = false;
-    TipsWidget* m_pTipsWidget = nullptr;
+    mutable TipsWidget* m_pTipsWidget = nullptr;
+    mutable PendingText m_PendingPlain;
+    mutable PendingText m_PendingLink;
+    bool m_bLinkLast = false;
+    QSize m_PendingSize;
     QIcon m_ActiveIcon;
     QIcon m_InactiveIcon;
     QIcon m_DisabledIcon;
