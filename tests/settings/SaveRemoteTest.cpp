@@ -48,9 +48,14 @@ void Mark(REMOTEAPPCONFIG& config, const char* text)
     config.wid = 3;
 }
 
-// A loaded remote of the save fixture.
+// A loaded remote of a save fixture.
 struct LoadedRemote {
-    UserFolder folder{ SaveFixture(QStringLiteral("devices.xml")) };
+    explicit LoadedRemote(const QString& fixture = QStringLiteral("devices.xml"))
+        : folder(SaveFixture(fixture))
+    {
+    }
+
+    UserFolder folder;
     std::unique_ptr<CXmlConfig> store;
     std::unique_ptr<DEVICEXMLDATA> root = NewRoot(false);
     REMOTEXMLDATA* remote = nullptr;
@@ -448,12 +453,11 @@ void TestSaveRemote::appsPairedByPath()
         QHashSeed::setDeterministicGlobalSeed();
     const auto resetSeed = qScopeGuard([] { QHashSeed::resetRandomGlobalSeed(); });
     CGlobalData::g_Applist = { kPaint, kSketch, kKrita };
-    UserFolder folder(SaveFixture(QStringLiteral("remote_apps.xml")));
-    QVERIFY(folder.isValid());
-    const auto store = folder.MakeStore();
-    const auto root = NewRoot(false);
-    QCOMPARE(store->LoadDeviceConfig(root.get(), Device(32, kRemoteKey)), 1);
-    REMOTEXMLDATA& remote = *root->RemoteList.first();
+    LoadedRemote loaded(QStringLiteral("remote_apps.xml"));
+    QVERIFY(loaded.Load());
+    const UserFolder& folder = loaded.folder;
+    CXmlConfig& store = *loaded.store;
+    REMOTEXMLDATA& remote = *loaded.remote;
     QCOMPARE(remote.appConfigs.size(), 3);
 
     QHash<QString, QString> stands;
@@ -474,7 +478,7 @@ void TestSaveRemote::appsPairedByPath()
         TakeAppConfig(remote, kSketch);
     QVERIFY(LayOutApps(folder, remote, fullFirst, stands));
 
-    QVERIFY(store->SaveRemoteConfig(remote));
+    QVERIFY(store.SaveRemoteConfig(remote));
     QStringList paths = AppPaths(RemotePart(folder.ConfigDocument(), QStringLiteral("AppSet")));
     QStringList expected = remote.appConfigs.keys();
     std::sort(paths.begin(), paths.end());
@@ -494,7 +498,7 @@ void TestSaveRemote::appsPairedByPath()
     QVERIFY(SameRemoteRecords(remote, reloaded));
 
     const QByteArray saved = folder.ConfigBytes();
-    QVERIFY(store->SaveRemoteConfig(remote));
+    QVERIFY(store.SaveRemoteConfig(remote));
     QCOMPARE(folder.ConfigBytes(), saved);
 }
 
