@@ -46,6 +46,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <utility>
@@ -339,6 +340,22 @@ private:
     // application that fits the records, each with that path, in document order; logs
     // "stAppConfigPtr init" before the first.
     static QList<std::pair<QDomElement, QString>> RegisteredApps(const QDomNode& appSet);
+    // The application elements of an AppSet and the configurations of paths, paired by path
+    // for a save: each configuration with its element as AppElementsByPath has it (null when
+    // there is none), those with an element in document order, the others after them sorted
+    // by path; and the spare elements in document order: the children tagged appTag (any
+    // child when it is empty) whose path (empty when they have none) fits a record's path
+    // field of fieldSize bytes and names no configuration, and with EarlierApps::Spare the
+    // earlier elements of a configuration's path too. The others (paths that do not fit,
+    // earlier elements kept) are the loader's to pass over and stay as they are.
+    struct AppPairing {
+        QList<std::pair<QString, QDomElement>> configs;
+        QList<QDomElement> spare;
+    };
+    enum class EarlierApps { Kept, Spare };
+    static AppPairing PairAppElements(const QDomNode& appSet, const QString& appTag,
+                                      QStringList paths, std::size_t fieldSize,
+                                      EarlierApps earlier);
     // Whether an application path fits whole into a record's path field of fieldSize bytes.
     // The records are keyed by that field, so an application whose path would be cut is
     // passed over (logged here), and its elements in config.xml stay as they are.

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 struct DeviceSection {
@@ -193,6 +195,32 @@ QList<std::pair<QDomElement, QString>> CXmlConfig::RegisteredApps(const QDomNode
         apps.append({ app, path });
     }
     return apps;
+}
+
+CXmlConfig::AppPairing CXmlConfig::PairAppElements(const QDomNode& appSet,
+                                                   const QString& appTag, QStringList paths,
+                                                   std::size_t fieldSize, EarlierApps earlier)
+{
+    const QHash<QString, QDomElement> byPath = AppElementsByPath(appSet);
+    AppPairing pairing;
+    for (QDomElement app = appSet.firstChildElement(); !app.isNull();
+         app = app.nextSiblingElement()) {
+        const QString path = app.firstChildElement(QStringLiteral("path")).text();
+        const bool configured = paths.contains(path);
+        if (configured && byPath.value(path) == app) {
+            pairing.configs.append({ path, app });
+        } else if ((!configured || earlier == EarlierApps::Spare)
+                   && (appTag.isEmpty() || app.tagName() == appTag)
+                   && RecordTextFits(fieldSize, path)) {
+            pairing.spare.append(app);
+        }
+    }
+    for (const auto& paired : std::as_const(pairing.configs))
+        paths.removeOne(paired.first);
+    std::sort(paths.begin(), paths.end());
+    for (const QString& path : std::as_const(paths))
+        pairing.configs.append({ path, QDomElement() });
+    return pairing;
 }
 
 bool CXmlConfig::AcceptAppPath(const QString& path, std::size_t fieldSize)

@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <QList>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -235,52 +236,55 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomElement appSet,
         qDebug() << "remote section holds no AppSet";
         return true;
     }
-    // The App elements paired with the configurations by position. An App whose path does
-    // not fit the records was passed over by the loader: it takes no position and stays as
-    // it is.
-    QList<QDomElement> paired;
-    for (QDomElement app = XmlRecordReader::FirstEntry(appSet); !app.isNull();
+    // Each application's configuration goes into the App the loader read it from; the others
+    // take the spare Apps (earlier Apps of one path among them) in document order, then
+    // copies of the first App (of the template's App when the AppSet holds none). Spare Apps
+    // left over go.
+    AppPairing pairing = PairAppElements(appSet, QString(), remote.appConfigs.keys(),
+                                         sizeof(REMOTEAPPCONFIG::path), EarlierApps::Spare);
+    const auto withApp = std::count_if(pairing.configs.cbegin(), pairing.configs.cend(),
+                                       [](const auto& paired) { return !paired.second.isNull(); });
+    qDebug() << "APPS Num:" << withApp + pairing.spare.size() << pairing.configs.size();
+    QDomElement model;
+    for (QDomElement app = XmlRecordReader::FirstEntry(appSet); !app.isNull() && model.isNull();
          app = XmlRecordReader::NextEntry(app)) {
         if (RecordTextFits(sizeof(REMOTEAPPCONFIG::path), app.firstChildElement(kRemotePath).text()))
-            paired.append(app);
+            model = app;
     }
-    const qsizetype wanted = remote.appConfigs.size();
-    qDebug() << "APPS Num:" << paired.size() << wanted;
-    if (wanted > paired.size()) {
-        if (paired.isEmpty()) {
-            QDomNode app;
-            QDomElement appended;
-            if (GetTemplateNode(QStringLiteral("RemoteTemplate"), kRemoteApp, document, app))
-                appended = appSet.appendChild(app).toElement();
-            if (appended.isNull()) {
+    for (auto& [path, app] : pairing.configs) {
+        if (!app.isNull())
+            continue;
+        if (!pairing.spare.isEmpty()) {
+            app = pairing.spare.takeFirst();
+            continue;
+        }
+        if (model.isNull()) {
+            QDomNode templateApp;
+            if (GetTemplateNode(QStringLiteral("RemoteTemplate"), kRemoteApp, document, templateApp))
+                model = appSet.appendChild(templateApp).toElement();
+            if (model.isNull()) {
                 qDebug() << "copyAppNode RemoteTemplate App failed";
                 return false;
             }
-            paired.append(appended);
+            app = model;
+            continue;
         }
-        const QDomElement model = paired.first();
-        while (paired.size() < wanted) {
-            const QDomElement appended = appSet.appendChild(model.cloneNode(true)).toElement();
-            if (appended.isNull())
-                return false;
-            paired.append(appended);
-        }
+        app = appSet.appendChild(model.cloneNode(true)).toElement();
+        if (app.isNull())
+            return false;
     }
-    while (paired.size() > wanted)
-        appSet.removeChild(paired.takeLast());
+    for (const QDomElement& app : std::as_const(pairing.spare))
+        appSet.removeChild(app);
 
-    // Apps and configurations are paired by position.
-    auto it = remote.appConfigs.cbegin();
-    for (QDomElement app : std::as_const(paired)) {
-        const REMOTEAPPCONFIG& config = *it.value();
-        const QString path = it.key();
-        ++it;
-        app.setAttribute(QStringLiteral("id"), config.id);
-        for (QDomElement pathElement = app.firstChildElement(kRemotePath); !pathElement.isNull();
-             pathElement = pathElement.nextSiblingElement(kRemotePath)) {
+    for (const auto& [path, app] : std::as_const(pairing.configs)) {
+        const REMOTEAPPCONFIG& config = *remote.appConfigs.value(path);
+        QDomElement element = app;
+        element.setAttribute(QStringLiteral("id"), config.id);
+        for (QDomElement pathElement = element.firstChildElement(kRemotePath);
+             !pathElement.isNull(); pathElement = pathElement.nextSiblingElement(kRemotePath)) {
             SetElementString(document, pathElement, path);
         }
-        XmlRecordWriter::WriteRemoteConfig(document, app, config);
+        XmlRecordWriter::WriteRemoteConfig(document, element, config);
     }
     return true;
 }

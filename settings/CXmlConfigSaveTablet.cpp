@@ -14,11 +14,6 @@ namespace {
 const QString kApp = QStringLiteral("App");
 const QString kPath = QStringLiteral("path");
 
-QString AppPath(const QDomElement& app)
-{
-    return app.firstChildElement(kPath).text();
-}
-
 } // namespace
 
 bool CXmlConfig::SaveTabletKeyConfig(DEVICEXMLDATA& root, quint8 type)
@@ -145,24 +140,15 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
 bool CXmlConfig::AlignTabletApps(QDomDocument& document, QDomNode appSet,
                                  const TABLETXMLDATA& tablet, TabletSavePart part)
 {
-    QList<QDomElement> stale;
-    for (QDomElement app = appSet.firstChildElement(kApp); !app.isNull();
-         app = app.nextSiblingElement(kApp)) {
-        const QString path = AppPath(app);
-        // An application whose path does not fit the records was passed over by the loader:
-        // its element stays as it is.
-        if (!tablet.appConfigs.contains(path)
-            && RecordTextFits(sizeof(TABLETAPPCONFIG::path), path)) {
-            stale.append(app);
-        }
-    }
-    for (QDomElement& app : stale)
+    // Each application's settings go into the element the loader read them from; spare
+    // elements go.
+    const AppPairing pairing = PairAppElements(appSet, kApp, tablet.appConfigs.keys(),
+                                               sizeof(TABLETAPPCONFIG::path),
+                                               EarlierApps::Kept);
+    for (const QDomElement& app : pairing.spare)
         appSet.removeChild(app);
 
-    // Each application's settings go into the element the loader read them from.
-    const QHash<QString, QDomElement> apps = AppElementsByPath(appSet);
-    for (auto it = tablet.appConfigs.cbegin(); it != tablet.appConfigs.cend(); ++it) {
-        QDomElement app = apps.value(it.key());
+    for (auto [path, app] : pairing.configs) {
         if (app.isNull()) {
             QDomNode templateApp;
             if (!GetTemplateNode(m_strTemplateName, kApp, document, templateApp))
@@ -173,12 +159,12 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, QDomNode appSet,
                 return false;
             }
         }
-        const TABLETAPPCONFIG& config = *it.value();
+        const TABLETAPPCONFIG& config = *tablet.appConfigs.value(path);
         for (QDomElement child = app.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
             const QString tag = child.tagName();
             if (tag == kPath)
-                SetElementString(document, child, it.key());
+                SetElementString(document, child, path);
             else if (tag == QLatin1String("LargePen"))
                 XmlRecordWriter::WritePen(document, child, config.LargePen, false);
             else if (tag == QLatin1String("ThinPen"))

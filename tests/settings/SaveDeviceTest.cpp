@@ -27,7 +27,7 @@ private slots:
     void cleanup();
 
     void missingTemplateAppWritesNothing();
-    void remoteAppsMatchedByPosition();
+    void remoteAppsMatchedByPath();
     void remoteAppCount_data();
     void remoteAppCount();
     void deviceWithoutElement();
@@ -82,9 +82,9 @@ void TestSaveDevice::missingTemplateAppWritesNothing()
              QStringLiteral("6"));
 }
 
-// A remote's App elements follow its configurations by position: surplus ones go from the
-// end, the rest are rewritten whole, paths included.
-void TestSaveDevice::remoteAppsMatchedByPosition()
+// A remote's App elements follow its configurations by path: those of no configuration go,
+// the rest are rewritten whole.
+void TestSaveDevice::remoteAppsMatchedByPath()
 {
     UserFolder folder(kShippedConfig);
     QVERIFY(folder.isValid());

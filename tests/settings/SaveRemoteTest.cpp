@@ -1,5 +1,6 @@
 // Saving one configuration of a remote, its group profile, and adding and removing the App of
-// one application: what each writes, what it leaves, and what it reports.
+// one application: what each writes, what it leaves, and what it reports; the whole save's
+// pairing of App elements with the configurations.
 
 #include "LoadTestUtil.h"
 
@@ -47,9 +48,14 @@ void Mark(REMOTEAPPCONFIG& config, const char* text)
     config.wid = 3;
 }
 
-// A loaded remote of the save fixture.
+// A loaded remote of a save fixture.
 struct LoadedRemote {
-    UserFolder folder{ SaveFixture(QStringLiteral("devices.xml")) };
+    explicit LoadedRemote(const QString& fixture = QStringLiteral("devices.xml"))
+        : folder(SaveFixture(fixture))
+    {
+    }
+
+    UserFolder folder;
     std::unique_ptr<CXmlConfig> store;
     std::unique_ptr<DEVICEXMLDATA> root = NewRoot(false);
     REMOTEXMLDATA* remote = nullptr;
@@ -65,6 +71,48 @@ struct LoadedRemote {
         return remote->defaultgroup == 0;
     }
 };
+
+const QString kKrita = QStringLiteral("E:\\Draw\\krita.exe");
+const QString kNewApp = QStringLiteral("F:\\new.exe");
+
+// Lays out the App elements of config.xml against the iteration order of the configurations'
+// QHash, so that Apps paired by position get other applications' settings: the
+// configurations' Apps in the reverse of that order, the others (spare) last; with fullFirst
+// the App of kPaint (the one with every part) first and the spare Apps after it. stands maps a
+// configuration without App to the spare App expected to take it, laid out in its place.
+bool LayOutApps(const UserFolder& folder, const REMOTEXMLDATA& remote, bool fullFirst,
+                const QHash<QString, QString>& stands = {})
+{
+    QDomDocument document = folder.ConfigDocument();
+    QDomElement appSet = RemotePart(document, QStringLiteral("AppSet"));
+    QHash<QString, QDomElement> byPath;
+    while (!appSet.firstChildElement().isNull()) {
+        const QDomElement app = appSet.removeChild(appSet.firstChildElement()).toElement();
+        byPath.insert(app.firstChildElement(QStringLiteral("path")).text(), app);
+    }
+    QList<QDomElement> configured;
+    const QStringList hashOrder = remote.appConfigs.keys();
+    for (auto it = hashOrder.crbegin(); it != hashOrder.crend(); ++it) {
+        if (fullFirst && *it == kPaint)
+            continue;
+        const QDomElement app = byPath.take(stands.value(*it, *it));
+        if (!app.isNull())
+            configured.append(app);
+    }
+    if (fullFirst)
+        appSet.appendChild(byPath.take(kPaint));
+    QList<QDomElement> spare = byPath.values();
+    std::sort(spare.begin(), spare.end(), [](const QDomElement& a, const QDomElement& b) {
+        return a.attribute(QStringLiteral("id")).toInt() < b.attribute(QStringLiteral("id")).toInt();
+    });
+    if (fullFirst)
+        configured = spare + configured;
+    else
+        configured += spare;
+    for (const QDomElement& app : std::as_const(configured))
+        appSet.appendChild(app);
+    return WriteBytes(folder.config, document.toByteArray(2));
+}
 
 } // namespace
 
@@ -85,6 +133,9 @@ private slots:
     void removeApp_data();
     void removeApp();
     void remoteWithoutElement();
+    void appsPairedByPath_data();
+    void appsPairedByPath();
+    void appOrderKept();
 };
 
 void TestSaveRemote::init()
@@ -370,6 +421,110 @@ void TestSaveRemote::remoteWithoutElement()
                      *g_mapAppProfiles.value(QStringLiteral("otherrz")).remote));
     QVERIFY(SameTree(loaded.folder.ConfigDocument().documentElement(),
                      before.documentElement()));
+}
+
+void TestSaveRemote::appsPairedByPath_data()
+{
+    QTest::addColumn<bool>("fullFirst");
+    QTest::addColumn<QString>("change");   // made to the loaded configurations before the save
+    QTest::addColumn<bool>("randomSeed");
+    for (const bool randomSeed : { false, true }) {
+        const char* seed = randomSeed ? "random seed" : "seed 0";
+        QTest::addRow("reversed, %s", seed) << false << "" << randomSeed;
+        QTest::addRow("full App first, %s", seed) << true << "" << randomSeed;
+        QTest::addRow("configuration added, %s", seed) << true << "added" << randomSeed;
+        QTest::addRow("configuration removed, %s", seed) << true << "removed" << randomSeed;
+        QTest::addRow("one added, one removed, %s", seed) << true << "both" << randomSeed;
+    }
+}
+
+// App elements holding different parts (kPaint's every part, kSketch's keys only, kKrita's
+// dial only), in an order other than the configurations' hash order: after a whole save and a
+// reload every application has its own settings back, and a second save leaves the file as
+// it is. An added configuration takes a spare App, or else a copy of the first.
+void TestSaveRemote::appsPairedByPath()
+{
+    QFETCH(bool, fullFirst);
+    QFETCH(QString, change);
+    QFETCH(bool, randomSeed);
+    if (randomSeed)
+        QHashSeed::resetRandomGlobalSeed();
+    else
+        QHashSeed::setDeterministicGlobalSeed();
+    const auto resetSeed = qScopeGuard([] { QHashSeed::resetRandomGlobalSeed(); });
+    CGlobalData::g_Applist = { kPaint, kSketch, kKrita };
+    LoadedRemote loaded(QStringLiteral("remote_apps.xml"));
+    QVERIFY(loaded.Load());
+    const UserFolder& folder = loaded.folder;
+    CXmlConfig& store = *loaded.store;
+    REMOTEXMLDATA& remote = *loaded.remote;
+    QCOMPARE(remote.appConfigs.size(), 3);
+
+    QHash<QString, QString> stands;
+    if (change == QLatin1String("added") || change == QLatin1String("both")) {
+        // The model App has every part; a spare App only its own: the configuration is made
+        // from the application whose parts the App it takes holds.
+        const bool spare = change == QLatin1String("both");
+        auto added = std::make_unique<REMOTEAPPCONFIG>();
+        *added = *FindAppConfig(remote, spare ? kSketch : kPaint);
+        SetRecordText(added->path, kNewApp);
+        SetRecordText(added->Set[0].Key[0].text, "2|N|78:49");
+        added->id = 7;
+        AddAppConfig(remote, std::move(added));
+        if (spare)
+            stands.insert(kNewApp, kSketch);
+    }
+    if (change == QLatin1String("removed") || change == QLatin1String("both"))
+        TakeAppConfig(remote, kSketch);
+    QVERIFY(LayOutApps(folder, remote, fullFirst, stands));
+
+    QVERIFY(store.SaveRemoteConfig(remote));
+    QStringList paths = AppPaths(RemotePart(folder.ConfigDocument(), QStringLiteral("AppSet")));
+    QStringList expected = remote.appConfigs.keys();
+    std::sort(paths.begin(), paths.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(paths, expected);
+
+    CGlobalData::g_Applist = expected;
+    const auto reloadedStore = folder.MakeStore();
+    const auto reloadedRoot = NewRoot(false);
+    QCOMPARE(reloadedStore->LoadDeviceConfig(reloadedRoot.get(), Device(32, kRemoteKey)), 1);
+    const REMOTEXMLDATA& reloaded = *reloadedRoot->RemoteList.first();
+    QCOMPARE(reloaded.appConfigs.size(), remote.appConfigs.size());
+    for (auto it = remote.appConfigs.cbegin(); it != remote.appConfigs.cend(); ++it) {
+        const REMOTEAPPCONFIG* back = FindAppConfig(reloaded, it.key());
+        QVERIFY2(back && SameConfig(*it.value(), *back), qPrintable(it.key()));
+    }
+    QVERIFY(SameRemoteRecords(remote, reloaded));
+
+    const QByteArray saved = folder.ConfigBytes();
+    QVERIFY(store.SaveRemoteConfig(remote));
+    QCOMPARE(folder.ConfigBytes(), saved);
+}
+
+// Apps already in their applications' order keep it, and an application without App gets a
+// copy of the first after them: the same document whatever the hash seed (which orders only
+// the attributes).
+void TestSaveRemote::appOrderKept()
+{
+    const auto resetSeed = qScopeGuard([] { QHashSeed::resetRandomGlobalSeed(); });
+    QDomDocument first;
+    for (const bool randomSeed : { false, true }) {
+        if (randomSeed)
+            QHashSeed::resetRandomGlobalSeed();
+        else
+            QHashSeed::setDeterministicGlobalSeed();
+        CGlobalData::g_Applist = { kNewApp, kKrita, kSketch, kPaint };
+        LoadedRemote loaded;
+        QVERIFY(loaded.Load());
+        QVERIFY(loaded.store->SaveRemoteConfig(*loaded.remote));
+        const QDomDocument saved = loaded.folder.ConfigDocument();
+        QCOMPARE(AppPaths(RemotePart(saved, QStringLiteral("AppSet"))),
+                 (QStringList{ kPaint, kSketch, kKrita, kNewApp }));
+        if (randomSeed)
+            QVERIFY(SameTree(saved.documentElement(), first.documentElement()));
+        first = saved;
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSaveRemote)
