@@ -45,10 +45,20 @@ if(STYLORA_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${STYLORA_UNITY_BATCH_SIZE})
 endif()
 
+# Sets VARIABLE to moc's path.
+function(_stylora_moc_executable variable)
+  get_target_property(moc Qt6::moc IMPORTED_LOCATION)
+  if(NOT moc)
+    get_target_property(moc Qt6::moc LOCATION)
+  endif()
+  set(${variable} ${moc} PARENT_SCOPE)
+endfunction()
+
 # moc without the compiler's include directories (MocWithoutSystemHeaders.sh.in says why): for
 # every target below DIR that runs AUTOMOC. moc then processes a header in about a third of the
 # processor time, and writes the same code. A directory that Qt's own headers are found in stays,
-# except for the test programs, benchmarks and fuzz targets: their classes derive from Qt's
+# except for the tests' support libraries, the benchmarks and the fuzz targets (the test
+# programs run moc without AUTOMOC, stylora_test_moc below): their classes derive from Qt's
 # without macros of Qt's in their declarations, and moc writes the same code for them without
 # reading Qt's headers, save the Q_MOC_INCLUDE lines of Qt's own classes (the compiler finds the
 # same declarations through the test's includes). That is most of AUTOMOC's time in a build, a
@@ -57,10 +67,7 @@ function(stylora_use_quick_moc dir)
   if(NOT TARGET Qt6::moc OR CMAKE_HOST_WIN32)
     return()
   endif()
-  get_target_property(moc Qt6::moc IMPORTED_LOCATION)
-  if(NOT moc)
-    get_target_property(moc Qt6::moc LOCATION)
-  endif()
+  _stylora_moc_executable(moc)
   get_target_property(qt_dirs Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
   set(patterns "")
   set(count 0)
@@ -166,10 +173,7 @@ function(stylora_test_moc name)
   if(NOT TARGET Qt6::moc)
     return()
   endif()
-  get_target_property(moc Qt6::moc IMPORTED_LOCATION)
-  if(NOT moc)
-    get_target_property(moc Qt6::moc LOCATION)
-  endif()
+  _stylora_moc_executable(moc)
   set(predefs ${CMAKE_BINARY_DIR}/stylora_moc_predefs.h)
   get_property(predefs_written GLOBAL PROPERTY STYLORA_MOC_PREDEFS_WRITTEN)
   if(NOT predefs_written)
