@@ -185,15 +185,18 @@ function(stylora_test_moc name)
     set_property(GLOBAL PROPERTY STYLORA_MOC_PREDEFS_WRITTEN TRUE)
   endif()
   # The include folders in the project's source and build trees, and the program's definitions.
+  # Not the folder moc writes into: the source's #include of its own output would then be found
+  # there, and the output would depend on itself.
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc)
   set(project_dirs "")
-  foreach(dir ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  foreach(dir ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR} ${out_dir})
     string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" escaped "${dir}")
     list(APPEND project_dirs "${escaped}")
   endforeach()
+  list(POP_BACK project_dirs own_dir)
   list(JOIN project_dirs "|" project_dirs)
-  set(includes "$<FILTER:$<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>,INCLUDE,^(${project_dirs})(/|$)>")
+  set(includes "$<FILTER:$<FILTER:$<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>,INCLUDE,^(${project_dirs})(/|$)>,EXCLUDE,^${own_dir}/?$>")
   set(definitions "$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>")
-  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc)
   set(parameters ${out_dir}/parameters)
   file(GENERATE OUTPUT ${parameters} CONTENT
     "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},\n-D>\n>$<$<BOOL:${includes}>:-I$<JOIN:${includes},\n-I>\n>--include\n${predefs}\n")
