@@ -31,11 +31,15 @@ if(STYLORA_CCACHE)
   foreach(lang C CXX)
     if(STYLORA_CCACHE_PROGRAM AND NOT CMAKE_${lang}_COMPILER_LAUNCHER
        AND NOT DEFINED ENV{CMAKE_${lang}_COMPILER_LAUNCHER})
-      # The test programs' precompiled headers (StyloraTesting.cmake) are cached only with
-      # these sloppinesses: ccache then hashes the precompiled header's contents.
-      set(CMAKE_${lang}_COMPILER_LAUNCHER env
+      # Paths below the project's folder are hashed relative to it, and the folder a compile
+      # runs in is not hashed: a fresh clone of the same sources finds what another clone
+      # compiled. The test programs' precompiled headers (StyloraTesting.cmake) are cached only
+      # with these sloppinesses; ccache then hashes the checksum written beside each header
+      # (PchChecksum.sh) instead of its contents, which name the clone's folder.
+      set(CMAKE_${lang}_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-        ${STYLORA_CCACHE_PROGRAM})
+        CCACHE_PCH_EXTSUM=true ${STYLORA_CCACHE_PROGRAM})
+      set(STYLORA_CCACHE_LAUNCHER ON)
     endif()
   endforeach()
 endif()

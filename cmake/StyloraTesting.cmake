@@ -96,8 +96,12 @@ function(_stylora_pch_owner kind)
   _stylora_test_program(${owner})
   set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
   # Without its time stamp the precompiled header is the same from one build to the next, and
-  # ccache can reuse what was compiled with it.
+  # ccache can reuse what was compiled with it, in another clone too (PchChecksum.sh).
   target_compile_options(${owner} PRIVATE -Xclang -fno-pch-timestamp)
+  if(STYLORA_CCACHE_LAUNCHER)
+    set_target_properties(${owner} PROPERTIES CXX_COMPILER_LAUNCHER
+      "sh;${PROJECT_SOURCE_DIR}/cmake/PchChecksum.sh;${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR};${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
   if(kind STREQUAL "qt")
     target_precompile_headers(${owner} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/pch/QtHeaders.h)
     # Qt Core's definitions only, which every Qt test program has; the other modules' headers
