@@ -44,10 +44,22 @@ for file in $files; do
   [ -r "$file" ] || exit 0
 done
 
-# The build folder lies inside the source folder: it is named first.
+# The build folder lies inside the source folder: it is named first. The project's own files
+# (a name relative to the build folder, or in the source folder; the header CMake writes names
+# the source folder) are read with the folders named alike too.
+normalise() {
+  sed -e "s|$bin|@BUILD@|g" -e "s|$src|@SOURCE@|g"
+}
+others=
 {
   printf '%s\n' "$@"
+  for file in $files; do
+    case $file in
+      "$src"/*|[!/]*) printf '%s %s\n' "$file" "$(normalise <"$file" | sha256sum | cut -d' ' -f1)" ;;
+      *) others="$others $file" ;;
+    esac
+  done
   # shellcheck disable=SC2086 # one name a word
-  sha256sum -- $files
-} | sed -e "s|$bin|@BUILD@|g" -e "s|$src|@SOURCE@|g" | sha256sum | cut -d' ' -f1 >"$out.sum.tmp"
+  sha256sum -- $others
+} | normalise | sha256sum | cut -d' ' -f1 >"$out.sum.tmp"
 mv -f "$out.sum.tmp" "$out.sum"
