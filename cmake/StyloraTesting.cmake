@@ -93,6 +93,10 @@ option(STYLORA_TEST_PCH "Test programs share precompiled headers (clang builds)"
 function(_stylora_pch_owner kind)
   set(owner stylora_pch_${kind})
   add_executable(${owner} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/support/pch/Owner.cpp)
+  # Where target_precompile_headers writes the header.
+  set_property(GLOBAL PROPERTY STYLORA_PCH_FILE_${kind}
+    ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${owner}.dir/cmake_pch.hxx.pch)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _stylora_pch_depends ${kind})
   _stylora_test_program(${owner})
   set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
   # Without its time stamp the precompiled header is the same from one build to the next, and
@@ -126,7 +130,32 @@ function(_stylora_use_pch name kind)
   if(NOT TARGET stylora_pch_${kind})
     _stylora_pch_owner(${kind})
   endif()
-  target_precompile_headers(${name} REUSE_FROM stylora_pch_${kind})
+  # The header through the compiler's own option rather than target_precompile_headers'
+  # REUSE_FROM, which passes it through -Xclang: ccache names a path given to -include-pch
+  # relative to the project's folder in its hash, and so finds the objects another clone
+  # compiled; one passed through -Xclang it hashes as it stands, with the clone's folder.
+  get_property(pch GLOBAL PROPERTY STYLORA_PCH_FILE_${kind})
+  target_compile_options(${name} PRIVATE -Winvalid-pch -include-pch ${pch})
+  add_dependencies(${name} stylora_pch_${kind})
+  set_property(GLOBAL APPEND PROPERTY STYLORA_PCH_USERS_${kind} ${name})
+endfunction()
+
+# Every source of the programs that use the precompiled header of KIND is compiled again when the
+# header is: run once all test programs are defined.
+function(_stylora_pch_depends kind)
+  get_property(pch GLOBAL PROPERTY STYLORA_PCH_FILE_${kind})
+  get_property(users GLOBAL PROPERTY STYLORA_PCH_USERS_${kind})
+  foreach(user IN LISTS users)
+    get_target_property(sources ${user} SOURCES)
+    get_target_property(source_dir ${user} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "\\$<" OR NOT source MATCHES "\\.(c|cc|cpp|cxx)$")
+        continue()
+      endif()
+      get_filename_component(source ${source} ABSOLUTE BASE_DIR ${source_dir})
+      set_property(SOURCE ${source} TARGET_DIRECTORY ${user} APPEND PROPERTY OBJECT_DEPENDS ${pch})
+    endforeach()
+  endforeach()
 endfunction()
 
 # Qt Test for the test programs and their support libraries: Qt6::Test without the two paths
