@@ -96,7 +96,9 @@ function(_stylora_pch_owner kind)
   # Where target_precompile_headers writes the header.
   set_property(GLOBAL PROPERTY STYLORA_PCH_FILE_${kind}
     ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${owner}.dir/cmake_pch.hxx.pch)
-  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _stylora_pch_depends ${kind})
+  # (A deferred call reads its arguments when it runs: the kind is written into it now.)
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL _stylora_pch_depends ${kind})")
   _stylora_test_program(${owner})
   set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
   # Without its time stamp the precompiled header is the same from one build to the next, and
