@@ -28,6 +28,22 @@ if(STYLORA_FUZZ)
     add_link_options(-fsanitize=address,undefined)
   endif()
 endif()
+# In the test build that serves the fuzz targets too, code no fuzz target runs goes without
+# libFuzzer's coverage hooks (a quarter of a test program's compiling), and the window's code
+# (the views, the window, the setup guide's and the companion's windows) without optimisation as
+# well: half the compiling of those libraries, while their tests spend their time in Qt's own
+# drawing and styling, which no build here instruments.
+function(stylora_no_fuzz_coverage target)
+  if(STYLORA_FUZZ AND STYLORA_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+endfunction()
+function(stylora_window_code target)
+  if(STYLORA_FUZZ AND STYLORA_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0 -fno-sanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
 if(STYLORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
@@ -41,8 +57,6 @@ if(STYLORA_TSAN)
     # stops on an internal check ("thr->slot") when QProcess starts a program (a clone with
     # vfork semantics) and reports libX11's mutexes as unlocked by the wrong thread. GCC's
     # runtime reads line tables of DWARF 4 only (DWARF 5 reports show no file and line). The
-    # tools/test.sh still builds it with GCC: built with clang, app_displays_test reports a race
-    # on a queued call that the window hands to the action thread (not yet looked into). The
     # runtime comes first on the link line: it must be loaded before the C library. A program
     # built without instrumentation (target property STYLORA_NO_SANITIZER) goes without it.
     execute_process(COMMAND gcc -print-file-name=libtsan.so OUTPUT_VARIABLE _stylora_gcc_tsan

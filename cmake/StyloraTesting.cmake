@@ -74,6 +74,7 @@ endfunction()
 function(_stylora_test_program name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_compile_options(${name} PRIVATE -O0)
+  stylora_no_fuzz_coverage(${name})
   stylora_test_moc(${name})
 endfunction()
 

@@ -3,7 +3,7 @@
 #   1. the host build with AddressSanitizer and UndefinedBehaviorSanitizer (clang), all tests;
 #   2. the release build (clang, optimised, no sanitizer, as tools/run.sh builds the programs), all
 #      tests, then the tests labelled "memcheck" again under valgrind's memcheck;
-#   3. the ThreadSanitizer build, the tests labelled "threaded";
+#   3. the ThreadSanitizer build (clang, GCC's runtime), the tests labelled "threaded";
 #   4. the Windows cross build (mingw-w64), its tests under Wine;
 #   5. every fuzz target's regression pass (libFuzzer), built in the first stage's build.
 # The sanitizer builds link the project's libraries as shared libraries: a few hundred
@@ -83,10 +83,12 @@ stage "release build, tests under valgrind memcheck"
 ctest --test-dir build-release --output-on-failure -j "$jobs" -L memcheck
 
 stage "host build (TSan), threaded tests"
-# GCC's ThreadSanitizer: clang 14's runtime stops on an internal check ("thr->slot") in the
-# window's tests that start processes of their own.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_TSAN=ON -DSTYLORA_SHARED_LIBRARIES=ON \
-  "${debug_flags[@]}"
+# Compiled by clang (a good part less processor time than GCC, and the test programs share its
+# precompiled headers), run on GCC's ThreadSanitizer runtime: clang 14's own stops on an
+# internal check ("thr->slot") in the window's tests that start processes of their own
+# (StyloraCompiler.cmake).
+CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTYLORA_TSAN=ON \
+  -DSTYLORA_SHARED_LIBRARIES=ON "${debug_flags[@]}"
 # Only the programs the threaded tests run: a test's own target, or for a script test such as
 # penroad_stroke the program its name begins with; any other test builds everything.
 declare -A tsan_known=()
