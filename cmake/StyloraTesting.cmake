@@ -75,6 +75,7 @@ function(_stylora_test_program name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_compile_options(${name} PRIVATE -O0)
   stylora_no_fuzz_coverage(${name})
+  target_link_libraries(${name} PRIVATE stylora_test_locations)
   stylora_test_moc(${name})
 endfunction()
 

@@ -37,6 +37,7 @@
 #include "ui/widgets/FixLengTextLabel.h"
 #include "ui/remote/NumberCombox.h"
 #include "ui/remote/RemoteWidget.h"
+#include "tests/support/TestLocations.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -50,7 +51,7 @@ using namespace WindowDevices;
 
 namespace {
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
+const QString kBuiltProgram = QString::fromStdString(stylora::test::ProgramDir());
 constexpr int kPenTablet = 16;
 constexpr int kPenDisplay = 48;
 constexpr int kRemote = 32;

@@ -26,6 +26,7 @@
 #include "ui/functions/QAppItemWidget.h"
 #include "ui/pen/PentabletWidget.h"
 #include "ui/remote/RemoteWidget.h"
+#include "tests/support/TestLocations.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -126,7 +127,7 @@ void AppSwitchingTest::initTestCase()
 {
     QVERIFY(m_Env.isValid());
     QVERIFY(m_Program.isValid());
-    QVERIFY(m_Env.installProgram(QStringLiteral(STYLORA_PROGRAM_DIR), m_Program.path()));
+    QVERIFY(m_Env.installProgram(QString::fromStdString(stylora::test::ProgramDir()), m_Program.path()));
 }
 
 void AppSwitchingTest::init()

@@ -32,6 +32,7 @@
 #include "ui/mapping/VegaScreenSelectArea.h"
 #include "ui/mapping/VegaWorkAreaWidget.h"
 #include "ui/widgets/MenuCombox.h"
+#include "tests/support/TestLocations.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -53,7 +54,7 @@ using namespace WindowDevices;
 
 namespace {
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
+const QString kBuiltProgram = QString::fromStdString(stylora::test::ProgramDir());
 const char* const kReadScreenAreaRole = "--read-screen-area";
 const char* const kPenMonitorId = "MONITOR\\ZYL0930\\{4d36e96e-e325-11ce-bfc1-08002be10318}\\0001";
 constexpr int kPenDisplay = 48;

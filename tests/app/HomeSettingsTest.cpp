@@ -43,6 +43,7 @@
 #include "ui/remote/RenameControllerDialog.h"
 #include "ui/widgets/FixLengTextButton.h"
 #include "ui/widgets/SettingMenuList.h"
+#include "tests/support/TestLocations.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -76,7 +77,7 @@ namespace {
 
 using namespace WindowDevices;
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
+const QString kBuiltProgram = QString::fromStdString(stylora::test::ProgramDir());
 constexpr int kPenTablet = 16;
 constexpr int kPenDisplay = 48;
 constexpr int kKeyPod = 32;

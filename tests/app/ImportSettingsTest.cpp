@@ -27,6 +27,7 @@
 #include "settings/CXmlConfig.h"
 #include "ui/pen/PentabletWidget.h"
 #include "ui/remote/RemoteWidget.h"
+#include "tests/support/TestLocations.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,7 +52,7 @@ namespace {
 
 using namespace WindowDevices;
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
+const QString kBuiltProgram = QString::fromStdString(stylora::test::ProgramDir());
 
 QByteArray ReadAll(const QString& path)
 {

@@ -24,6 +24,7 @@
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/app/ProgramProcess.h"
 #include "tests/engine/devices/SimulatedTablets.h"
+#include "tests/support/TestLocations.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -36,7 +37,7 @@
 
 namespace {
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
+const QString kBuiltProgram = QString::fromStdString(stylora::test::ProgramDir());
 
 QByteArray readAll(const QString& path)
 {

@@ -16,6 +16,7 @@
 #include "ui/pen/CustomizeMenu.h"
 #include "ui/pen/MouseModeSpeed.h"
 #include "ui/pen/PentabletWidget.h"
+#include "tests/support/TestLocations.h"
 
 #include <QApplication>
 #include <QFile>
@@ -132,7 +133,7 @@ void MainWindowLookTest::styleSheetIsAsciiWithEveryPart()
     // The rules of the window, its pen-display page and the common widgets and dialogs, each
     // whole, from their one source.
     for (const char* part : {"MainWindow.qss", "DisplayPage.qss", "CommonWidgets.qss"}) {
-        const QByteArray text = ReadAll(QStringLiteral(STYLORA_SOURCE_DIR "/app/style/") + QLatin1String(part));
+        const QByteArray text = ReadAll(QString::fromStdString(stylora::test::SourcePath("app/style/")) + QLatin1String(part));
         QVERIFY2(!text.isEmpty(), part);
         QVERIFY2(sheet.contains(text), part);
     }
@@ -189,7 +190,7 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     // name the window's rules select is an object of the form, the tab bar as the window names it.
     QFETCH(QString, part);
     const QSet<QString> names =
-        SelectedNames(QString::fromLatin1(ReadAll(QStringLiteral(STYLORA_SOURCE_DIR "/app/style/") + part)));
+        SelectedNames(QString::fromLatin1(ReadAll(QString::fromStdString(stylora::test::SourcePath("app/style/")) + part)));
     QVERIFY(names.size() > 20);
     // The probe sees a name in a rule and none in a colour or a comment.
     QCOMPARE(SelectedNames(QStringLiteral("/* #Gone { } */ #A, QLabel#B:hover { color: #FFCB05; }")),
@@ -251,7 +252,7 @@ void MainWindowLookTest::fontsRegisterNotoSans()
 
     // The fonts' licence ships beside them, in the resources and beside the program.
     QVERIFY(ReadAll(QStringLiteral(":/Font/Font/NotoSans-LICENSE.txt")).contains("SIL Open Font License"));
-    QVERIFY(ReadAll(QStringLiteral(STYLORA_PROGRAM_DIR "/NotoSans-LICENSE.txt")).contains("SIL Open Font License"));
+    QVERIFY(ReadAll(QString::fromStdString(stylora::test::ProgramDir() + "/NotoSans-LICENSE.txt")).contains("SIL Open Font License"));
 }
 
 void MainWindowLookTest::formGrab_data()

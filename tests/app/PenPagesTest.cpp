@@ -28,6 +28,7 @@
 #include "ui/pen/MouseModeSpeed.h"
 #include "ui/widgets/FixLengTextButton.h"
 #include "ui/widgets/FixLengTextLabel.h"
+#include "tests/support/TestLocations.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,7 +47,7 @@ using namespace WindowDevices;
 
 namespace {
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
+const QString kBuiltProgram = QString::fromStdString(stylora::test::ProgramDir());
 const QString kKrita = QStringLiteral("C:\\Apps\\Krita.exe");
 
 using Lock = std::lock_guard<std::recursive_mutex>;

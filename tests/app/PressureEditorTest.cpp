@@ -20,6 +20,7 @@
 #include "ui/pen/CPenDrawWidget.h"
 #include "ui/pen/PenPressureDialog.h"
 #include "ui/pen/QPressAdjustWedget.h"
+#include "tests/support/TestLocations.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,7 +39,7 @@ using namespace WindowDevices;
 
 namespace {
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
+const QString kBuiltProgram = QString::fromStdString(stylora::test::ProgramDir());
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 int Calls(const NamingStore& store, const QString& what)

@@ -3,6 +3,7 @@
 #include "app/startup/ProgramStart.h"
 #include "app/startup/SingleInstance.h"
 #include "tests/support/AppTestEnvironment.h"
+#include "tests/support/TestLocations.h"
 
 #include <QDeadlineTimer>
 #include <QLocalSocket>
@@ -19,7 +20,7 @@ std::unique_ptr<QProcess> ProgramProcess::start(const QString& home, const QStri
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(AppTestEnvironment::programEnvironment(home));
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(QStringLiteral(STYLORA_PROGRAM), arguments);
+    process->start(QString::fromStdString(stylora::test::Program()), arguments);
     if (!process->waitForStarted(PatienceMs))
         return nullptr;
     return process;
@@ -31,9 +32,9 @@ std::unique_ptr<QProcess> ProgramProcess::startWith(const QProcessEnvironment& e
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment);
     if (wrapper.isEmpty())
-        process->start(QStringLiteral(STYLORA_PROGRAM), arguments);
+        process->start(QString::fromStdString(stylora::test::Program()), arguments);
     else
-        process->start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral(STYLORA_PROGRAM)} + arguments);
+        process->start(wrapper.first(), wrapper.mid(1) + QStringList{QString::fromStdString(stylora::test::Program())} + arguments);
     if (!process->waitForStarted(PatienceMs))
         return nullptr;
     return process;

@@ -26,6 +26,7 @@
 #include "ui/remote/RemoteWidget.h"
 #include "ui/remote/RenameControllerDialog.h"
 #include "ui/widgets/FixLengTextLabel.h"
+#include "tests/support/TestLocations.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -156,7 +157,7 @@ void RemotePagesTest::initTestCase()
 {
     QVERIFY(m_Env.isValid());
     QVERIFY(m_Program.isValid());
-    QVERIFY(m_Env.installProgram(QStringLiteral(STYLORA_PROGRAM_DIR), m_Program.path()));
+    QVERIFY(m_Env.installProgram(QString::fromStdString(stylora::test::ProgramDir()), m_Program.path()));
     // Once a program: the device pages' test may have loaded it before.
     if (qApp->styleSheet().isEmpty())
         ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);

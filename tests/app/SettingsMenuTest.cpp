@@ -24,6 +24,7 @@
 #include "ui/remote/PairDevice.h"
 #include "ui/remote/RemoteWidget.h"
 #include "ui/widgets/FixLengTextLabel.h"
+#include "tests/support/TestLocations.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,7 +42,7 @@ namespace {
 
 using namespace WindowDevices;
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
+const QString kBuiltProgram = QString::fromStdString(stylora::test::ProgramDir());
 
 // A Key Pod behind a CTablet in slot 0, with its page, item and record.
 RemoteWidget* AddKeyPod(MainWindow& window)

@@ -18,6 +18,7 @@
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/app/ProgramProcess.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestLocations.h"
 
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -274,7 +275,7 @@ void StartupTest::unusableUserFolderIsToldAndShippedSettingsAreUsed()
     QTemporaryDir dir;
     QTemporaryDir program;
     QVERIFY(dir.isValid() && program.isValid());
-    QVERIFY(m_Env.installProgram(QFileInfo(QStringLiteral(STYLORA_PROGRAM)).path(), program.path()));
+    QVERIFY(m_Env.installProgram(QFileInfo(QString::fromStdString(stylora::test::Program())).path(), program.path()));
     const QString homeFolder = dir.filePath(home);
     const QString userFolder = homeFolder + QStringLiteral("/.config/Stylora");
     QVERIFY(QDir().mkpath(readOnly ? userFolder : homeFolder));
@@ -387,7 +388,7 @@ void StartupTest::builtProgramMovesFormerUserFolder()
     const QString former = home.filePath(QStringLiteral("AppData/Roaming/Stylora"));
     const QString current = home.filePath(QStringLiteral(".config/Stylora"));
     // The shipped settings with a mark of the user's: the same version, so they stay.
-    const QByteArray mine = readAll(QFileInfo(QStringLiteral(STYLORA_PROGRAM)).path() + QStringLiteral("/config/config.xml"))
+    const QByteArray mine = readAll(QFileInfo(QString::fromStdString(stylora::test::Program())).path() + QStringLiteral("/config/config.xml"))
         + "<!-- mine -->\n";
     QVERIFY(QDir().mkpath(former));
     QVERIFY(writeFile(former + QStringLiteral("/config.xml"), mine));

@@ -29,6 +29,7 @@
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/support/LogCapture.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
+#include "tests/support/TestLocations.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,7 +53,7 @@ using namespace WindowDevices;
 
 namespace {
 
-const QString kBuiltProgram = QStringLiteral(STYLORA_PROGRAM_DIR);
+const QString kBuiltProgram = QString::fromStdString(stylora::test::ProgramDir());
 constexpr int kPenTablet = 16;
 constexpr qint64 kInstallerSize = 64 * 1024;
 const char* const kDriverInfoKey = "SOFTWARE\\Stylora\\DriverInfo";

@@ -11,6 +11,7 @@
 #include "platform/SimulatedHidBus.h"
 #include "tests/app/WindowDevices.h"
 #include "tests/support/AppTestEnvironment.h"
+#include "tests/support/TestLocations.h"
 
 #include <QApplication>
 #include <QString>
@@ -20,10 +21,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#ifndef STYLORA_PROGRAM_DIR
-#error "a window test names the built program's folder in STYLORA_PROGRAM_DIR"
-#endif
 
 class WindowTestFixture {
 protected:
@@ -41,8 +38,9 @@ protected:
             qWarning() << "The test's home or program folder could not be made";
             return false;
         }
-        if (!m_Env.installProgram(QStringLiteral(STYLORA_PROGRAM_DIR), m_Program.path())) {
-            qWarning() << "The built program could not be installed from" << STYLORA_PROGRAM_DIR;
+        const QString programDir = QString::fromStdString(stylora::test::ProgramDir());
+        if (!m_Env.installProgram(programDir, m_Program.path())) {
+            qWarning() << "The built program could not be installed from" << programDir;
             return false;
         }
         ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);

@@ -6,6 +6,7 @@
 #include "SettingsTestUtil.h"
 
 #include "settings/SettingsLanguage.h"
+#include "tests/support/TestLocations.h"
 
 #include <QHash>
 #include <QTemporaryDir>
@@ -15,8 +16,8 @@
 
 namespace LoadTest {
 
-inline const QString kShippedConfig = QStringLiteral(STYLORA_SHIPPED_CONFIG "/config.xml");
-inline const QString kShippedTemplate = QStringLiteral(STYLORA_SHIPPED_CONFIG "/Template.xml");
+inline const QString kShippedConfig = QString::fromStdString(stylora::test::SourcePath("resources/config/config.xml"));
+inline const QString kShippedTemplate = QString::fromStdString(stylora::test::SourcePath("resources/config/Template.xml"));
 
 inline const QString kPaint = QStringLiteral("C:\\Apps\\paint.exe");
 inline const QString kSketch = QStringLiteral("D:\\Other\\sketch.exe");

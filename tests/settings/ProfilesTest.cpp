@@ -2,6 +2,7 @@
 // the name rules and g_mapAppProfiles.
 
 #include "SettingsTestUtil.h"
+#include "tests/support/TestLocations.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,7 +14,7 @@ using namespace SettingsTest;
 
 namespace {
 
-const QString kFixtureApps = QStringLiteral(STYLORA_SETTINGS_FIXTURES "/apps/");
+const QString kFixtureApps = QString::fromStdString(stylora::test::SourcePath("tests/fixtures/settings/apps/"));
 
 QString Text(const char* field)
 {

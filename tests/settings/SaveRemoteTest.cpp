@@ -3,6 +3,7 @@
 // pairing of App elements with the configurations.
 
 #include "LoadTestUtil.h"
+#include "tests/support/TestLocations.h"
 
 #include <QtTest>
 
@@ -12,7 +13,7 @@ using namespace SettingsTest;
 namespace {
 
 const char kRemoteKey[] = "M222222222222";
-const QString kShippedApps = QStringLiteral(STYLORA_SHIPPED_APPS "/");
+const QString kShippedApps = QString::fromStdString(stylora::test::SourcePath("resources/apps/"));
 
 QDomElement RemoteSection(const QDomDocument& document)
 {

@@ -4,6 +4,7 @@
 
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
+#include "tests/support/TestLocations.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -16,7 +17,7 @@ namespace SettingsTest {
 
 inline QString Fixture(const QString& name)
 {
-    return QStringLiteral(STYLORA_SETTINGS_FIXTURES "/") + name;
+    return QString::fromStdString(stylora::test::SourcePath("tests/fixtures/settings/")) + name;
 }
 
 inline QByteArray ReadBytes(const QString& path)

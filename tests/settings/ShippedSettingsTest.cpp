@@ -3,6 +3,7 @@
 
 #include "SettingsTestUtil.h"
 #include "settings/XmlRecordReader.h"
+#include "tests/support/TestLocations.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,8 +16,8 @@ using namespace SettingsTest;
 
 namespace {
 
-const QString kConfigDir = QStringLiteral(STYLORA_SHIPPED_CONFIG);
-const QString kAppsDir = QStringLiteral(STYLORA_SHIPPED_APPS "/");
+const QString kConfigDir = QString::fromStdString(stylora::test::SourcePath("resources/config"));
+const QString kAppsDir = QString::fromStdString(stylora::test::SourcePath("resources/apps/"));
 const QString kTemplateFile = kConfigDir + QStringLiteral("/Template.xml");
 const QString kConfigFile = kConfigDir + QStringLiteral("/config.xml");
 

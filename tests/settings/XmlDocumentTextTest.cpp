@@ -9,6 +9,7 @@
 #include "settings/XmlDocumentText.h"
 #include "settings/XmlSectionScan.h"
 #include "settings/XmlSectionTexts.h"
+#include "tests/support/TestLocations.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -47,9 +48,9 @@ private slots:
 void XmlDocumentTextTest::filesAsTheDomWriter_data()
 {
     QTest::addColumn<QString>("path");
-    const QStringList roots{ QStringLiteral(STYLORA_SETTINGS_FIXTURES),
-                             QStringLiteral(STYLORA_SHIPPED_CONFIG),
-                             QStringLiteral(STYLORA_SHIPPED_APPS) };
+    const QStringList roots{ QString::fromStdString(stylora::test::SourcePath("tests/fixtures/settings")),
+                             QString::fromStdString(stylora::test::SourcePath("resources/config")),
+                             QString::fromStdString(stylora::test::SourcePath("resources/apps")) };
     int files = 0;
     for (const QString& root : roots) {
         QDirIterator it(root, { QStringLiteral("*.xml") }, QDir::Files,
@@ -418,7 +419,8 @@ void XmlDocumentTextTest::bothReadersFindTheSameSections_data()
     QTest::newRow("empty") << QString() << false;
 
     // The shipped files, as they are and as the store writes them.
-    for (const QString& root : { QStringLiteral(STYLORA_SHIPPED_CONFIG), QStringLiteral(STYLORA_SHIPPED_APPS) }) {
+    for (const QString& root : { QString::fromStdString(stylora::test::SourcePath("resources/config")),
+                                 QString::fromStdString(stylora::test::SourcePath("resources/apps")) }) {
         QDirIterator it(root, { QStringLiteral("*.xml") }, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();

@@ -15,6 +15,7 @@
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
 #include "settings/LanguageSnapshot.h"
+#include "tests/support/TestLocations.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -429,7 +430,7 @@ void CTabletTest::removingTabletFreesItsRecord()
 // loaded record's mapping is completed.
 void CTabletTest::loadsThroughTheSettingsStore()
 {
-    const QString shipped = QStringLiteral(STYLORA_SOURCE_DIR "/resources/config/");
+    const QString shipped = QString::fromStdString(stylora::test::SourcePath("resources/config/"));
     const QString config = m_Dir.filePath("config.xml");
     const QString templ = m_Dir.filePath("Template.xml");
     QFile::remove(config);
@@ -887,7 +888,7 @@ void CTabletTest::remoteDefaultGroup()
 // in its record and in config.xml, and its current configuration keeps its empty path.
 void CTabletTest::remoteGroupProfileThroughTheStore()
 {
-    const QString shipped = QStringLiteral(STYLORA_SOURCE_DIR "/resources/");
+    const QString shipped = QString::fromStdString(stylora::test::SourcePath("resources/"));
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString config = folder.filePath("config.xml");
