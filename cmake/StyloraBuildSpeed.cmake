@@ -114,16 +114,26 @@ function(_stylora_moc_wrapper wrapper moc count patterns)
     WORLD_READ WORLD_EXECUTE)
 endfunction()
 
+# Sets VARIABLE to the absolute paths of TARGET's sources whose names match PATTERN (sources
+# given by generator expressions left out).
+function(stylora_target_source_paths target pattern variable)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(paths "")
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\$<" AND source MATCHES "${pattern}")
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+      list(APPEND paths ${path})
+    endif()
+  endforeach()
+  set(${variable} ${paths} PARENT_SCOPE)
+endfunction()
+
 # Sets VARIABLE to whether a source of TARGET, or the header beside a source that AUTOMOC would
 # find, declares a class for moc.
 function(_stylora_has_class_for_moc target variable)
-  get_target_property(sources ${target} SOURCES)
-  get_target_property(source_dir ${target} SOURCE_DIR)
-  foreach(source IN LISTS sources)
-    if(source MATCHES "\\$<" OR NOT source MATCHES "\\.(cpp|h)$")
-      continue()
-    endif()
-    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+  stylora_target_source_paths(${target} "\\.(cpp|h)$" paths)
+  foreach(path IN LISTS paths)
     string(REGEX REPLACE "\\.cpp$" ".h" header ${path})
     foreach(file IN ITEMS ${path} ${header})
       if(EXISTS ${file})
