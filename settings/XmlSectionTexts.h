@@ -11,8 +11,9 @@
 // the same node while anyone holds it), so a section removed or replaced, or a node of
 // another document, is never taken for a kept one.
 
+#include "settings/ByteSlices.h"
+
 #include <QDomNode>
-#include <QString>
 
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
         int depth = 0;
         bool previousText = false; // the neighbours it was written between
         bool nextText = false;
-        QString text;
+        ByteSlices::Slice text;   // in UTF-8
         bool survives = true;   // every node in it survives a round trip
         bool allAllowed = true; // every character in it can be held
         quint64 write = 0;      // the write that wrote or reused it
