@@ -60,6 +60,24 @@ public:
     }
 };
 
+// The pen tablet, the pen display and the remote, loaded by a store.
+struct LoadedDevices {
+    static SUBDEVICE Tablet() { return Device(16, "M0123456789ab"); }
+    static SUBDEVICE Display() { return Device(DeviceType::Display24, "M0a0b0c0d0e0f"); }
+    static SUBDEVICE Remote() { return Device(32, "M111111111111"); }
+
+    bool Load(CXmlConfig& store)
+    {
+        return store.LoadDeviceConfig(tablet.get(), Tablet()) == 1
+            && store.LoadDeviceConfig(display.get(), Display()) == 1
+            && store.LoadDeviceConfig(remote.get(), Remote()) == 1;
+    }
+
+    std::unique_ptr<DEVICEXMLDATA> tablet = NewRoot();
+    std::unique_ptr<DEVICEXMLDATA> display = NewRoot();
+    std::unique_ptr<DEVICEXMLDATA> remote = NewRoot(false);
+};
+
 // A user folder whose config.xml has the store's three devices with the applications
 // registered, written by the store.
 bool PrepareDevices(const UserFolder& folder, const QStringList& applications)
@@ -72,13 +90,8 @@ bool PrepareDevices(const UserFolder& folder, const QStringList& applications)
                                               QStringLiteral("notes"), false });
     }
     const auto store = folder.MakeStore();
-    const auto tablet = NewRoot();
-    const auto display = NewRoot();
-    const auto remote = NewRoot(false);
-    return store->SaveAppList() == 1 && store->SaveAppListNotes() == 1
-        && store->LoadDeviceConfig(tablet.get(), Device(16, "M0123456789ab")) == 1
-        && store->LoadDeviceConfig(display.get(), Device(DeviceType::Display24, "M0a0b0c0d0e0f")) == 1
-        && store->LoadDeviceConfig(remote.get(), Device(32, "M111111111111")) == 1;
+    LoadedDevices devices;
+    return store->SaveAppList() == 1 && store->SaveAppListNotes() == 1 && devices.Load(*store);
 }
 
 QStringList Applications(int count, const QString& stem)
@@ -485,16 +498,11 @@ void TestKeptDocument::savedBytesAreTheWholeWrite()
     }
 
     InspectedStore store(folder.config, folder.templateFile, folder.apps);
-    const SUBDEVICE tabletDevice = Device(16, "M0123456789ab");
-    const SUBDEVICE displayDevice = Device(DeviceType::Display24, "M0a0b0c0d0e0f");
-    const SUBDEVICE remoteDevice = Device(32, "M111111111111");
-    const auto tablet = NewRoot();
-    const auto display = NewRoot();
-    const auto remoteRoot = NewRoot(false);
-    QCOMPARE(store.LoadDeviceConfig(tablet.get(), tabletDevice), 1);
-    QCOMPARE(store.LoadDeviceConfig(display.get(), displayDevice), 1);
-    QCOMPARE(store.LoadDeviceConfig(remoteRoot.get(), remoteDevice), 1);
-    REMOTEXMLDATA& remote = *remoteRoot->RemoteList.first();
+    LoadedDevices devices;
+    QVERIFY(devices.Load(store));
+    DEVICEXMLDATA* const tablet = devices.tablet.get();
+    DEVICEXMLDATA* const display = devices.display.get();
+    REMOTEXMLDATA& remote = *devices.remote->RemoteList.first();
 
     const std::vector<std::pair<const char*, std::function<bool()>>> saves{
         { "pen tablet, first save", [&] {
@@ -524,8 +532,8 @@ void TestKeptDocument::savedBytesAreTheWholeWrite()
     const auto fresh = NewRoot();
     const auto freshRemote = NewRoot(false);
     const auto reader = folder.MakeStore();
-    QCOMPARE(reader->LoadDeviceConfig(fresh.get(), tabletDevice), 1);
-    QCOMPARE(reader->LoadDeviceConfig(freshRemote.get(), remoteDevice), 1);
+    QCOMPARE(reader->LoadDeviceConfig(fresh.get(), LoadedDevices::Tablet()), 1);
+    QCOMPARE(reader->LoadDeviceConfig(freshRemote.get(), LoadedDevices::Remote()), 1);
     QCOMPARE(fresh->TabletData->CurrentConfig.LargePen.Pen.px, 0.125f);
     QCOMPARE(RecordText(freshRemote->RemoteList.first()->CurrentConfig.Set[0].Key[0].text), keyText);
     QCOMPARE(fresh->TabletData->appConfigs.size(), applications.size());
@@ -541,7 +549,7 @@ void TestKeptDocument::failedWriteKeepsTheFile()
     const QByteArray before = folder.ConfigBytes();
     InspectedStore store(folder.config, folder.templateFile, folder.apps);
     const auto tablet = NewRoot();
-    QCOMPARE(store.LoadDeviceConfig(tablet.get(), Device(16, "M0123456789ab")), 1);
+    QCOMPARE(store.LoadDeviceConfig(tablet.get(), LoadedDevices::Tablet()), 1);
     tablet->TabletData->CurrentConfig.LargePen.Pen.px = 0.125f;
     {
         FileSizeLimit limit(rlim_t(before.size() / 2));
@@ -556,7 +564,7 @@ void TestKeptDocument::failedWriteKeepsTheFile()
     QCOMPARE(store.ConfigParses(), quint64(2));
     QCOMPARE(folder.ConfigBytes(), store.WholeWrite());
     const auto fresh = NewRoot();
-    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(fresh.get(), Device(16, "M0123456789ab")), 1);
+    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(fresh.get(), LoadedDevices::Tablet()), 1);
     QCOMPARE(fresh->TabletData->CurrentConfig.LargePen.Pen.px, 0.125f);
 }
 
