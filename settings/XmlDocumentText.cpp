@@ -6,6 +6,9 @@
 
 #include <QDomNamedNodeMap>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // Deeper than this the writer leaves the document to the DOM writer rather than recurse on.
@@ -90,7 +93,10 @@ public:
     explicit Utf8Out(ByteSlices& bytes) : m_Bytes(bytes) {}
     ~Utf8Out() { Finish(); }
 
-    void Latin1(QLatin1String text) { m_Fresh.append(text.data(), text.size()); }
+    void Latin1(QLatin1String text)
+    {
+        std::memcpy(Room(text.size()), text.data(), size_t(text.size()));
+    }
     void Text(QStringView text)
     {
         const char16_t* data = text.utf16();
@@ -98,17 +104,16 @@ public:
         char16_t any = 0;
         for (qsizetype i = 0; i < size; ++i)
             any |= data[i];
-        if (any < 0x80) {
-            const qsizetype at = m_Fresh.size();
-            m_Fresh.resize(at + size);
-            char* out = m_Fresh.data() + at;
-            for (qsizetype i = 0; i < size; ++i)
-                out[i] = char(data[i]);
-        } else {
-            m_Fresh.append(text.toUtf8());
+        if (any >= 0x80) {
+            const QByteArray utf8 = text.toUtf8();
+            std::memcpy(Room(utf8.size()), utf8.constData(), size_t(utf8.size()));
+            return;
         }
+        char* out = Room(size);
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = char(data[i]);
     }
-    void Spaces(qsizetype count) { m_Fresh.append(count, ' '); }
+    void Spaces(qsizetype count) { std::memset(Room(count), ' ', size_t(count)); }
 
     // The kept text of a section, in place of writing it.
     void Kept(const ByteSlices::Slice& text)
@@ -119,30 +124,49 @@ public:
     void BeginSection()
     {
         Finish();
-        m_Fresh.reserve(m_nLastSection);
+        m_nSectionStart = m_Bytes.Slices().size();
     }
-    // The text written since BeginSection.
+    // The text written since BeginSection: the one slice it was written into.
     ByteSlices::Slice EndSection()
     {
-        ByteSlices::Slice text{m_Fresh, 0, m_Fresh.size()};
-        m_nLastSection = m_Fresh.size();
         Finish();
-        return text;
+        return m_Bytes.Slices().size() > m_nSectionStart ? m_Bytes.Slices().back()
+                                                         : ByteSlices::Slice();
     }
     // What is written so far appended to the bytes.
     void Finish()
     {
-        if (m_Fresh.isEmpty())
+        if (m_nUsed == 0)
             return;
-        const qsizetype size = m_Fresh.size();
-        m_Bytes.Append(ByteSlices::Slice{std::move(m_Fresh), 0, size});
+        m_Fresh.truncate(m_nUsed);
+        m_Bytes.Append(ByteSlices::Slice{std::move(m_Fresh), 0, m_nUsed});
         m_Fresh = QByteArray();
+        m_pData = nullptr;
+        m_nUsed = 0;
     }
 
 private:
+    // count bytes more, to be written at the pointer given.
+    char* Room(qsizetype count)
+    {
+        if (m_nUsed + count > m_Fresh.size()) {
+            // Grown by half at least, its start not written again.
+            m_Fresh.resize(std::max({ m_nUsed + count, m_Fresh.size() + m_Fresh.size() / 2,
+                                      kFirstRoom }));
+            m_pData = m_Fresh.data();
+        }
+        char* at = m_pData + m_nUsed;
+        m_nUsed += count;
+        return at;
+    }
+
+    static constexpr qsizetype kFirstRoom = 4096;
+
     ByteSlices& m_Bytes;
-    QByteArray m_Fresh;
-    qsizetype m_nLastSection = 0;   // the size of the last section written afresh
+    QByteArray m_Fresh;      // sized ahead: m_nUsed bytes of it written
+    char* m_pData = nullptr;
+    qsizetype m_nUsed = 0;
+    std::size_t m_nSectionStart = 0;   // slices before the section being written
 };
 
 template <class Out>
