@@ -95,7 +95,8 @@ public:
 
     void Latin1(QLatin1String text)
     {
-        std::memcpy(Room(text.size()), text.data(), size_t(text.size()));
+        if (!text.isEmpty())
+            std::memcpy(Room(text.size()), text.data(), size_t(text.size()));
     }
     void Text(QStringView text)
     {
@@ -113,7 +114,11 @@ public:
         for (qsizetype i = 0; i < size; ++i)
             out[i] = char(data[i]);
     }
-    void Spaces(qsizetype count) { std::memset(Room(count), ' ', size_t(count)); }
+    void Spaces(qsizetype count)
+    {
+        if (count > 0)
+            std::memset(Room(count), ' ', size_t(count));
+    }
 
     // The kept text of a section, in place of writing it.
     void Kept(const ByteSlices::Slice& text)
