@@ -1,8 +1,8 @@
 #include "settings/SettingsDocumentCache.h"
 
 #include <QDomElement>
-#include <QIODevice>
 #include <QDomNode>
+#include <QIODevice>
 
 namespace {
 

@@ -5,11 +5,11 @@
 //
 // A save changes one device, and the devices of a config.xml with many applications are each
 // hundreds of kilobytes of text: a save that names the one section it changed has the writer
-// write that section afresh and copy the others' text from the write before. Whoever names
-// a section vouches that nothing else in the document changed since its last write; a write
-// that names none writes every section afresh. Sections are known by node (a kept node stays
-// the same node while anyone holds it), so a section removed or replaced, or a node of
-// another document, is never taken for a kept one.
+// write that section afresh and take the others' text from the write before, as slices of the
+// UTF-8 bytes written (or read) then. Whoever names a section vouches that nothing else in the
+// document changed since its last write; a write that names none writes every section afresh.
+// Sections are known by node (a kept node stays the same node while anyone holds it), so a
+// section removed or replaced, or a node of another document, is never taken for a kept one.
 
 #include "settings/ByteSlices.h"
 
