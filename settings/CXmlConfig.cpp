@@ -45,11 +45,18 @@ bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
                                     const char* nullDocumentLog, quint64* parses,
                                     bool writtenBack)
 {
-    const QByteArray bytes = file.readAll();
-    const bool readWhole = file.error() == QFileDevice::NoError;
-    if (readWhole && cache.Take(bytes, document, use))
+    // The file is compared with the kept bytes as it is read, and read whole only when it
+    // differs.
+    if (cache.Take(file, document, use))
         return true;
     cache.Clear();
+    if (file.pos() != 0 && !file.seek(0)) {
+        qDebug().noquote() << "read file" << file.fileName() << "failed, error:"
+                           << file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    const bool readWhole = file.error() == QFileDevice::NoError;
 
     if (parses)
         ++*parses;
@@ -102,10 +109,10 @@ bool CXmlConfig::WriteConfigDocument(const QDomDocument& document,
     }
     bool wholeDocument = true;
     std::optional<bool> survives;
-    const QByteArray bytes =
-        SettingsFile::EncodedDocument(document, m_strConfigFile, &wholeDocument, &survives,
-                                      sections);
-    if (!WriteFileBytes(m_strConfigFile, bytes)) {
+    const ByteSlices bytes =
+        SettingsFile::EncodedSlices(document, m_strConfigFile, &wholeDocument, &survives,
+                                    sections);
+    if (!SettingsFile::WriteFileSlices(m_strConfigFile, bytes)) {
         m_ConfigCache.Clear();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <QDomElement>
 #include <QDomNode>
+#include <QIODevice>
 
 namespace {
 
@@ -55,7 +56,21 @@ bool SettingsDocumentCache::IsKept(const QDomDocument& document) const
 
 bool SettingsDocumentCache::Take(const QByteArray& fileBytes, QDomDocument& document, Use use)
 {
-    if (m_Document.isNull() || m_bHeldForChange || fileBytes != m_Bytes)
+    if (m_Document.isNull() || m_bHeldForChange || !m_Bytes.Equals(fileBytes))
+        return false;
+    document = m_Document;
+    m_bHeldForChange = use == Use::Change;
+    return true;
+}
+
+bool SettingsDocumentCache::Take(QIODevice& file, QDomDocument& document, Use use)
+{
+    constexpr qsizetype kReadPiece = 64 * 1024;
+    if (m_Document.isNull() || m_bHeldForChange || file.size() - file.pos() != m_Bytes.Size())
+        return false;
+    if (!m_ReadBuffer)
+        m_ReadBuffer = std::make_unique<char[]>(kReadPiece);
+    if (!m_Bytes.EqualsContent(file, m_ReadBuffer.get(), kReadPiece))
         return false;
     document = m_Document;
     m_bHeldForChange = use == Use::Change;
@@ -67,7 +82,7 @@ void SettingsDocumentCache::Keep(const QDomDocument& document, const QByteArray&
 {
     m_Sections.Clear();   // before the document its nodes belong to may go
     m_Document = document;
-    m_Bytes = fileBytes;
+    m_Bytes = ByteSlices(fileBytes);
     m_bHeldForChange = use == Use::Change;
     if (sections.empty())
         return;
@@ -85,7 +100,7 @@ void SettingsDocumentCache::Keep(const QDomDocument& document, const QByteArray&
         XmlSectionTexts::Section kept;
         kept.node = child;
         kept.depth = 2;
-        kept.text = std::move(section->text);
+        kept.text = ByteSlices::Slice{fileBytes, section->byteStart, section->byteSize};
         known.push_back(std::move(kept));
         ++section;
     }
@@ -101,7 +116,7 @@ XmlSectionTexts* SettingsDocumentCache::SectionTexts(const QDomDocument& documen
     return &m_Sections;
 }
 
-void SettingsDocumentCache::Written(const QDomDocument& document, const QByteArray& bytes,
+void SettingsDocumentCache::Written(const QDomDocument& document, const ByteSlices& bytes,
                                     bool wholeDocument, std::optional<bool> survives)
 {
     if (!wholeDocument || !IsKept(document)
@@ -123,7 +138,7 @@ void SettingsDocumentCache::Clear()
 {
     m_Sections.Clear();   // before the document its nodes belong to may go
     m_Document = QDomDocument();
-    m_Bytes = QByteArray();
+    m_Bytes.Clear();
     m_bHeldForChange = false;
 }
 

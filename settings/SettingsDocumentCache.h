@@ -20,12 +20,16 @@
 // Nodes handed out belong to the document handed out, whose handle the operation holds: a
 // document the cache lets go stays alive while anyone still holds it.
 
+#include "settings/ByteSlices.h"
 #include "settings/XmlSectionScan.h"
 #include "settings/XmlSectionTexts.h"
 
 #include <QByteArray>
 #include <QDomDocument>
 
+class QIODevice;
+
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,6 +41,10 @@ public:
     // The kept document for the file's bytes: true, with document set, when a document is
     // kept for exactly these bytes and no one holds it for change; a Change use then holds it.
     bool Take(const QByteArray& fileBytes, QDomDocument& document, Use use);
+    // The same for the content of file from its position on, compared in pieces as it is read:
+    // no copy of the whole file is made. False also when reading fails; the file's position is
+    // then anywhere.
+    bool Take(QIODevice& file, QDomDocument& document, Use use);
     // Keeps document, just parsed from fileBytes, in place of what was kept. sections: the
     // sections of fileBytes whose text is what the writer writes (XmlSectionScan), which the
     // document's first write then takes as they stand rather than writing them afresh.
@@ -46,7 +54,7 @@ public:
     // out. The kept document is kept with them (when it survives the round trip); any other
     // document was made elsewhere and the cache lets go of what it kept. survives: what
     // SurvivesRoundTrip gives for document, when the writer already found it out on its walk.
-    void Written(const QDomDocument& document, const QByteArray& bytes, bool wholeDocument,
+    void Written(const QDomDocument& document, const ByteSlices& bytes, bool wholeDocument,
                  std::optional<bool> survives = std::nullopt);
     // The holder of the kept document (for change) changed nothing in it.
     void Unchanged(const QDomDocument& document);
@@ -73,7 +81,8 @@ private:
     bool IsKept(const QDomDocument& document) const;
 
     QDomDocument m_Document;
-    QByteArray m_Bytes;
+    ByteSlices m_Bytes;   // the file's bytes, as read or written
+    std::unique_ptr<char[]> m_ReadBuffer;   // for Take from a file
     bool m_bHeldForChange = false;
     // After the document: destroyed first, as its nodes must not outlive their document.
     XmlSectionTexts m_Sections;

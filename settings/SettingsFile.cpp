@@ -68,10 +68,15 @@ bool KeepXmlCharacters(QString& text, const QString& fileName)
 } // namespace
 
 QByteArray SettingsFile::EncodedDocument(const QDomDocument& document, const QString& fileName,
-                                         bool* wholeDocument, std::optional<bool>* survives,
-                                         XmlSectionTexts* sections)
+                                         bool* wholeDocument, std::optional<bool>* survives)
 {
-    std::optional<XmlDocumentText::Facts> facts;
+    return EncodedSlices(document, fileName, wholeDocument, survives, nullptr).Join();
+}
+
+ByteSlices SettingsFile::EncodedSlices(const QDomDocument& document, const QString& fileName,
+                                       bool* wholeDocument, std::optional<bool>* survives,
+                                       XmlSectionTexts* sections)
+{
     QDomNode first = document.firstChild();
     QDomProcessingInstruction declaration;
     if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml"))
@@ -80,14 +85,25 @@ QByteArray SettingsFile::EncodedDocument(const QDomDocument& document, const QSt
     const QRegularExpressionMatch match = EncodingDeclaration().match(data);
     const QString encoding = match.captured(2);
     if (!match.hasMatch() || encoding.compare(kSettingsFileUtf8, Qt::CaseInsensitive) == 0) {
-        QString text = XmlDocumentText::ToString(document, kSettingsFileIndent, &facts, sections);
+        // Written straight into UTF-8, sections kept from the write before taken as they are.
+        ByteSlices bytes;
+        XmlDocumentText::Facts found;
+        if (XmlDocumentText::WriteUtf8(document, kSettingsFileIndent, &bytes, &found, sections)
+            && found.allCharactersAllowed) {
+            if (survives)
+                *survives = found.survivesRoundTrip;
+            *wholeDocument = true;
+            return bytes;
+        }
+        // The DOM writer's text, or a character that cannot be held: the text as a whole,
+        // scanned again.
+        std::optional<XmlDocumentText::Facts> facts;
+        QString text = XmlDocumentText::ToString(document, kSettingsFileIndent, &facts);
         if (facts && survives)
             *survives = facts->survivesRoundTrip;
-        // The writer judged every character on its walk: the text is scanned again only when
-        // it found one that cannot be held (or the DOM writer wrote the text).
         *wholeDocument = facts && facts->allCharactersAllowed ? true
                                                                : KeepXmlCharacters(text, fileName);
-        return text.toUtf8();
+        return ByteSlices(text.toUtf8());
     }
 
     if (sections)
@@ -114,7 +130,7 @@ QByteArray SettingsFile::EncodedDocument(const QDomDocument& document, const QSt
             + text.mid(utf8Declaration.size());
         QByteArray bytes = encoder.encode(declared);
         if (!encoder.hasError())
-            return bytes;
+            return ByteSlices(std::move(bytes));
     }
     qDebug().noquote() << "encoding" << encoding << "cannot hold every character of" << fileName
                        << "- written in UTF-8";
@@ -122,7 +138,7 @@ QByteArray SettingsFile::EncodedDocument(const QDomDocument& document, const QSt
     // gives another document, and a kept one would be written in the old encoding again.
     if (survives)
         *survives = false;
-    return text.toUtf8();
+    return ByteSlices(text.toUtf8());
 }
 
 namespace {
@@ -227,20 +243,28 @@ bool SettingsFile::WriteDocumentFile(const QString& path, const QDomDocument& do
     return WriteFileBytes(path, EncodedDocument(document, path, &wholeDocument));
 }
 
-// One write into a temporary file beside path, one sync, then the rename over path. QSaveFile
-// renames only when every byte was written and synced; until then, and on any failure, the old
-// file stays as it was. Unbuffered, so no byte waits in a buffer for commit to write unchecked.
 bool SettingsFile::WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    return WriteFileSlices(path, ByteSlices(bytes));
+}
+
+// The slices written one after the other into a temporary file beside path, one sync, then the
+// rename over path. QSaveFile renames only when every byte was written and synced; until then,
+// and on any failure, the old file stays as it was. Unbuffered, so no byte waits in a buffer
+// for commit to write unchecked, and no slice is copied on its way.
+bool SettingsFile::WriteFileSlices(const QString& path, const ByteSlices& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
-        file.cancelWriting();
-        return false;
+    for (const ByteSlices::Slice& slice : bytes.Slices()) {
+        if (file.write(slice.bytes.constData() + slice.start, slice.size) != slice.size) {
+            qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
+            file.cancelWriting();
+            return false;
+        }
     }
     if (!file.commit()) {
         qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();

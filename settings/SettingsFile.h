@@ -7,6 +7,8 @@
 // the temporary file is then renamed over the target. On any failure the target stays byte
 // for byte as it was (or stays missing) and the result is false, with a log line.
 
+#include "settings/ByteSlices.h"
+
 #include <QByteArray>
 #include <QDomDocument>
 #include <QString>
@@ -48,11 +50,15 @@ public:
     // mark). When that encoding cannot hold every character of the text (or is unknown), the
     // bytes are UTF-8 and the declaration says so: no character is lost, but those XML cannot
     // hold at all, which are left out with a log line. *wholeDocument: none was left out.
-    // *survives, when known: whether parsing the bytes gives the document again. sections:
-    // see XmlDocumentText::Write.
+    // *survives, when known: whether parsing the bytes gives the document again.
     static QByteArray EncodedDocument(const QDomDocument& document, const QString& fileName,
-                                      bool* wholeDocument, std::optional<bool>* survives = nullptr,
-                                      XmlSectionTexts* sections = nullptr);
+                                      bool* wholeDocument, std::optional<bool>* survives = nullptr);
+    // The same bytes as slices (ByteSlices): a document in UTF-8 is written straight into
+    // them, and sections, when given, are the kept texts of its sections that the write may
+    // take as they are (see XmlDocumentText::WriteUtf8).
+    static ByteSlices EncodedSlices(const QDomDocument& document, const QString& fileName,
+                                    bool* wholeDocument, std::optional<bool>* survives = nullptr,
+                                    XmlSectionTexts* sections = nullptr);
     // Writes document over the file at path (EncodedDocument), atomically.
     static bool WriteDocumentFile(const QString& path, const QDomDocument& document);
 
@@ -61,6 +67,8 @@ public:
     static bool ReadFileBytes(const QString& path, QByteArray& bytes);
     // Writes bytes over the file at path, atomically.
     static bool WriteFileBytes(const QString& path, const QByteArray& bytes);
+    // Writes the slices, one after the other, over the file at path, atomically.
+    static bool WriteFileSlices(const QString& path, const ByteSlices& bytes);
     // Copies one file, atomically: the target is replaced whole or left as it was, never
     // removed first. Without overwrite an existing target fails the copy.
     static bool CopyFile(const QString& from, const QString& to, bool overwrite);

@@ -6,221 +6,18 @@
 
 #include <QDomNamedNodeMap>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // Deeper than this the writer leaves the document to the DOM writer rather than recurse on.
 constexpr int kMaxDepth = 256;
 
-class Writer {
-public:
-    Writer(int indent, QString& out, XmlSectionTexts* sections)
-        : m_Indent(indent), m_Out(out), m_Sections(sections)
-    {
-    }
-
-    bool survives() const { return m_bSurvives; }
-    bool allAllowed() const { return m_bAllAllowed; }
-
-    bool Document(const QDomDocument& document)
-    {
-        // A document type with a name is written by the DOM writer only.
-        if (!document.doctype().name().isEmpty())
-            return false;
-        bool lastText = false;
-        return Children(document.firstChild(), 0, &lastText);
-    }
-
-private:
-    // Whether a node's neighbours are text nodes: the DOM writer indents and ends lines only
-    // where no text would be changed by it.
-    struct Neighbours {
-        bool previousText = false;
-        bool nextText = false;
-    };
-
-    // first and the siblings after it, each at depth. *lastText: whether the last is a text
-    // node.
-    bool Children(QDomNode node, int depth, bool* lastText)
-    {
-        if (node.isNull())
-            return true;
-        const bool sections = m_Sections && m_Sections->IsSectionParent(node.parentNode());
-        bool text = node.isText();
-        Neighbours neighbours;
-        while (true) {
-            QDomNode next = node.nextSibling();
-            const bool nextText = !next.isNull() && next.isText();
-            neighbours.nextText = nextText;
-            if (m_bSurvives && !SettingsDocumentCache::NodeSurvives(node, neighbours.previousText))
-                m_bSurvives = false;
-            if (sections && node.isElement()) {
-                if (!Section(node, depth, neighbours))
-                    return false;
-            } else if (!Node(node, depth, neighbours)) {
-                return false;
-            }
-            if (next.isNull())
-                break;
-            neighbours.previousText = text;
-            text = nextText;
-            node = std::move(next);
-        }
-        *lastText = text;
-        return true;
-    }
-
-    // A section: its kept text when it may be reused, else written and kept.
-    bool Section(const QDomNode& node, int depth, const Neighbours& neighbours)
-    {
-        if (const XmlSectionTexts::Section* kept = m_Sections->Reusable(
-                node, depth, neighbours.previousText, neighbours.nextText)) {
-            m_Out += kept->text;
-            m_bSurvives = m_bSurvives && kept->survives;
-            m_bAllAllowed = m_bAllAllowed && kept->allAllowed;
-            return true;
-        }
-        const bool survivesBefore = m_bSurvives;
-        const bool allAllowedBefore = m_bAllAllowed;
-        m_bSurvives = true;
-        m_bAllAllowed = true;
-        const qsizetype start = m_Out.size();
-        if (!Node(node, depth, neighbours))
-            return false;
-        XmlSectionTexts::Section section;
-        section.node = node;
-        section.depth = depth;
-        section.previousText = neighbours.previousText;
-        section.nextText = neighbours.nextText;
-        section.text = m_Out.sliced(start);
-        section.survives = m_bSurvives;
-        section.allAllowed = m_bAllAllowed;
-        m_Sections->Store(std::move(section));
-        m_bSurvives = survivesBefore && m_bSurvives;
-        m_bAllAllowed = allAllowedBefore && m_bAllAllowed;
-        return true;
-    }
-
-    bool Node(const QDomNode& node, int depth, const Neighbours& neighbours)
-    {
-        switch (node.nodeType()) {
-        case QDomNode::ElementNode:
-            return Element(node.toElement(), depth, neighbours);
-        case QDomNode::TextNode:
-            return Text(node);
-        case QDomNode::ProcessingInstructionNode: {
-            const QDomProcessingInstruction instruction = node.toProcessingInstruction();
-            m_Out += QLatin1String("<?");
-            Plain(instruction.target());
-            m_Out += QLatin1Char(' ');
-            Plain(instruction.data());
-            m_Out += QLatin1String("?>\n");
-            return true;
-        }
-        case QDomNode::CommentNode:
-            return Comment(node, depth, neighbours);
-        default:
-            return false;
-        }
-    }
-
-    void Indent(int depth)
-    {
-        if (m_Indent >= 1)
-            m_Out.resize(m_Out.size() + qsizetype(depth) * m_Indent, QLatin1Char(' '));
-    }
-
-    bool Element(const QDomElement& element, int depth, const Neighbours& neighbours)
-    {
-        if (depth > kMaxDepth || !element.namespaceURI().isNull())
-            return false;
-        if (!neighbours.previousText)
-            Indent(depth);
-        const QString name = element.tagName();
-        m_Out += QLatin1Char('<');
-        Plain(name);
-
-        const QDomNamedNodeMap attributes = element.attributes();
-        const int count = attributes.count();
-        for (int i = 0; i < count; ++i) {
-            const QDomAttr attribute = attributes.item(i).toAttr();
-            if (attribute.isNull() || !attribute.namespaceURI().isNull())
-                return false;
-            m_Out += QLatin1Char(' ');
-            Plain(attribute.name());
-            m_Out += QLatin1String("=\"");
-            if (!Escaped(attribute.value(), true))
-                return false;
-            m_Out += QLatin1Char('"');
-        }
-
-        QDomNode first = element.firstChild();
-        if (first.isNull()) {
-            m_Out += QLatin1String("/>");
-        } else {
-            m_Out += QLatin1Char('>');
-            if (!first.isText())
-                m_Out += QLatin1Char('\n');
-            bool lastText = false;
-            if (!Children(std::move(first), depth + 1, &lastText))
-                return false;
-            if (!lastText)
-                Indent(depth);
-            m_Out += QLatin1String("</");
-            m_Out += name;
-            m_Out += QLatin1Char('>');
-        }
-        if (!neighbours.nextText)
-            m_Out += QLatin1Char('\n');
-        return true;
-    }
-
-    bool Text(const QDomNode& node)
-    {
-        // Text outside an element has its quotes escaped too: left to the DOM writer.
-        if (!node.parentNode().isElement())
-            return false;
-        return Escaped(node.nodeValue(), false);
-    }
-
-    bool Comment(const QDomNode& node, int depth, const Neighbours& neighbours)
-    {
-        if (!neighbours.previousText)
-            Indent(depth);
-        const QString value = node.nodeValue();
-        m_Out += QLatin1String("<!--");
-        Plain(value);
-        if (value.endsWith(QLatin1Char('-')))
-            m_Out += QLatin1Char(' ');
-        m_Out += QLatin1String("-->");
-        if (!neighbours.nextText)
-            m_Out += QLatin1Char('\n');
-        return true;
-    }
-
-    // text as it stands.
-    void Plain(const QString& text)
-    {
-        if (m_bAllAllowed && !XmlCharacters::AllAllowed(text))
-            m_bAllAllowed = false;
-        m_Out += text;
-    }
-
-    bool Escaped(const QString& value, bool attribute)
-    {
-        return XmlDocumentText::AppendEscaped(m_Out, value, attribute, &m_bAllAllowed);
-    }
-
-    const int m_Indent;
-    QString& m_Out;
-    XmlSectionTexts* const m_Sections;
-    bool m_bSurvives = true;   // every node so far survives a round trip
-    bool m_bAllAllowed = true; // every character so far can be held
-};
-
-} // namespace
-
-bool XmlDocumentText::AppendEscaped(QString& out, QStringView value, bool attribute,
-                                    bool* allAllowed)
+// value appended to out as the writer writes it (XmlDocumentText::AppendEscaped), for either
+// output.
+template <class Out>
+bool AppendEscapedTo(Out& out, QStringView value, bool attribute, bool* allAllowed)
 {
     const QChar* data = value.constData();
     const qsizetype size = value.size();
@@ -256,20 +53,350 @@ bool XmlDocumentText::AppendEscaped(QString& out, QStringView value, bool attrib
                 *allAllowed = false;   // a control character XML cannot hold
             continue;
         }
-        out.append(data + start, i - start);
-        out += replacement;
+        out.Text(QStringView(data + start, i - start));
+        out.Latin1(replacement);
         start = i + 1;
     }
-    out.append(data + start, size - start);
+    out.Text(QStringView(data + start, size - start));
     if (surrogatesOrAbove && *allAllowed && !XmlCharacters::AllAllowed(value))
         *allAllowed = false;
     return true;
 }
 
-bool XmlDocumentText::Write(const QDomDocument& document, int indent, QString* text,
-                            Facts* facts, XmlSectionTexts* sections)
+// The text written into a QString.
+class Utf16Out {
+public:
+    static constexpr bool kKeepsSections = false;
+
+    explicit Utf16Out(QString& text) : m_Text(text) {}
+
+    void Latin1(QLatin1String text) { m_Text += text; }
+    void Text(QStringView text) { m_Text += text; }
+    void Spaces(qsizetype count) { m_Text.resize(m_Text.size() + count, QLatin1Char(' ')); }
+
+    // Sections are kept only in UTF-8.
+    void Kept(const ByteSlices::Slice&) {}
+    void BeginSection() {}
+    ByteSlices::Slice EndSection() { return {}; }
+
+private:
+    QString& m_Text;
+};
+
+// The text written in UTF-8 as slices: what the writer writes goes into arrays of its own, a
+// reused section's kept text is taken as the slice it is, and the text of a section written
+// afresh is kept as a slice of the array it was written into.
+class Utf8Out {
+public:
+    static constexpr bool kKeepsSections = true;
+
+    explicit Utf8Out(ByteSlices& bytes) : m_Bytes(bytes) {}
+    ~Utf8Out() { Finish(); }
+
+    void Latin1(QLatin1String text)
+    {
+        if (!text.isEmpty())
+            std::memcpy(Room(text.size()), text.data(), size_t(text.size()));
+    }
+    void Text(QStringView text)
+    {
+        const char16_t* data = text.utf16();
+        const qsizetype size = text.size();
+        char16_t any = 0;
+        for (qsizetype i = 0; i < size; ++i)
+            any |= data[i];
+        if (any >= 0x80) {
+            const QByteArray utf8 = text.toUtf8();
+            std::memcpy(Room(utf8.size()), utf8.constData(), size_t(utf8.size()));
+            return;
+        }
+        char* out = Room(size);
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = char(data[i]);
+    }
+    void Spaces(qsizetype count)
+    {
+        if (count > 0)
+            std::memset(Room(count), ' ', size_t(count));
+    }
+
+    // The kept text of a section, in place of writing it.
+    void Kept(const ByteSlices::Slice& text)
+    {
+        Finish();
+        m_Bytes.Append(text);
+    }
+    void BeginSection()
+    {
+        Finish();
+        m_nSectionStart = m_Bytes.Slices().size();
+    }
+    // The text written since BeginSection: the one slice it was written into.
+    ByteSlices::Slice EndSection()
+    {
+        Finish();
+        return m_Bytes.Slices().size() > m_nSectionStart ? m_Bytes.Slices().back()
+                                                         : ByteSlices::Slice();
+    }
+    // What is written so far appended to the bytes.
+    void Finish()
+    {
+        if (m_nUsed == 0)
+            return;
+        m_Fresh.truncate(m_nUsed);
+        m_Bytes.Append(ByteSlices::Slice{std::move(m_Fresh), 0, m_nUsed});
+        m_Fresh = QByteArray();
+        m_pData = nullptr;
+        m_nUsed = 0;
+    }
+
+private:
+    // count bytes more, to be written at the pointer given.
+    char* Room(qsizetype count)
+    {
+        if (m_nUsed + count > m_Fresh.size()) {
+            // Grown by half at least, its start not written again.
+            m_Fresh.resize(std::max({ m_nUsed + count, m_Fresh.size() + m_Fresh.size() / 2,
+                                      kFirstRoom }));
+            m_pData = m_Fresh.data();
+        }
+        char* at = m_pData + m_nUsed;
+        m_nUsed += count;
+        return at;
+    }
+
+    static constexpr qsizetype kFirstRoom = 4096;
+
+    ByteSlices& m_Bytes;
+    QByteArray m_Fresh;      // sized ahead: m_nUsed bytes of it written
+    char* m_pData = nullptr;
+    qsizetype m_nUsed = 0;
+    std::size_t m_nSectionStart = 0;   // slices before the section being written
+};
+
+template <class Out>
+class Writer {
+public:
+    Writer(int indent, Out& out, XmlSectionTexts* sections)
+        : m_Indent(indent), m_Out(out), m_Sections(sections)
+    {
+    }
+
+    bool survives() const { return m_bSurvives; }
+    bool allAllowed() const { return m_bAllAllowed; }
+
+    bool Document(const QDomDocument& document)
+    {
+        // A document type with a name is written by the DOM writer only.
+        if (!document.doctype().name().isEmpty())
+            return false;
+        bool lastText = false;
+        return Children(document.firstChild(), 0, &lastText);
+    }
+
+private:
+    // Whether a node's neighbours are text nodes: the DOM writer indents and ends lines only
+    // where no text would be changed by it.
+    struct Neighbours {
+        bool previousText = false;
+        bool nextText = false;
+    };
+
+    // first and the siblings after it, each at depth. *lastText: whether the last is a text
+    // node.
+    bool Children(QDomNode node, int depth, bool* lastText)
+    {
+        if (node.isNull())
+            return true;
+        const bool sections = Out::kKeepsSections && m_Sections
+            && m_Sections->IsSectionParent(node.parentNode());
+        bool text = node.isText();
+        Neighbours neighbours;
+        while (true) {
+            QDomNode next = node.nextSibling();
+            const bool nextText = !next.isNull() && next.isText();
+            neighbours.nextText = nextText;
+            if (m_bSurvives && !SettingsDocumentCache::NodeSurvives(node, neighbours.previousText))
+                m_bSurvives = false;
+            if (sections && node.isElement()) {
+                if (!Section(node, depth, neighbours))
+                    return false;
+            } else if (!Node(node, depth, neighbours)) {
+                return false;
+            }
+            if (next.isNull())
+                break;
+            neighbours.previousText = text;
+            text = nextText;
+            node = std::move(next);
+        }
+        *lastText = text;
+        return true;
+    }
+
+    // A section: its kept text when it may be reused, else written and kept.
+    bool Section(const QDomNode& node, int depth, const Neighbours& neighbours)
+    {
+        if (const XmlSectionTexts::Section* kept = m_Sections->Reusable(
+                node, depth, neighbours.previousText, neighbours.nextText)) {
+            m_Out.Kept(kept->text);
+            m_bSurvives = m_bSurvives && kept->survives;
+            m_bAllAllowed = m_bAllAllowed && kept->allAllowed;
+            return true;
+        }
+        const bool survivesBefore = m_bSurvives;
+        const bool allAllowedBefore = m_bAllAllowed;
+        m_bSurvives = true;
+        m_bAllAllowed = true;
+        m_Out.BeginSection();
+        if (!Node(node, depth, neighbours))
+            return false;
+        XmlSectionTexts::Section section;
+        section.node = node;
+        section.depth = depth;
+        section.previousText = neighbours.previousText;
+        section.nextText = neighbours.nextText;
+        section.text = m_Out.EndSection();
+        section.survives = m_bSurvives;
+        section.allAllowed = m_bAllAllowed;
+        m_Sections->Store(std::move(section));
+        m_bSurvives = survivesBefore && m_bSurvives;
+        m_bAllAllowed = allAllowedBefore && m_bAllAllowed;
+        return true;
+    }
+
+    bool Node(const QDomNode& node, int depth, const Neighbours& neighbours)
+    {
+        switch (node.nodeType()) {
+        case QDomNode::ElementNode:
+            return Element(node.toElement(), depth, neighbours);
+        case QDomNode::TextNode:
+            return Text(node);
+        case QDomNode::ProcessingInstructionNode: {
+            const QDomProcessingInstruction instruction = node.toProcessingInstruction();
+            m_Out.Latin1(QLatin1String("<?"));
+            Plain(instruction.target());
+            m_Out.Latin1(QLatin1String(" "));
+            Plain(instruction.data());
+            m_Out.Latin1(QLatin1String("?>\n"));
+            return true;
+        }
+        case QDomNode::CommentNode:
+            return Comment(node, depth, neighbours);
+        default:
+            return false;
+        }
+    }
+
+    void Indent(int depth)
+    {
+        if (m_Indent >= 1)
+            m_Out.Spaces(qsizetype(depth) * m_Indent);
+    }
+
+    bool Element(const QDomElement& element, int depth, const Neighbours& neighbours)
+    {
+        if (depth > kMaxDepth || !element.namespaceURI().isNull())
+            return false;
+        if (!neighbours.previousText)
+            Indent(depth);
+        const QString name = element.tagName();
+        m_Out.Latin1(QLatin1String("<"));
+        Plain(name);
+
+        const QDomNamedNodeMap attributes = element.attributes();
+        const int count = attributes.count();
+        for (int i = 0; i < count; ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            if (attribute.isNull() || !attribute.namespaceURI().isNull())
+                return false;
+            m_Out.Latin1(QLatin1String(" "));
+            Plain(attribute.name());
+            m_Out.Latin1(QLatin1String("=\""));
+            if (!Escaped(attribute.value(), true))
+                return false;
+            m_Out.Latin1(QLatin1String("\""));
+        }
+
+        QDomNode first = element.firstChild();
+        if (first.isNull()) {
+            m_Out.Latin1(QLatin1String("/>"));
+        } else {
+            m_Out.Latin1(QLatin1String(">"));
+            if (!first.isText())
+                m_Out.Latin1(QLatin1String("\n"));
+            bool lastText = false;
+            if (!Children(std::move(first), depth + 1, &lastText))
+                return false;
+            if (!lastText)
+                Indent(depth);
+            m_Out.Latin1(QLatin1String("</"));
+            m_Out.Text(name);
+            m_Out.Latin1(QLatin1String(">"));
+        }
+        if (!neighbours.nextText)
+            m_Out.Latin1(QLatin1String("\n"));
+        return true;
+    }
+
+    bool Text(const QDomNode& node)
+    {
+        // Text outside an element has its quotes escaped too: left to the DOM writer.
+        if (!node.parentNode().isElement())
+            return false;
+        return Escaped(node.nodeValue(), false);
+    }
+
+    bool Comment(const QDomNode& node, int depth, const Neighbours& neighbours)
+    {
+        if (!neighbours.previousText)
+            Indent(depth);
+        const QString value = node.nodeValue();
+        m_Out.Latin1(QLatin1String("<!--"));
+        Plain(value);
+        if (value.endsWith(QLatin1Char('-')))
+            m_Out.Latin1(QLatin1String(" "));
+        m_Out.Latin1(QLatin1String("-->"));
+        if (!neighbours.nextText)
+            m_Out.Latin1(QLatin1String("\n"));
+        return true;
+    }
+
+    // text as it stands.
+    void Plain(const QString& text)
+    {
+        if (m_bAllAllowed && !XmlCharacters::AllAllowed(text))
+            m_bAllAllowed = false;
+        m_Out.Text(text);
+    }
+
+    bool Escaped(const QString& value, bool attribute)
+    {
+        return AppendEscapedTo(m_Out, value, attribute, &m_bAllAllowed);
+    }
+
+    const int m_Indent;
+    Out& m_Out;
+    XmlSectionTexts* const m_Sections;
+    bool m_bSurvives = true;   // every node so far survives a round trip
+    bool m_bAllAllowed = true; // every character so far can be held
+};
+
+} // namespace
+
+bool XmlDocumentText::AppendEscaped(QString& out, QStringView value, bool attribute,
+                                    bool* allAllowed)
 {
-    text->clear();
+    Utf16Out text(out);
+    return AppendEscapedTo(text, value, attribute, allAllowed);
+}
+
+namespace {
+
+template <class Out>
+bool WriteTo(const QDomDocument& document, int indent, Out& out,
+             XmlDocumentText::Facts* facts, XmlSectionTexts* sections)
+{
     if (indent < 0) {
         if (sections)
             sections->Clear();
@@ -277,7 +404,7 @@ bool XmlDocumentText::Write(const QDomDocument& document, int indent, QString* t
     }
     if (sections)
         sections->BeginWrite();
-    Writer writer(indent, *text, sections);
+    Writer<Out> writer(indent, out, sections);
     if (!writer.Document(document)) {
         if (sections)
             sections->Clear();   // some sections may be kept half written
@@ -292,12 +419,36 @@ bool XmlDocumentText::Write(const QDomDocument& document, int indent, QString* t
     return true;
 }
 
+} // namespace
+
+bool XmlDocumentText::Write(const QDomDocument& document, int indent, QString* text,
+                            Facts* facts)
+{
+    text->clear();
+    Utf16Out out(*text);
+    return WriteTo(document, indent, out, facts, nullptr);
+}
+
+bool XmlDocumentText::WriteUtf8(const QDomDocument& document, int indent, ByteSlices* bytes,
+                                Facts* facts, XmlSectionTexts* sections)
+{
+    bytes->Clear();
+    bool written = false;
+    {
+        Utf8Out out(*bytes);
+        written = WriteTo(document, indent, out, facts, sections);
+    }
+    if (!written)
+        bytes->Clear();
+    return written;
+}
+
 QString XmlDocumentText::ToString(const QDomDocument& document, int indent,
-                                  std::optional<Facts>* facts, XmlSectionTexts* sections)
+                                  std::optional<Facts>* facts)
 {
     QString text;
     Facts found;
-    if (Write(document, indent, &text, &found, sections)) {
+    if (Write(document, indent, &text, &found)) {
         if (facts)
             *facts = found;
         return text;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The text of a settings document, written straight into one string: the text the DOM writer
-// (QDomDocument::toString) gives for the same document and indent, character for character,
-// without its text stream. It writes the nodes a settings file holds (the XML declaration and
+// The text of a settings document, written straight into one string (or as UTF-8 bytes): the
+// text the DOM writer (QDomDocument::toString) gives for the same document and indent,
+// character for character, without its text stream. It writes the nodes a settings file holds (the XML declaration and
 // other processing instructions, elements with plain attributes, text, comments); for any
 // other node, or a character whose escaping it leaves to the DOM writer, it gives up and the
 // caller asks the DOM writer.
@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class ByteSlices;
 class XmlSectionTexts;
 
 class XmlDocumentText {
@@ -26,16 +27,20 @@ public:
 
     // True with the document's text in *text; false (and *text unspecified) when the
     // document holds something only the DOM writer writes, or indent is negative. facts, when
-    // given: set on success. sections, when given: the kept texts of the document's sections
-    // that this write may reuse, and where it keeps the texts it writes (cleared when it
-    // fails).
+    // given: set on success.
     static bool Write(const QDomDocument& document, int indent, QString* text,
-                      Facts* facts = nullptr, XmlSectionTexts* sections = nullptr);
+                      Facts* facts = nullptr);
+    // The same text in UTF-8, as slices (*bytes empty when false). sections, when given: the
+    // kept texts of the document's sections that this write may reuse, taken as the slices
+    // they are, and where it keeps the texts it writes, as slices of the arrays it wrote them
+    // into (cleared when it fails). A character XML cannot hold is written as QString::toUtf8
+    // writes it, and facts tell of it.
+    static bool WriteUtf8(const QDomDocument& document, int indent, ByteSlices* bytes,
+                          Facts* facts = nullptr, XmlSectionTexts* sections = nullptr);
     // The document's text: Write, or else the DOM writer. facts, when given: set when Write
     // gave the text.
     static QString ToString(const QDomDocument& document, int indent,
-                            std::optional<Facts>* facts = nullptr,
-                            XmlSectionTexts* sections = nullptr);
+                            std::optional<Facts>* facts = nullptr);
     // value appended to out as the writer writes it: <, & and (in an attribute) " escaped.
     // False for a character the DOM writer escapes by rules of its own (>, line ends, tabs),
     // which the writer leaves to it (out then holds part of value). *allAllowed is cleared when

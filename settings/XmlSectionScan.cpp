@@ -175,7 +175,7 @@ void SectionFinder::EndElement()
         const qsizetype end = m_TokenEnd + 1;
         if (end <= m_Text.size() && QStringView(m_Text).sliced(m_Start, end - m_Start) == m_Written
             && XmlCharacters::AllAllowed(m_Written)) {
-            m_Sections.push_back(XmlSectionScan::Section{m_Index, QString(m_Written.constData(), m_Written.size())});
+            m_Sections.push_back(XmlSectionScan::Section{m_Index, m_Start, end - m_Start});
         }
     }
 }
@@ -297,7 +297,32 @@ Kind KindOf(QXmlStreamReader::TokenType token)
     }
 }
 
+// The size of text in UTF-8.
+qsizetype Utf8Size(QStringView text)
+{
+    qsizetype size = text.size();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Two bytes from U+0080, three from U+0800; a surrogate pair is four.
+        size += qsizetype(u >= 0x80) + qsizetype(u >= 0x800) - qsizetype(u >= 0xD800 && u < 0xE000);
+    }
+    return size;
+}
+
 } // namespace
+
+void XmlSectionScan::FindBytes(const QString& text)
+{
+    qsizetype at = 0;
+    qsizetype byteAt = 0;
+    for (Section& section : m_Sections) {
+        byteAt += Utf8Size(QStringView(text).sliced(at, section.start - at));
+        section.byteStart = byteAt;
+        section.byteSize = Utf8Size(QStringView(text).sliced(section.start, section.size));
+        at = section.start + section.size;
+        byteAt += section.byteSize;
+    }
+}
 
 bool XmlSectionScan::Read(const QString& text, int indent, int depthLimit, Tokens tokens)
 {
@@ -325,6 +350,7 @@ bool XmlSectionScan::Read(const QString& text, int indent, int depthLimit, Token
         bool building = false;
         switch (ReadFast(text, finder, builder ? &*builder : nullptr, building)) {
         case FastRead::Read:
+            FindBytes(text);
             if (building) {
                 *document = builder->Document();
                 *built = true;
@@ -348,5 +374,6 @@ bool XmlSectionScan::Read(const QString& text, int indent, int depthLimit, Token
     }
     if (reader.hasError())
         m_Sections.clear();
+    FindBytes(text);
     return true;
 }

@@ -23,7 +23,12 @@ class XmlSectionScan {
 public:
     struct Section {
         int index = 0;   // among the section parent's element children
-        QString text;
+        // Its text: where it is in the text read, and where in that text's UTF-8 (the bytes
+        // of the file it was decoded from).
+        qsizetype start = 0;
+        qsizetype size = 0;
+        qsizetype byteStart = 0;
+        qsizetype byteSize = 0;
     };
 
     // How the text is read: by XmlMarkupTokens, and by QXmlStreamReader where it reads
@@ -46,6 +51,8 @@ public:
     void Clear() { m_Sections.clear(); }
 
 private:
+    // Sets the sections' byteStart and byteSize.
+    void FindBytes(const QString& text);
     bool Read(const QString& text, int indent, int depthLimit, Tokens tokens,
               QDomDocument* document, bool* built);
 

@@ -5,14 +5,15 @@
 //
 // A save changes one device, and the devices of a config.xml with many applications are each
 // hundreds of kilobytes of text: a save that names the one section it changed has the writer
-// write that section afresh and copy the others' text from the write before. Whoever names
-// a section vouches that nothing else in the document changed since its last write; a write
-// that names none writes every section afresh. Sections are known by node (a kept node stays
-// the same node while anyone holds it), so a section removed or replaced, or a node of
-// another document, is never taken for a kept one.
+// write that section afresh and take the others' text from the write before, as slices of the
+// UTF-8 bytes written (or read) then. Whoever names a section vouches that nothing else in the
+// document changed since its last write; a write that names none writes every section afresh.
+// Sections are known by node (a kept node stays the same node while anyone holds it), so a
+// section removed or replaced, or a node of another document, is never taken for a kept one.
+
+#include "settings/ByteSlices.h"
 
 #include <QDomNode>
-#include <QString>
 
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
         int depth = 0;
         bool previousText = false; // the neighbours it was written between
         bool nextText = false;
-        QString text;
+        ByteSlices::Slice text;   // in UTF-8
         bool survives = true;   // every node in it survives a round trip
         bool allAllowed = true; // every character in it can be held
         quint64 write = 0;      // the write that wrote or reused it

@@ -5,9 +5,15 @@
 #include "LoadTestUtil.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace LoadTest;
 using namespace SettingsTest;
@@ -39,6 +45,63 @@ bool EditFromOutside(const QString& path, const QString& how)
     return WriteBytes(path, bytes);
 }
 
+// The store, with the whole text of the document it keeps as the DOM writer writes it: what
+// every save wrote before its writes were put together from kept slices.
+class InspectedStore : public CXmlConfig {
+public:
+    using CXmlConfig::CXmlConfig;
+
+    QByteArray WholeWrite() const
+    {
+        QDomDocument document;
+        if (!ReadConfigDocument(document, DocumentUse::ReadOnly))
+            return QByteArray();
+        return document.toString(2).toUtf8();
+    }
+};
+
+// The pen tablet, the pen display and the remote, loaded by a store.
+struct LoadedDevices {
+    static SUBDEVICE Tablet() { return Device(16, "M0123456789ab"); }
+    static SUBDEVICE Display() { return Device(DeviceType::Display24, "M0a0b0c0d0e0f"); }
+    static SUBDEVICE Remote() { return Device(32, "M111111111111"); }
+
+    bool Load(CXmlConfig& store)
+    {
+        return store.LoadDeviceConfig(tablet.get(), Tablet()) == 1
+            && store.LoadDeviceConfig(display.get(), Display()) == 1
+            && store.LoadDeviceConfig(remote.get(), Remote()) == 1;
+    }
+
+    std::unique_ptr<DEVICEXMLDATA> tablet = NewRoot();
+    std::unique_ptr<DEVICEXMLDATA> display = NewRoot();
+    std::unique_ptr<DEVICEXMLDATA> remote = NewRoot(false);
+};
+
+// A user folder whose config.xml has the store's three devices with the applications
+// registered, written by the store.
+bool PrepareDevices(const UserFolder& folder, const QStringList& applications)
+{
+    CGlobalData::g_Applist = applications;
+    g_mapAppListNotes.clear();
+    for (int i = 0; i < applications.size(); ++i) {
+        g_mapAppListNotes.insert(applications[i],
+                                 AppListNote{ QStringLiteral("Werkzeug \u00e9 %1").arg(i),
+                                              QStringLiteral("notes"), false });
+    }
+    const auto store = folder.MakeStore();
+    LoadedDevices devices;
+    return store->SaveAppList() == 1 && store->SaveAppListNotes() == 1 && devices.Load(*store);
+}
+
+QStringList Applications(int count, const QString& stem)
+{
+    QStringList applications;
+    for (int i = 0; i < count; ++i)
+        applications << QStringLiteral("C:\\Apps\\%1%2.exe").arg(stem).arg(i);
+    return applications;
+}
+
 QMap<QString, AppListNote> NotesReadBy(CXmlConfig& store)
 {
     g_mapAppListNotes.clear();
@@ -66,6 +129,9 @@ private slots:
     void templateEditedFromOutside();
     void fallBackToUtf8WritesAsAFreshStore();
     void textAfterInstructionReadsAsParsed();
+    void savedBytesAreTheWholeWrite_data();
+    void savedBytesAreTheWholeWrite();
+    void failedWriteKeepsTheFile();
 };
 
 void TestKeptDocument::init()
@@ -392,6 +458,114 @@ void TestKeptDocument::textAfterInstructionReadsAsParsed()
     const QMap<QString, AppListNote> fresh = NotesReadBy(*folder.MakeStore());
     QCOMPARE(kept.value(kPaint).notes, fresh.value(kPaint).notes);
     QCOMPARE(kept.value(kPaint).name, QStringLiteral("Paint"));
+}
+
+void TestKeptDocument::savedBytesAreTheWholeWrite_data()
+{
+    QTest::addColumn<QStringList>("applications");
+    QTest::addColumn<QString>("form");   // how the file is changed from the writer's form
+    QTest::addColumn<QString>("keyText");
+    const QString plain = QStringLiteral("key");
+    QTest::newRow("two applications") << Applications(2, QStringLiteral("a")) << QString() << plain;
+    QTest::newRow("non-ASCII names and texts")
+        << Applications(3, QStringLiteral("Zeichnen-\u00e4\u65e5\U0001F58C"))
+        << QString() << QStringLiteral("Pinsel \u00e9 \u65e5\u672c \U0001F58C");
+    QTest::newRow("not the writer's form: CRLF")
+        << Applications(2, QStringLiteral("a")) << QStringLiteral("CRLF") << plain;
+    QTest::newRow("not the writer's form: tabs")
+        << Applications(2, QStringLiteral("a")) << QStringLiteral("tabs") << plain;
+    // Several hundred kilobytes: read and compared in many pieces, written in many slices.
+    QTest::newRow("sixty applications")
+        << Applications(60, QStringLiteral("studio")) << QString()
+        << QStringLiteral("\u00fcber");
+}
+
+// Every save writes the bytes the DOM writer gives for the whole document the store keeps,
+// whether it took the other devices' text from the file, from the write before, or wrote
+// them afresh; and the kept document stays the file's for the saves after it.
+void TestKeptDocument::savedBytesAreTheWholeWrite()
+{
+    QFETCH(QStringList, applications);
+    QFETCH(QString, form);
+    QFETCH(QString, keyText);
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    QVERIFY(PrepareDevices(folder, applications));
+    if (!form.isEmpty()) {
+        QByteArray bytes = folder.ConfigBytes();
+        bytes.replace("\n", form == QLatin1String("CRLF") ? "\r\n" : "\n\t");
+        QVERIFY(WriteBytes(folder.config, bytes));
+    }
+
+    InspectedStore store(folder.config, folder.templateFile, folder.apps);
+    LoadedDevices devices;
+    QVERIFY(devices.Load(store));
+    DEVICEXMLDATA* const tablet = devices.tablet.get();
+    DEVICEXMLDATA* const display = devices.display.get();
+    REMOTEXMLDATA& remote = *devices.remote->RemoteList.first();
+
+    const std::vector<std::pair<const char*, std::function<bool()>>> saves{
+        { "pen tablet, first save", [&] {
+              tablet->TabletData->CurrentConfig.LargePen.Pen.px = 0.125f;
+              return store.SaveLargePenConfig(*tablet, 16);
+          } },
+        { "remote", [&] {
+              SetRecordText(remote.CurrentConfig.Set[0].Key[0].text, keyText.toUtf8().constData());
+              return store.SaveRemoteConfig(remote);
+          } },
+        { "pen display", [&] {
+              display->TabletData->CurrentConfig.ThinPen.Pen.px = 0.5f;
+              return store.SaveThinPenConfig(*display, DeviceType::Display24);
+          } },
+        { "no device named", [&] { return store.SaveAppListNotes() == 1; } },
+        { "pen tablet unchanged", [&] { return store.SaveLargePenConfig(*tablet, 16); } },
+    };
+    for (const auto& [what, save] : saves) {
+        QVERIFY2(save(), what);
+        const QByteArray written = folder.ConfigBytes();
+        QVERIFY2(written == store.WholeWrite(), what);
+        QVERIFY2(written == folder.ConfigDocument().toString(2).toUtf8(), what);
+    }
+    // One parse: every operation found the file as the store left it.
+    QCOMPARE(store.ConfigParses(), quint64(1));
+
+    const auto fresh = NewRoot();
+    const auto freshRemote = NewRoot(false);
+    const auto reader = folder.MakeStore();
+    QCOMPARE(reader->LoadDeviceConfig(fresh.get(), LoadedDevices::Tablet()), 1);
+    QCOMPARE(reader->LoadDeviceConfig(freshRemote.get(), LoadedDevices::Remote()), 1);
+    QCOMPARE(fresh->TabletData->CurrentConfig.LargePen.Pen.px, 0.125f);
+    QCOMPARE(RecordText(freshRemote->RemoteList.first()->CurrentConfig.Set[0].Key[0].text), keyText);
+    QCOMPARE(fresh->TabletData->appConfigs.size(), applications.size());
+}
+
+// A write that fails part-way (the file may grow no further, as on a full disk) leaves the
+// file as it was and no temporary file beside it; the store then reads the file again.
+void TestKeptDocument::failedWriteKeepsTheFile()
+{
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    QVERIFY(PrepareDevices(folder, Applications(60, QStringLiteral("studio"))));
+    const QByteArray before = folder.ConfigBytes();
+    InspectedStore store(folder.config, folder.templateFile, folder.apps);
+    const auto tablet = NewRoot();
+    QCOMPARE(store.LoadDeviceConfig(tablet.get(), LoadedDevices::Tablet()), 1);
+    tablet->TabletData->CurrentConfig.LargePen.Pen.px = 0.125f;
+    {
+        FileSizeLimit limit(rlim_t(before.size() / 2));
+        QVERIFY(limit.isSet());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("save file .* failed")));
+        QVERIFY(!store.SaveLargePenConfig(*tablet, 16));
+    }
+    QCOMPARE(folder.ConfigBytes(), before);
+    QCOMPARE(QDir(QFileInfo(folder.config).path()).entryList(QDir::Files).size(), 2);
+
+    QVERIFY(store.SaveLargePenConfig(*tablet, 16));
+    QCOMPARE(store.ConfigParses(), quint64(2));
+    QCOMPARE(folder.ConfigBytes(), store.WholeWrite());
+    const auto fresh = NewRoot();
+    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(fresh.get(), LoadedDevices::Tablet()), 1);
+    QCOMPARE(fresh->TabletData->CurrentConfig.LargePen.Pen.px, 0.125f);
 }
 
 QTEST_GUILESS_MAIN(TestKeptDocument)

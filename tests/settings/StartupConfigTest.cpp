@@ -63,34 +63,6 @@ QStringList KeptCopies(const QString& folder)
     return kept;
 }
 
-// Lowers the largest file this process may write to limit bytes while it lives: a write
-// beyond it fails (EFBIG) part-way, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_Old);
-        rlimit lowered = m_Old;
-        lowered.rlim_cur = limit;
-        m_Set = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_Old);
-        std::signal(SIGXFSZ, m_OldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool isSet() const { return m_Set; }
-
-private:
-    rlimit m_Old{};
-    bool m_Set = false;
-    void (*m_OldHandler)(int) = nullptr;
-};
-
 constexpr rlim_t kSmallFileLimit = 4096;
 const QByteArray kBigFile(3 * kSmallFileLimit, 'x');
 

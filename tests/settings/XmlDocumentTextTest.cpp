@@ -3,6 +3,7 @@
 // for the nodes and characters a file can hold; what the writer leaves to the DOM writer must
 // still come out the same.
 
+#include "settings/ByteSlices.h"
 #include "settings/SettingsDocumentCache.h"
 #include "settings/SettingsFile.h"
 #include "settings/XmlCharacters.h"
@@ -234,7 +235,10 @@ void XmlDocumentTextTest::sectionsOfTheLastWrite()
             sections.ReuseNone();
         else
             sections.ReuseAllBut(changed);
-        return XmlDocumentText::Write(document, kIndent, &text, &facts, &sections);
+        ByteSlices bytes;
+        const bool written = XmlDocumentText::WriteUtf8(document, kIndent, &bytes, &facts, &sections);
+        text = QString::fromUtf8(bytes.Join());
+        return written;
     };
 
     // The first write names a device: nothing kept yet, every device written.
@@ -288,8 +292,9 @@ void XmlDocumentTextTest::sectionsOfTheLastWrite()
     other.documentElement().firstChildElement().firstChildElement(QStringLiteral("MB"))
         .firstChildElement().setAttribute(QStringLiteral("name"), QStringLiteral("other"));
     sections.ReuseAllBut(other.documentElement().firstChildElement().firstChildElement(QStringLiteral("MD")));
-    QVERIFY(XmlDocumentText::Write(other, kIndent, &text, &facts, &sections));
-    QCOMPARE(text, other.toString(kIndent));
+    ByteSlices bytes;
+    QVERIFY(XmlDocumentText::WriteUtf8(other, kIndent, &bytes, &facts, &sections));
+    QCOMPARE(bytes.Join(), other.toString(kIndent).toUtf8());
 }
 
 void XmlDocumentTextTest::sectionsOfTheFile_data()
@@ -350,7 +355,18 @@ void XmlDocumentTextTest::sectionsOfTheFile()
     XmlSectionTexts* sections = cache.SectionTexts(document);
     QVERIFY(sections);
     sections->ReuseAllBut(first);
-    QCOMPARE(XmlDocumentText::ToString(document, kIndent, nullptr, sections), document.toString(kIndent));
+    bool wholeDocument = false;
+    const ByteSlices bytes = SettingsFile::EncodedSlices(document, QStringLiteral("config.xml"),
+                                                         &wholeDocument, nullptr, sections);
+    QCOMPARE(bytes.Join(), document.toString(kIndent).toUtf8());
+    QString text;
+    if (!XmlDocumentText::Write(document, kIndent, &text))
+        return;   // the DOM writer's document: nothing taken
+    // The sections taken from the file are slices of its bytes, not copies.
+    int fromFile = 0;
+    for (const ByteSlices::Slice& slice : bytes.Slices())
+        fromFile += slice.bytes.constData() == file.constData() ? 1 : 0;
+    QCOMPARE(fromFile, int(taken.size() - (taken.contains(0) ? 1 : 0)));
 }
 
 // The differences between two trees, node for node: "" when they are the same.
@@ -401,6 +417,8 @@ void XmlDocumentTextTest::bothReadersFindTheSameSections_data()
     row("spaces of other kinds", QStringLiteral("    <MB>\n      <T>\u00a0\u2003</T>\n      <U> \u00a0x </U>\n    </MB>\n"), true);
     row("comments and instructions around",
         QStringLiteral("    <!-- a -->\n    <?p data ?>\n    <MB>\n      <T/>\n    </MB>\n"), true);
+    row("non-ASCII before the devices after it",
+        QStringLiteral("    <MB>\n      <T n=\"\u00e9\">\u65e5\U0001F58C</T>\n    </MB>\n"), true);
     row("text beside the devices", QStringLiteral("    t &amp; u\n"));
     row("unknown entity", QStringLiteral("    <MB>\n      <T>&nbsp;</T>\n    </MB>\n"));
     row("reference to no character", QStringLiteral("    <MB>\n      <T>&#0;&#xD800;</T>\n    </MB>\n"));
@@ -454,7 +472,14 @@ void XmlDocumentTextTest::bothReadersFindTheSameSections()
     QCOMPARE(own.Sections().size(), qt.Sections().size());
     for (std::size_t i = 0; i < own.Sections().size(); ++i) {
         QCOMPARE(own.Sections()[i].index, qt.Sections()[i].index);
-        QCOMPARE(own.Sections()[i].text, qt.Sections()[i].text);
+        const XmlSectionScan::Section& section = own.Sections()[i];
+        QCOMPARE(section.start, qt.Sections()[i].start);
+        QCOMPARE(section.size, qt.Sections()[i].size);
+        QCOMPARE(section.byteStart, qt.Sections()[i].byteStart);
+        QCOMPARE(section.byteSize, qt.Sections()[i].byteSize);
+        // Where the section's text is in the file's bytes.
+        QCOMPARE(text.toUtf8().sliced(section.byteStart, section.byteSize),
+                 text.sliced(section.start, section.size).toUtf8());
     }
     if (built)
         QVERIFY(wasBuilt);
