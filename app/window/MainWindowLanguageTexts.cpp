@@ -1,5 +1,6 @@
 // The main window's language texts: MainWindow::SetLanguageTexts, run once by the constructor
-// after the pages and the left list are set up.
+// after the left list is set up, and the texts of the pages built late (SetPenPagesTexts,
+// SetRadialPageTexts, SetPreferencesTexts), run once when each is built.
 //
 // Two sorts of texts. Texts the form does not hold (list and combo entries, help notes, the
 // colour modes' descriptions) have a built-in English text and are set whatever the language
@@ -97,6 +98,59 @@ void MainWindow::SetLanguageTexts()
 {
     Ui::MainWindow* f = ui;
 
+    // The form's texts of the frame; the pages get theirs when built.
+    const KeepFormRow frameTexts[] = {
+        {"MainWindow.Title2", {f->Preferencesabel2}},
+        {"Common.Updatebtn", {f->btn_update}},
+        {"Update.UpdateFirmware", {f->btn_firmwareupdate}},
+    };
+    for (const KeepFormRow& row : frameTexts)
+        ApplyKeepForm(row);
+    // Shown by the update checks when there is something to update.
+    f->btn_update->hide();
+    f->btn_firmwareupdate->hide();
+}
+
+void MainWindow::SetPenPagesTexts()
+{
+    Ui::MainWindow* f = ui;
+    const KeepFormRow pageTexts[] = {
+        {"Common.clearbtn", {f->LPENClearBtn, f->TPENClearBtn}},
+        {"Common.Savebtn", {f->LPENSaveBtn, f->TPENSaveBtn}},
+        {"LargePen.Label1", {f->LargePenNameLabel}},
+        {"LargePen.Pressure", {f->label_pen_pressure, f->label_pen_pressure_2}},
+        {"LargePen.Advanced", {f->LargePenPresspushButton, f->ThinPenPresspushButton}},
+        {"LargePen.Soft", {f->label_soft, f->label_soft_2}},
+        {"LargePen.Firm", {f->label_firm, f->label_firm_2}},
+        {"LargePen.Eraser", {f->label_eraser, f->label_eraser_2}},
+        {"LargePen.TopButton", {f->label_top, f->label_top_2}},
+        {"LargePen.MidButton", {f->label_middle}},
+        {"LargePen.BottomButton", {f->label_bottom, f->label_bottom_2}},
+        {"LargePen.CustomMenu", {f->LPenCustomMenuBtn}},
+        {"LargePen.Resetbtn", {f->TPENRestoreBtn, f->LPENRestoreBtn}},
+        {"ThinPen.Label1", {f->ThinPenNameLabel}},
+        {"ThinPen.CustomMenu", {f->TPenCustomMenuBtn}},
+    };
+    for (const KeepFormRow& row : pageTexts)
+        ApplyKeepForm(row);
+}
+
+void MainWindow::SetRadialPageTexts()
+{
+    Ui::MainWindow* f = ui;
+    const KeepFormRow pageTexts[] = {
+        {"Common.clearbtn", {f->RadialPicClearBtn}},
+        {"Common.Savebtn", {f->RadialPicSaveBtn}},
+        {"Radial.Resetbtn", {f->RadialPicRestoreBtn}},
+    };
+    for (const KeepFormRow& row : pageTexts)
+        ApplyKeepForm(row);
+}
+
+void MainWindow::SetPreferencesTexts()
+{
+    Ui::MainWindow* f = ui;
+
     // Orientation entries: the name, then the angle with the form's degree sign.
     const QString degree = f->DisplaySwitchLabelText->text();
     const struct {
@@ -117,27 +171,8 @@ void MainWindow::SetLanguageTexts()
     connect(f->comboBox_DisplaySwitch, &MenuCombox::MenuComboxActiveItem, this,
             &MainWindow::on_DisplaySwitchIndexChanged);
 
-    // The form's texts of the frame and the pen and preference pages.
+    // The form's texts of the pen-tablet page.
     const KeepFormRow pageTexts[] = {
-        {"MainWindow.Title2", {f->Preferencesabel2}},
-        {"Common.Updatebtn", {f->btn_update}},
-        {"Common.clearbtn", {f->LPENClearBtn, f->TPENClearBtn, f->RadialPicClearBtn}},
-        {"Common.Savebtn", {f->LPENSaveBtn, f->TPENSaveBtn, f->RadialPicSaveBtn}},
-        {"Update.UpdateFirmware", {f->btn_firmwareupdate}},
-        {"LargePen.Label1", {f->LargePenNameLabel}},
-        {"LargePen.Pressure", {f->label_pen_pressure, f->label_pen_pressure_2}},
-        {"LargePen.Advanced", {f->LargePenPresspushButton, f->ThinPenPresspushButton}},
-        {"LargePen.Soft", {f->label_soft, f->label_soft_2}},
-        {"LargePen.Firm", {f->label_firm, f->label_firm_2}},
-        {"LargePen.Eraser", {f->label_eraser, f->label_eraser_2}},
-        {"LargePen.TopButton", {f->label_top, f->label_top_2}},
-        {"LargePen.MidButton", {f->label_middle}},
-        {"LargePen.BottomButton", {f->label_bottom, f->label_bottom_2}},
-        {"LargePen.CustomMenu", {f->LPenCustomMenuBtn}},
-        {"LargePen.Resetbtn", {f->TPENRestoreBtn, f->LPENRestoreBtn}},
-        {"ThinPen.Label1", {f->ThinPenNameLabel}},
-        {"ThinPen.CustomMenu", {f->TPenCustomMenuBtn}},
-        {"Radial.Resetbtn", {f->RadialPicRestoreBtn}},
         {"Preferences.tips", {f->PreferenceTips}},
         {"PenTablet.DisableTabletBtn", {f->DisableTabletLabel}},
         {"RemoteCustomizeAction.301", {f->label_30m}},
@@ -149,9 +184,6 @@ void MainWindow::SetLanguageTexts()
     };
     for (const KeepFormRow& row : pageTexts)
         ApplyKeepForm(row);
-    // Shown by the update checks when there is something to update.
-    f->btn_update->hide();
-    f->btn_firmwareupdate->hide();
 
     // The pen display's page: tabs, quick actions.
     const struct {

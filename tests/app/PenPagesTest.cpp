@@ -246,7 +246,7 @@ void PenPagesTest::longPenButtonTextIsCut()
     QVERIFY(tablet);
     const QString text = QString(1500, QChar(0x00E9));   // 3000 bytes
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Pen 0 button 0: .*3000 bytes was cut to 2558 bytes"));
-    emit window.form()->LargePenBottomCMB_eraser->KeyComBoxChange(7, 40, text);
+    emit window.form()->pens()->LargePenBottomCMB_eraser->KeyComBoxChange(7, 40, text);
     const QByteArray stored = [&] {
         Lock lock(g_TabletsMutex);
         return QByteArray(Data(tablet)->CurrentConfig.LargePen.PenBtn[0].func.text, FunctionTextSize);
@@ -255,7 +255,7 @@ void PenPagesTest::longPenButtonTextIsCut()
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString back = decoder(stored.left(2558));
     QVERIFY(!decoder.hasError());
-    QCOMPARE(window.form()->LargePenBottomCMB_eraser->GetActionText(), back);
+    QCOMPARE(window.form()->pens()->LargePenBottomCMB_eraser->GetActionText(), back);
 }
 
 // The switches of the Customize pop-up: each change stored for its pen, and the preferences
@@ -304,7 +304,7 @@ void PenPagesTest::customizeSwitches()
         (pen == 0 ? data->LargePen_RelativeCoordsSpeed : data->ThinPen_RelativeCoordsSpeed) = qint16(storedSpeed);
     }
     m_Store.calls.clear();
-    QPushButton* open = pen == 0 ? window.form()->LPenCustomMenuBtn : window.form()->TPenCustomMenuBtn;
+    QPushButton* open = pen == 0 ? window.form()->pens()->LPenCustomMenuBtn : window.form()->pens()->TPenCustomMenuBtn;
     open->click();
     CustomizeMenu* menu = window.customizeMenu(pen);
     QVERIFY(menu);
@@ -345,7 +345,7 @@ void PenPagesTest::customizePopUp()
     window.show();
     CTablet* tablet = FirstTablet(window, 16);
     QVERIFY(tablet);
-    window.form()->LPenCustomMenuBtn->click();
+    window.form()->pens()->LPenCustomMenuBtn->click();
     CustomizeMenu* menu = window.customizeMenu(0);
     QVERIFY(menu);
     QCOMPARE(menu->size(), QSize(260, 155));
@@ -370,8 +370,8 @@ void PenPagesTest::customizePopUp()
         Lock lock(g_TabletsMutex);
         tablet->FreeTabletRecord();
     }
-    window.form()->LPenCustomMenuBtn->click();
-    window.form()->TPenCustomMenuBtn->click();
+    window.form()->pens()->LPenCustomMenuBtn->click();
+    window.form()->pens()->TPenCustomMenuBtn->click();
     QVERIFY(!menu->isVisible());
     QVERIFY(!window.customizeMenu(1));
 }
@@ -387,7 +387,7 @@ void PenPagesTest::mouseModeSpeedIsSavedInConfigXml()
         Lock lock(g_TabletsMutex);
         Data(tablet)->LargePen_RelativeCoords = 0;
     }
-    window.form()->LPenCustomMenuBtn->click();
+    window.form()->pens()->LPenCustomMenuBtn->click();
     WhenUp<MouseModeSpeed> speed([](MouseModeSpeed* dialog) {
         SaveGrab(dialog->grab().toImage(), QStringLiteral("penpages-mousemode-speed"));
         dialog->Slider()->setValue(7);
@@ -409,15 +409,15 @@ void PenPagesTest::deviceButtons()
     MainWindow window;
     CTablet* first = FirstTablet(window, 16, 0xa1);
     QVERIFY(first);
-    QVERIFY(!window.form()->LargePenTabwidget->isVisibleTo(window.form()->tab_largepen));
-    QVERIFY(!window.form()->ThinPenTabwidget->isVisibleTo(window.form()->tab_thinpen));
+    QVERIFY(!window.form()->pens()->LargePenTabwidget->isVisibleTo(window.form()->tab_largepen));
+    QVERIFY(!window.form()->pens()->ThinPenTabwidget->isVisibleTo(window.form()->tab_thinpen));
 
     CTablet* second = PutTablet(window, 1, 21);
     Arrive(second, 21, 0xa2);
     QTRY_COMPARE(window.pentabletWidgets().size(), 2);
-    QVERIFY(window.form()->LargePenTabwidget->isVisibleTo(window.form()->tab_largepen));
-    QVERIFY(window.form()->ThinPenTabwidget->isVisibleTo(window.form()->tab_thinpen));
-    const int half = window.form()->LargePenTabwidget->width() / 2;
+    QVERIFY(window.form()->pens()->LargePenTabwidget->isVisibleTo(window.form()->tab_largepen));
+    QVERIFY(window.form()->pens()->ThinPenTabwidget->isVisibleTo(window.form()->tab_thinpen));
+    const int half = window.form()->pens()->LargePenTabwidget->width() / 2;
     QStringList names;
     for (int i = 0; i < MainWindow::kPenTabButtonCount; ++i) {
         for (FixLengTextButton* button : {window.largePenTabButton(i), window.thinPenTabButton(i)}) {
@@ -477,8 +477,8 @@ void PenPagesTest::receiverPictures()
     }
     window.SetCurrentTablet(receiver);
     window.UpdatePenTabletTabs();
-    QCOMPARE(window.form()->label_large_pen_icon->styleSheet(), large);
-    QCOMPARE(window.form()->label_thin_pen_icon->styleSheet(), thin);
+    QCOMPARE(window.form()->pens()->label_large_pen_icon->styleSheet(), large);
+    QCOMPARE(window.form()->pens()->label_thin_pen_icon->styleSheet(), thin);
 }
 
 void PenPagesTest::hoverLightsTheButton()
@@ -486,16 +486,16 @@ void PenPagesTest::hoverLightsTheButton()
     MainWindow window;
     QVERIFY(FirstTablet(window, 21));
     QCOMPARE(window.penDeviceType(), 21);
-    QLabel* large = window.form()->label_large_pen_icon;
-    emit window.form()->LargePenBottomCMB_bottom->HighLignSignal(true);
+    QLabel* large = window.form()->pens()->label_large_pen_icon;
+    emit window.form()->pens()->LargePenBottomCMB_bottom->HighLignSignal(true);
     QCOMPARE(large->styleSheet(), QStringLiteral("image:url(:/image/Res/lpen_bottom15.png);"));
-    emit window.form()->LargePenBottomCMB_bottom->HighLignSignal(false);
+    emit window.form()->pens()->LargePenBottomCMB_bottom->HighLignSignal(false);
     QCOMPARE(large->styleSheet(), QStringLiteral("image:url(:/image/Res/lpen15.png);"));
-    emit window.form()->ThinPenTopCMB->HighLignSignal(true);
-    QCOMPARE(window.form()->label_thin_pen_icon->styleSheet(), QStringLiteral("image:url(:/image/Res/tpen_up15.png);"));
+    emit window.form()->pens()->ThinPenTopCMB->HighLignSignal(true);
+    QCOMPARE(window.form()->pens()->label_thin_pen_icon->styleSheet(), QStringLiteral("image:url(:/image/Res/tpen_up15.png);"));
     // A type without pictures of its own: the plain pens.
     window.SetPenPictures(99);
-    emit window.form()->LargePenBottomCMB_eraser->HighLignSignal(true);
+    emit window.form()->pens()->LargePenBottomCMB_eraser->HighLignSignal(true);
     QCOMPARE(large->styleSheet(), QStringLiteral("image:url(:/image/Res/lpen_eraser.png);"));
 }
 
@@ -523,9 +523,9 @@ void PenPagesTest::brushLevels()
     }
     m_Store.calls.clear();
     window.UpdatePenPage();
-    QCOMPARE(window.form()->horizontalSlider_large->value(), level);
-    QCOMPARE(window.form()->horizontalSlider_thin->value(), -level);
-    QLabel* brush = window.form()->label_brushLargePen;
+    QCOMPARE(window.form()->pens()->horizontalSlider_large->value(), level);
+    QCOMPARE(window.form()->pens()->horizontalSlider_thin->value(), -level);
+    QLabel* brush = window.form()->pens()->label_brushLargePen;
     QCOMPARE(brush->size(), QSize(175, 175));
     QVERIFY(brush->hasScaledContents());
     QCOMPARE(brush->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), Picture(picture));
@@ -574,7 +574,7 @@ void PenPagesTest::restorePen()
         QVERIFY(box->GetForm().ApplyTextEdit->toPlainText().contains(pen == 0 ? "3-Button Pen" : "Thin Pen"));
         (confirmed ? box->GetForm().ApplyAPP_ok : box->GetForm().ApplyAPP_cancel)->click();
     });
-    (pen == 0 ? window.form()->LPENRestoreBtn : window.form()->TPENRestoreBtn)->click();
+    (pen == 0 ? window.form()->pens()->LPENRestoreBtn : window.form()->pens()->TPENRestoreBtn)->click();
     QCOMPARE(question.seen, 1);
 
     Lock lock(g_TabletsMutex);
@@ -584,7 +584,7 @@ void PenPagesTest::restorePen()
     QCOMPARE(std::memcmp(&now, &def, sizeof now) == 0, confirmed);
     QCOMPARE(Calls(m_Store, pen == 0 ? QStringLiteral("largepen") : QStringLiteral("thinpen")), confirmed ? 1 : 0);
     QCOMPARE(m_Store.calls.size(), confirmed ? 1 : 0);
-    QSlider* slider = pen == 0 ? window.form()->horizontalSlider_large : window.form()->horizontalSlider_thin;
+    QSlider* slider = pen == 0 ? window.form()->pens()->horizontalSlider_large : window.form()->pens()->horizontalSlider_thin;
     if (pen == 0 || confirmed)
         QCOMPARE(slider->value(), confirmed ? 2 : -3);
     QCOMPARE(tablet->m_bSaveLock, quint8(0));
@@ -614,7 +614,7 @@ void PenPagesTest::resetAllRestoresBothPens()
     }
     QCOMPARE(Calls(m_Store, QStringLiteral("largepen")), 1);
     QCOMPARE(Calls(m_Store, QStringLiteral("thinpen")), 1);
-    QCOMPARE(window.form()->LargePenBottomCMB_bottom->GetAction(), short(21));
+    QCOMPARE(window.form()->pens()->LargePenBottomCMB_bottom->GetAction(), short(21));
 }
 
 // A device without settings: restoring changes and saves nothing, and its later saves work.
@@ -629,12 +629,12 @@ void PenPagesTest::restoreWithoutSettings()
     }
     m_Store.calls.clear();
     WhenUp<ApplyToAllAPP> question([](ApplyToAllAPP* box) { box->GetForm().ApplyAPP_ok->click(); });
-    window.form()->LPENRestoreBtn->click();
+    window.form()->pens()->LPENRestoreBtn->click();
     QCOMPARE(question.seen, 1);
     QVERIFY(m_Store.calls.isEmpty());
     QCOMPARE(tablet->m_bSaveLock, quint8(0));
-    window.form()->LPENSaveBtn->click();
-    window.form()->TPENSaveBtn->click();
+    window.form()->pens()->LPENSaveBtn->click();
+    window.form()->pens()->TPENSaveBtn->click();
     QCOMPARE(m_Store.calls.size(), 2);
 }
 
@@ -654,7 +654,7 @@ void PenPagesTest::grabOfTheLargePenPage()
     QTRY_COMPARE(window.form()->tabWidget->currentWidget(), window.form()->tab_largepen);
     const QImage grab = window.grab().toImage();
     SaveGrab(grab, QStringLiteral("penpages-largepen-two-devices"));
-    QLabel* icon = window.form()->label_large_pen_icon;
+    QLabel* icon = window.form()->pens()->label_large_pen_icon;
     const QPoint centre = icon->mapTo(&window, icon->rect().center());
     const QPoint beside = icon->mapTo(&window, QPoint(-30, icon->height() / 2));
     QVERIFY2(grab.pixel(centre) != grab.pixel(beside),
@@ -677,11 +677,11 @@ void PenPagesTest::changeAfterTheCurrentDeviceWent()
     QCOMPARE(window.currentAppConfig(), nullptr);
     DropTablet(0);
     m_Store.calls.clear();
-    emit window.form()->LargePenBottomCMB_top->KeyComBoxChange(3, 40, QStringLiteral("x"));
-    emit window.form()->ThinPenEraserCMB->KeyComBoxChange(3, 10, QString());
+    emit window.form()->pens()->LargePenBottomCMB_top->KeyComBoxChange(3, 40, QStringLiteral("x"));
+    emit window.form()->pens()->ThinPenEraserCMB->KeyComBoxChange(3, 10, QString());
     window.onPenCustomizeSelect(0, CustomizeMenu::PenTilt, CustomizeMenu::kOff);
-    window.form()->LPENSaveBtn->click();
-    window.form()->LPenCustomMenuBtn->click();
+    window.form()->pens()->LPENSaveBtn->click();
+    window.form()->pens()->LPenCustomMenuBtn->click();
     window.UpdatePenPage();
     QVERIFY(m_Store.calls.isEmpty());
     QVERIFY(!window.customizeMenu(0));
@@ -714,7 +714,7 @@ void PenPagesTest::changesWhileTheActionThreadReads()
         }
     });
     for (int round = 0; round < 30; ++round) {
-        emit window.form()->LargePenBottomCMB_bottom->KeyComBoxChange(1, short(round % 3), QStringLiteral("x"));
+        emit window.form()->pens()->LargePenBottomCMB_bottom->KeyComBoxChange(1, short(round % 3), QStringLiteral("x"));
         window.onPenCustomizeSelect(round % 2, CustomizeMenu::PenButtons, round % 3 ? CustomizeMenu::kOn : 0);
         window.onPenCustomizeSelect(0, CustomizeMenu::MouseModeWithSpeed, 1 + round % 9);
         window.onPenCustomizeSelect(0, CustomizeMenu::MouseMode, 0);
