@@ -23,6 +23,7 @@
 #include "tests/support/AppTestEnvironment.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
 #include "ui/functions/KeyCombox.h"
+#include "ui/functions/QAppItemWidget.h"
 #include "ui/pen/CustomizeMenu.h"
 #include "ui/pen/CustomizePenWidget.h"
 #include "ui/pen/MouseModeSpeed.h"
@@ -33,6 +34,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QTabWidget>
+#include <QStackedWidget>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QStringDecoder>
@@ -73,6 +77,45 @@ QImage Picture(const QString& name)
     return QPixmap(name).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+// What every widget of a page holds, one line a widget in the order of the tree: class, name,
+// place, shown within the page, enabled, text, tool tip, style sheet, font, and a list's or
+// combo's entries.
+QStringList PageState(QWidget* page)
+{
+    QStringList lines;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        QString line = QStringLiteral("%1 %2 %3,%4 %5x%6 shown:%7 enabled:%8 text:%9 tip:%10 sheet:%11 font:%12")
+                           .arg(QLatin1String(widget->metaObject()->className()), widget->objectName())
+                           .arg(widget->x())
+                           .arg(widget->y())
+                           .arg(widget->width())
+                           .arg(widget->height())
+                           .arg(widget->isVisibleTo(page))
+                           .arg(widget->isEnabled())
+                           .arg(widget->property("text").toString(), widget->toolTip(), widget->styleSheet(),
+                                widget->font().toString());
+        if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            for (int i = 0; i < list->count(); ++i)
+                line += QStringLiteral(" [%1 hidden:%2]").arg(list->item(i)->text()).arg(list->item(i)->isHidden());
+            line += QStringLiteral(" row:%1").arg(list->currentRow());
+        }
+        if (auto* tabs = qobject_cast<QTabWidget*>(widget))
+            line += QStringLiteral(" tab:%1").arg(tabs->currentIndex());
+        if (auto* stack = qobject_cast<QStackedWidget*>(widget))
+            line += QStringLiteral(" page:%1").arg(stack->currentIndex());
+        lines << line;
+    }
+    return lines;
+}
+
+// The window grabbed with a page of the form in front.
+QImage GrabWithPage(MainWindow& window, QWidget* page)
+{
+    window.form()->tabWidget->setCurrentWidget(page);
+    QCoreApplication::processEvents();
+    return window.grab().toImage();
+}
+
 } // namespace
 
 class PenPagesTest : public QObject {
@@ -106,6 +149,9 @@ private slots:
     void grabOfTheLargePenPage();
     void changeAfterTheCurrentDeviceWent();
     void changesWhileTheActionThreadReads();
+    void pageBuiltLateShowsWhatOneBuiltAtStartShows_data();
+    void pageBuiltLateShowsWhatOneBuiltAtStartShows();
+    void applicationChosenWhileThePenPagesWereNotBuilt();
 
 private:
     // The window's first device: a tablet of the given type in slot 0 with its page.
@@ -733,6 +779,100 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     PenPagesTest test(env);
     return QTest::qExec(&test, argc, argv);
+}
+
+// The pages not shown at start are built when first shown. One built then shows what one
+// built with the window (before it was shown) shows: the same grab and the same state of every
+// widget, its hidden tabs included; with a pen tablet, the radial page built after the device
+// came shows the device's sectors.
+void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("deviceType");
+    QTest::newRow("pen pages") << int(Ui_MainWindow::Page::Pens) << 0;
+    QTest::newRow("radial page") << int(Ui_MainWindow::Page::Radial) << 0;
+    QTest::newRow("preferences page") << int(Ui_MainWindow::Page::Preferences) << 0;
+    QTest::newRow("radial page, pen tablet") << int(Ui_MainWindow::Page::Radial) << 16;
+}
+
+void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows()
+{
+    QFETCH(int, page);
+    QFETCH(int, deviceType);
+    const auto which = Ui_MainWindow::Page(page);
+    auto container = [which](MainWindow& window) -> QWidget* {
+        Ui::MainWindow* f = window.form();
+        return which == Ui_MainWindow::Page::Pens     ? static_cast<QWidget*>(f->tab_largepen)
+               : which == Ui_MainWindow::Page::Radial ? static_cast<QWidget*>(f->tab_RadialMenu)
+                                                      : static_cast<QWidget*>(f->tab_preferences);
+    };
+    QImage early;
+    QStringList earlyState;
+    {
+        MainWindow window;
+        window.form()->built(which);
+        QVERIFY(window.form()->isBuilt(which));
+        if (deviceType)
+            QVERIFY(FirstTablet(window, deviceType));
+        window.show();
+        early = GrabWithPage(window, container(window));
+        earlyState = PageState(container(window));
+    }
+    DropAll();
+    QImage late;
+    QStringList lateState;
+    {
+        MainWindow window;
+        if (deviceType)
+            QVERIFY(FirstTablet(window, deviceType));
+        window.show();
+        QCoreApplication::processEvents();
+        QVERIFY(!window.form()->isBuilt(which));
+        late = GrabWithPage(window, container(window));
+        QVERIFY(window.form()->isBuilt(which));
+        lateState = PageState(container(window));
+        // What the start gives each page.
+        Ui::MainWindow* f = window.form();
+        switch (which) {
+        case Ui_MainWindow::Page::Pens:
+            QVERIFY(!f->pushButton_editApp_LargePen->isVisibleTo(f->tab_largepen));
+            QCOMPARE(f->LargePenBottomCMB_top->GetMenuType(), int(KeyCombox::LargePenMenu));
+            break;
+        case Ui_MainWindow::Page::Radial:
+            QCOMPARE(f->RMCustomTabButtonA->toolTip(), window.homeItem()->text());
+            QVERIFY(!f->RMCustomTabButtonB->isVisibleTo(f->tab_RadialMenu));
+            break;
+        case Ui_MainWindow::Page::Preferences:
+            QCOMPARE(f->PreferColorListView->count(), 11);
+            QCOMPARE(f->scrollAreaWidgetContents->layout(), window.displaySwitchLayout());
+            QVERIFY(!f->DisplaySwitchLabelText->isVisibleTo(f->tab_preferences));
+            break;
+        }
+    }
+    SaveGrab(late, QStringLiteral("lazy-page-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+    QCOMPARE(lateState, earlyState);
+    QVERIFY(late == early);
+}
+
+// An application chosen in the bar while the pen pages were not built: once built, they show
+// its edit buttons as pages built at start do, and hide them again for the catch-all entry.
+void PenPagesTest::applicationChosenWhileThePenPagesWereNotBuilt()
+{
+    const QString krita = QStringLiteral("C:/Program Files/Krita/krita.exe");
+    for (const bool builtFirst : {true, false}) {
+        MainWindow window;
+        if (builtFirst)
+            window.form()->pens();
+        window.show();
+        window.onSelectAppItem(krita, 2);
+        QCOMPARE(window.form()->isBuilt(Ui_MainWindow::Page::Pens), builtFirst);
+        Ui_MainWindow* f = window.form()->pens();
+        QVERIFY2(f->pushButton_editApp_LargePen->isVisibleTo(f->tab_largepen), builtFirst ? "built first" : "built late");
+        QVERIFY(f->pushButton_editApp_ThinPen->isVisibleTo(f->tab_thinpen));
+        window.onSelectAppItem(QAppItemWidget::OtherAppName, 1);
+        QVERIFY(!f->pushButton_editApp_LargePen->isVisibleTo(f->tab_largepen));
+        QVERIFY(!f->pushButton_editApp_ThinPen->isVisibleTo(f->tab_thinpen));
+    }
 }
 
 #include "PenPagesTest.moc"

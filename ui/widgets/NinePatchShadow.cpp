@@ -70,7 +70,8 @@ QImage NinePatchShadow::MakeTile(const QSize& parentSize, const QRect& rect, qre
 
 bool NinePatchShadow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && watched == m_shadowed->parentWidget() && m_shadowed->isVisible())
+    if (event->type() == QEvent::Paint && watched == m_shadowed->parentWidget()
+        && m_shadowed->isVisibleTo(m_shadowed->parentWidget()))
         Paint(m_shadowed->parentWidget());
     return QObject::eventFilter(watched, event);
 }
