@@ -176,6 +176,14 @@ MainWindow::~MainWindow()
     }
     delete ui;
     delete m_pDisplaySwitchGroup;
+    // The display-switch boxes belong to the preferences page once it was built; until then
+    // only to their layout.
+    if (!m_pDisplaySwitchLayout->parentWidget()) {
+        while (QLayoutItem* item = m_pDisplaySwitchLayout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+    }
     delete m_pDisplaySwitchLayout;
     if (g_pMainWindow == this)
         g_pMainWindow = nullptr;

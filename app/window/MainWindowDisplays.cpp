@@ -60,11 +60,11 @@ void MainWindow::EnumDisplays(bool resetSwitchFlags)
     for (int i = 1; i <= displays.Count(); ++i)
         m_MonitorNames.append(MonitorNameOf(displays.Record(i)));
     m_PenDisplayIndex = displays.PenDisplayIndex();
+    if (m_PenDisplayIndex == 0)
+        emit VegaDisConnect();
     // The preferences page shows them once it is built.
     if (ui->isBuilt(Ui_MainWindow::Page::Preferences))
         ShowDisplaysOnPage();
-    if (m_PenDisplayIndex == 0)
-        emit VegaDisConnect();
 
     std::optional<quint32> savedMask;
     if (!resetSwitchFlags && g_pXmlConfig)

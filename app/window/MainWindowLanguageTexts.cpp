@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <initializer_list>
 #include <iterator>
 
 namespace {
@@ -69,6 +70,12 @@ void ApplyKeepForm(const KeepFormRow& row)
         SetFormText(widget, text);
 }
 
+void ApplyKeepForms(std::initializer_list<KeepFormRow> rows)
+{
+    for (const KeepFormRow& row : rows)
+        ApplyKeepForm(row);
+}
+
 // A help note: its text (built-in English), where it goes, its size and, for notes that may
 // carry a link marker, the key of the link's address and the built-in address.
 struct TipsRow {
@@ -99,13 +106,11 @@ void MainWindow::SetLanguageTexts()
     Ui::MainWindow* f = ui;
 
     // The form's texts of the frame; the pages get theirs when built.
-    const KeepFormRow frameTexts[] = {
+    ApplyKeepForms({
         {"MainWindow.Title2", {f->Preferencesabel2}},
         {"Common.Updatebtn", {f->btn_update}},
         {"Update.UpdateFirmware", {f->btn_firmwareupdate}},
-    };
-    for (const KeepFormRow& row : frameTexts)
-        ApplyKeepForm(row);
+    });
     // Shown by the update checks when there is something to update.
     f->btn_update->hide();
     f->btn_firmwareupdate->hide();
@@ -114,7 +119,7 @@ void MainWindow::SetLanguageTexts()
 void MainWindow::SetPenPagesTexts()
 {
     Ui::MainWindow* f = ui;
-    const KeepFormRow pageTexts[] = {
+    ApplyKeepForms({
         {"Common.clearbtn", {f->LPENClearBtn, f->TPENClearBtn}},
         {"Common.Savebtn", {f->LPENSaveBtn, f->TPENSaveBtn}},
         {"LargePen.Label1", {f->LargePenNameLabel}},
@@ -130,21 +135,17 @@ void MainWindow::SetPenPagesTexts()
         {"LargePen.Resetbtn", {f->TPENRestoreBtn, f->LPENRestoreBtn}},
         {"ThinPen.Label1", {f->ThinPenNameLabel}},
         {"ThinPen.CustomMenu", {f->TPenCustomMenuBtn}},
-    };
-    for (const KeepFormRow& row : pageTexts)
-        ApplyKeepForm(row);
+    });
 }
 
 void MainWindow::SetRadialPageTexts()
 {
     Ui::MainWindow* f = ui;
-    const KeepFormRow pageTexts[] = {
+    ApplyKeepForms({
         {"Common.clearbtn", {f->RadialPicClearBtn}},
         {"Common.Savebtn", {f->RadialPicSaveBtn}},
         {"Radial.Resetbtn", {f->RadialPicRestoreBtn}},
-    };
-    for (const KeepFormRow& row : pageTexts)
-        ApplyKeepForm(row);
+    });
 }
 
 void MainWindow::SetPreferencesTexts()
@@ -172,7 +173,7 @@ void MainWindow::SetPreferencesTexts()
             &MainWindow::on_DisplaySwitchIndexChanged);
 
     // The form's texts of the pen-tablet page.
-    const KeepFormRow pageTexts[] = {
+    ApplyKeepForms({
         {"Preferences.tips", {f->PreferenceTips}},
         {"PenTablet.DisableTabletBtn", {f->DisableTabletLabel}},
         {"RemoteCustomizeAction.301", {f->label_30m}},
@@ -181,9 +182,7 @@ void MainWindow::SetPreferencesTexts()
         {"Preference.Resetbtn", {f->PreferenceRestoreBtn}},
         {"Preference.label1", {f->label_sleeptime}},
         {"Preference.Never", {f->label_Never}},
-    };
-    for (const KeepFormRow& row : pageTexts)
-        ApplyKeepForm(row);
+    });
 
     // The pen display's page: tabs, quick actions.
     const struct {
@@ -322,7 +321,7 @@ void MainWindow::SetPreferencesTexts()
     }
 
     // Display controls.
-    const KeepFormRow displayControlTexts[] = {
+    ApplyKeepForms({
         {"Preference.DisplaySwitchLabel1", {f->DisplaySwitchLabel}},
         {"Preference.DisplaySwitchLabel2", {f->DisplaySwitchLabel2}},
         {"Preference.DisplaySwitchBtn", {f->DisplaySwitchBtn}},
@@ -339,9 +338,7 @@ void MainWindow::SetPreferencesTexts()
         {"Preference.DisplaySwitchLabel8", {f->DisplaySwitchLabel8}},
         {"Preference.DisplaySwitchLabel9_2", {f->DisplaySwitchLabel9}},
         {"Preference.DisplaySwitchLabel10", {f->DisplaySwitchLabel10}},
-    };
-    for (const KeepFormRow& row : displayControlTexts)
-        ApplyKeepForm(row);
+    });
 
     // Help notes.
     const TipsRow tips[] = {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The settings window's form: every widget of the window with its object name, class,
-// parent, place, first state and picture, built in one go by setupUi. Widgets sit at fixed
+// parent, place, first state and picture, built by setupUi, the pages not shown first when
+// they are first shown or asked for (Page, built()). Widgets sit at fixed
 // places in their parents; the application style sheet draws them by object name, and the
 // window's slots named "on_<object>_<signal>" are connected by name as the last step of
 // setupUi.
