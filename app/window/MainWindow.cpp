@@ -27,11 +27,11 @@
 #include "settings/StartupConfig.h"
 #include "ui/functions/RadialDialog.h"
 #include "ui/remote/NumberCombox.h"
+#include "ui/widgets/NinePatchShadow.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCoreApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QListWidgetItem>
 #include <QPixmap>
 #include <QSignalMapper>
@@ -47,8 +47,6 @@ namespace {
 const QString kWindowTitle = QStringLiteral("Stylora");
 const QString kLogoPath = QStringLiteral(":/image/Res/logi.png");
 constexpr int kShadowBlurRadius = 14;
-// NumberCombox menu type of the radial menu's slots.
-constexpr int kRadialMenuType = 6;
 
 } // namespace
 
@@ -69,12 +67,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     const QSize formSize = size();
     setMaximumSize(formSize);
     setFixedSize(formSize);
-    // Drop shadow around the form.
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setOffset(0, 0);
-    shadow->setColor(Qt::black);
-    shadow->setBlurRadius(kShadowBlurRadius);
-    ui->main_widget->setGraphicsEffect(shadow);
+    // Drop shadow around the form, painted under it by the central widget.
+    new NinePatchShadow(ui->main_widget, kShadowBlurRadius, Qt::black);
     m_bRemoteOnlyInstall = IsRemoteOnlyInstall();
     m_DriverVerionID = int(GetDriverInstallType());
     m_pPenTabMapper = new QSignalMapper(this);
@@ -86,26 +80,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     m_pDisplaySwitchGroup->setExclusive(false);
     InitConfig();
     InitHomePage();
-    InitPenKeyCombox();
-    InitPreferenceUI();
-    ui->RMCustomTabButtonB->hide();
-    ui->RMCustomTabButtonC->hide();
-    ui->CustomTabButtonOption->hide();
-    // Radial combo boxes.
-    NumberCombox* radial[kRadialComboCount] = {ui->RadialCMB1, ui->RadialCMB2, ui->RadialCMB3, ui->RadialCMB4,
-                                               ui->RadialCMB5, ui->RadialCMB6, ui->RadialCMB7, ui->RadialCMB8};
-    for (int i = 0; i < kRadialComboCount; ++i) {
-        m_RadialCombos[i] = radial[i];
-        radial[i]->SetNumber(i + 1);
-        radial[i]->SetMenuType(kRadialMenuType);
-        connect(radial[i], &NumberCombox::NumberComboxChange, this, &MainWindow::OnRadialNumberComboxChange);
-        connect(this, &MainWindow::PenTabletChange, radial[i], &NumberCombox::OnHideDialog);
-    }
     // The choosers follow the current device.
     connect(this, &MainWindow::PenTabletChange, this, &MainWindow::ShowRadialSectors);
-    connect(ui->pushButton_editApp_LargePen, &QPushButton::clicked, this, &MainWindow::onEditApplicationButtonClicked);
-    connect(ui->pushButton_editApp_ThinPen, &QPushButton::clicked, this, &MainWindow::onEditApplicationButtonClicked);
-    MoveEditAppButton();
+    // The pen, radial and preferences pages get their part of the start when built.
+    ui->pageBuilt = [this](Ui_MainWindow::Page page) { OnFormPageBuilt(int(page)); };
     InitLeftList();
     SetLanguageTexts();
     // Wintab shared memory and the virtual HID device.
@@ -128,8 +106,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         ui->lab_logo->setScaledContents(true);
     }
     m_strExeName = QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1);
-    ui->pushButton_editApp_LargePen->hide();
-    ui->pushButton_editApp_ThinPen->hide();
+    m_bEditAppButtonsShown = false;
+    if (ui->isBuilt(Ui_MainWindow::Page::Pens)) {
+        ui->pushButton_editApp_LargePen->hide();
+        ui->pushButton_editApp_ThinPen->hide();
+    }
     connect(this, &MainWindow::CheckShowChangeDriver, this, &MainWindow::OnCheckShowChangeDriver, Qt::QueuedConnection);
     emit CheckShowChangeDriver();
     connect(m_pDisplaySwitchGroup, &QButtonGroup::idToggled, this, &MainWindow::onDisplaySwitchCheckBoxLayoutslot);
@@ -195,6 +176,14 @@ MainWindow::~MainWindow()
     }
     delete ui;
     delete m_pDisplaySwitchGroup;
+    // The display-switch boxes belong to the preferences page once it was built; until then
+    // only to their layout.
+    if (!m_pDisplaySwitchLayout->parentWidget()) {
+        while (QLayoutItem* item = m_pDisplaySwitchLayout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+    }
     delete m_pDisplaySwitchLayout;
     if (g_pMainWindow == this)
         g_pMainWindow = nullptr;

@@ -145,6 +145,10 @@ public:
     // holds, the form's own texts only where the file holds one; then the orientation entries,
     // the colour list, the help buttons after their labels and the widgets hidden until used.
     void SetLanguageTexts();
+    // A page of the form built when first shown or needed (Ui_MainWindow::Page): the texts,
+    // connections and states the window gave it at start are put in, in the same order, as if
+    // it had been built with the window (MainWindowLazyPages.cpp).
+    void OnFormPageBuilt(int page);
     // A display orientation was chosen in comboBox_DisplaySwitch.
     void on_DisplaySwitchIndexChanged(int index);
 
@@ -404,6 +408,22 @@ private:
     int m_curAppIndex = 1;
     QString m_curAppPath;
     QString m_curAppDisplayName;
+    // The pages built late (MainWindowLazyPages.cpp): their part of the start, and the state
+    // kept for them while they are not built.
+    void InitPenPages();
+    void InitRadialPage();
+    void InitPreferencesPage();
+    void SetPenPagesTexts();
+    void SetRadialPageTexts();
+    void SetPreferencesTexts();
+    // The displays' part of the preferences page (EnumDisplays), from the last enumeration.
+    void ShowDisplaysOnPage();
+    // Whether the pen pages' edit buttons are shown (the application chosen is not the
+    // catch-all entry).
+    bool m_bEditAppButtonsShown = false;
+    // The last enumeration's monitor names (display 1 first) and pen display (0: none).
+    QStringList m_MonitorNames;
+    int m_PenDisplayIndex = 0;
     // One combo box per sector of the radial menu.
     static constexpr int kRadialComboCount = 8;
     NumberCombox* m_RadialCombos[kRadialComboCount] = {};
@@ -924,7 +944,6 @@ public slots:
 
 private:
     void RebuildDisplaySwitchCheckBoxes(const DisplayEnumeration& displays);
-    void FillMonitorPicker(const DisplayEnumeration& displays);
     // The desktop union into the UI companion's memory, when it exists.
     void WriteScreenAreaData();
     // Closes an overlay that deletes itself when closed; the pointer is cleared first.

@@ -154,7 +154,7 @@ void MainWindow::ReceivActionMsg(int tabletId, int msgId, int msgData)
         break;
     }
     case ActionCode::NextDisplaySwitch: {
-        MenuCombox* box = ui->comboBox_DisplaySwitch;
+        MenuCombox* box = ui->preferences()->comboBox_DisplaySwitch;
         const int index = (box->currentIndex() + 1) % kDisplaySwitchEntries;
         if (index < box->count())
             box->SetCurrentIndex(index);
@@ -182,18 +182,18 @@ void MainWindow::ReceivActionMsg(int tabletId, int msgId, int msgData)
             ApplyColorMode(TabletInSlot(tabletId), msgData, false);
         break;
     case DisplayReplyMessage::Brightness: {
-        const QSignalBlocker blocker(ui->VegaBrightSlider);
-        ui->VegaBrightSlider->SetValue(msgData, false);
+        const QSignalBlocker blocker(ui->preferences()->VegaBrightSlider);
+        ui->preferences()->VegaBrightSlider->SetValue(msgData, false);
         break;
     }
     case DisplayReplyMessage::Contrast: {
-        const QSignalBlocker blocker(ui->VegaContrastSlider);
-        ui->VegaContrastSlider->SetValue(msgData, false);
+        const QSignalBlocker blocker(ui->preferences()->VegaContrastSlider);
+        ui->preferences()->VegaContrastSlider->SetValue(msgData, false);
         break;
     }
     case DisplayReplyMessage::WakeWithPen: {
-        const QSignalBlocker blocker(ui->PreferWakeWithPenCheckBox);
-        ui->PreferWakeWithPenCheckBox->setChecked(msgData == kWakeWithPenOn);
+        const QSignalBlocker blocker(ui->preferences()->PreferWakeWithPenCheckBox);
+        ui->preferences()->PreferWakeWithPenCheckBox->setChecked(msgData == kWakeWithPenOn);
         break;
     }
     case DisplayReplyMessage::LowLag:

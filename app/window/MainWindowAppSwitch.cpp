@@ -174,8 +174,8 @@ bool MainWindow::CurrentTabletHasRecord() const
 void MainWindow::ShowCurrentAppName(QString name)
 {
     m_curAppDisplayName = name;
-    ui->LargePenAPPNameLabel->setText(name);
-    ui->ThinPenAPPNameLabel->setText(name);
+    ui->pens()->LargePenAPPNameLabel->setText(name);
+    ui->pens()->ThinPenAPPNameLabel->setText(name);
     MoveEditAppButton();
 }
 
@@ -184,8 +184,11 @@ void MainWindow::onSelectAppItem(QString appPath, int index)
     m_curAppIndex = index;
     m_curAppPath = appPath;
     const bool catchAll = index == kAppSwitchCatchAllIndex;
-    ui->pushButton_editApp_LargePen->setVisible(!catchAll);
-    ui->pushButton_editApp_ThinPen->setVisible(!catchAll);
+    m_bEditAppButtonsShown = !catchAll;
+    if (ui->isBuilt(Ui_MainWindow::Page::Pens)) {
+        ui->pushButton_editApp_LargePen->setVisible(!catchAll);
+        ui->pushButton_editApp_ThinPen->setVisible(!catchAll);
+    }
     if (CurrentTabletHasRecord()) {
         UpdatePenPage();
         ShowCurrentAppName(CXmlConfig::AppDisplayName(appPath));

@@ -113,7 +113,7 @@ void MainWindow::on_PreferDisBtnCuriffset_stateChanged(int state)
         VisitRecordOf(m_pCurTablet, [state](TABLETXMLDATA& data) { data.PenOffSet = state >= 1 ? 1 : 0; });
     if (!tablet)
         return;
-    ui->PreferDisBtnCuriffset->update();
+    ui->preferences()->PreferDisBtnCuriffset->update();
     tablet->SavePreferenceConfig();
 }
 
@@ -170,9 +170,9 @@ void MainWindow::on_DisplaySwitchIndexChanged(int index)
             qInfo() << "display orientation" << index << ": the pen display's monitor is not among the displays";
         } else if (!ChangePenDisplayOrientation(mode, index)) {
             // The combo shows the orientation the display kept.
-            const QSignalBlocker blocker(ui->comboBox_DisplaySwitch);
-            if (mode.orientation < ui->comboBox_DisplaySwitch->count())
-                ui->comboBox_DisplaySwitch->setCurrentIndex(mode.orientation);
+            const QSignalBlocker blocker(ui->preferences()->comboBox_DisplaySwitch);
+            if (mode.orientation < ui->preferences()->comboBox_DisplaySwitch->count())
+                ui->preferences()->comboBox_DisplaySwitch->setCurrentIndex(mode.orientation);
         }
     }
     ApplyAppConfig(ui->widget_apps->GetCurItemName());
@@ -239,7 +239,7 @@ void MainWindow::UpdateVirtualControlArea()
     if (!VisitRecordOf(tablet, read))
         return;
     const QRect area = VirtualControlArea::Rect(presetId, width, height, stored);
-    ui->DisplayUIWidget->SetPicture(model);
+    ui->preferences()->DisplayUIWidget->SetPicture(model);
     // A device without a size (no descriptor strings) shows no area.
-    ui->DisplayUIWidget->SetAreaRect(VirtualControlArea::OnPicture(area, width, height, picture));
+    ui->preferences()->DisplayUIWidget->SetAreaRect(VirtualControlArea::OnPicture(area, width, height, picture));
 }

@@ -106,14 +106,14 @@ void MainWindow::ApplyColorMode(CTablet* tablet, int colorModeId, bool sendToDev
         CTablet* current = HeldCurrentTablet();
         noStrings = current && current->m_bNoDescriptor != 0;
     }
-    QListWidget* list = ui->PreferColorListView;
+    QListWidget* list = ui->preferences()->PreferColorListView;
     if (noStrings && m_curColorTab >= 1 && m_curColorTab <= list->count())
         list->setCurrentRow(m_curColorTab - 1);
 }
 
 void MainWindow::ShowColorModeNotice(int colorModeId)
 {
-    QListWidget* list = ui->PreferColorListView;
+    QListWidget* list = ui->preferences()->PreferColorListView;
     QString name;
     if (const QListWidgetItem* current = list->currentItem()) {
         name = current->text();
@@ -137,10 +137,10 @@ void MainWindow::ShowColorModeNotice(int colorModeId)
 QPushButton* MainWindow::AppliedColorMarker(int row) const
 {
     // By list row; the gap (row 7) has none.
-    QPushButton* const markers[] = {ui->RgbAppliedBtnDis1, ui->RgbAppliedBtnDis2, ui->RgbAppliedBtnDis3,
-                                    ui->RgbAppliedBtnDis4, ui->RgbAppliedBtnDis5, ui->RgbAppliedBtnDis6,
-                                    ui->RgbAppliedBtnDis7, nullptr,           ui->RgbAppliedBtnDis9,
-                                    ui->RgbAppliedBtnDis10, ui->RgbAppliedBtnDis11};
+    QPushButton* const markers[] = {ui->preferences()->RgbAppliedBtnDis1, ui->preferences()->RgbAppliedBtnDis2, ui->preferences()->RgbAppliedBtnDis3,
+                                    ui->preferences()->RgbAppliedBtnDis4, ui->preferences()->RgbAppliedBtnDis5, ui->preferences()->RgbAppliedBtnDis6,
+                                    ui->preferences()->RgbAppliedBtnDis7, nullptr,           ui->preferences()->RgbAppliedBtnDis9,
+                                    ui->preferences()->RgbAppliedBtnDis10, ui->preferences()->RgbAppliedBtnDis11};
     static_assert(std::size(markers) == Colour::kListRowCount);
     return row >= 0 && row < int(std::size(markers)) ? markers[row] : nullptr;
 }
@@ -159,9 +159,9 @@ void MainWindow::ShowAppliedColorMode(int colorModeId)
         marker->show();
     m_curColorTab = row + 1;
     if (colorModeId == Colour::kCalibration1Id)
-        ui->RgbLabelCustomtextEdit9->setPlainText(note);
+        ui->preferences()->RgbLabelCustomtextEdit9->setPlainText(note);
     else if (colorModeId == Colour::kCalibration2Id)
-        ui->RgbLabelCustomtextEdit10->setPlainText(note);
+        ui->preferences()->RgbLabelCustomtextEdit10->setPlainText(note);
 }
 
 void MainWindow::RgbAppliedBtnMessage(int id)
@@ -185,7 +185,7 @@ void MainWindow::onShowCustomRGBChange(int item, int value)
 
 void MainWindow::on_PreferColorListView_currentItemChanged(QListWidgetItem* current, QListWidgetItem* previous)
 {
-    QListWidget* list = ui->PreferColorListView;
+    QListWidget* list = ui->preferences()->PreferColorListView;
     if (!current)
         return;
     int row = list->row(current);
@@ -198,14 +198,14 @@ void MainWindow::on_PreferColorListView_currentItemChanged(QListWidgetItem* curr
         const QSignalBlocker blocker(list);
         list->setCurrentRow(row);
     }
-    ui->PreferDisplayTabWidget2->setCurrentIndex(row);
+    ui->preferences()->PreferDisplayTabWidget2->setCurrentIndex(row);
 }
 
 void MainWindow::on_RgbLabelCustomtextEdit11_textChanged()
 {
     ColourLock lock(g_TabletsMutex);
     if (TABLETXMLDATA* data = HeldPreferenceRecord())
-        data->ColorSetNotes = ui->RgbLabelCustomtextEdit11->toPlainText();
+        data->ColorSetNotes = ui->preferences()->RgbLabelCustomtextEdit11->toPlainText();
 }
 
 void MainWindow::on_RgbAppliedCustBtn11_clicked()
@@ -269,7 +269,7 @@ void MainWindow::on_RgbAppliedCustBtn11_clicked()
     }
     // The page's notes edit stores what it shows in the current device's record.
     if (device == m_pCurTablet)
-        ui->RgbLabelCustomtextEdit11->setPlainText(chosenNotes);
+        ui->preferences()->RgbLabelCustomtextEdit11->setPlainText(chosenNotes);
     ApplyColorMode(m_pCurTablet, Colour::kUserModeId, false);
     SendColourCommand(device, Colour::Command(Colour::Action::CommitPreview));
     device->SavePreferenceConfig();
@@ -277,23 +277,23 @@ void MainWindow::on_RgbAppliedCustBtn11_clicked()
 
 void MainWindow::UpdateColorModeTexts(int deviceType)
 {
-    QListWidgetItem* row = ui->PreferColorListView->item(Colour::kPantoneRow);
+    QListWidgetItem* row = ui->preferences()->PreferColorListView->item(Colour::kPantoneRow);
     if (deviceType == DeviceType::Display16) {
-        ui->PantoneLogo->hide();
+        ui->preferences()->PantoneLogo->hide();
         if (row)
             row->setText(kColourP3D65);
-        ui->RgbLabel7->setText(kColourP3D65);
-        ui->RgbLabelContext7->setText(
+        ui->preferences()->RgbLabel7->setText(kColourP3D65);
+        ui->preferences()->RgbLabelContext7->setText(
             LanguageText(QStringLiteral("Preference.RgbLabelContext7RZ"), kColourPantoneDescription));
-        ui->RgbLabel7_2->hide();
+        ui->preferences()->RgbLabel7_2->hide();
     } else if (deviceType == DeviceType::Display24) {
-        ui->PantoneLogo->show();
+        ui->preferences()->PantoneLogo->show();
         const QString name = LanguageText(QStringLiteral("Preference.ColorListView9"), kColourPantone);
         if (row)
             row->setText(name + kColourPantoneRowPadding);
-        ui->RgbLabel7->setText(name + kColourRegisteredMark);
-        ui->RgbLabelContext7->setText(
+        ui->preferences()->RgbLabel7->setText(name + kColourRegisteredMark);
+        ui->preferences()->RgbLabelContext7->setText(
             LanguageText(QStringLiteral("Preference.RgbLabelContext7"), kColourPantoneDescription));
-        ui->RgbLabel7_2->show();
+        ui->preferences()->RgbLabel7_2->show();
     }
 }

@@ -106,7 +106,7 @@ void MainWindow::CloseVegaWidgets()
         QMutexLocker lock(&g_MappingMutex);
         penDisplayKnown = g_DisplayTable[0].PenDisplayIndex != 0;
     }
-    ui->RecalibrateBtn->setEnabled(penDisplayKnown);
+    ui->preferences()->RecalibrateBtn->setEnabled(penDisplayKnown);
 }
 
 void MainWindow::WriteScreenAreaData()
@@ -157,7 +157,7 @@ void MainWindow::ShowScreenSelectArea(CTablet* tablet)
     } else if (m_pDisplaySwitchGroup->buttons().size() > screen && box) {
         frame->ShowArea(logical, box->text(), false);
     }
-    ui->RecalibrateBtn->setEnabled(false);
+    ui->preferences()->RecalibrateBtn->setEnabled(false);
     ShowVegaWorkAreaWidget(tablet);
 }
 

@@ -53,26 +53,23 @@ void MainWindow::EnumDisplays(bool resetSwitchFlags)
 {
     // The exclusions as the records stand, before anything is cleared.
     const QString mask = g_pXmlConfig ? g_pXmlConfig->GetDisplaySwitchMask() : QStringLiteral("0");
-    {
-        const QSignalBlocker blocker(ui->comboBox_mapping_display);
-        ui->comboBox_mapping_display->ClearItems();
-    }
-    ui->DisplaySwitchLabelwidget->show();
 
     DisplayEnumeration displays;
     displays.Build(DisplayList::Adapters());
-    const bool penDisplayKnown = displays.PenDisplayIndex() != 0;
-    if (penDisplayKnown)
-        ui->DisplaySwitchLabelwidget->hide();
-    else
+    m_MonitorNames.clear();
+    for (int i = 1; i <= displays.Count(); ++i)
+        m_MonitorNames.append(MonitorNameOf(displays.Record(i)));
+    m_PenDisplayIndex = displays.PenDisplayIndex();
+    if (m_PenDisplayIndex == 0)
         emit VegaDisConnect();
-    FillMonitorPicker(displays);
+    // The preferences page shows them once it is built.
+    if (ui->isBuilt(Ui_MainWindow::Page::Preferences))
+        ShowDisplaysOnPage();
 
     std::optional<quint32> savedMask;
     if (!resetSwitchFlags && g_pXmlConfig)
         savedMask = mask.toUInt();
     displays.Publish(savedMask);
-    ui->comboBox_DisplaySwitch->setEnabled(penDisplayKnown);
 
     const QRect desktop = displays.Rect(0);
     CPentabletDriver::SetWintabScreenRect(desktop.left(), desktop.top(), desktop.right(), desktop.bottom());
@@ -91,15 +88,26 @@ void MainWindow::EnumDisplays(bool resetSwitchFlags)
     RebuildDisplaySwitchCheckBoxes(displays);
 }
 
-void MainWindow::FillMonitorPicker(const DisplayEnumeration& displays)
+void MainWindow::ShowDisplaysOnPage()
 {
     MenuCombox* picker = ui->comboBox_mapping_display;
-    const QSignalBlocker blocker(picker);
-    for (int i = 1; i <= displays.Count(); ++i)
-        picker->AddItem(MonitorNameOf(displays.Record(i)));
-    const int pen = displays.PenDisplayIndex();
-    picker->setVisible(pen == 0);
-    picker->SetCurrentIndex(pen != 0 ? pen - 1 : 0);
+    {
+        const QSignalBlocker blocker(picker);
+        picker->ClearItems();
+    }
+    const bool penDisplayKnown = m_PenDisplayIndex != 0;
+    ui->DisplaySwitchLabelwidget->setVisible(!penDisplayKnown);
+    {
+        const QSignalBlocker blocker(picker);
+        for (const QString& name : std::as_const(m_MonitorNames))
+            picker->AddItem(name);
+        picker->setVisible(!penDisplayKnown);
+        picker->SetCurrentIndex(penDisplayKnown ? m_PenDisplayIndex - 1 : 0);
+    }
+    ui->comboBox_DisplaySwitch->setEnabled(penDisplayKnown);
+    if (ui->scrollAreaWidgetContents->layout() != m_pDisplaySwitchLayout)
+        ui->scrollAreaWidgetContents->setLayout(m_pDisplaySwitchLayout);
+    ui->scrollAreaWidgetContents->update();
 }
 
 void MainWindow::RebuildDisplaySwitchCheckBoxes(const DisplayEnumeration& displays)
@@ -138,9 +146,12 @@ void MainWindow::RebuildDisplaySwitchCheckBoxes(const DisplayEnumeration& displa
     m_pDisplaySwitchLayout->addWidget(boxes[0]);
     m_pDisplaySwitchLayout->addStretch();
     UpdateDisplaySwitchCheckBoxes();
-    if (ui->scrollAreaWidgetContents->layout() != m_pDisplaySwitchLayout)
-        ui->scrollAreaWidgetContents->setLayout(m_pDisplaySwitchLayout);
-    ui->scrollAreaWidgetContents->update();
+    // The preferences page takes the boxes once it is built (ShowDisplaysOnPage).
+    if (ui->isBuilt(Ui_MainWindow::Page::Preferences)) {
+        if (ui->scrollAreaWidgetContents->layout() != m_pDisplaySwitchLayout)
+            ui->scrollAreaWidgetContents->setLayout(m_pDisplaySwitchLayout);
+        ui->scrollAreaWidgetContents->update();
+    }
 }
 
 void MainWindow::UpdateDisplaySwitchCheckBoxes()

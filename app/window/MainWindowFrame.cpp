@@ -230,7 +230,8 @@ void MainWindow::InitLeftList()
     m_pThinPenItem->setHidden(true);
     m_ListItemPageMap.insert(m_pThinPenItem, ui->tab_thinpen);
 
-    ui->RMCustomTabButtonA->setToolTip(m_pHomeItem->text());
+    if (ui->isBuilt(Ui_MainWindow::Page::Radial))
+        ui->RMCustomTabButtonA->setToolTip(m_pHomeItem->text());
 
     m_pSeparatorItem = new QListWidgetItem(list);
     m_pSeparatorItem->setFlags(m_pSeparatorItem->flags() & ~Qt::ItemIsEnabled);
@@ -275,7 +276,7 @@ void MainWindow::onClickListItem(QListWidgetItem* item)
     }
     if (item == m_pPreferencesItem) {
         ui->stacked_top->setCurrentIndex(kTopPagePreferences);
-        ui->widget_mapping->GrabScreens();
+        ui->preferences()->widget_mapping->GrabScreens();
         ShowPenDisplayBanner();
         m_bPenDataPage = true;
         return;
@@ -301,13 +302,13 @@ void MainWindow::ShowPenDisplayBanner()
             name = RecordText(data->name);
         type = m_pCurTablet->m_DeviceAttributes.TabletType;
     }
-    ui->DisplayNameLabel->setText(name);
+    ui->preferences()->DisplayNameLabel->setText(name);
     if (type == DeviceType::Display24) {
-        ui->VegaDeviceSettingPicture->setStyleSheet(kBannerStyle.arg(kBannerPicture24));
-        ui->DisplayNameLabel->setStyleSheet(kDisplayNameStyle24);
+        ui->preferences()->VegaDeviceSettingPicture->setStyleSheet(kBannerStyle.arg(kBannerPicture24));
+        ui->preferences()->DisplayNameLabel->setStyleSheet(kDisplayNameStyle24);
     } else if (type == DeviceType::Display16) {
-        ui->VegaDeviceSettingPicture->setStyleSheet(kBannerStyle.arg(kBannerPicture16));
-        ui->DisplayNameLabel->setStyleSheet(kDisplayNameStyle16);
+        ui->preferences()->VegaDeviceSettingPicture->setStyleSheet(kBannerStyle.arg(kBannerPicture16));
+        ui->preferences()->DisplayNameLabel->setStyleSheet(kDisplayNameStyle16);
     }
 }
 

@@ -101,22 +101,8 @@ int MainWindow::Init()
     CreateScreenAreaMapping();
     // Page connections.
     connect(ui->preference_items, &QPrefenceItemWidget::onSelectItem, this, &MainWindow::onSelectpreferenceItem);
-    connect(ui->VegaBrightSlider, &VegaSettingQSlider::QSliderValueChanged, this,
-            &MainWindow::on_VegaBrightQSliderValueChanged);
-    connect(ui->VegaContrastSlider, &VegaSettingQSlider::QSliderValueChanged, this,
-            &MainWindow::on_VegaContrastQSliderValueChanged);
     connect(this, &MainWindow::CurAppChange, this, &MainWindow::onCurAppChange, Qt::QueuedConnection);
     connect(ui->widget_apps, &QAppItemWidget::onSelectAppItem, this, &MainWindow::onSelectAppItem);
-    // Colour-mode apply buttons.
-    m_pColorModeGroup = new QButtonGroup(this);
-    const std::pair<QPushButton*, int> applyButtons[] = {
-        {ui->RgbAppliedBtn1, 1}, {ui->RgbAppliedBtn2, 2},  {ui->RgbAppliedBtn3, 3},
-        {ui->RgbAppliedBtn4, 4}, {ui->RgbAppliedBtn5, 5},  {ui->RgbAppliedBtn7, 9},
-        {ui->RgbAppliedBtn9, 7}, {ui->RgbAppliedBtn10, 8}, {ui->RgbAppliedBtn11, 11}};
-    for (const auto& [button, id] : applyButtons)
-        m_pColorModeGroup->addButton(button, id);
-    connect(m_pColorModeGroup, &QButtonGroup::idClicked, this, &MainWindow::RgbAppliedBtnMessage);
-    ui->PreferColorListView->setFocusPolicy(Qt::NoFocus);
     m_bNotCheckUpdate = driverKey.value(QStringLiteral("notcheckupdate"), false).toBool();
     m_bNotShowWiredConMessage = driverKey.value(QStringLiteral("notshowwiredconmessage"), false).toBool();
     // The driver is queried when the installed version is known and is not the program's own.

@@ -1,5 +1,6 @@
 // The main window's language texts: MainWindow::SetLanguageTexts, run once by the constructor
-// after the pages and the left list are set up.
+// after the left list is set up, and the texts of the pages built late (SetPenPagesTexts,
+// SetRadialPageTexts, SetPreferencesTexts), run once when each is built.
 //
 // Two sorts of texts. Texts the form does not hold (list and combo entries, help notes, the
 // colour modes' descriptions) have a built-in English text and are set whatever the language
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <initializer_list>
 #include <iterator>
 
 namespace {
@@ -68,6 +70,12 @@ void ApplyKeepForm(const KeepFormRow& row)
         SetFormText(widget, text);
 }
 
+void ApplyKeepForms(std::initializer_list<KeepFormRow> rows)
+{
+    for (const KeepFormRow& row : rows)
+        ApplyKeepForm(row);
+}
+
 // A help note: its text (built-in English), where it goes, its size and, for notes that may
 // carry a link marker, the key of the link's address and the built-in address.
 struct TipsRow {
@@ -97,6 +105,53 @@ void MainWindow::SetLanguageTexts()
 {
     Ui::MainWindow* f = ui;
 
+    // The form's texts of the frame; the pages get theirs when built.
+    ApplyKeepForms({
+        {"MainWindow.Title2", {f->Preferencesabel2}},
+        {"Common.Updatebtn", {f->btn_update}},
+        {"Update.UpdateFirmware", {f->btn_firmwareupdate}},
+    });
+    // Shown by the update checks when there is something to update.
+    f->btn_update->hide();
+    f->btn_firmwareupdate->hide();
+}
+
+void MainWindow::SetPenPagesTexts()
+{
+    Ui::MainWindow* f = ui;
+    ApplyKeepForms({
+        {"Common.clearbtn", {f->LPENClearBtn, f->TPENClearBtn}},
+        {"Common.Savebtn", {f->LPENSaveBtn, f->TPENSaveBtn}},
+        {"LargePen.Label1", {f->LargePenNameLabel}},
+        {"LargePen.Pressure", {f->label_pen_pressure, f->label_pen_pressure_2}},
+        {"LargePen.Advanced", {f->LargePenPresspushButton, f->ThinPenPresspushButton}},
+        {"LargePen.Soft", {f->label_soft, f->label_soft_2}},
+        {"LargePen.Firm", {f->label_firm, f->label_firm_2}},
+        {"LargePen.Eraser", {f->label_eraser, f->label_eraser_2}},
+        {"LargePen.TopButton", {f->label_top, f->label_top_2}},
+        {"LargePen.MidButton", {f->label_middle}},
+        {"LargePen.BottomButton", {f->label_bottom, f->label_bottom_2}},
+        {"LargePen.CustomMenu", {f->LPenCustomMenuBtn}},
+        {"LargePen.Resetbtn", {f->TPENRestoreBtn, f->LPENRestoreBtn}},
+        {"ThinPen.Label1", {f->ThinPenNameLabel}},
+        {"ThinPen.CustomMenu", {f->TPenCustomMenuBtn}},
+    });
+}
+
+void MainWindow::SetRadialPageTexts()
+{
+    Ui::MainWindow* f = ui;
+    ApplyKeepForms({
+        {"Common.clearbtn", {f->RadialPicClearBtn}},
+        {"Common.Savebtn", {f->RadialPicSaveBtn}},
+        {"Radial.Resetbtn", {f->RadialPicRestoreBtn}},
+    });
+}
+
+void MainWindow::SetPreferencesTexts()
+{
+    Ui::MainWindow* f = ui;
+
     // Orientation entries: the name, then the angle with the form's degree sign.
     const QString degree = f->DisplaySwitchLabelText->text();
     const struct {
@@ -117,27 +172,8 @@ void MainWindow::SetLanguageTexts()
     connect(f->comboBox_DisplaySwitch, &MenuCombox::MenuComboxActiveItem, this,
             &MainWindow::on_DisplaySwitchIndexChanged);
 
-    // The form's texts of the frame and the pen and preference pages.
-    const KeepFormRow pageTexts[] = {
-        {"MainWindow.Title2", {f->Preferencesabel2}},
-        {"Common.Updatebtn", {f->btn_update}},
-        {"Common.clearbtn", {f->LPENClearBtn, f->TPENClearBtn, f->RadialPicClearBtn}},
-        {"Common.Savebtn", {f->LPENSaveBtn, f->TPENSaveBtn, f->RadialPicSaveBtn}},
-        {"Update.UpdateFirmware", {f->btn_firmwareupdate}},
-        {"LargePen.Label1", {f->LargePenNameLabel}},
-        {"LargePen.Pressure", {f->label_pen_pressure, f->label_pen_pressure_2}},
-        {"LargePen.Advanced", {f->LargePenPresspushButton, f->ThinPenPresspushButton}},
-        {"LargePen.Soft", {f->label_soft, f->label_soft_2}},
-        {"LargePen.Firm", {f->label_firm, f->label_firm_2}},
-        {"LargePen.Eraser", {f->label_eraser, f->label_eraser_2}},
-        {"LargePen.TopButton", {f->label_top, f->label_top_2}},
-        {"LargePen.MidButton", {f->label_middle}},
-        {"LargePen.BottomButton", {f->label_bottom, f->label_bottom_2}},
-        {"LargePen.CustomMenu", {f->LPenCustomMenuBtn}},
-        {"LargePen.Resetbtn", {f->TPENRestoreBtn, f->LPENRestoreBtn}},
-        {"ThinPen.Label1", {f->ThinPenNameLabel}},
-        {"ThinPen.CustomMenu", {f->TPenCustomMenuBtn}},
-        {"Radial.Resetbtn", {f->RadialPicRestoreBtn}},
+    // The form's texts of the pen-tablet page.
+    ApplyKeepForms({
         {"Preferences.tips", {f->PreferenceTips}},
         {"PenTablet.DisableTabletBtn", {f->DisableTabletLabel}},
         {"RemoteCustomizeAction.301", {f->label_30m}},
@@ -146,12 +182,7 @@ void MainWindow::SetLanguageTexts()
         {"Preference.Resetbtn", {f->PreferenceRestoreBtn}},
         {"Preference.label1", {f->label_sleeptime}},
         {"Preference.Never", {f->label_Never}},
-    };
-    for (const KeepFormRow& row : pageTexts)
-        ApplyKeepForm(row);
-    // Shown by the update checks when there is something to update.
-    f->btn_update->hide();
-    f->btn_firmwareupdate->hide();
+    });
 
     // The pen display's page: tabs, quick actions.
     const struct {
@@ -290,7 +321,7 @@ void MainWindow::SetLanguageTexts()
     }
 
     // Display controls.
-    const KeepFormRow displayControlTexts[] = {
+    ApplyKeepForms({
         {"Preference.DisplaySwitchLabel1", {f->DisplaySwitchLabel}},
         {"Preference.DisplaySwitchLabel2", {f->DisplaySwitchLabel2}},
         {"Preference.DisplaySwitchBtn", {f->DisplaySwitchBtn}},
@@ -307,9 +338,7 @@ void MainWindow::SetLanguageTexts()
         {"Preference.DisplaySwitchLabel8", {f->DisplaySwitchLabel8}},
         {"Preference.DisplaySwitchLabel9_2", {f->DisplaySwitchLabel9}},
         {"Preference.DisplaySwitchLabel10", {f->DisplaySwitchLabel10}},
-    };
-    for (const KeepFormRow& row : displayControlTexts)
-        ApplyKeepForm(row);
+    });
 
     // Help notes.
     const TipsRow tips[] = {

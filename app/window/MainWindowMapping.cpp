@@ -38,22 +38,22 @@ constexpr quint8 kMappingLowLagOn = 1;
 
 void MainWindow::InitPreferenceUI()
 {
-    QPushButton* const appliedMarks[] = {ui->RgbAppliedBtnDis1, ui->RgbAppliedBtnDis2, ui->RgbAppliedBtnDis3,
-                                         ui->RgbAppliedBtnDis4, ui->RgbAppliedBtnDis5, ui->RgbAppliedBtnDis6,
-                                         ui->RgbAppliedBtnDis7, ui->RgbAppliedBtnDis9, ui->RgbAppliedBtnDis10,
-                                         ui->RgbAppliedBtnDis11};
+    QPushButton* const appliedMarks[] = {ui->preferences()->RgbAppliedBtnDis1, ui->preferences()->RgbAppliedBtnDis2, ui->preferences()->RgbAppliedBtnDis3,
+                                         ui->preferences()->RgbAppliedBtnDis4, ui->preferences()->RgbAppliedBtnDis5, ui->preferences()->RgbAppliedBtnDis6,
+                                         ui->preferences()->RgbAppliedBtnDis7, ui->preferences()->RgbAppliedBtnDis9, ui->preferences()->RgbAppliedBtnDis10,
+                                         ui->preferences()->RgbAppliedBtnDis11};
     for (QPushButton* mark : appliedMarks) {
         mark->hide();
         mark->setEnabled(true);
     }
-    ui->DisplaySwitchLabelText->hide();
-    ui->DisplaySwitchLabelwidget->hide();
-    ui->comboBox_mapping_display->SetMenuOffset(kMappingMenuOffsetX, 0);
-    connect(ui->comboBox_mapping_display, &MenuCombox::MenuComboxActiveItem, this,
+    ui->preferences()->DisplaySwitchLabelText->hide();
+    ui->preferences()->DisplaySwitchLabelwidget->hide();
+    ui->preferences()->comboBox_mapping_display->SetMenuOffset(kMappingMenuOffsetX, 0);
+    connect(ui->preferences()->comboBox_mapping_display, &MenuCombox::MenuComboxActiveItem, this,
             &MainWindow::on_mapping_display_IndexChanged);
     // The mapping page's area dialogs close when the device or page changes, the pen display
     // goes away or a device is removed.
-    PreferencesMapping* page = ui->widget_mapping;
+    PreferencesMapping* page = ui->preferences()->widget_mapping;
     connect(this, &MainWindow::PenTabletChange, page, &PreferencesMapping::OnHideDialog);
     connect(this, &MainWindow::VegaDisConnect, page, &PreferencesMapping::OnHideDialog);
     connect(this, &MainWindow::HideDialog, page, &PreferencesMapping::OnHideDialog);
@@ -73,7 +73,7 @@ void MainWindow::onDeskScreenChanged(int n)
     EnumDisplays(false);
     if (!m_pCurTablet)
         return;
-    PreferencesMapping* page = ui->widget_mapping;
+    PreferencesMapping* page = ui->preferences()->widget_mapping;
     int type = 0;
     bool hasRoot = false;
     QString key;
@@ -146,7 +146,7 @@ void MainWindow::on_mapping_display_IndexChanged(int index)
 void MainWindow::SetMappingScreenIndex(int screenIndex)
 {
     // The page writes into the record it is bound to: only when that is the current device's.
-    PreferencesMapping* page = ui->widget_mapping;
+    PreferencesMapping* page = ui->preferences()->widget_mapping;
     if (page->GetTablet() == m_pCurTablet && page->GetTabletXmlData())
         page->SetScreenIndex(screenIndex);
 }

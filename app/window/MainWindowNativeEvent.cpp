@@ -101,7 +101,7 @@ void MainWindow::WatchHotplug()
                 page->ForgetRecords();
         }
         // The mapping page writes into the tablet record: unbound in the same hold.
-        if (ui->widget_mapping->GetTablet() == tablet)
+        if (ui->isBuilt(Ui_MainWindow::Page::Preferences) && ui->widget_mapping->GetTablet() == tablet)
             ui->widget_mapping->SetTablet(nullptr, false);
         if (freed != RecordHolders::Freed::AllRecords || !tablet->m_pXmlData)
             return;

@@ -84,7 +84,7 @@ void MainWindow::InitPenKeyCombox()
 {
     for (int row = 0; row < kPenComboCount; ++row) {
         const PenComboRow& r = PenCombo(row);
-        KeyCombox* combo = ui->*r.combo;
+        KeyCombox* combo = ui->pens()->*r.combo;
         combo->SetMenuType(r.menuType);
         connect(combo, &KeyCombox::KeyComBoxChange, this, r.change);
         connect(combo, &KeyCombox::HighLignSignal, this, r.highlight);
@@ -190,13 +190,13 @@ void MainWindow::UpdatePenPage()
     {
         SaveLockHold saveLock(tablet);
         for (int row = 0; row < kPenComboCount; ++row)
-            (ui->*PenCombo(row).combo)->SetAction(shown[row].action, shown[row].text.constData());
+            (ui->pens()->*PenCombo(row).combo)->SetAction(shown[row].action, shown[row].text.constData());
         SetLargePenBrushLevel(largeLevel);
         SetThinPenBrushLevel(thinLevel);
     }
     const bool penDisplay = DeviceType::isPenDisplay(type);
     for (int row = 0; row < kPenComboCount; ++row)
-        (ui->*PenCombo(row).combo)->SetPenDisplay(penDisplay);
+        (ui->pens()->*PenCombo(row).combo)->SetPenDisplay(penDisplay);
 }
 
 // --- pen buttons -----------------------------------------------------------------------------
@@ -309,7 +309,7 @@ void MainWindow::ChangePenButton(int row, short id, short iAction, const QString
         if (shown.text.size() < text.size())
             qWarning("Pen %d button %d: its function text of %lld bytes was cut to %lld bytes", r.penId, r.button,
                      static_cast<long long>(text.size()), static_cast<long long>(shown.text.size()));
-        (ui->*r.combo)->SetAction(shown.action, shown.text.constData());
+        (ui->pens()->*r.combo)->SetAction(shown.action, shown.text.constData());
     }
     // Saved also when nothing was stored (the device's save lock may make it nothing).
     if (tablet)
@@ -319,7 +319,7 @@ void MainWindow::ChangePenButton(int row, short id, short iAction, const QString
 void MainWindow::HighlightPenButton(int row, bool on)
 {
     const PenComboRow& r = PenCombo(row);
-    QWidget* label = r.penId == kPenPageLargePen ? ui->label_large_pen_icon : ui->label_thin_pen_icon;
+    QWidget* label = r.penId == kPenPageLargePen ? ui->pens()->label_large_pen_icon : ui->pens()->label_thin_pen_icon;
     SetPenButtonPicture(label, on, r.penId, r.picturePart);
 }
 

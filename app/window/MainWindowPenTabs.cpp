@@ -74,7 +74,7 @@ void ShowPenBrush(QSlider* slider, QLabel* brush, int level)
 
 void MainWindow::UpdatePenTabletTabs()
 {
-    QHBoxLayout* layouts[] = {ui->LPenhorizontalLayout, ui->TPenhorizontalLayout};
+    QHBoxLayout* layouts[] = {ui->pens()->LPenhorizontalLayout, ui->pens()->TPenhorizontalLayout};
     FixLengTextButton** rows[] = {m_LargePenTabButtons, m_ThinPenTabButtons};
     for (int r = 0; r < 2; ++r) {
         for (int i = 0; i < kPenTabButtonCount; ++i) {
@@ -88,7 +88,7 @@ void MainWindow::UpdatePenTabletTabs()
     }
 
     const int count = int(m_PentabletWidgetList.size());
-    const int width = ui->LargePenTabwidget->width() / std::max(count, 1);
+    const int width = ui->pens()->LargePenTabwidget->width() / std::max(count, 1);
     for (int i = 0; i < count && i < kPenTabButtonCount; ++i) {
         CTablet* tablet = m_PentabletWidgetList[i]->GetTablet();
         QString name;
@@ -116,8 +116,8 @@ void MainWindow::UpdatePenTabletTabs()
             rows[r][i] = button;
         }
     }
-    ui->LargePenTabwidget->setVisible(count > 1);
-    ui->ThinPenTabwidget->setVisible(count > 1);
+    ui->pens()->LargePenTabwidget->setVisible(count > 1);
+    ui->pens()->ThinPenTabwidget->setVisible(count > 1);
 
     int type = 0;
     {
@@ -156,7 +156,7 @@ void MainWindow::SetPenPictures(short deviceType)
     QString suffix;
     if (!PenPictureModel(deviceType, suffix))
         return;
-    for (auto [label, pen] : {std::pair{ui->label_large_pen_icon, "lpen"}, {ui->label_thin_pen_icon, "tpen"}}) {
+    for (auto [label, pen] : {std::pair{ui->pens()->label_large_pen_icon, "lpen"}, {ui->pens()->label_thin_pen_icon, "tpen"}}) {
         label->setStyleSheet(QStringLiteral("image: url(:/image/Res/%1%2.png)").arg(QLatin1String(pen), suffix));
         label->repaint();
     }
@@ -178,10 +178,10 @@ void MainWindow::SetPenButtonPicture(QWidget* label, bool highlight, int penId, 
 
 void MainWindow::SetLargePenBrushLevel(int level)
 {
-    ShowPenBrush(ui->horizontalSlider_large, ui->label_brushLargePen, level);
+    ShowPenBrush(ui->pens()->horizontalSlider_large, ui->pens()->label_brushLargePen, level);
 }
 
 void MainWindow::SetThinPenBrushLevel(int level)
 {
-    ShowPenBrush(ui->horizontalSlider_thin, ui->label_brushThinPen, level);
+    ShowPenBrush(ui->pens()->horizontalSlider_thin, ui->pens()->label_brushThinPen, level);
 }

@@ -115,7 +115,7 @@ int MainWindow::SleepSliderPosition(int minutes)
 void MainWindow::onSelectpreferenceItem(int deviceType, int pageIndex)
 {
     const bool display = DeviceType::isPenDisplay(deviceType);
-    ui->stackedWidget->setCurrentWidget(display ? ui->DisplayPage : ui->TabletPage);
+    ui->preferences()->stackedWidget->setCurrentWidget(display ? ui->preferences()->DisplayPage : ui->preferences()->TabletPage);
     if (pageIndex >= 1 && pageIndex <= m_PentabletWidgetList.size()) {
         CTablet* tablet = m_PentabletWidgetList.at(pageIndex - 1)->GetTablet();
         SetCurrentTablet(tablet);
@@ -131,8 +131,8 @@ void MainWindow::onSelectpreferenceItem(int deviceType, int pageIndex)
         if (displayWithRoot) {
             UpdateVirtualControlArea();
             ShowScreenSelectArea(m_pCurTablet);
-            const QSignalBlocker blocker(ui->PreferDisBtnCuriffset);
-            ui->PreferDisBtnCuriffset->setChecked(penOffset != 0);
+            const QSignalBlocker blocker(ui->preferences()->PreferDisBtnCuriffset);
+            ui->preferences()->PreferDisBtnCuriffset->setChecked(penOffset != 0);
         }
         UpdatePreferencePage();
         UpdatePenPage();
@@ -174,28 +174,28 @@ void MainWindow::UpdatePreferencePage()
     }
     if (DeviceType::isPenTablet(type) || type == DeviceType::Receiver) {
         if (!m_bMappingHideConnected) {
-            connect(this, &MainWindow::PenTabletChange, ui->widget_mapping, &PreferencesMapping::OnHideDialog);
+            connect(this, &MainWindow::PenTabletChange, ui->preferences()->widget_mapping, &PreferencesMapping::OnHideDialog);
             m_bMappingHideConnected = true;
         }
         m_pCurTablet->LoadLastScreenMapping(key);
-        ui->widget_mapping->SetTablet(m_pCurTablet, false);
+        ui->preferences()->widget_mapping->SetTablet(m_pCurTablet, false);
         if (hasRecord) {
             // Signals flow: a changed state stores the value again and saves.
-            ui->DisableTabletBtn->setChecked(disableKeys != 0);
+            ui->preferences()->DisableTabletBtn->setChecked(disableKeys != 0);
             if (sleepTime >= 0)
                 UpdatePentabletSleepTimeForUI(sleepTime);
         }
     } else if (DeviceType::isPenDisplay(type)) {
         const bool type50 = type == DeviceType::Display16;
         if (hasRecord) {
-            ui->PrereferDisplayDisableBtnWidget->setVisible(!type50);
+            ui->preferences()->PrereferDisplayDisableBtnWidget->setVisible(!type50);
             if (!type50) {
-                const QSignalBlocker blocker(ui->PreferDisBtnCheckBox);
-                ui->PreferDisBtnCheckBox->setChecked(disableKeys != 0);
+                const QSignalBlocker blocker(ui->preferences()->PreferDisBtnCheckBox);
+                ui->preferences()->PreferDisBtnCheckBox->setChecked(disableKeys != 0);
             }
             {
-                const QSignalBlocker blocker(ui->PreferDisBtnCuriffset);
-                ui->PreferDisBtnCuriffset->setChecked(penOffset != 0);
+                const QSignalBlocker blocker(ui->preferences()->PreferDisBtnCuriffset);
+                ui->preferences()->PreferDisBtnCuriffset->setChecked(penOffset != 0);
             }
             UpdateDisplaySwitchCheckBoxes();
             UpdateVirtualControlArea();
@@ -215,34 +215,34 @@ void MainWindow::UpdatePreferencePage()
                     orientation = data->Orientation;
                 }
             }
-            ui->PreferColorListView->setRowHidden(kPrefDciP3Row, type50);
+            ui->preferences()->PreferColorListView->setRowHidden(kPrefDciP3Row, type50);
             UpdateColorModeTexts(type);
-            ui->PreferDispColLine->setGeometry(type50 ? kPrefColourLineType50 : kPrefColourLineType48);
-            ui->PreferWakeWithPenLabelWidget->setVisible(!type50);
-            ui->DisplayNameLabel->setText(name);
+            ui->preferences()->PreferDispColLine->setGeometry(type50 ? kPrefColourLineType50 : kPrefColourLineType48);
+            ui->preferences()->PreferWakeWithPenLabelWidget->setVisible(!type50);
+            ui->preferences()->DisplayNameLabel->setText(name);
             {
-                const QSignalBlocker blocker(ui->DisplaySwitchControl);
-                ui->DisplaySwitchControl->setChecked(rotateDisable != 0);
+                const QSignalBlocker blocker(ui->preferences()->DisplaySwitchControl);
+                ui->preferences()->DisplaySwitchControl->setChecked(rotateDisable != 0);
             }
-            ui->DisplaySwitchWidget->setVisible(!type50);
+            ui->preferences()->DisplaySwitchWidget->setVisible(!type50);
             {
-                const QSignalBlocker blocker(ui->comboBox_DisplaySwitch);
-                if (orientation >= 0 && orientation < ui->comboBox_DisplaySwitch->count())
-                    ui->comboBox_DisplaySwitch->setCurrentIndex(orientation);
+                const QSignalBlocker blocker(ui->preferences()->comboBox_DisplaySwitch);
+                if (orientation >= 0 && orientation < ui->preferences()->comboBox_DisplaySwitch->count())
+                    ui->preferences()->comboBox_DisplaySwitch->setCurrentIndex(orientation);
             }
         }
-        ui->VegaDeviceSettingPicture->setStyleSheet(type50 ? kPrefHeaderType50 : kPrefHeaderType48);
-        ui->DisplayNameLabel->setStyleSheet(type50 ? kPrefNameStyleType50 : kPrefNameStyleType48);
+        ui->preferences()->VegaDeviceSettingPicture->setStyleSheet(type50 ? kPrefHeaderType50 : kPrefHeaderType48);
+        ui->preferences()->DisplayNameLabel->setStyleSheet(type50 ? kPrefNameStyleType50 : kPrefNameStyleType48);
         // Without readable descriptor strings the device-side controls are off, with notes why.
-        for (QWidget* control : {static_cast<QWidget*>(ui->VegaBrightSlider), static_cast<QWidget*>(ui->VegaContrastSlider),
-                                 ui->PreferWakeWithPenLabelWidget, ui->Tab2MainWidget, ui->DisplayCtrolsWidget})
+        for (QWidget* control : {static_cast<QWidget*>(ui->preferences()->VegaBrightSlider), static_cast<QWidget*>(ui->preferences()->VegaContrastSlider),
+                                 ui->preferences()->PreferWakeWithPenLabelWidget, ui->preferences()->Tab2MainWidget, ui->preferences()->DisplayCtrolsWidget})
             control->setEnabled(!noStrings);
-        for (TipsToolButton* button : {ui->PreferTipsButton4, ui->PreferTipsButton5, ui->PreferTipsButton6})
+        for (TipsToolButton* button : {ui->preferences()->PreferTipsButton4, ui->preferences()->PreferTipsButton5, ui->preferences()->PreferTipsButton6})
             button->setVisible(noStrings);
         if (noStrings)
-            ui->PreferTipsButton4->move(ui->VegaBrightSlider->x() + ui->VegaBrightSlider->GetTipsButtonX(),
-                                        ui->PreferTipsButton4->y());
-        ui->VegaBrightSlider->SetTipsButtonVisible(!noStrings);
+            ui->preferences()->PreferTipsButton4->move(ui->preferences()->VegaBrightSlider->x() + ui->preferences()->VegaBrightSlider->GetTipsButtonX(),
+                                        ui->preferences()->PreferTipsButton4->y());
+        ui->preferences()->VegaBrightSlider->SetTipsButtonVisible(!noStrings);
     }
     // The first pen display's work area and switching overlays.
     CTablet* firstDisplay = nullptr;
@@ -301,8 +301,8 @@ void MainWindow::ClearRotateDisableKey(CTablet* tablet)
         if (TABLETXMLDATA* data = tablet->GetTabletXmlData())
             data->RotateDisableKey = 0;
     }
-    const QSignalBlocker blocker(ui->DisplaySwitchControl);
-    ui->DisplaySwitchControl->setChecked(false);
+    const QSignalBlocker blocker(ui->preferences()->DisplaySwitchControl);
+    ui->preferences()->DisplaySwitchControl->setChecked(false);
 }
 
 void MainWindow::RestorePreferenceDefaults(CTablet* tablet)
@@ -320,7 +320,7 @@ void MainWindow::RestorePreferenceDefaults(CTablet* tablet)
     for (const SUBDEVICE& sub : std::as_const(subDevices)) {
         if (DeviceType::isPenTablet(sub.Type)) {
             tablet->SetSaveLock(true);
-            ui->widget_mapping->ResetMapping();
+            ui->preferences()->widget_mapping->ResetMapping();
             SUBDEVICE target{};
             bool found = false;
             {
@@ -333,12 +333,12 @@ void MainWindow::RestorePreferenceDefaults(CTablet* tablet)
                 }
             }
             {
-                const QSignalBlocker blocker(ui->DisableTabletBtn);
-                ui->DisableTabletBtn->setChecked(false);
+                const QSignalBlocker blocker(ui->preferences()->DisableTabletBtn);
+                ui->preferences()->DisableTabletBtn->setChecked(false);
             }
             if (found) {
                 tablet->SetSleepTime(0, target.Address);
-                ui->SleepTimeSlider->setValue(kPrefSleepNeverPosition);
+                ui->preferences()->SleepTimeSlider->setValue(kPrefSleepNeverPosition);
             }
             tablet->SetSaveLock(false);
             tablet->SavePreferenceConfig();
@@ -349,11 +349,11 @@ void MainWindow::RestorePreferenceDefaults(CTablet* tablet)
                     data->DisableQuickKey = 0;
             }
             {
-                const QSignalBlocker blocker(ui->PreferDisBtnCheckBox);
-                ui->PreferDisBtnCheckBox->setChecked(false);
+                const QSignalBlocker blocker(ui->preferences()->PreferDisBtnCheckBox);
+                ui->preferences()->PreferDisBtnCheckBox->setChecked(false);
             }
-            ui->VegaContrastSlider->SetValue(kPrefDefaultContrast, true);
-            ui->VegaBrightSlider->SetValue(kPrefDefaultBrightness, true);
+            ui->preferences()->VegaContrastSlider->SetValue(kPrefDefaultContrast, true);
+            ui->preferences()->VegaBrightSlider->SetValue(kPrefDefaultBrightness, true);
             UpdateDisplaySwitchCheckBoxes();
             tablet->SendDisplayCommand(kPrefDisplayApply, kPrefDisplayReset, 0, 0, 0, 0);
             // Every monitor takes part in switching again, each change saved.
@@ -375,7 +375,7 @@ void MainWindow::on_ResetDisplay_clicked()
 {
     if (!AskPreferenceReset(false))
         return;
-    switch (ui->PreferDisplayTabWidget->currentIndex()) {
+    switch (ui->preferences()->PreferDisplayTabWidget->currentIndex()) {
     case kPrefQuickActionsTab: {
         CTablet* tablet = nullptr;
         {
@@ -387,12 +387,12 @@ void MainWindow::on_ResetDisplay_clicked()
         if (!tablet)
             return;
         {
-            const QSignalBlocker blocker(ui->PreferDisBtnCheckBox);
-            ui->PreferDisBtnCheckBox->setChecked(false);
+            const QSignalBlocker blocker(ui->preferences()->PreferDisBtnCheckBox);
+            ui->preferences()->PreferDisBtnCheckBox->setChecked(false);
         }
-        ui->VegaContrastSlider->SetValue(kPrefDefaultContrast, true);
-        ui->VegaBrightSlider->SetValue(kPrefDefaultBrightness, true);
-        ui->PreferWakeWithPenCheckBox->setChecked(true);
+        ui->preferences()->VegaContrastSlider->SetValue(kPrefDefaultContrast, true);
+        ui->preferences()->VegaBrightSlider->SetValue(kPrefDefaultBrightness, true);
+        ui->preferences()->PreferWakeWithPenCheckBox->setChecked(true);
         UpdateDisplaySwitchCheckBoxes();
         tablet->SavePreferenceConfig();
         break;
@@ -405,8 +405,8 @@ void MainWindow::on_ResetDisplay_clicked()
         }
         if (tablet)
             tablet->SendDisplayCommand(kPrefDisplayApply, kPrefDisplayReset, 0, 0, 0, 0);
-        ui->PreferColorListView->setCurrentRow(0);
-        ui->PreferDisplayTabWidget2->setCurrentIndex(0);
+        ui->preferences()->PreferColorListView->setCurrentRow(0);
+        ui->preferences()->PreferDisplayTabWidget2->setCurrentIndex(0);
         ApplyColorMode(tablet, kPrefAdobeRgbMode, true);
         break;
     }
@@ -424,8 +424,8 @@ void MainWindow::on_ResetDisplay_clicked()
         SetPreferencePanel(tablet, type == DeviceType::Display16 ? kPrefPanelThreeQuarterArea : kPrefPanelHalfArea);
         UpdateVirtualControlArea();
         ShowScreenSelectArea(tablet);
-        ui->PreferDisBtnCuriffset->setChecked(false);
-        ui->PreferDisBtnVirtualControl->setChecked(true);
+        ui->preferences()->PreferDisBtnCuriffset->setChecked(false);
+        ui->preferences()->PreferDisBtnVirtualControl->setChecked(true);
         ClearRotateDisableKey(tablet);
         tablet->SavePreferenceConfig();
         break;
@@ -493,8 +493,8 @@ void MainWindow::UpdatePentabletSleepTimeForUI(int minutes)
     }
     const int position = SleepSliderPosition(minutes);
     qDebug() << "UpdatePentabletSleepTimeForUI SleepTime：" << position;
-    const QSignalBlocker blocker(ui->SleepTimeSlider);
-    ui->SleepTimeSlider->setValue(position);
+    const QSignalBlocker blocker(ui->preferences()->SleepTimeSlider);
+    ui->preferences()->SleepTimeSlider->setValue(position);
 }
 
 void MainWindow::on_PreferDisBtnVirtualControl_stateChanged(int state)
@@ -502,8 +502,8 @@ void MainWindow::on_PreferDisBtnVirtualControl_stateChanged(int state)
     const bool checked = state == Qt::Checked;
     if (!SetMenuDropAlignment(checked ? QStringLiteral("0") : QStringLiteral("1"))) {
         // The system's alignment did not change: neither does the toggle.
-        const QSignalBlocker blocker(ui->PreferDisBtnVirtualControl);
-        ui->PreferDisBtnVirtualControl->setChecked(!checked);
+        const QSignalBlocker blocker(ui->preferences()->PreferDisBtnVirtualControl);
+        ui->preferences()->PreferDisBtnVirtualControl->setChecked(!checked);
     }
 }
 

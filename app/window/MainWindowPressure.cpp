@@ -72,7 +72,7 @@ void MainWindow::RunPressureDialog(int penId)
         connect(this, &MainWindow::PenTabletChange, &dialog, &PenPressureDialog::onCloseDialog),
     };
 
-    QSlider* levelSlider = large ? ui->horizontalSlider_large : ui->horizontalSlider_thin;
+    QSlider* levelSlider = large ? ui->pens()->horizontalSlider_large : ui->pens()->horizontalSlider_thin;
     dialog.SetPenCurve(levelSlider->value(), saved.Pen.p0, saved.Pen.px, saved.Pen.py, saved.Pen.p2);
     dialog.SetEraserCurve(saved.Erase.p0, saved.Erase.px, saved.Erase.py, saved.Erase.p2);
     dialog.SetTilt(saved.Tilt);

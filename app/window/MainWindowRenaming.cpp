@@ -128,7 +128,7 @@ void MainWindow::onPushButtonEditDisplayNameClicked(int slot)
         qWarning("EditDeviceName: the new name of the device in slot %d was not saved to config.xml", slot);
     // The pen-display page's name label shows the current device.
     if (tablet == m_pCurTablet)
-        ui->DisplayNameLabel->setText(name);
+        ui->preferences()->DisplayNameLabel->setText(name);
     UpdatePenTabletTabs();
 }
 
@@ -180,16 +180,16 @@ void MainWindow::SetCurAppDisplayName(QString name)
         remote->SetAppNameLabel(name);
     for (PentabletWidget* page : std::as_const(m_PentabletWidgetList))
         page->SetAppDisplayName(name);
-    ui->ThinPenAPPNameLabel->setText(name);
-    ui->LargePenAPPNameLabel->setText(name);
+    ui->pens()->ThinPenAPPNameLabel->setText(name);
+    ui->pens()->LargePenAPPNameLabel->setText(name);
     MoveEditAppButton();
 }
 
 void MainWindow::MoveEditAppButton()
 {
-    const QLabel* label = ui->LargePenAPPNameLabel;
+    const QLabel* label = ui->pens()->LargePenAPPNameLabel;
     const int textWidth = QFontMetrics(label->font()).boundingRect(label->text()).width();
     const QPoint place(std::min(textWidth, label->width()) + kEditAppButtonGap, kEditAppButtonY);
-    ui->pushButton_editApp_ThinPen->move(place);
-    ui->pushButton_editApp_LargePen->move(place);
+    ui->pens()->pushButton_editApp_ThinPen->move(place);
+    ui->pens()->pushButton_editApp_LargePen->move(place);
 }

@@ -385,7 +385,7 @@ void ActionMessagesTest::penDisplayToggle()
 void ActionMessagesTest::nextDisplaySwitchEntryWraps()
 {
     MainWindow window;
-    MenuCombox* box = window.form()->comboBox_DisplaySwitch;
+    MenuCombox* box = window.form()->preferences()->comboBox_DisplaySwitch;
     QCOMPARE(box->count(), 4);
     QSignalSpy chosen(box, &MenuCombox::MenuComboxActiveItem);
     box->SetCurrentIndex(3);
@@ -424,16 +424,16 @@ void ActionMessagesTest::sleepTimeAndDisplayReplies()
 
     // The replies reach their widgets without a change signal of their own.
     Ui::MainWindow* ui = window.form();
-    QSignalSpy bright(ui->VegaBrightSlider, &VegaSettingQSlider::QSliderValueChanged);
-    QSignalSpy wake(ui->PreferWakeWithPenCheckBox, &QCheckBox::toggled);
+    QSignalSpy bright(ui->preferences()->VegaBrightSlider, &VegaSettingQSlider::QSliderValueChanged);
+    QSignalSpy wake(ui->preferences()->PreferWakeWithPenCheckBox, &QCheckBox::toggled);
     window.ReceivActionMsg(0, DisplayReplyMessage::Brightness, 40);
     window.ReceivActionMsg(0, DisplayReplyMessage::Contrast, 60);
     window.ReceivActionMsg(0, DisplayReplyMessage::WakeWithPen, 1);
-    QCOMPARE(ui->VegaBrightSlider->GetValue(), 40);
-    QCOMPARE(ui->VegaContrastSlider->GetValue(), 60);
-    QVERIFY(ui->PreferWakeWithPenCheckBox->isChecked());
+    QCOMPARE(ui->preferences()->VegaBrightSlider->GetValue(), 40);
+    QCOMPARE(ui->preferences()->VegaContrastSlider->GetValue(), 60);
+    QVERIFY(ui->preferences()->PreferWakeWithPenCheckBox->isChecked());
     window.ReceivActionMsg(0, DisplayReplyMessage::WakeWithPen, 0);
-    QVERIFY(!ui->PreferWakeWithPenCheckBox->isChecked());
+    QVERIFY(!ui->preferences()->PreferWakeWithPenCheckBox->isChecked());
     QCOMPARE(bright.size(), 0);
     QCOMPARE(wake.size(), 0);
 }
@@ -750,9 +750,9 @@ void ActionMessagesTest::resetAllToDefault()
     QCOMPARE(Data(tablet)->CurrentConfig.color, qint16(2));
     QCOMPARE(radialSaves, 1); // one save for the eight sectors
     QCOMPARE(tablet->m_bSaveLock, quint8(0));
-    const NumberCombox* combos[8] = {window.form()->RadialCMB1, window.form()->RadialCMB2, window.form()->RadialCMB3,
-                                     window.form()->RadialCMB4, window.form()->RadialCMB5, window.form()->RadialCMB6,
-                                     window.form()->RadialCMB7, window.form()->RadialCMB8};
+    const NumberCombox* combos[8] = {window.form()->radial()->RadialCMB1, window.form()->radial()->RadialCMB2, window.form()->radial()->RadialCMB3,
+                                     window.form()->radial()->RadialCMB4, window.form()->radial()->RadialCMB5, window.form()->radial()->RadialCMB6,
+                                     window.form()->radial()->RadialCMB7, window.form()->radial()->RadialCMB8};
     for (int k = 0; k < 8; ++k) {
         const KEYFUNDATA& func = tablet->m_pXmlData->RadialCurrent.Set[0].Item[k].func;
         QCOMPARE(func.id, qint16(1));
@@ -1016,9 +1016,9 @@ void ActionMessagesTest::radialChooserChanges()
     QCOMPARE(RecordText(func.text), restored ? QStringLiteral("default %1").arg(number - 1) : text);
     QCOMPARE(store.radialSaves, 1);
     QVERIFY(ReadAll(configFile) != before);
-    const NumberCombox* combos[8] = {window.form()->RadialCMB1, window.form()->RadialCMB2, window.form()->RadialCMB3,
-                                     window.form()->RadialCMB4, window.form()->RadialCMB5, window.form()->RadialCMB6,
-                                     window.form()->RadialCMB7, window.form()->RadialCMB8};
+    const NumberCombox* combos[8] = {window.form()->radial()->RadialCMB1, window.form()->radial()->RadialCMB2, window.form()->radial()->RadialCMB3,
+                                     window.form()->radial()->RadialCMB4, window.form()->radial()->RadialCMB5, window.form()->radial()->RadialCMB6,
+                                     window.form()->radial()->RadialCMB7, window.form()->radial()->RadialCMB8};
     QCOMPARE(combos[number - 1]->GetAction(), int(func.Actid));
     QCOMPARE(window.radialDialog()->GetForm().Item[size_t(number - 1)]->GetFullText(),
              RadialDialog::GetItemCaption(func));
@@ -1046,7 +1046,7 @@ void ActionMessagesTest::radialRestoreKeepsLocksAndSavesOnce()
     root->RadialCurrent.Set[0].lock = 1;
     m_Store.calls.clear();
     AnswerConfirmation(window, Answer::Ok);
-    QMetaObject::invokeMethod(window.form()->RadialPicRestoreBtn, "click");
+    QMetaObject::invokeMethod(window.form()->radial()->RadialPicRestoreBtn, "click");
     QCOMPARE(m_Store.calls.filter(QStringLiteral("radial")).size(), 1);
     QCOMPARE(tablet->m_bSaveLock, quint8(0));
     QCOMPARE(root->RadialCurrent.Set[0].lock, quint8(1));
@@ -1054,13 +1054,13 @@ void ActionMessagesTest::radialRestoreKeepsLocksAndSavesOnce()
         QCOMPARE(root->RadialCurrent.Set[0].Item[k].func.Actid, qint16(ActionCode::Undo));
         QCOMPARE(root->RadialCurrent.Set[0].Item[k].lock, quint8(k % 2));
     }
-    QCOMPARE(window.form()->RadialCMB5->GetAction(), int(ActionCode::Undo));
+    QCOMPARE(window.form()->radial()->RadialCMB5->GetAction(), int(ActionCode::Undo));
 
     // Declined: nothing is written.
     m_Store.calls.clear();
     root->RadialCurrent.Set[0].Item[0].func.Actid = 1;
     AnswerConfirmation(window, Answer::Cancel);
-    QMetaObject::invokeMethod(window.form()->RadialPicRestoreBtn, "click");
+    QMetaObject::invokeMethod(window.form()->radial()->RadialPicRestoreBtn, "click");
     QVERIFY(m_Store.calls.isEmpty());
     QCOMPARE(root->RadialCurrent.Set[0].Item[0].func.Actid, qint16(1));
 }

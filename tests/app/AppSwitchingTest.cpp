@@ -436,19 +436,19 @@ void AppSwitchingTest::barSelection()
     ClearReports();
 
     window.onSelectAppItem(QStringLiteral("Other.app"), 1);
-    QVERIFY(f->pushButton_editApp_LargePen->isHidden());
-    QVERIFY(f->pushButton_editApp_ThinPen->isHidden());
+    QVERIFY(f->pens()->pushButton_editApp_LargePen->isHidden());
+    QVERIFY(f->pens()->pushButton_editApp_ThinPen->isHidden());
     QCOMPARE(window.currentAppDisplayName(), QStringLiteral("OTHER"));
-    QCOMPARE(f->LargePenAPPNameLabel->text(), QStringLiteral("OTHER"));
+    QCOMPARE(f->pens()->LargePenAPPNameLabel->text(), QStringLiteral("OTHER"));
 
     // The twenty-first entry of the bar; the window is not in front: nothing is sent.
     const QString entry21 = QStringLiteral("C:\\Apps\\Tool20.exe");
     window.onSelectAppItem(entry21, 21);
-    QVERIFY(!f->pushButton_editApp_LargePen->isHidden());
-    QVERIFY(!f->pushButton_editApp_ThinPen->isHidden());
+    QVERIFY(!f->pens()->pushButton_editApp_LargePen->isHidden());
+    QVERIFY(!f->pens()->pushButton_editApp_ThinPen->isHidden());
     QCOMPARE(m_pTabletPage->CurrentAppIndex(), 21);
     QCOMPARE(m_pPodPage->CurrentAppIndex(), 21);
-    QCOMPARE(f->ThinPenAPPNameLabel->text(), QStringLiteral("TOOL20"));
+    QCOMPARE(f->pens()->ThinPenAPPNameLabel->text(), QStringLiteral("TOOL20"));
     QVERIFY(SimulatedTablets::writtenHex(*m_Tablet).isEmpty());
     QVERIFY(SimulatedTablets::writtenHex(*m_Pod).isEmpty());
 
@@ -457,7 +457,7 @@ void AppSwitchingTest::barSelection()
     window.onSelectAppItem(kSwitchKrita, 2);
     QCOMPARE(CornerLights(*m_Tablet), QStringList{report("02b401010000ff0042")});
     QCOMPARE(SimulatedTablets::writtenHex(*m_Pod).mid(0, 2), (QStringList{kPodKritaRing, kPodKritaSpeed}));
-    QCOMPARE(f->LargePenAPPNameLabel->text(), QStringLiteral("KRITA"));
+    QCOMPARE(f->pens()->LargePenAPPNameLabel->text(), QStringLiteral("KRITA"));
 }
 
 // The first activation of the window sends the selected application's settings; later ones

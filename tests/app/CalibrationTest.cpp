@@ -634,7 +634,7 @@ void CalibrationTest::recalibrateStoresEachStep()
     CTablet* tablet = OpenPenDisplay(window);
     QVERIFY(tablet);
     StoreCalibration(tablet, kUserValues);
-    window.form()->RecalibrateBtn->click();
+    window.form()->preferences()->RecalibrateBtn->click();
     ScreenCalibrate* overlay = window.screenCalibrate();
     QVERIFY(overlay && overlay->isVisible());
     QCOMPARE(overlay->geometry(), kPenScreen);
@@ -647,7 +647,7 @@ void CalibrationTest::recalibrateStoresEachStep()
     QVERIFY2(SameValues(StoredCalibration(tablet), result), qPrintable(Text(StoredCalibration(tablet))));
     QCOMPARE(PreferenceSaves(m_Store), 2);
     // Recalibrate while it runs only brings it forward.
-    window.form()->RecalibrateBtn->click();
+    window.form()->preferences()->RecalibrateBtn->click();
     QCOMPARE(PreferenceSaves(m_Store), 2);
     overlay->cancelButton()->click();
     QVERIFY(SameValues(StoredCalibration(tablet), kUserValues));
@@ -655,7 +655,7 @@ void CalibrationTest::recalibrateStoresEachStep()
     QVERIFY(!overlay->isVisible());
 
     // The same overlay again; closed after two taps, the user's values come back.
-    window.form()->RecalibrateBtn->click();
+    window.form()->preferences()->RecalibrateBtn->click();
     QCOMPARE(window.screenCalibrate(), overlay);
     Tap(overlay, {{170, 170}, {170, 1270}});
     QVERIFY(SameValues(StoredCalibration(tablet), Values{}));
@@ -664,7 +664,7 @@ void CalibrationTest::recalibrateStoresEachStep()
     QCOMPARE(PreferenceSaves(m_Store), 5);
 
     // Running when the window goes: ended as cancelled, saved.
-    window.form()->RecalibrateBtn->click();
+    window.form()->preferences()->RecalibrateBtn->click();
     QVERIFY(SameValues(StoredCalibration(tablet), Values{}));
     m_Store.calls.clear();
     m_Window.reset();
@@ -681,7 +681,7 @@ void CalibrationTest::recalibrateNeedsThePenDisplaysMonitor()
         QMutexLocker lock(&g_MappingMutex);
         g_DisplayTable[0].PenDisplayIndex = 0;
     }
-    window.form()->RecalibrateBtn->click();
+    window.form()->preferences()->RecalibrateBtn->click();
     QCOMPARE(window.screenCalibrate(), nullptr);
     QVERIFY(SameValues(StoredCalibration(tablet), kUserValues));
     QCOMPARE(PreferenceSaves(m_Store), 0);
@@ -695,13 +695,13 @@ void CalibrationTest::calibrationAndRotateKeyInConfigXml()
     MainWindow& window = *NewWindow();
     CTablet* tablet = OpenPenDisplay(window);
     QVERIFY(tablet);
-    window.form()->RecalibrateBtn->click();
+    window.form()->preferences()->RecalibrateBtn->click();
     ScreenCalibrate* overlay = window.screenCalibrate();
     QVERIFY(overlay);
     Tap(overlay, {{120, 170}, {120, 1270}, {2440, 1270}, {2440, 170}, {1300, 720}});
     overlay->okButton()->click();
-    window.form()->DisplaySwitchControl->setChecked(false);
-    window.form()->DisplaySwitchControl->setChecked(true);
+    window.form()->preferences()->DisplaySwitchControl->setChecked(false);
+    window.form()->preferences()->DisplaySwitchControl->setChecked(true);
 
     QFile file(g_pXmlConfig->ConfigFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -770,7 +770,7 @@ void CalibrationTest::offsetDialogRun()
         }
         accept ? dialog->okButton()->click() : dialog->cancelButton()->click();
     });
-    window.form()->DisplayControlLabel3->click();
+    window.form()->preferences()->DisplayControlLabel3->click();
     QCOMPARE(answer.seen, 1);
     QCOMPARE(whileOpen, (Offset{0, stored.x, stored.y}));
     if (CalibrationGeometry::InClickCircle(stored.x, stored.y))
@@ -788,9 +788,9 @@ void CalibrationTest::offsetSwitch()
     CTablet* tablet = OpenPenDisplay(window);
     QVERIFY(tablet);
     StoreOffset(tablet, {0, 3, 4});
-    window.form()->PreferDisBtnCuriffset->setChecked(true);
+    window.form()->preferences()->PreferDisBtnCuriffset->setChecked(true);
     QCOMPARE(StoredOffset(tablet), (Offset{1, 3, 4}));
-    window.form()->PreferDisBtnCuriffset->setChecked(false);
+    window.form()->preferences()->PreferDisBtnCuriffset->setChecked(false);
     QCOMPARE(StoredOffset(tablet), (Offset{0, 3, 4}));
     QCOMPARE(PreferenceSaves(m_Store), 2);
 }
@@ -819,7 +819,7 @@ void CalibrationTest::orientationEntries()
 
     MainWindow& window = *NewWindow(named);
     QVERIFY(OpenPenDisplay(window));
-    MenuCombox* combo = window.form()->comboBox_DisplaySwitch;
+    MenuCombox* combo = window.form()->preferences()->comboBox_DisplaySwitch;
     {
         const QSignalBlocker blocker(combo);
         combo->setCurrentIndex(2);
@@ -860,7 +860,7 @@ void CalibrationTest::rotateDisableKey()
     MainWindow& window = *NewWindow();
     CTablet* tablet = OpenPenDisplay(window);
     QVERIFY(tablet);
-    QCheckBox* box = window.form()->DisplaySwitchControl;
+    QCheckBox* box = window.form()->preferences()->DisplaySwitchControl;
     box->setChecked(false);
     QCOMPARE(tablet->GetTabletXmlData()->RotateDisableKey, qint16(0));
     m_Store.calls.clear();
@@ -928,7 +928,7 @@ void CalibrationTest::editVirtualControl()
         yellowShown = dialog->preview()->areaWidget()->isVisibleTo(dialog->preview());
         accept ? dialog->okButton()->click() : dialog->cancelButton()->click();
     });
-    window.form()->DisplaySwitchBtn->click();
+    window.form()->preferences()->DisplaySwitchBtn->click();
     QCOMPARE(answer.seen, 1);
     QCOMPARE(startIndex, comboAtStart);
     QCOMPARE(got, preset);
@@ -942,7 +942,7 @@ void CalibrationTest::editVirtualControl()
         WorkArea area;
         QVERIFY(WorkAreaPreset::compute(resultId, device.width(), device.height(), 0, area));
         QCOMPARE(StoredWorkArea(tablet), QRect(area.x, area.y, area.width, area.height));
-        QCOMPARE(window.form()->DisplayUIWidget->areaWidget()->geometry(), preview);
+        QCOMPARE(window.form()->preferences()->DisplayUIWidget->areaWidget()->geometry(), preview);
     }
 }
 
@@ -969,7 +969,7 @@ void CalibrationTest::virtualControlPreview()
     QVERIFY(tablet);
     SetPanel(tablet, device.width(), device.height(), QRect(50, 50, 200, 120), panelId, QRect(100, 60, 400, 240));
     window.UpdateVirtualControlArea();
-    VegaUISelectAreaWidget* preview = window.form()->DisplayUIWidget;
+    VegaUISelectAreaWidget* preview = window.form()->preferences()->DisplayUIWidget;
     QCOMPARE(preview->areaWidget()->isVisibleTo(preview), !yellow.isEmpty());
     if (!yellow.isEmpty())
         QCOMPARE(preview->areaWidget()->geometry(), yellow);
@@ -1000,7 +1000,7 @@ void CalibrationTest::deviceRemovedWhileRunning()
         m_BusPaths.pop_back();
     };
     if (running == QLatin1String("overlay")) {
-        window.form()->RecalibrateBtn->click();
+        window.form()->preferences()->RecalibrateBtn->click();
         ScreenCalibrate* overlay = window.screenCalibrate();
         QVERIFY(overlay);
         Tap(overlay, {{170, 170}, {170, 1270}});
@@ -1023,14 +1023,14 @@ void CalibrationTest::deviceRemovedWhileRunning()
                 QTest::mousePress(dialog->clickWidget(), Qt::LeftButton, {}, QPoint(45, 30));
                 removeThenWait(dialog);
             });
-            window.form()->DisplayControlLabel3->click();
+            window.form()->preferences()->DisplayControlLabel3->click();
             QCOMPARE(answer.seen, 1);
         } else {
             WhenUp<EditVirtualControl> answer([&](EditVirtualControl* dialog) {
                 dialog->comboBox()->MenuSelectedAction(dialog->comboBox()->itemText(4), 4);
                 removeThenWait(dialog);
             });
-            window.form()->DisplaySwitchBtn->click();
+            window.form()->preferences()->DisplaySwitchBtn->click();
             QCOMPARE(answer.seen, 1);
         }
         QVERIFY(closedByRemoval);
@@ -1048,12 +1048,12 @@ void CalibrationTest::displayControlsTabGrab()
     SetPanel(tablet, 1000, 600, QRect(37, 30, 171, 97), 1);
     Ui::MainWindow* ui = window.form();
     ui->tabWidget->setCurrentWidget(ui->tab_preferences);
-    ui->stackedWidget->setCurrentWidget(ui->DisplayPage);
-    ui->PreferDisplayTabWidget->setCurrentIndex(ui->PreferDisplayTabWidget->indexOf(ui->tab3));
+    ui->preferences()->stackedWidget->setCurrentWidget(ui->preferences()->DisplayPage);
+    ui->preferences()->PreferDisplayTabWidget->setCurrentIndex(ui->preferences()->PreferDisplayTabWidget->indexOf(ui->preferences()->tab3));
     window.UpdateVirtualControlArea();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    VegaUISelectAreaWidget* preview = ui->DisplayUIWidget;
+    VegaUISelectAreaWidget* preview = ui->preferences()->DisplayUIWidget;
     QVERIFY(preview->isVisible());
     QCOMPARE(preview->areaWidget()->geometry(), QRect(79, 54, 85, 48));
     const QImage image = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);

@@ -96,9 +96,9 @@ int PreferenceSaves(const SimulatedTablets::FakeStore& store)
 QStringList ShownMarkers(Ui::MainWindow* f)
 {
     QStringList shown;
-    for (QPushButton* marker : {f->RgbAppliedBtnDis1, f->RgbAppliedBtnDis2, f->RgbAppliedBtnDis3, f->RgbAppliedBtnDis4,
-                                f->RgbAppliedBtnDis5, f->RgbAppliedBtnDis6, f->RgbAppliedBtnDis7, f->RgbAppliedBtnDis9,
-                                f->RgbAppliedBtnDis10, f->RgbAppliedBtnDis11}) {
+    for (QPushButton* marker : {f->preferences()->RgbAppliedBtnDis1, f->preferences()->RgbAppliedBtnDis2, f->preferences()->RgbAppliedBtnDis3, f->preferences()->RgbAppliedBtnDis4,
+                                f->preferences()->RgbAppliedBtnDis5, f->preferences()->RgbAppliedBtnDis6, f->preferences()->RgbAppliedBtnDis7, f->preferences()->RgbAppliedBtnDis9,
+                                f->preferences()->RgbAppliedBtnDis10, f->preferences()->RgbAppliedBtnDis11}) {
         if (!marker->isHidden())
             shown << marker->objectName();
     }
@@ -246,7 +246,7 @@ bool ColourModesTest::RunUserMode(const std::function<void(ModePreference*)>& ac
         if (open && open->isVisible())
             open->reject();
     });
-    m_Window->form()->RgbAppliedCustBtn11->click();
+    m_Window->form()->preferences()->RgbAppliedCustBtn11->click();
     return up.seen == 1;
 }
 
@@ -494,26 +494,26 @@ void ColourModesTest::applyCalibration1()
     Ui::MainWindow* f = window.form();
     device->clearWrittenReports();
     WhenUp<ExportSuccessMessageBox> notice([](ExportSuccessMessageBox* box) { box->accept(); });
-    f->RgbAppliedBtn9->click();
+    f->preferences()->RgbAppliedBtn9->click();
     QCOMPARE(notice.seen, 1);
     QCOMPARE(DisplayReports(*device), Commands({"010101000700"}));
     QCOMPARE(ShownMarkers(f), QStringList{"RgbAppliedBtnDis9"});
     QCOMPARE(window.currentColorTab(), 9);
-    QCOMPARE(f->RgbLabelCustomtextEdit9->toPlainText(), TodayNote());
-    QCOMPARE(f->RgbLabelCustomtextEdit10->toPlainText(), QString());
+    QCOMPARE(f->preferences()->RgbLabelCustomtextEdit9->toPlainText(), TodayNote());
+    QCOMPARE(f->preferences()->RgbLabelCustomtextEdit10->toPlainText(), QString());
 
     // The tab as the user sees it.
     window.onClickListItem(window.preferencesItem());
-    f->PreferDisplayTabWidget->setCurrentIndex(1);
-    f->PreferDisplayTabWidget2->setCurrentIndex(8);
+    f->preferences()->PreferDisplayTabWidget->setCurrentIndex(1);
+    f->preferences()->PreferDisplayTabWidget2->setCurrentIndex(8);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QImage grab = f->Tab2MainWidget->grab().toImage();
+    const QImage grab = f->preferences()->Tab2MainWidget->grab().toImage();
     SaveGrab(grab, QStringLiteral("colour-settings-calibration1"));
-    QPushButton* marker = f->RgbAppliedBtnDis9;
+    QPushButton* marker = f->preferences()->RgbAppliedBtnDis9;
     QVERIFY(marker->isVisible());
-    const QPoint centre = marker->mapTo(f->Tab2MainWidget, marker->rect().center());
-    const QPoint listSpot = f->PreferColorListView->geometry().topLeft() + QPoint(20, 300);
+    const QPoint centre = marker->mapTo(f->preferences()->Tab2MainWidget, marker->rect().center());
+    const QPoint listSpot = f->preferences()->PreferColorListView->geometry().topLeft() + QPoint(20, 300);
     const qreal dpr = grab.devicePixelRatio();
     const QColor markerColour = grab.pixelColor(centre * dpr);
     const QColor listColour = grab.pixelColor(listSpot * dpr);
@@ -561,7 +561,7 @@ void ColourModesTest::applyUserMode()
     Store(tablet, stored);
     device->clearWrittenReports();
     WhenUp<ExportSuccessMessageBox> notice([](ExportSuccessMessageBox* box) { box->accept(); });
-    m_Window->form()->RgbAppliedBtn11->click();
+    m_Window->form()->preferences()->RgbAppliedBtn11->click();
     QCOMPARE(notice.seen, 1);
     QCOMPARE(DisplayReports(*device), Commands(params));
     QCOMPARE(ShownMarkers(m_Window->form()), QStringList{"RgbAppliedBtnDis11"});
@@ -575,21 +575,21 @@ void ColourModesTest::noticeNamesTheCurrentRow()
     auto device = Plug(kType48);
     QVERIFY(OpenWindow());
     Ui::MainWindow* f = m_Window->form();
-    f->PreferColorListView->setCurrentRow(1);
+    f->preferences()->PreferColorListView->setCurrentRow(1);
     QString text;
     {
         WhenUp<ExportSuccessMessageBox> notice([&text](ExportSuccessMessageBox* box) {
             text = box->GetForm().ExportSuccessTextEdit->toPlainText();
             box->accept();
         });
-        f->RgbAppliedBtn2->click();
+        f->preferences()->RgbAppliedBtn2->click();
         QCOMPARE(notice.seen, 1);
     }
     QCOMPARE(text, QStringLiteral("The color setting is now sRGB ."));
     QCOMPARE(ShownMarkers(f), QStringList{"RgbAppliedBtnDis2"});
 
     WhenUp<ExportSuccessMessageBox> closed([this](ExportSuccessMessageBox*) { emit m_Window->PenTabletChange(); });
-    f->RgbAppliedBtn3->click();
+    f->preferences()->RgbAppliedBtn3->click();
     QCOMPARE(closed.seen, 1);
     QCOMPARE(ShownMarkers(f), QStringList{"RgbAppliedBtnDis3"});
 }
@@ -629,7 +629,7 @@ void ColourModesTest::reportedColourMode()
     QCOMPARE(m_Window->currentColorTab(), tab);
     QCOMPARE(tablet->DisplayState().ColorMode, quint8(id));
     QCOMPARE(DisplayReports(*device), QStringList());
-    QCOMPARE(f->RgbLabelCustomtextEdit10->toPlainText(), id == 8 ? TodayNote() : QString());
+    QCOMPARE(f->preferences()->RgbLabelCustomtextEdit10->toPlainText(), id == 8 ? TodayNote() : QString());
 }
 
 // Reply 111 from an empty slot or from a device without its settings changes nothing; a
@@ -648,14 +648,14 @@ void ColourModesTest::reportWithoutRecordChangesNothing()
     m_Window->ReceivActionMsg(2, 111, 7);
     QCOMPARE(ShownMarkers(f), QStringList{"RgbAppliedBtnDis3"});
     QCOMPARE(m_Window->currentColorTab(), 3);
-    QCOMPARE(f->RgbLabelCustomtextEdit9->toPlainText(), QString());
+    QCOMPARE(f->preferences()->RgbLabelCustomtextEdit9->toPlainText(), QString());
     QCOMPARE(DisplayReports(*device), QStringList());
 
-    QCOMPARE(f->PreferColorListView->currentRow(), 0);
+    QCOMPARE(f->preferences()->PreferColorListView->currentRow(), 0);
     tablet->m_bNoDescriptor = 1;
     m_Window->ReceivActionMsg(0, 111, 2);
-    QCOMPARE(f->PreferColorListView->currentRow(), 1);
-    QCOMPARE(f->PreferDisplayTabWidget2->currentIndex(), 1);
+    QCOMPARE(f->preferences()->PreferColorListView->currentRow(), 1);
+    QCOMPARE(f->preferences()->PreferDisplayTabWidget2->currentIndex(), 1);
 }
 
 // The gap before the calibrations cannot be chosen, by click or otherwise.
@@ -664,21 +664,21 @@ void ColourModesTest::separatorRowKeepsThePrevious()
     auto device = Plug(kType48);
     QVERIFY(OpenWindow());
     Ui::MainWindow* f = m_Window->form();
-    QListWidget* list = f->PreferColorListView;
+    QListWidget* list = f->preferences()->PreferColorListView;
     m_Window->onClickListItem(m_Window->preferencesItem());
-    f->PreferDisplayTabWidget->setCurrentIndex(1);
+    f->preferences()->PreferDisplayTabWidget->setCurrentIndex(1);
     m_Window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_Window.get()));
     list->setCurrentRow(2);
-    QCOMPARE(f->PreferDisplayTabWidget2->currentIndex(), 2);
+    QCOMPARE(f->preferences()->PreferDisplayTabWidget2->currentIndex(), 2);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(7)).center());
     QCOMPARE(list->currentRow(), 2);
     list->setCurrentRow(7);
     QCOMPARE(list->currentRow(), 2);
-    QCOMPARE(f->PreferDisplayTabWidget2->currentIndex(), 2);
+    QCOMPARE(f->preferences()->PreferDisplayTabWidget2->currentIndex(), 2);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(6)).center());
     QCOMPARE(list->currentRow(), 6);
-    QCOMPARE(f->PreferDisplayTabWidget2->currentIndex(), 6);
+    QCOMPARE(f->preferences()->PreferDisplayTabWidget2->currentIndex(), 6);
 }
 
 void ColourModesTest::pantoneRowPerModel_data()
@@ -700,15 +700,15 @@ void ColourModesTest::pantoneRowPerModel()
     auto device = Plug(type);
     QVERIFY(OpenWindow());
     Ui::MainWindow* f = m_Window->form();
-    QCOMPARE(f->PreferColorListView->item(6)->text(), row);
-    QCOMPARE(f->RgbLabel7->text(), label);
-    QCOMPARE(!f->PantoneLogo->isHidden(), logo);
-    QCOMPARE(!f->RgbLabel7_2->isHidden(), logo);
-    QVERIFY(f->RgbLabelContext7->toPlainText().startsWith(QStringLiteral("A proprietary color space")));
+    QCOMPARE(f->preferences()->PreferColorListView->item(6)->text(), row);
+    QCOMPARE(f->preferences()->RgbLabel7->text(), label);
+    QCOMPARE(!f->preferences()->PantoneLogo->isHidden(), logo);
+    QCOMPARE(!f->preferences()->RgbLabel7_2->isHidden(), logo);
+    QVERIFY(f->preferences()->RgbLabelContext7->toPlainText().startsWith(QStringLiteral("A proprietary color space")));
     // Back to the other model's texts.
     m_Window->UpdateColorModeTexts(type == kType50 ? kType48 : kType50);
-    QCOMPARE(!f->PantoneLogo->isHidden(), !logo);
-    QCOMPARE(!f->RgbLabel7_2->isHidden(), !logo);
+    QCOMPARE(!f->preferences()->PantoneLogo->isHidden(), !logo);
+    QCOMPARE(!f->preferences()->RgbLabel7_2->isHidden(), !logo);
 }
 
 void ColourModesTest::gammaTyped_data()
@@ -821,7 +821,7 @@ void ColourModesTest::confirmKeepsTheStoredKind()
     Ui::MainWindow* f = m_Window->form();
     QCOMPARE(ShownMarkers(f), QStringList{"RgbAppliedBtnDis11"});
     QCOMPARE(m_Window->currentColorTab(), 11);
-    QCOMPARE(f->RgbLabelCustomtextEdit11->toPlainText(), TodayNote());
+    QCOMPARE(f->preferences()->RgbLabelCustomtextEdit11->toPlainText(), TodayNote());
     std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
     const TABLETXMLDATA* data = tablet->GetTabletXmlData();
     QCOMPARE(int(data->ColorSetMode), stored.kind);
@@ -830,7 +830,7 @@ void ColourModesTest::confirmKeepsTheStoredKind()
     QCOMPARE(data->ColorSetNotes, TodayNote());
 
     // Notes typed on the page go into the record.
-    f->RgbLabelCustomtextEdit11->setPlainText(QStringLiteral("after"));
+    f->preferences()->RgbLabelCustomtextEdit11->setPlainText(QStringLiteral("after"));
     QCOMPARE(data->ColorSetNotes, QStringLiteral("after"));
 }
 
@@ -881,7 +881,7 @@ void ColourModesTest::noRecordNoDialog()
         dialog->reject();
     });
     // A dialog would run inside the click until answered.
-    m_Window->form()->RgbAppliedCustBtn11->click();
+    m_Window->form()->preferences()->RgbAppliedCustBtn11->click();
     QCOMPARE(opened, 0);
 }
 

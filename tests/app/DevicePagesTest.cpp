@@ -227,12 +227,12 @@ void DevicePagesTest::preferencesShowTheDeviceNameAndBanner()
     QFETCH(QString, nameStyle);
 
     MainWindow window;
-    const QString formBanner = window.form()->VegaDeviceSettingPicture->styleSheet();
-    const QString formName = window.form()->DisplayNameLabel->styleSheet();
+    const QString formBanner = window.form()->preferences()->VegaDeviceSettingPicture->styleSheet();
+    const QString formName = window.form()->preferences()->DisplayNameLabel->styleSheet();
     // No device yet: the page shows, nothing else changes.
     window.onClickListItem(window.preferencesItem());
     QCOMPARE(window.form()->stacked_top->currentIndex(), 2);
-    QVERIFY(window.form()->DisplayNameLabel->text().isEmpty());
+    QVERIFY(window.form()->preferences()->DisplayNameLabel->text().isEmpty());
 
     CTablet* tablet = PutTablet(window, 0, type);
     Arrive(tablet, type, 0xc1);
@@ -240,9 +240,9 @@ void DevicePagesTest::preferencesShowTheDeviceNameAndBanner()
     window.onClickListItem(window.homeItem());
     window.onClickListItem(window.preferencesItem());
     QCOMPARE(window.form()->stacked_top->currentIndex(), 2);
-    QCOMPARE(window.form()->DisplayNameLabel->text(), QStringLiteral("Tablet c1"));
-    QCOMPARE(window.form()->VegaDeviceSettingPicture->styleSheet(), bannerStyle.isEmpty() ? formBanner : bannerStyle);
-    QCOMPARE(window.form()->DisplayNameLabel->styleSheet(), nameStyle.isEmpty() ? formName : nameStyle);
+    QCOMPARE(window.form()->preferences()->DisplayNameLabel->text(), QStringLiteral("Tablet c1"));
+    QCOMPARE(window.form()->preferences()->VegaDeviceSettingPicture->styleSheet(), bannerStyle.isEmpty() ? formBanner : bannerStyle);
+    QCOMPARE(window.form()->preferences()->DisplayNameLabel->styleSheet(), nameStyle.isEmpty() ? formName : nameStyle);
 }
 
 void DevicePagesTest::deviceOnItsOwnReplacesTheReceiversPage()

@@ -299,10 +299,10 @@ void DisplaysTest::recognisesThePenDisplay()
         QCOMPARE(g_DisplayTable[0].SwitchEnabled, quint8(1));
     }
     Ui::MainWindow* ui = window.form();
-    QVERIFY(ui->DisplaySwitchLabelwidget->isHidden());
-    QVERIFY(ui->comboBox_mapping_display->isHidden());
-    QVERIFY(ui->comboBox_DisplaySwitch->isEnabled());
-    QCOMPARE(ui->comboBox_mapping_display->currentText(), QStringLiteral("ZYL0930"));
+    QVERIFY(ui->preferences()->DisplaySwitchLabelwidget->isHidden());
+    QVERIFY(ui->preferences()->comboBox_mapping_display->isHidden());
+    QVERIFY(ui->preferences()->comboBox_DisplaySwitch->isEnabled());
+    QCOMPARE(ui->preferences()->comboBox_mapping_display->currentText(), QStringLiteral("ZYL0930"));
     const QList<QCheckBox*> boxes = BoxesInLayout(window);
     QStringList names;
     for (QCheckBox* box : boxes)
@@ -334,11 +334,11 @@ void DisplaysTest::withoutPenDisplayDisconnectsOnce()
     window.EnumDisplays(false);
     QCOMPARE(gone.count(), 1);
     Ui::MainWindow* ui = window.form();
-    QVERIFY(!ui->DisplaySwitchLabelwidget->isHidden());
-    QVERIFY(!ui->comboBox_mapping_display->isHidden());
-    QVERIFY(!ui->comboBox_DisplaySwitch->isEnabled());
+    QVERIFY(!ui->preferences()->DisplaySwitchLabelwidget->isHidden());
+    QVERIFY(!ui->preferences()->comboBox_mapping_display->isHidden());
+    QVERIFY(!ui->preferences()->comboBox_DisplaySwitch->isEnabled());
     // The adapter without a monitor has a screen but an empty record.
-    QCOMPARE(ui->comboBox_mapping_display->GetItemList(), QStringList({"ABC1234", ""}));
+    QCOMPARE(ui->preferences()->comboBox_mapping_display->GetItemList(), QStringList({"ABC1234", ""}));
     QMutexLocker lock(&g_MappingMutex);
     QCOMPARE(g_ScreenCount, 2);
     QCOMPARE(g_DisplayTable[2].SwitchEnabled, quint8(0));
@@ -470,7 +470,7 @@ void DisplaysTest::allDisplaysReachTheCompanion()
     QVERIFY(window.screenSelectArea()->isHidden()); // only the name tip for all displays
     QVERIFY(window.workAreaWidget());
     QVERIFY(window.workAreaWidget()->allDisplays());
-    QVERIFY(!window.form()->RecalibrateBtn->isEnabled());
+    QVERIFY(!window.form()->preferences()->RecalibrateBtn->isEnabled());
 
     QProcess reader;
     reader.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kReadScreenAreaRole)});
@@ -481,7 +481,7 @@ void DisplaysTest::allDisplaysReachTheCompanion()
     // Closing the frame tells the companion's window, when there is one.
     window.CloseVegaWidgets();
     QVERIFY(platform::WindowSystem::sentMessages().empty());
-    QVERIFY(window.form()->RecalibrateBtn->isEnabled());
+    QVERIFY(window.form()->preferences()->RecalibrateBtn->isEnabled());
     platform::WindowSystem::addWindowForTesting(kCompanionWindow, 77, platform::kQtWindowClassName);
     platform::WindowSystem::setWindowTitleForTesting(kCompanionWindow, "StyloraUIService");
     window.ShowScreenSelectArea(tablet);
@@ -588,10 +588,10 @@ void DisplaysTest::overlayPictures()
                                       Adapter(1920, 0, 2560, 1440, kPenMonitorId)});
     Ui::MainWindow* ui = window.form();
     ui->tabWidget->setCurrentWidget(ui->tab_preferences);
-    ui->stackedWidget->setCurrentWidget(ui->DisplayPage);
-    for (int i = 0; i < ui->PreferDisplayTabWidget->count(); ++i) {
-        if (ui->PreferDisplayTabWidget->widget(i)->isAncestorOf(ui->scrollAreaWidgetArea))
-            ui->PreferDisplayTabWidget->setCurrentIndex(i);
+    ui->preferences()->stackedWidget->setCurrentWidget(ui->preferences()->DisplayPage);
+    for (int i = 0; i < ui->preferences()->PreferDisplayTabWidget->count(); ++i) {
+        if (ui->preferences()->PreferDisplayTabWidget->widget(i)->isAncestorOf(ui->preferences()->scrollAreaWidgetArea))
+            ui->preferences()->PreferDisplayTabWidget->setCurrentIndex(i);
     }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

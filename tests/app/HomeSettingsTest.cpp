@@ -710,7 +710,7 @@ void HomeSettingsTest::renameDevice()
     QCOMPARE(item->toolTip(), name);
     QCOMPARE(CellName(window, item), name);
     QCOMPARE(page->DeviceDisplayName(), name);
-    QCOMPARE(window.form()->DisplayNameLabel->text(), name);
+    QCOMPARE(window.form()->preferences()->DisplayNameLabel->text(), name);
     QCOMPARE(window.largePenTabButton(0)->GetFullText(), name);
     QCOMPARE(window.thinPenTabButton(0)->GetFullText(), name);
     QCOMPARE(RecordName(tablet), name);
@@ -821,7 +821,7 @@ void HomeSettingsTest::applicationName()
     QVERIFY(page);
     // The catch-all application: nothing.
     window.SetCurrentAppForTesting(QStringLiteral("Other.app"), 1, QStringLiteral("Other"));
-    window.form()->pushButton_editApp_LargePen->click();
+    window.form()->pens()->pushButton_editApp_LargePen->click();
     QCOMPARE(window.editAppDialog(), nullptr);
 
     const QString notesApp = QStringLiteral("C:\\Apps\\notes.exe");
@@ -841,7 +841,7 @@ void HomeSettingsTest::applicationName()
         f.edit_app_pushButton_ok->click();
     });
     LogCapture log;
-    window.form()->pushButton_editApp_ThinPen->click();
+    window.form()->pens()->pushButton_editApp_ThinPen->click();
     QCOMPARE(edit.seen, 1);
     QCOMPARE(label, QStringLiteral("NOTES"));
     QCOMPARE(name, QStringLiteral("Notes"));
@@ -856,12 +856,12 @@ void HomeSettingsTest::applicationName()
     QVERIFY(config.readAll().contains("My Notes"));
     // The name everywhere, the edit buttons behind it.
     const Ui::MainWindow* f = window.form();
-    QCOMPARE(f->LargePenAPPNameLabel->text(), QStringLiteral("My Notes"));
-    QCOMPARE(f->ThinPenAPPNameLabel->text(), QStringLiteral("My Notes"));
-    const int textWidth = QFontMetrics(f->LargePenAPPNameLabel->font()).boundingRect(QStringLiteral("My Notes")).width();
-    const QPoint place(std::min(textWidth, f->LargePenAPPNameLabel->width()) + 35, 26);
-    QCOMPARE(f->pushButton_editApp_LargePen->pos(), place);
-    QCOMPARE(f->pushButton_editApp_ThinPen->pos(), place);
+    QCOMPARE(f->pens()->LargePenAPPNameLabel->text(), QStringLiteral("My Notes"));
+    QCOMPARE(f->pens()->ThinPenAPPNameLabel->text(), QStringLiteral("My Notes"));
+    const int textWidth = QFontMetrics(f->pens()->LargePenAPPNameLabel->font()).boundingRect(QStringLiteral("My Notes")).width();
+    const QPoint place(std::min(textWidth, f->pens()->LargePenAPPNameLabel->width()) + 35, 26);
+    QCOMPARE(f->pens()->pushButton_editApp_LargePen->pos(), place);
+    QCOMPARE(f->pens()->pushButton_editApp_ThinPen->pos(), place);
 
     // A path without notes: the dialog shows the application's name, and the entry is new
     // with flag 0. The dialog is the same one, made once.

@@ -61,7 +61,11 @@ class FormWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    FormWindow() { ui.setupUi(this); }
+    FormWindow()
+    {
+        ui.setupUi(this);
+        ui.buildAll();
+    }
     Ui::MainWindow ui;
     QStringList calls;
 
@@ -374,6 +378,8 @@ private:
 void MainWindowFormTest::initTestCase()
 {
     m_Ui.setupUi(&m_Window);
+    // Every page, also those built when first shown.
+    m_Ui.buildAll();
     m_pClickWindow = std::make_unique<FormWindow>();
 }
 
@@ -442,7 +448,7 @@ void MainWindowFormTest::windowAndTitles()
     const QList<std::pair<QTabWidget*, QStringList>> tabs = {
         {ui.tabWidget, QStringList{"tab_home", "tab_largepen", "tab_thinpen", "tab_RadialMenu", "tab", "tab_preferences",
                         "tab_devicesetting"}},
-        {ui.PreferDisplayTabWidget, QStringList{"tab1", "tab2", "tab3"}},
+        {ui.preferences()->PreferDisplayTabWidget, QStringList{"tab1", "tab2", "tab3"}},
     };
     const QList<QStringList> titles = {
         {"Home", "Large Pen", "Thin Pen", "Radial Menu", "--", "Preferences", "Device Settings"},
@@ -456,18 +462,18 @@ void MainWindowFormTest::windowAndTitles()
             QCOMPARE(tabWidget->tabText(i), titles.at(t).at(i));
         }
     }
-    QCOMPARE(ui.PreferDisplayTabWidget2->count(), 11);
+    QCOMPARE(ui.preferences()->PreferDisplayTabWidget2->count(), 11);
     for (int i = 0; i < 11; ++i) {
-        QCOMPARE(ui.PreferDisplayTabWidget2->widget(i)->objectName(), QStringLiteral("RGBtab%1").arg(i + 1));
-        QCOMPARE(ui.PreferDisplayTabWidget2->tabText(i), QString());
+        QCOMPARE(ui.preferences()->PreferDisplayTabWidget2->widget(i)->objectName(), QStringLiteral("RGBtab%1").arg(i + 1));
+        QCOMPARE(ui.preferences()->PreferDisplayTabWidget2->tabText(i), QString());
     }
     const QStringList topPages = {"page_home", "page_other", "page_preferences"};
     QCOMPARE(ui.stacked_top->count(), topPages.size());
     for (int i = 0; i < topPages.size(); ++i)
         QCOMPARE(ui.stacked_top->widget(i)->objectName(), topPages.at(i));
-    QCOMPARE(ui.stackedWidget->count(), 2);
-    QCOMPARE(ui.stackedWidget->widget(0), ui.TabletPage);
-    QCOMPARE(ui.stackedWidget->widget(1), ui.DisplayPage);
+    QCOMPARE(ui.preferences()->stackedWidget->count(), 2);
+    QCOMPARE(ui.preferences()->stackedWidget->widget(0), ui.preferences()->TabletPage);
+    QCOMPARE(ui.preferences()->stackedWidget->widget(1), ui.preferences()->DisplayPage);
 }
 
 void MainWindowFormTest::firstPages()
@@ -477,18 +483,18 @@ void MainWindowFormTest::firstPages()
     QCOMPARE(ui.stacked_top->currentIndex(), 2);
     QCOMPARE(ui.tabWidget->currentWidget(), ui.tab_preferences);
     QCOMPARE(ui.tabWidget->currentIndex(), 5);
-    QCOMPARE(ui.stackedWidget->currentWidget(), ui.TabletPage);
-    QCOMPARE(ui.PreferDisplayTabWidget->currentIndex(), 0);
-    QCOMPARE(ui.PreferDisplayTabWidget2->currentIndex(), 0);
+    QCOMPARE(ui.preferences()->stackedWidget->currentWidget(), ui.preferences()->TabletPage);
+    QCOMPARE(ui.preferences()->PreferDisplayTabWidget->currentIndex(), 0);
+    QCOMPARE(ui.preferences()->PreferDisplayTabWidget2->currentIndex(), 0);
 
     // The colour list's gap: a disabled tab with a disabled button and nothing else.
-    QVERIFY(!ui.PreferDisplayTabWidget2->isTabEnabled(7));
-    QVERIFY(!ui.RGBtab8->isEnabled());
-    QVERIFY(!ui.RgbAppliedBtn8->isEnabled());
-    QCOMPARE(ui.RGBtab8->findChildren<QWidget*>().size(), 1);
+    QVERIFY(!ui.preferences()->PreferDisplayTabWidget2->isTabEnabled(7));
+    QVERIFY(!ui.preferences()->RGBtab8->isEnabled());
+    QVERIFY(!ui.preferences()->RgbAppliedBtn8->isEnabled());
+    QCOMPARE(ui.preferences()->RGBtab8->findChildren<QWidget*>().size(), 1);
     for (int i = 0; i < 11; ++i) {
         if (i != 7)
-            QVERIFY(ui.PreferDisplayTabWidget2->isTabEnabled(i));
+            QVERIFY(ui.preferences()->PreferDisplayTabWidget2->isTabEnabled(i));
     }
 }
 
@@ -786,15 +792,15 @@ void MainWindowFormTest::pensAndRadialCombosOwnFlags()
 {
     const Ui::MainWindow& ui = m_Ui;
     // The combos' own flags are set; the widgets stay enabled as widgets.
-    QVERIFY(ui.LargePenBottomCMB_eraser->IsMenuEnabled());
-    QVERIFY(ui.ThinPenEraserCMB->IsMenuEnabled());
-    QVERIFY(ui.RadialCMB1->IsChooserEnabled());
-    QVERIFY(ui.LargePenBottomCMB_eraser->isEnabled());
-    QVERIFY(ui.RadialCMB1->isEnabled());
+    QVERIFY(ui.pens()->LargePenBottomCMB_eraser->IsMenuEnabled());
+    QVERIFY(ui.pens()->ThinPenEraserCMB->IsMenuEnabled());
+    QVERIFY(ui.radial()->RadialCMB1->IsChooserEnabled());
+    QVERIFY(ui.pens()->LargePenBottomCMB_eraser->isEnabled());
+    QVERIFY(ui.radial()->RadialCMB1->isEnabled());
     // The pen tab buttons' row has no margins.
-    QCOMPARE(ui.LPenhorizontalLayout->contentsMargins(), QMargins());
-    QCOMPARE(ui.TPenhorizontalLayout->contentsMargins(), QMargins());
-    QCOMPARE(ui.LPenhorizontalLayout->parentWidget(), ui.horizontalLayoutWidget);
+    QCOMPARE(ui.pens()->LPenhorizontalLayout->contentsMargins(), QMargins());
+    QCOMPARE(ui.pens()->TPenhorizontalLayout->contentsMargins(), QMargins());
+    QCOMPARE(ui.pens()->LPenhorizontalLayout->parentWidget(), ui.pens()->horizontalLayoutWidget);
 }
 
 void MainWindowFormTest::pictures_data()

@@ -231,6 +231,8 @@ QString Marked(const QString& key)
 // (each slider has a "PreferTipsButton1" of its own).
 QWidget* FindTarget(const MainWindow& window, const QString& object)
 {
+    // Every page, also those built when first shown.
+    window.form()->buildAll();
     QList<QWidget*> found;
     for (QWidget* widget : window.findChildren<QWidget*>(object)) {
         bool inSlider = false;
@@ -337,6 +339,7 @@ void MainWindowLanguageTextsTest::initTestCase()
     QVERIFY(platform::UserProfile::ensureParentFolder(m_Env.home().toStdString()));
     ProgramStart::LoadStyleSheet(*qApp, ProgramStart::StyleSheetPath);
     m_Form.setupUi(&m_FormHost);
+    m_Form.buildAll();
 }
 
 void MainWindowLanguageTextsTest::cleanupTestCase()
@@ -388,7 +391,7 @@ void MainWindowLanguageTextsTest::withoutLanguageFolderShowsEnglish()
     const auto window = WindowWithoutLanguage();
     Ui::MainWindow* f = window->form();
 
-    const QListWidget* colours = f->PreferColorListView;
+    const QListWidget* colours = f->preferences()->PreferColorListView;
     const struct {
         QString text;
         bool hidden;
@@ -408,45 +411,45 @@ void MainWindowLanguageTextsTest::withoutLanguageFolderShowsEnglish()
     }
     QCOMPARE(colours->currentRow(), 0);
     QVERIFY(colours->item(0)->isSelected());
-    QCOMPARE(f->PreferDisplayTabWidget2->currentIndex(), 0);
-    QCOMPARE(f->RgbLabel7->text(), QStringLiteral("Pantone<font>&reg;</font>"));
-    QCOMPARE(f->RgbLabel7_2->text(), QStringLiteral("<font>&reg;</font>"));
-    QCOMPARE(f->RgbLabel11->text(), QStringLiteral("User Mode"));
+    QCOMPARE(f->preferences()->PreferDisplayTabWidget2->currentIndex(), 0);
+    QCOMPARE(f->preferences()->RgbLabel7->text(), QStringLiteral("Pantone<font>&reg;</font>"));
+    QCOMPARE(f->preferences()->RgbLabel7_2->text(), QStringLiteral("<font>&reg;</font>"));
+    QCOMPARE(f->preferences()->RgbLabel11->text(), QStringLiteral("User Mode"));
 
     const QStringList orientations{"Landscape (0" + kDegree + ")", "Portrait (90" + kDegree + ")",
                                    "Landscape flipped (180" + kDegree + ")", "Portrait flipped (270" + kDegree + ")"};
-    QCOMPARE(f->comboBox_DisplaySwitch->GetItemList(), orientations);
-    QCOMPARE(f->comboBox_DisplaySwitch->count(), orientations.size());
+    QCOMPARE(f->preferences()->comboBox_DisplaySwitch->GetItemList(), orientations);
+    QCOMPARE(f->preferences()->comboBox_DisplaySwitch->count(), orientations.size());
 
     // Hidden until an update, a uniformity setting or PCoIP software needs them.
     for (QWidget* hidden : std::initializer_list<QWidget*>{
-             f->btn_update, f->btn_firmwareupdate, f->PreferCompensationLabel, f->PreferTipsButton3,
-             f->PreferCompensationCheckBox, f->PreferDispRgbTips1, f->PreferTipsButton4, f->PreferTipsButton5,
-             f->PreferTipsButton6})
+             f->btn_update, f->btn_firmwareupdate, f->preferences()->PreferCompensationLabel, f->preferences()->PreferTipsButton3,
+             f->preferences()->PreferCompensationCheckBox, f->preferences()->PreferDispRgbTips1, f->preferences()->PreferTipsButton4, f->preferences()->PreferTipsButton5,
+             f->preferences()->PreferTipsButton6})
         QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
 
     // The form's texts stay, the contrast slider is not titled "Brightness", and without a
     // text the brightness slider has no help button.
-    QCOMPARE(f->label_Never->text(), QStringLiteral("Never"));
-    QCOMPARE(f->VegaBrightSlider->GetForm().PreferLabel1->text(), QStringLiteral("Brightness"));
-    QCOMPARE(f->VegaContrastSlider->GetForm().PreferLabel1->text(), QStringLiteral("Contrast"));
-    QVERIFY(f->VegaBrightSlider->GetForm().PreferTipsButton1->isHidden());
+    QCOMPARE(f->preferences()->label_Never->text(), QStringLiteral("Never"));
+    QCOMPARE(f->preferences()->VegaBrightSlider->GetForm().PreferLabel1->text(), QStringLiteral("Brightness"));
+    QCOMPARE(f->preferences()->VegaContrastSlider->GetForm().PreferLabel1->text(), QStringLiteral("Contrast"));
+    QVERIFY(f->preferences()->VegaBrightSlider->GetForm().PreferTipsButton1->isHidden());
 
     // Help notes: a plain one, and the links to the built-in support articles.
-    QVERIFY(NoteText(f->DisBtnTipsButton).startsWith(QStringLiteral("Disabling the buttons on the tablet")));
-    QCOMPARE(f->DisplaySwitchTips1->GetTipsWidget()->findChild<QWidget*>("TipsWidget1")->size(), QSize(440, 309));
-    const QString mirrored = NoteText(f->DisplaySwitchTips7);
+    QVERIFY(NoteText(f->preferences()->DisBtnTipsButton).startsWith(QStringLiteral("Disabling the buttons on the tablet")));
+    QCOMPARE(f->preferences()->DisplaySwitchTips1->GetTipsWidget()->findChild<QWidget*>("TipsWidget1")->size(), QSize(440, 309));
+    const QString mirrored = NoteText(f->preferences()->DisplaySwitchTips7);
     QVERIFY2(mirrored.contains("href=\"" + SupportArticles::kMirroredDisplayCursor + "\">Learn more</a> about"),
              qPrintable(mirrored));
-    for (TipsToolButton* pcoip : {f->PreferTipsButton4, f->PreferTipsButton5, f->PreferTipsButton6}) {
+    for (TipsToolButton* pcoip : {f->preferences()->PreferTipsButton4, f->preferences()->PreferTipsButton5, f->preferences()->PreferTipsButton6}) {
         const QString note = NoteText(pcoip);
         QVERIFY2(note.contains("href=\"" + SupportArticles::kPcoipDisabledSettings + "\">click here</a>"),
                  qPrintable(note));
     }
-    QVERIFY(NoteText(f->PreferTipsButton4).contains(QStringLiteral("on this, <a ")));
-    QVERIFY(NoteText(f->PreferTipsButton5).contains(QStringLiteral("on this,<a ")));
+    QVERIFY(NoteText(f->preferences()->PreferTipsButton4).contains(QStringLiteral("on this, <a ")));
+    QVERIFY(NoteText(f->preferences()->PreferTipsButton5).contains(QStringLiteral("on this,<a ")));
     // A text without a link marker stays plain.
-    QVERIFY(NoteText(f->DisplaySwitchTips6).startsWith(QStringLiteral("This feature will allow you")));
+    QVERIFY(NoteText(f->preferences()->DisplaySwitchTips6).startsWith(QStringLiteral("This feature will allow you")));
 }
 
 // The shipped English.ini and the built-in texts agree: the window looks the same with it
@@ -504,7 +507,7 @@ void MainWindowLanguageTextsTest::markedTextsReachTheirWidgets()
         QVERIFY2(text.contains('~' + QLatin1String(target.key) + '~'), qPrintable(where + ": " + text));
     }
     // With a text of its own the brightness slider shows its help button.
-    QVERIFY(!window->form()->VegaBrightSlider->GetForm().PreferTipsButton1->isHidden());
+    QVERIFY(!window->form()->preferences()->VegaBrightSlider->GetForm().PreferTipsButton1->isHidden());
 }
 
 void MainWindowLanguageTextsTest::textlessKeysKeepTheirFallback_data()
@@ -615,19 +618,19 @@ void MainWindowLanguageTextsTest::leftHandLetterPlacesTheHandednessSwitch()
     QFETCH(QByteArray, lines);
     QFETCH(bool, moves);
     const auto window = WindowWithLines(lines);
-    const QLabel* letter = window->form()->DisplayControlLabel1;
-    const QWidget* handedness = window->form()->PreferDisBtnVirtualControlgroupBox;
-    const QRect formLetter = m_Form.DisplayControlLabel1->geometry();
+    const QLabel* letter = window->form()->preferences()->DisplayControlLabel1;
+    const QWidget* handedness = window->form()->preferences()->PreferDisBtnVirtualControlgroupBox;
+    const QRect formLetter = m_Form.preferences()->DisplayControlLabel1->geometry();
     if (moves) {
         QCOMPARE(letter->text(), QStringLiteral("Links"));
         QCOMPARE(letter->pos(), formLetter.topLeft());
         QCOMPARE(letter->size(), letter->sizeHint());
-        QVERIFY(letter->width() > m_Form.DisplayControlLabel1->sizeHint().width());
+        QVERIFY(letter->width() > m_Form.preferences()->DisplayControlLabel1->sizeHint().width());
         QCOMPARE(handedness->pos(), QPoint(letter->x() + letter->width(), letter->y()));
     } else {
         QCOMPARE(letter->text(), QStringLiteral("L"));
         QCOMPARE(letter->geometry(), formLetter);
-        QCOMPARE(handedness->geometry(), m_Form.PreferDisBtnVirtualControlgroupBox->geometry());
+        QCOMPARE(handedness->geometry(), m_Form.preferences()->PreferDisBtnVirtualControlgroupBox->geometry());
     }
 }
 
@@ -638,7 +641,7 @@ void MainWindowLanguageTextsTest::pcoipHelpButtonsWaitHidden()
     const QImage active = IconImage(QIcon(QStringLiteral(":/image/Res/Action-Info.png")));
     const QImage inactive = IconImage(QIcon(QStringLiteral(":/image/Res/iconmonstrwarning.png")));
     QVERIFY(!active.isNull() && !inactive.isNull() && active != inactive);
-    for (TipsToolButton* button : {f->PreferTipsButton4, f->PreferTipsButton5, f->PreferTipsButton6}) {
+    for (TipsToolButton* button : {f->preferences()->PreferTipsButton4, f->preferences()->PreferTipsButton5, f->preferences()->PreferTipsButton6}) {
         QVERIFY(button->isHidden());
         QCOMPARE(IconImage(button->icon()), inactive);
         QCOMPARE(button->GetTipsWidget()->findChild<QWidget*>("TipsWidget1")->size(), QSize(220, 140));

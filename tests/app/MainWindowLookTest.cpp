@@ -158,12 +158,12 @@ void MainWindowLookTest::styleSheetLoadsWithoutParseWarning()
                     Save(image, QStringLiteral("page-") + ui.tabWidget->currentWidget()->objectName());
             }
             ui.tabWidget->setCurrentWidget(ui.tab_preferences);
-            ui.stackedWidget->setCurrentWidget(ui.DisplayPage);
-            for (int i = 0; i < ui.PreferDisplayTabWidget->count(); ++i) {
-                ui.PreferDisplayTabWidget->setCurrentIndex(i);
+            ui.preferences()->stackedWidget->setCurrentWidget(ui.preferences()->DisplayPage);
+            for (int i = 0; i < ui.preferences()->PreferDisplayTabWidget->count(); ++i) {
+                ui.preferences()->PreferDisplayTabWidget->setCurrentIndex(i);
                 const QImage image = window.grab().toImage();
                 if (save)
-                    Save(image, QStringLiteral("display-") + ui.PreferDisplayTabWidget->currentWidget()->objectName());
+                    Save(image, QStringLiteral("display-") + ui.preferences()->PreferDisplayTabWidget->currentWidget()->objectName());
             }
         });
         qApp->setStyleSheet(before);
@@ -199,6 +199,7 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     QMainWindow window;
     Ui::MainWindow ui;
     ui.setupUi(&window);
+    ui.buildAll();
     ui.tabWidget->tabBar()->setObjectName(QStringLiteral("MidtabWidgetTabBar"));
     // A device page, as the window makes one per pen device.
     new PentabletWidget(nullptr, 16, &window);
@@ -342,15 +343,15 @@ void MainWindowLookTest::displayPageGrab()
         QMainWindow window;
         Ui::MainWindow ui;
         ui.setupUi(&window);
-        ui.stackedWidget->setCurrentWidget(ui.DisplayPage);
+        ui.preferences()->stackedWidget->setCurrentWidget(ui.preferences()->DisplayPage);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        m_DisplayPage = ui.DisplayPage->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        m_DisplayPage = ui.preferences()->DisplayPage->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         Save(m_DisplayPage, QStringLiteral("display-page"));
-        QTabBar* tabs = ui.PreferDisplayTabWidget->tabBar();
+        QTabBar* tabs = ui.preferences()->PreferDisplayTabWidget->tabBar();
         QCOMPARE(tabs->count(), 3);
         for (int i = 0; i < 3; ++i)
-            m_DisplayTabs[i] = tabs->tabRect(i).translated(tabs->mapTo(ui.DisplayPage, QPoint(0, 0)));
+            m_DisplayTabs[i] = tabs->tabRect(i).translated(tabs->mapTo(ui.preferences()->DisplayPage, QPoint(0, 0)));
     }
     QCOMPARE(m_DisplayPage.size(), QSize(814, 614));
     // Three tabs side by side, 250 wide and 36 high, each with its title drawn.
@@ -403,15 +404,15 @@ void MainWindowLookTest::displayTabsGrab()
     QMainWindow window;
     Ui::MainWindow ui;
     ui.setupUi(&window);
-    ui.stackedWidget->setCurrentWidget(ui.DisplayPage);
-    ui.PreferDisplayTabWidget->setCurrentIndex(tab);
+    ui.preferences()->stackedWidget->setCurrentWidget(ui.preferences()->DisplayPage);
+    ui.preferences()->PreferDisplayTabWidget->setCurrentIndex(tab);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QImage image = ui.DisplayPage->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const auto* target = ui.DisplayPage->findChild<QWidget*>(widget);
+    const QImage image = ui.preferences()->DisplayPage->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const auto* target = ui.preferences()->DisplayPage->findChild<QWidget*>(widget);
     QVERIFY(target);
     QVERIFY(target->isVisible());
-    const QPoint point = target->mapTo(ui.DisplayPage, at);
+    const QPoint point = target->mapTo(ui.preferences()->DisplayPage, at);
     const QRgb pixel = image.pixel(point);
     QVERIFY2(pixel == colour.rgba(), qPrintable(Describe(pixel)));
 }

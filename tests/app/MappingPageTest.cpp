@@ -638,7 +638,7 @@ void MappingPageTest::displayChoiceReachesConfigXml()
     TABLETXMLDATA* data = tablet->GetTabletXmlData();
     QVERIFY(data);
     QCOMPARE(window.currentTablet(), tablet);
-    PreferencesMapping* page = window.form()->widget_mapping;
+    PreferencesMapping* page = window.form()->preferences()->widget_mapping;
     page->SetTablet(tablet, false);
     QCOMPARE(ComboTexts(page->screenCombo()), (QStringList{"All Displays", "Display1(0,0,1920,1080)",
                                                           "Display2(1920,0,2560,1440)", "Portion"}));
@@ -683,7 +683,7 @@ void MappingPageTest::message402StepsTheDisplayEntry()
     CTablet* tablet = PutTablet(window, 0, kPenTablet);
     Arrive(tablet, kPenTablet, 0x52);
     SetMapping(tablet->GetTabletXmlData(), {0, QRect(0, 0, 4480, 1440), QRect(0, 0, 1000, 625), 0});
-    PreferencesMapping* page = window.form()->widget_mapping;
+    PreferencesMapping* page = window.form()->preferences()->widget_mapping;
     page->SetTablet(tablet, false);
     QCOMPARE(page->screenCombo()->currentIndex(), 0);
     m_Store.calls.clear();
@@ -713,7 +713,7 @@ void MappingPageTest::desktopChangeRefreshesTheMapping()
     MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080)});
     CTablet* tablet = PutTablet(window, 0, kPenTablet);
     Arrive(tablet, kPenTablet, 0x54);
-    PreferencesMapping* page = window.form()->widget_mapping;
+    PreferencesMapping* page = window.form()->preferences()->widget_mapping;
     page->SetTablet(tablet, false);
     QCOMPARE(page->screenCombo()->count(), 3);
     const QString key = RecordText(tablet->GetTabletXmlData()->key);
@@ -796,16 +796,16 @@ void MappingPageTest::penDisplayMonitorPicker()
     MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080), Adapter(1920, 0, 1080, 1920, {}, 1),
                                      Adapter(3000, 0, 1280, 1024)});
     Ui::MainWindow* ui = window.form();
-    QVERIFY(ui->RgbAppliedBtnDis1->isHidden() && ui->RgbAppliedBtnDis1->isEnabled());
-    QVERIFY(ui->RgbAppliedBtnDis11->isHidden() && ui->RgbAppliedBtnDis11->isEnabled());
-    QVERIFY(ui->DisplaySwitchLabelText->isHidden());
+    QVERIFY(ui->preferences()->RgbAppliedBtnDis1->isHidden() && ui->preferences()->RgbAppliedBtnDis1->isEnabled());
+    QVERIFY(ui->preferences()->RgbAppliedBtnDis11->isHidden() && ui->preferences()->RgbAppliedBtnDis11->isEnabled());
+    QVERIFY(ui->preferences()->DisplaySwitchLabelText->isHidden());
     QByteArray mode(sizeof(DISPLAYDATA::DevMode), '\x5a');
     {
         QMutexLocker lock(&g_MappingMutex);
         std::memcpy(g_DisplayTable[2].DevMode, mode.constData(), size_t(mode.size()));
         g_DisplayTable[0].SwitchEnabled = 0;
     }
-    emit ui->comboBox_mapping_display->MenuComboxActiveItem(1);
+    emit ui->preferences()->comboBox_mapping_display->MenuComboxActiveItem(1);
     {
         QMutexLocker lock(&g_MappingMutex);
         const DISPLAYDATA& pen = g_DisplayTable[0];
@@ -837,7 +837,7 @@ void MappingPageTest::removedDeviceUnbindsThePage()
     MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080), Adapter(1920, 0, 2560, 1440)});
     QTRY_VERIFY(InSlot(0) && InSlot(0)->GetTabletXmlData());
     CTablet* tablet = InSlot(0);
-    PreferencesMapping* page = window.form()->widget_mapping;
+    PreferencesMapping* page = window.form()->preferences()->widget_mapping;
     page->SetTablet(tablet, false);
     QCOMPARE(page->GetTablet(), tablet);
 
@@ -863,7 +863,7 @@ void MappingPageTest::workAreaAcceptedReachesConfigXml()
     MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080)});
     CTablet* tablet = PutTablet(window, 0, kPenTablet);
     Arrive(tablet, kPenTablet, 0x52);
-    PreferencesMapping* page = window.form()->widget_mapping;
+    PreferencesMapping* page = window.form()->preferences()->widget_mapping;
     page->SetTablet(tablet, false);
     QVERIFY(page->GetTabletXmlData());
     store.preferenceSaves = 0;
@@ -911,7 +911,7 @@ void MappingPageTest::captureThroughTheActionThread()
         const SUBDEVICE sub = Sub(kPenTablet, 0x53);
         std::memcpy(tablet->m_DeviceAttributes.Mac, sub.Mac, qMin(sizeof sub.Mac, sizeof tablet->m_DeviceAttributes.Mac));
     }
-    PreferencesMapping* page = window.form()->widget_mapping;
+    PreferencesMapping* page = window.form()->preferences()->widget_mapping;
     page->SetTablet(tablet, false);
     // SetAreaOk comes from the action thread: its copies are taken on this thread (queued).
     QList<QRect> done;
@@ -955,7 +955,7 @@ void MappingPageTest::captureEndsWhenTheDeviceChanges()
     MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080)});
     CTablet* tablet = PutTablet(window, 0, kPenTablet);
     Arrive(tablet, kPenTablet, 0x54);
-    PreferencesMapping* page = window.form()->widget_mapping;
+    PreferencesMapping* page = window.form()->preferences()->widget_mapping;
     page->SetTablet(tablet, false);
     const QRect before = MappingModel::Read(*page->GetTabletXmlData()).workArea;
     bool labelShown = false;
@@ -1065,37 +1065,37 @@ void MappingPageTest::preferencePageFollowsTheDevice()
     window.onSelectpreferenceItem(type, 1);
     QCOMPARE(window.currentTablet(), tablet);
     const bool display = DeviceType::isPenDisplay(type);
-    QCOMPARE(f->stackedWidget->currentWidget(), display ? f->DisplayPage : f->TabletPage);
+    QCOMPARE(f->preferences()->stackedWidget->currentWidget(), display ? f->preferences()->DisplayPage : f->preferences()->TabletPage);
     if (!display) {
-        QCOMPARE(f->widget_mapping->GetTablet(), tablet);
-        QVERIFY(f->DisableTabletBtn->isChecked());
-        SaveGrab(f->TabletPage->grab().toImage(), QStringLiteral("preference-tablet-%1").arg(type));
+        QCOMPARE(f->preferences()->widget_mapping->GetTablet(), tablet);
+        QVERIFY(f->preferences()->DisableTabletBtn->isChecked());
+        SaveGrab(f->preferences()->TabletPage->grab().toImage(), QStringLiteral("preference-tablet-%1").arg(type));
     } else {
         const bool type50 = type == DeviceType::Display16;
-        QCOMPARE(f->PrereferDisplayDisableBtnWidget->isHidden(), type50);
-        QCOMPARE(f->PreferDisBtnCheckBox->isChecked(), !type50);
-        QCOMPARE(f->PreferWakeWithPenLabelWidget->isHidden(), type50);
-        QCOMPARE(f->DisplaySwitchWidget->isHidden(), type50);
-        QCOMPARE(f->PreferColorListView->isRowHidden(3), type50);
-        QVERIFY(f->DisplaySwitchControl->isChecked());
+        QCOMPARE(f->preferences()->PrereferDisplayDisableBtnWidget->isHidden(), type50);
+        QCOMPARE(f->preferences()->PreferDisBtnCheckBox->isChecked(), !type50);
+        QCOMPARE(f->preferences()->PreferWakeWithPenLabelWidget->isHidden(), type50);
+        QCOMPARE(f->preferences()->DisplaySwitchWidget->isHidden(), type50);
+        QCOMPARE(f->preferences()->PreferColorListView->isRowHidden(3), type50);
+        QVERIFY(f->preferences()->DisplaySwitchControl->isChecked());
         const QRect line = type50 ? QRect(125, 205, 120, 1) : QRect(125, 230, 120, 1);
-        QCOMPARE(f->PreferDispColLine->geometry(), line);
-        QCOMPARE(f->DisplayNameLabel->text(), QStringLiteral("Tablet 61"));
-        QCOMPARE(f->DisplayNameLabel->styleSheet(),
+        QCOMPARE(f->preferences()->PreferDispColLine->geometry(), line);
+        QCOMPARE(f->preferences()->DisplayNameLabel->text(), QStringLiteral("Tablet 61"));
+        QCOMPARE(f->preferences()->DisplayNameLabel->styleSheet(),
                  QStringLiteral("font-size: 26px;color: %1;font-weight: bold;").arg(type50 ? "#000000" : "#f2f2f2"));
-        QVERIFY(f->VegaDeviceSettingPicture->styleSheet().contains(
+        QVERIFY(f->preferences()->VegaDeviceSettingPicture->styleSheet().contains(
             type50 ? "VegaDeviceSettingPicture_RZ.png" : "VegaDeviceSettingPicture.png"));
-        for (QWidget* control : {static_cast<QWidget*>(f->VegaBrightSlider), static_cast<QWidget*>(f->VegaContrastSlider),
-                                 f->PreferWakeWithPenLabelWidget, f->Tab2MainWidget, f->DisplayCtrolsWidget})
+        for (QWidget* control : {static_cast<QWidget*>(f->preferences()->VegaBrightSlider), static_cast<QWidget*>(f->preferences()->VegaContrastSlider),
+                                 f->preferences()->PreferWakeWithPenLabelWidget, f->preferences()->Tab2MainWidget, f->preferences()->DisplayCtrolsWidget})
             QCOMPARE(control->isEnabled(), !noStrings);
-        for (QWidget* tips : {f->PreferTipsButton4, f->PreferTipsButton5, f->PreferTipsButton6})
+        for (QWidget* tips : {f->preferences()->PreferTipsButton4, f->preferences()->PreferTipsButton5, f->preferences()->PreferTipsButton6})
             QCOMPARE(tips->isHidden(), !noStrings);
-        QCOMPARE(f->VegaBrightSlider->GetForm().PreferTipsButton1->isHidden(), noStrings);
+        QCOMPARE(f->preferences()->VegaBrightSlider->GetForm().PreferTipsButton1->isHidden(), noStrings);
 
-        f->PreferDisplayTabWidget->setCurrentIndex(1);
-        const QImage grab = f->DisplayPage->grab().toImage();
+        f->preferences()->PreferDisplayTabWidget->setCurrentIndex(1);
+        const QImage grab = f->preferences()->DisplayPage->grab().toImage();
         SaveGrab(grab, QStringLiteral("preference-display-%1%2").arg(type).arg(noStrings ? "-nostrings" : ""));
-        const QPoint onLine = f->PreferDispColLine->mapTo(f->DisplayPage, QPoint(10, 0));
+        const QPoint onLine = f->preferences()->PreferDispColLine->mapTo(f->preferences()->DisplayPage, QPoint(10, 0));
         const QPoint above = onLine - QPoint(0, 4);
         QVERIFY2(grab.pixelColor(onLine) != grab.pixelColor(above),
                  qPrintable(grab.pixelColor(onLine).name() + " at the line, " + grab.pixelColor(above).name() + " above"));
@@ -1103,7 +1103,7 @@ void MappingPageTest::preferencePageFollowsTheDevice()
 
     // A page that does not exist: the stack page follows the type, the device stays.
     window.onSelectpreferenceItem(display ? kPenTablet : kPenDisplay, 7);
-    QCOMPARE(f->stackedWidget->currentWidget(), display ? f->TabletPage : f->DisplayPage);
+    QCOMPARE(f->preferences()->stackedWidget->currentWidget(), display ? f->preferences()->TabletPage : f->preferences()->DisplayPage);
     QCOMPARE(window.currentTablet(), tablet);
     window.onSelectpreferenceItem(type, 0);
     QCOMPARE(window.currentTablet(), tablet);
@@ -1117,7 +1117,7 @@ void MappingPageTest::sleepTime()
     MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080)});
     CTablet* tablet = OpenPlugged(window);
     QVERIFY(tablet);
-    QSlider* slider = window.form()->SleepTimeSlider;
+    QSlider* slider = window.form()->preferences()->SleepTimeSlider;
     const auto stored = [&] {
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
         return int(tablet->GetTabletXmlData()->SleepTime);
@@ -1159,7 +1159,7 @@ void MappingPageTest::disableButtonsReachesConfigXml()
     CTablet* tablet = PutTablet(window, 0, type);
     Arrive(tablet, type, 0x62);
     window.onSelectpreferenceItem(type, 1);
-    QCheckBox* box = type == kPenTablet ? window.form()->DisableTabletBtn : window.form()->PreferDisBtnCheckBox;
+    QCheckBox* box = type == kPenTablet ? window.form()->preferences()->DisableTabletBtn : window.form()->preferences()->PreferDisBtnCheckBox;
     {
         const QSignalBlocker blocker(box);
         box->setChecked(false);
@@ -1194,8 +1194,8 @@ void MappingPageTest::restoreDisplay()
     CTablet* tablet = OpenPlugged(window);
     QVERIFY(tablet);
     Ui::MainWindow* f = window.form();
-    f->VegaBrightSlider->SetValue(40, false);
-    f->VegaContrastSlider->SetValue(60, false);
+    f->preferences()->VegaBrightSlider->SetValue(40, false);
+    f->preferences()->VegaContrastSlider->SetValue(60, false);
     for (QAbstractButton* box : window.displaySwitchGroup()->buttons())
         box->setChecked(false);
     {
@@ -1205,7 +1205,7 @@ void MappingPageTest::restoreDisplay()
         data->RotateDisableKey = 1;
         data->TabletPannelId = 0;
     }
-    f->DisplaySwitchControl->setChecked(true);
+    f->preferences()->DisplaySwitchControl->setChecked(true);
     device->clearWrittenReports();
     m_Store.calls.clear();
     window.RestorePreferenceDefaults(nullptr); // no device: nothing
@@ -1219,8 +1219,8 @@ void MappingPageTest::restoreDisplay()
                                              SimulatedTablets::report("02b5010700000000")}));
     for (QAbstractButton* box : window.displaySwitchGroup()->buttons())
         QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
-    QVERIFY(!f->DisplaySwitchControl->isChecked());
-    QVERIFY(!f->PreferDisBtnCheckBox->isChecked());
+    QVERIFY(!f->preferences()->DisplaySwitchControl->isChecked());
+    QVERIFY(!f->preferences()->PreferDisBtnCheckBox->isChecked());
     {
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
         const TABLETXMLDATA* data = tablet->GetTabletXmlData();
@@ -1249,13 +1249,13 @@ void MappingPageTest::restorePenTablet()
     CTablet* tablet = OpenPlugged(window);
     QVERIFY(tablet);
     Ui::MainWindow* f = window.form();
-    PreferencesMapping* page = f->widget_mapping;
+    PreferencesMapping* page = f->preferences()->widget_mapping;
     page->screenCombo()->setCurrentIndex(2);
     emit page->screenCombo()->activated(2);
     page->tabletCombo()->setCurrentIndex(MappingModel::ScreenRatio);
     emit page->tabletCombo()->activated(MappingModel::ScreenRatio);
-    f->DisableTabletBtn->setChecked(true);
-    f->SleepTimeSlider->setValue(2);
+    f->preferences()->DisableTabletBtn->setChecked(true);
+    f->preferences()->SleepTimeSlider->setValue(2);
     device->clearWrittenReports();
     m_Store.calls.clear();
 
@@ -1263,12 +1263,12 @@ void MappingPageTest::restorePenTablet()
     if (resetAll)
         window.ResetAllToDefault();
     else
-        f->PreferenceRestoreBtn->click();
+        f->preferences()->PreferenceRestoreBtn->click();
     QCOMPARE(question.seen, 1);
     QCOMPARE(page->screenCombo()->currentText(), QStringLiteral("All Displays"));
     QCOMPARE(page->tabletCombo()->currentIndex(), int(MappingModel::FullTablet));
-    QVERIFY(!f->DisableTabletBtn->isChecked());
-    QCOMPARE(f->SleepTimeSlider->value(), 5);
+    QVERIFY(!f->preferences()->DisableTabletBtn->isChecked());
+    QCOMPARE(f->preferences()->SleepTimeSlider->value(), 5);
     {
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
         QCOMPARE(int(tablet->GetTabletXmlData()->DisableQuickKey), 0);
@@ -1296,21 +1296,21 @@ void MappingPageTest::resetDisplayPerTab()
     QVERIFY(tablet);
     Ui::MainWindow* f = window.form();
     {
-        const QSignalBlocker wake(f->PreferWakeWithPenCheckBox);
-        f->PreferWakeWithPenCheckBox->setChecked(false);
-        const QSignalBlocker hand(f->PreferDisBtnVirtualControl);
-        f->PreferDisBtnVirtualControl->setChecked(false);
+        const QSignalBlocker wake(f->preferences()->PreferWakeWithPenCheckBox);
+        f->preferences()->PreferWakeWithPenCheckBox->setChecked(false);
+        const QSignalBlocker hand(f->preferences()->PreferDisBtnVirtualControl);
+        f->preferences()->PreferDisBtnVirtualControl->setChecked(false);
     }
     {
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
         tablet->GetTabletXmlData()->TabletPannelId = 0;
     }
-    f->PreferDisplayTabWidget->setCurrentIndex(tab);
+    f->preferences()->PreferDisplayTabWidget->setCurrentIndex(tab);
     device->clearWrittenReports();
     m_Store.calls.clear();
     WhenUp<ApplyToAllAPP> question([](ApplyToAllAPP* box) { box->GetForm().ApplyAPP_ok->click(); });
     WhenUp<ExportSuccessMessageBox> notice([](ExportSuccessMessageBox* box) { box->accept(); });
-    f->ResetDisplay->click();
+    f->preferences()->ResetDisplay->click();
     QCOMPARE(question.seen, 1);
     // Adobe RGB is applied after the reset, with its notice.
     QCOMPARE(notice.seen, tab == 1 ? 1 : 0);
@@ -1320,17 +1320,17 @@ void MappingPageTest::resetDisplayPerTab()
     switch (tab) {
     case 0:
         QVERIFY2(reports.contains(SimulatedTablets::report("02b5010502000100")), qPrintable(reports.join(' ')));
-        QVERIFY(f->PreferWakeWithPenCheckBox->isChecked());
+        QVERIFY(f->preferences()->PreferWakeWithPenCheckBox->isChecked());
         QCOMPARE(PreferenceSaves(m_Store), 1);
         break;
     case 1:
         QCOMPARE(reports, (QStringList{SimulatedTablets::report("02b5010700000000"),
                                        SimulatedTablets::report("02b5010101000100")}));
-        QCOMPARE(f->PreferColorListView->currentRow(), 0);
+        QCOMPARE(f->preferences()->PreferColorListView->currentRow(), 0);
         QCOMPARE(PreferenceSaves(m_Store), 0);
         break;
     case 2: {
-        QVERIFY(f->PreferDisBtnVirtualControl->isChecked());
+        QVERIFY(f->preferences()->PreferDisBtnVirtualControl->isChecked());
         QCOMPARE(ReadMenuAlignment(), QStringLiteral("0"));
         QVERIFY(!window.MenuDropAlignment());
         QMutexLocker mapping(&g_MappingMutex);
@@ -1344,7 +1344,7 @@ void MappingPageTest::resetDisplayPerTab()
 void MappingPageTest::handedness()
 {
     MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080)});
-    QCheckBox* toggle = window.form()->PreferDisBtnVirtualControl;
+    QCheckBox* toggle = window.form()->preferences()->PreferDisBtnVirtualControl;
     toggle->setChecked(false);
     toggle->setChecked(true);
     QCOMPARE(ReadMenuAlignment(), QStringLiteral("0"));

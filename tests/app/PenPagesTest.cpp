@@ -23,6 +23,7 @@
 #include "tests/support/AppTestEnvironment.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
 #include "ui/functions/KeyCombox.h"
+#include "ui/functions/QAppItemWidget.h"
 #include "ui/pen/CustomizeMenu.h"
 #include "ui/pen/CustomizePenWidget.h"
 #include "ui/pen/MouseModeSpeed.h"
@@ -34,6 +35,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QTabWidget>
+#include <QStackedWidget>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QStringDecoder>
@@ -74,6 +78,45 @@ QImage Picture(const QString& name)
     return QPixmap(name).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+// What every widget of a page holds, one line a widget in the order of the tree: class, name,
+// place, shown within the page, enabled, text, tool tip, style sheet, font, and a list's or
+// combo's entries.
+QStringList PageState(QWidget* page)
+{
+    QStringList lines;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        QString line = QStringLiteral("%1 %2 %3,%4 %5x%6 shown:%7 enabled:%8 text:%9 tip:%10 sheet:%11 font:%12")
+                           .arg(QLatin1String(widget->metaObject()->className()), widget->objectName())
+                           .arg(widget->x())
+                           .arg(widget->y())
+                           .arg(widget->width())
+                           .arg(widget->height())
+                           .arg(widget->isVisibleTo(page))
+                           .arg(widget->isEnabled())
+                           .arg(widget->property("text").toString(), widget->toolTip(), widget->styleSheet(),
+                                widget->font().toString());
+        if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            for (int i = 0; i < list->count(); ++i)
+                line += QStringLiteral(" [%1 hidden:%2]").arg(list->item(i)->text()).arg(list->item(i)->isHidden());
+            line += QStringLiteral(" row:%1").arg(list->currentRow());
+        }
+        if (auto* tabs = qobject_cast<QTabWidget*>(widget))
+            line += QStringLiteral(" tab:%1").arg(tabs->currentIndex());
+        if (auto* stack = qobject_cast<QStackedWidget*>(widget))
+            line += QStringLiteral(" page:%1").arg(stack->currentIndex());
+        lines << line;
+    }
+    return lines;
+}
+
+// The window grabbed with a page of the form in front.
+QImage GrabWithPage(MainWindow& window, QWidget* page)
+{
+    window.form()->tabWidget->setCurrentWidget(page);
+    QCoreApplication::processEvents();
+    return window.grab().toImage();
+}
+
 } // namespace
 
 class PenPagesTest : public QObject {
@@ -107,6 +150,9 @@ private slots:
     void grabOfTheLargePenPage();
     void changeAfterTheCurrentDeviceWent();
     void changesWhileTheActionThreadReads();
+    void pageBuiltLateShowsWhatOneBuiltAtStartShows_data();
+    void pageBuiltLateShowsWhatOneBuiltAtStartShows();
+    void applicationChosenWhileThePenPagesWereNotBuilt();
 
 private:
     // The window's first device: a tablet of the given type in slot 0 with its page.
@@ -247,7 +293,7 @@ void PenPagesTest::longPenButtonTextIsCut()
     QVERIFY(tablet);
     const QString text = QString(1500, QChar(0x00E9));   // 3000 bytes
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Pen 0 button 0: .*3000 bytes was cut to 2558 bytes"));
-    emit window.form()->LargePenBottomCMB_eraser->KeyComBoxChange(7, 40, text);
+    emit window.form()->pens()->LargePenBottomCMB_eraser->KeyComBoxChange(7, 40, text);
     const QByteArray stored = [&] {
         Lock lock(g_TabletsMutex);
         return QByteArray(Data(tablet)->CurrentConfig.LargePen.PenBtn[0].func.text, FunctionTextSize);
@@ -256,7 +302,7 @@ void PenPagesTest::longPenButtonTextIsCut()
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString back = decoder(stored.left(2558));
     QVERIFY(!decoder.hasError());
-    QCOMPARE(window.form()->LargePenBottomCMB_eraser->GetActionText(), back);
+    QCOMPARE(window.form()->pens()->LargePenBottomCMB_eraser->GetActionText(), back);
 }
 
 // The switches of the Customize pop-up: each change stored for its pen, and the preferences
@@ -305,7 +351,7 @@ void PenPagesTest::customizeSwitches()
         (pen == 0 ? data->LargePen_RelativeCoordsSpeed : data->ThinPen_RelativeCoordsSpeed) = qint16(storedSpeed);
     }
     m_Store.calls.clear();
-    QPushButton* open = pen == 0 ? window.form()->LPenCustomMenuBtn : window.form()->TPenCustomMenuBtn;
+    QPushButton* open = pen == 0 ? window.form()->pens()->LPenCustomMenuBtn : window.form()->pens()->TPenCustomMenuBtn;
     open->click();
     CustomizeMenu* menu = window.customizeMenu(pen);
     QVERIFY(menu);
@@ -346,7 +392,7 @@ void PenPagesTest::customizePopUp()
     window.show();
     CTablet* tablet = FirstTablet(window, 16);
     QVERIFY(tablet);
-    window.form()->LPenCustomMenuBtn->click();
+    window.form()->pens()->LPenCustomMenuBtn->click();
     CustomizeMenu* menu = window.customizeMenu(0);
     QVERIFY(menu);
     QCOMPARE(menu->size(), QSize(260, 155));
@@ -371,8 +417,8 @@ void PenPagesTest::customizePopUp()
         Lock lock(g_TabletsMutex);
         tablet->FreeTabletRecord();
     }
-    window.form()->LPenCustomMenuBtn->click();
-    window.form()->TPenCustomMenuBtn->click();
+    window.form()->pens()->LPenCustomMenuBtn->click();
+    window.form()->pens()->TPenCustomMenuBtn->click();
     QVERIFY(!menu->isVisible());
     QVERIFY(!window.customizeMenu(1));
 }
@@ -388,7 +434,7 @@ void PenPagesTest::mouseModeSpeedIsSavedInConfigXml()
         Lock lock(g_TabletsMutex);
         Data(tablet)->LargePen_RelativeCoords = 0;
     }
-    window.form()->LPenCustomMenuBtn->click();
+    window.form()->pens()->LPenCustomMenuBtn->click();
     WhenUp<MouseModeSpeed> speed([](MouseModeSpeed* dialog) {
         SaveGrab(dialog->grab().toImage(), QStringLiteral("penpages-mousemode-speed"));
         dialog->Slider()->setValue(7);
@@ -410,15 +456,15 @@ void PenPagesTest::deviceButtons()
     MainWindow window;
     CTablet* first = FirstTablet(window, 16, 0xa1);
     QVERIFY(first);
-    QVERIFY(!window.form()->LargePenTabwidget->isVisibleTo(window.form()->tab_largepen));
-    QVERIFY(!window.form()->ThinPenTabwidget->isVisibleTo(window.form()->tab_thinpen));
+    QVERIFY(!window.form()->pens()->LargePenTabwidget->isVisibleTo(window.form()->tab_largepen));
+    QVERIFY(!window.form()->pens()->ThinPenTabwidget->isVisibleTo(window.form()->tab_thinpen));
 
     CTablet* second = PutTablet(window, 1, 21);
     Arrive(second, 21, 0xa2);
     QTRY_COMPARE(window.pentabletWidgets().size(), 2);
-    QVERIFY(window.form()->LargePenTabwidget->isVisibleTo(window.form()->tab_largepen));
-    QVERIFY(window.form()->ThinPenTabwidget->isVisibleTo(window.form()->tab_thinpen));
-    const int half = window.form()->LargePenTabwidget->width() / 2;
+    QVERIFY(window.form()->pens()->LargePenTabwidget->isVisibleTo(window.form()->tab_largepen));
+    QVERIFY(window.form()->pens()->ThinPenTabwidget->isVisibleTo(window.form()->tab_thinpen));
+    const int half = window.form()->pens()->LargePenTabwidget->width() / 2;
     QStringList names;
     for (int i = 0; i < MainWindow::kPenTabButtonCount; ++i) {
         for (FixLengTextButton* button : {window.largePenTabButton(i), window.thinPenTabButton(i)}) {
@@ -478,8 +524,8 @@ void PenPagesTest::receiverPictures()
     }
     window.SetCurrentTablet(receiver);
     window.UpdatePenTabletTabs();
-    QCOMPARE(window.form()->label_large_pen_icon->styleSheet(), large);
-    QCOMPARE(window.form()->label_thin_pen_icon->styleSheet(), thin);
+    QCOMPARE(window.form()->pens()->label_large_pen_icon->styleSheet(), large);
+    QCOMPARE(window.form()->pens()->label_thin_pen_icon->styleSheet(), thin);
 }
 
 void PenPagesTest::hoverLightsTheButton()
@@ -487,16 +533,16 @@ void PenPagesTest::hoverLightsTheButton()
     MainWindow window;
     QVERIFY(FirstTablet(window, 21));
     QCOMPARE(window.penDeviceType(), 21);
-    QLabel* large = window.form()->label_large_pen_icon;
-    emit window.form()->LargePenBottomCMB_bottom->HighLignSignal(true);
+    QLabel* large = window.form()->pens()->label_large_pen_icon;
+    emit window.form()->pens()->LargePenBottomCMB_bottom->HighLignSignal(true);
     QCOMPARE(large->styleSheet(), QStringLiteral("image:url(:/image/Res/lpen_bottom15.png);"));
-    emit window.form()->LargePenBottomCMB_bottom->HighLignSignal(false);
+    emit window.form()->pens()->LargePenBottomCMB_bottom->HighLignSignal(false);
     QCOMPARE(large->styleSheet(), QStringLiteral("image:url(:/image/Res/lpen15.png);"));
-    emit window.form()->ThinPenTopCMB->HighLignSignal(true);
-    QCOMPARE(window.form()->label_thin_pen_icon->styleSheet(), QStringLiteral("image:url(:/image/Res/tpen_up15.png);"));
+    emit window.form()->pens()->ThinPenTopCMB->HighLignSignal(true);
+    QCOMPARE(window.form()->pens()->label_thin_pen_icon->styleSheet(), QStringLiteral("image:url(:/image/Res/tpen_up15.png);"));
     // A type without pictures of its own: the plain pens.
     window.SetPenPictures(99);
-    emit window.form()->LargePenBottomCMB_eraser->HighLignSignal(true);
+    emit window.form()->pens()->LargePenBottomCMB_eraser->HighLignSignal(true);
     QCOMPARE(large->styleSheet(), QStringLiteral("image:url(:/image/Res/lpen_eraser.png);"));
 }
 
@@ -524,9 +570,9 @@ void PenPagesTest::brushLevels()
     }
     m_Store.calls.clear();
     window.UpdatePenPage();
-    QCOMPARE(window.form()->horizontalSlider_large->value(), level);
-    QCOMPARE(window.form()->horizontalSlider_thin->value(), -level);
-    QLabel* brush = window.form()->label_brushLargePen;
+    QCOMPARE(window.form()->pens()->horizontalSlider_large->value(), level);
+    QCOMPARE(window.form()->pens()->horizontalSlider_thin->value(), -level);
+    QLabel* brush = window.form()->pens()->label_brushLargePen;
     QCOMPARE(brush->size(), QSize(175, 175));
     QVERIFY(brush->hasScaledContents());
     QCOMPARE(brush->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), Picture(picture));
@@ -575,7 +621,7 @@ void PenPagesTest::restorePen()
         QVERIFY(box->GetForm().ApplyTextEdit->toPlainText().contains(pen == 0 ? "3-Button Pen" : "Thin Pen"));
         (confirmed ? box->GetForm().ApplyAPP_ok : box->GetForm().ApplyAPP_cancel)->click();
     });
-    (pen == 0 ? window.form()->LPENRestoreBtn : window.form()->TPENRestoreBtn)->click();
+    (pen == 0 ? window.form()->pens()->LPENRestoreBtn : window.form()->pens()->TPENRestoreBtn)->click();
     QCOMPARE(question.seen, 1);
 
     Lock lock(g_TabletsMutex);
@@ -585,7 +631,7 @@ void PenPagesTest::restorePen()
     QCOMPARE(std::memcmp(&now, &def, sizeof now) == 0, confirmed);
     QCOMPARE(Calls(m_Store, pen == 0 ? QStringLiteral("largepen") : QStringLiteral("thinpen")), confirmed ? 1 : 0);
     QCOMPARE(m_Store.calls.size(), confirmed ? 1 : 0);
-    QSlider* slider = pen == 0 ? window.form()->horizontalSlider_large : window.form()->horizontalSlider_thin;
+    QSlider* slider = pen == 0 ? window.form()->pens()->horizontalSlider_large : window.form()->pens()->horizontalSlider_thin;
     if (pen == 0 || confirmed)
         QCOMPARE(slider->value(), confirmed ? 2 : -3);
     QCOMPARE(tablet->m_bSaveLock, quint8(0));
@@ -615,7 +661,7 @@ void PenPagesTest::resetAllRestoresBothPens()
     }
     QCOMPARE(Calls(m_Store, QStringLiteral("largepen")), 1);
     QCOMPARE(Calls(m_Store, QStringLiteral("thinpen")), 1);
-    QCOMPARE(window.form()->LargePenBottomCMB_bottom->GetAction(), short(21));
+    QCOMPARE(window.form()->pens()->LargePenBottomCMB_bottom->GetAction(), short(21));
 }
 
 // A device without settings: restoring changes and saves nothing, and its later saves work.
@@ -630,12 +676,12 @@ void PenPagesTest::restoreWithoutSettings()
     }
     m_Store.calls.clear();
     WhenUp<ApplyToAllAPP> question([](ApplyToAllAPP* box) { box->GetForm().ApplyAPP_ok->click(); });
-    window.form()->LPENRestoreBtn->click();
+    window.form()->pens()->LPENRestoreBtn->click();
     QCOMPARE(question.seen, 1);
     QVERIFY(m_Store.calls.isEmpty());
     QCOMPARE(tablet->m_bSaveLock, quint8(0));
-    window.form()->LPENSaveBtn->click();
-    window.form()->TPENSaveBtn->click();
+    window.form()->pens()->LPENSaveBtn->click();
+    window.form()->pens()->TPENSaveBtn->click();
     QCOMPARE(m_Store.calls.size(), 2);
 }
 
@@ -655,7 +701,7 @@ void PenPagesTest::grabOfTheLargePenPage()
     QTRY_COMPARE(window.form()->tabWidget->currentWidget(), window.form()->tab_largepen);
     const QImage grab = window.grab().toImage();
     SaveGrab(grab, QStringLiteral("penpages-largepen-two-devices"));
-    QLabel* icon = window.form()->label_large_pen_icon;
+    QLabel* icon = window.form()->pens()->label_large_pen_icon;
     const QPoint centre = icon->mapTo(&window, icon->rect().center());
     const QPoint beside = icon->mapTo(&window, QPoint(-30, icon->height() / 2));
     QVERIFY2(grab.pixel(centre) != grab.pixel(beside),
@@ -678,11 +724,11 @@ void PenPagesTest::changeAfterTheCurrentDeviceWent()
     QCOMPARE(window.currentAppConfig(), nullptr);
     DropTablet(0);
     m_Store.calls.clear();
-    emit window.form()->LargePenBottomCMB_top->KeyComBoxChange(3, 40, QStringLiteral("x"));
-    emit window.form()->ThinPenEraserCMB->KeyComBoxChange(3, 10, QString());
+    emit window.form()->pens()->LargePenBottomCMB_top->KeyComBoxChange(3, 40, QStringLiteral("x"));
+    emit window.form()->pens()->ThinPenEraserCMB->KeyComBoxChange(3, 10, QString());
     window.onPenCustomizeSelect(0, CustomizeMenu::PenTilt, CustomizeMenu::kOff);
-    window.form()->LPENSaveBtn->click();
-    window.form()->LPenCustomMenuBtn->click();
+    window.form()->pens()->LPENSaveBtn->click();
+    window.form()->pens()->LPenCustomMenuBtn->click();
     window.UpdatePenPage();
     QVERIFY(m_Store.calls.isEmpty());
     QVERIFY(!window.customizeMenu(0));
@@ -715,7 +761,7 @@ void PenPagesTest::changesWhileTheActionThreadReads()
         }
     });
     for (int round = 0; round < 30; ++round) {
-        emit window.form()->LargePenBottomCMB_bottom->KeyComBoxChange(1, short(round % 3), QStringLiteral("x"));
+        emit window.form()->pens()->LargePenBottomCMB_bottom->KeyComBoxChange(1, short(round % 3), QStringLiteral("x"));
         window.onPenCustomizeSelect(round % 2, CustomizeMenu::PenButtons, round % 3 ? CustomizeMenu::kOn : 0);
         window.onPenCustomizeSelect(0, CustomizeMenu::MouseModeWithSpeed, 1 + round % 9);
         window.onPenCustomizeSelect(0, CustomizeMenu::MouseMode, 0);
@@ -734,6 +780,100 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     PenPagesTest test(env);
     return QTest::qExec(&test, argc, argv);
+}
+
+// The pages not shown at start are built when first shown. One built then shows what one
+// built with the window (before it was shown) shows: the same grab and the same state of every
+// widget, its hidden tabs included; with a pen tablet, the radial page built after the device
+// came shows the device's sectors.
+void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("deviceType");
+    QTest::newRow("pen pages") << int(Ui_MainWindow::Page::Pens) << 0;
+    QTest::newRow("radial page") << int(Ui_MainWindow::Page::Radial) << 0;
+    QTest::newRow("preferences page") << int(Ui_MainWindow::Page::Preferences) << 0;
+    QTest::newRow("radial page, pen tablet") << int(Ui_MainWindow::Page::Radial) << 16;
+}
+
+void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows()
+{
+    QFETCH(int, page);
+    QFETCH(int, deviceType);
+    const auto which = Ui_MainWindow::Page(page);
+    auto container = [which](MainWindow& window) -> QWidget* {
+        Ui::MainWindow* f = window.form();
+        return which == Ui_MainWindow::Page::Pens     ? static_cast<QWidget*>(f->tab_largepen)
+               : which == Ui_MainWindow::Page::Radial ? static_cast<QWidget*>(f->tab_RadialMenu)
+                                                      : static_cast<QWidget*>(f->tab_preferences);
+    };
+    QImage early;
+    QStringList earlyState;
+    {
+        MainWindow window;
+        window.form()->built(which);
+        QVERIFY(window.form()->isBuilt(which));
+        if (deviceType)
+            QVERIFY(FirstTablet(window, deviceType));
+        window.show();
+        early = GrabWithPage(window, container(window));
+        earlyState = PageState(container(window));
+    }
+    DropAll();
+    QImage late;
+    QStringList lateState;
+    {
+        MainWindow window;
+        if (deviceType)
+            QVERIFY(FirstTablet(window, deviceType));
+        window.show();
+        QCoreApplication::processEvents();
+        QVERIFY(!window.form()->isBuilt(which));
+        late = GrabWithPage(window, container(window));
+        QVERIFY(window.form()->isBuilt(which));
+        lateState = PageState(container(window));
+        // What the start gives each page.
+        Ui::MainWindow* f = window.form();
+        switch (which) {
+        case Ui_MainWindow::Page::Pens:
+            QVERIFY(!f->pushButton_editApp_LargePen->isVisibleTo(f->tab_largepen));
+            QCOMPARE(f->LargePenBottomCMB_top->GetMenuType(), int(KeyCombox::LargePenMenu));
+            break;
+        case Ui_MainWindow::Page::Radial:
+            QCOMPARE(f->RMCustomTabButtonA->toolTip(), window.homeItem()->text());
+            QVERIFY(!f->RMCustomTabButtonB->isVisibleTo(f->tab_RadialMenu));
+            break;
+        case Ui_MainWindow::Page::Preferences:
+            QCOMPARE(f->PreferColorListView->count(), 11);
+            QCOMPARE(f->scrollAreaWidgetContents->layout(), window.displaySwitchLayout());
+            QVERIFY(!f->DisplaySwitchLabelText->isVisibleTo(f->tab_preferences));
+            break;
+        }
+    }
+    SaveGrab(late, QStringLiteral("lazy-page-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+    QCOMPARE(lateState, earlyState);
+    QVERIFY(late == early);
+}
+
+// An application chosen in the bar while the pen pages were not built: once built, they show
+// its edit buttons as pages built at start do, and hide them again for the catch-all entry.
+void PenPagesTest::applicationChosenWhileThePenPagesWereNotBuilt()
+{
+    const QString krita = QStringLiteral("C:/Program Files/Krita/krita.exe");
+    for (const bool builtFirst : {true, false}) {
+        MainWindow window;
+        if (builtFirst)
+            window.form()->pens();
+        window.show();
+        window.onSelectAppItem(krita, 2);
+        QCOMPARE(window.form()->isBuilt(Ui_MainWindow::Page::Pens), builtFirst);
+        Ui_MainWindow* f = window.form()->pens();
+        QVERIFY2(f->pushButton_editApp_LargePen->isVisibleTo(f->tab_largepen), builtFirst ? "built first" : "built late");
+        QVERIFY(f->pushButton_editApp_ThinPen->isVisibleTo(f->tab_thinpen));
+        window.onSelectAppItem(QAppItemWidget::OtherAppName, 1);
+        QVERIFY(!f->pushButton_editApp_LargePen->isVisibleTo(f->tab_largepen));
+        QVERIFY(!f->pushButton_editApp_ThinPen->isVisibleTo(f->tab_thinpen));
+    }
 }
 
 #include "PenPagesTest.moc"

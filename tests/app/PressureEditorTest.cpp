@@ -428,7 +428,7 @@ void PressureEditorTest::okWritesTheTipCurveAndSaves()
         slider->setValue(3);
         dialog->findChild<QPushButton*>(QStringLiteral("PenPressDOKBtn"))->click();
     });
-    window.form()->LargePenPresspushButton->click();
+    window.form()->pens()->LargePenPresspushButton->click();
     QCOMPARE(run.seen, 1);
     QVERIFY(!window.pressureDialog());
     {
@@ -437,7 +437,7 @@ void PressureEditorTest::okWritesTheTipCurveAndSaves()
         QCOMPARE(tip.p0, 0.14f);
         QCOMPARE(tip.px, 0.93f);
     }
-    QCOMPARE(window.form()->horizontalSlider_large->value(), 3);
+    QCOMPARE(window.form()->pens()->horizontalSlider_large->value(), 3);
     QCOMPARE(Calls(m_Store, QStringLiteral("largepen")), 1);
     QCOMPARE(m_Store.calls.size(), 1);
     QVERIFY(!window.penDataRoute()->IsConnected());
@@ -467,7 +467,7 @@ void PressureEditorTest::cancelRestoresEverything()
         }
         dialog->findChild<QPushButton*>(QStringLiteral("PenPressDCancelBtn"))->click();
     });
-    window.form()->LargePenPresspushButton->click();
+    window.form()->pens()->LargePenPresspushButton->click();
     QCOMPARE(run.seen, 1);
     Lock lock(g_TabletsMutex);
     const PENXMLDATA& pen = window.currentAppConfig()->LargePen;
@@ -522,7 +522,7 @@ void PressureEditorTest::applyToAllApps()
         level->setValue(-3);
         apply->click();
     });
-    window.form()->LargePenPresspushButton->click();
+    window.form()->pens()->LargePenPresspushButton->click();
     QCOMPARE(run.seen, 1);
     QCOMPARE(question.seen, 1);
     Lock lock(g_TabletsMutex);
@@ -544,7 +544,7 @@ void PressureEditorTest::deviceChangeEndsAsCancel()
         dialog->findChild<QSlider*>(QStringLiteral("horizontalSlider_pen"))->setValue(2);
         emit window.PenTabletChange();
     });
-    window.form()->LargePenPresspushButton->click();
+    window.form()->pens()->LargePenPresspushButton->click();
     QCOMPARE(run.seen, 1);
     Lock lock(g_TabletsMutex);
     QVERIFY(SameCurve(window.currentAppConfig()->LargePen.Pen, *PressurePreset(0)));
@@ -568,7 +568,7 @@ void PressureEditorTest::deviceRemovedWhileRunning()
         emit window.PenTabletChange();
         dialog->findChild<QSlider*>(QStringLiteral("horizontalSlider_pen"))->setValue(2);
     });
-    window.form()->LargePenPresspushButton->click();
+    window.form()->pens()->LargePenPresspushButton->click();
     QCOMPARE(run.seen, 1);
     QCOMPARE(m_Store.calls.size(), 0);
     QVERIFY(!window.pressureDialog());
@@ -610,7 +610,7 @@ void PressureEditorTest::penDataReachesTheTestArea()
         QVERIFY(DifferentPixels(eraser->canvas().toImage(), eraserClean) > 100);
         dialog->reject();
     });
-    window.form()->LargePenPresspushButton->click();
+    window.form()->pens()->LargePenPresspushButton->click();
     QCOMPARE(run.seen, 1);
 }
 
@@ -620,8 +620,8 @@ void PressureEditorTest::noSetOnView()
     QVERIFY(!window.currentAppConfig());
     m_Store.calls.clear();
     WhenUp<PenPressureDialog> run([](PenPressureDialog* dialog) { dialog->reject(); });
-    window.form()->LargePenPresspushButton->click();
-    window.form()->horizontalSlider_thin->setValue(2);
+    window.form()->pens()->LargePenPresspushButton->click();
+    window.form()->pens()->horizontalSlider_thin->setValue(2);
     QTest::qWait(20);
     QCOMPARE(run.seen, 0);
     QCOMPARE(m_Store.calls.size(), 0);

@@ -338,12 +338,12 @@ void RemotePagesTest::requestsByCode()
     MainWindow window;
     window.CreateTrayIcon();
     const QList<RemoteWidget*> pages = AddRemotes(window, { "Pod" });
-    const QString before = window.form()->LargePenAPPNameLabel->text();
+    const QString before = window.form()->pens()->LargePenAPPNameLabel->text();
     window.onRemoteQStringAndIntSignal(QStringLiteral("Sketching"), code, RecordOf(pages[0]));
     QCOMPARE(m_Balloons.size(), balloons);
     if (balloons)
         QCOMPARE(m_Balloons[0].text.endsWith(QStringLiteral(":19%")), true);
-    QCOMPARE(window.form()->LargePenAPPNameLabel->text(), appName.isEmpty() ? before : appName);
+    QCOMPARE(window.form()->pens()->LargePenAPPNameLabel->text(), appName.isEmpty() ? before : appName);
 }
 
 void RemotePagesTest::renameRemote_data()

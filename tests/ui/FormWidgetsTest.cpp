@@ -10,8 +10,10 @@
 #include "ui/mapping/VegaUISelectAreaWidget.h"
 #include "ui/pen/QPrefenceItemWidget.h"
 #include "ui/remote/NumberCombox.h"
+#include "ui/widgets/NinePatchShadow.h"
 
 #include <QEnterEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -31,6 +33,8 @@ private slots:
     void numberComboKeepsPositiveNumbers_data();
     void numberComboKeepsPositiveNumbers();
     void applicationBarSelectsCatchAll();
+    void ninePatchShadowIsTheEffectsShadow_data();
+    void ninePatchShadowIsTheEffectsShadow();
 };
 
 void FormWidgetsTest::madeWithParentOnly_data()
@@ -137,4 +141,65 @@ void FormWidgetsTest::applicationBarSelectsCatchAll()
 }
 
 QTEST_MAIN(FormWidgetsTest)
+namespace {
+
+// An opaque widget in a translucent parent, shadowed either way, rendered.
+QImage ShadowedPicture(const QSize& parentSize, const QRect& rect, bool ninePatch)
+{
+    QWidget parent;
+    parent.setAttribute(Qt::WA_TranslucentBackground);
+    parent.resize(parentSize);
+    QWidget shadowed(&parent);
+    shadowed.setGeometry(rect);
+    shadowed.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(40, 120, 200));
+    shadowed.setPalette(palette);
+    if (ninePatch) {
+        new NinePatchShadow(&shadowed, 14, Qt::black);
+    } else {
+        auto* effect = new QGraphicsDropShadowEffect(&shadowed);
+        effect->setOffset(0, 0);
+        effect->setColor(Qt::black);
+        effect->setBlurRadius(14);
+        shadowed.setGraphicsEffect(effect);
+    }
+    QImage picture(parentSize, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    parent.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
+
+} // namespace
+
+// The shadow painted from the tile is the effect's, pixel for pixel: the window's size, even and
+// odd sizes, margins that differ, a rectangle smaller than the tile, another blur colour.
+void FormWidgetsTest::ninePatchShadowIsTheEffectsShadow_data()
+{
+    QTest::addColumn<QSize>("parentSize");
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("settings window") << QSize(1016, 755) << QRect(10, 10, 996, 727);
+    QTest::newRow("even") << QSize(400, 300) << QRect(10, 10, 380, 280);
+    QTest::newRow("odd, margins apart") << QSize(401, 333) << QRect(12, 9, 377, 311);
+    QTest::newRow("smaller than the tile") << QSize(120, 90) << QRect(10, 10, 100, 70);
+    QTest::newRow("wide and low") << QSize(900, 60) << QRect(10, 10, 880, 40);
+}
+
+void FormWidgetsTest::ninePatchShadowIsTheEffectsShadow()
+{
+    QFETCH(QSize, parentSize);
+    QFETCH(QRect, rect);
+    const QImage effect = ShadowedPicture(parentSize, rect, false);
+    const QImage ninePatch = ShadowedPicture(parentSize, rect, true);
+    // The shadow is there at all: beside the middle of the right side.
+    QVERIFY(qAlpha(effect.pixel(rect.right() + 3, rect.center().y())) > 0);
+    QCOMPARE(ninePatch.size(), effect.size());
+    int differing = 0;
+    for (int y = 0; y < effect.height(); ++y) {
+        for (int x = 0; x < effect.width(); ++x)
+            differing += ninePatch.pixel(x, y) != effect.pixel(x, y);
+    }
+    QCOMPARE(differing, 0);
+}
+
 #include "FormWidgetsTest.moc"

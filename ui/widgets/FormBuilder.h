@@ -41,4 +41,10 @@ QByteArray NumberedName(const char* family, int number);
 // Shows the resource picture in the label; a picture that cannot be read leaves it empty.
 void SetPicture(QLabel* label, const char* resource);
 
+// Connects receiver's slots named "on_<object>_<signal>" to the signals of root and the objects
+// under it, as QMetaObject::connectSlotsByName does (a signal of the same signature, else the
+// first whose arguments begin with the slot's), for a part of a form built later: a slot that
+// finds no object there is left for another part, without a warning.
+void ConnectSlotsByName(QObject* receiver, QObject* root);
+
 } // namespace FormBuilder

@@ -37,6 +37,7 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
         MainWindow->setObjectName(QStringLiteral("MainWindow"));
     MainWindow->resize(kWindowWidth, kWindowHeight);
 
+    window = MainWindow;
     setupFrame(MainWindow);
     setupLeftColumn();
     setupTopBar();
@@ -55,11 +56,71 @@ void Ui_MainWindow::setupUi(QMainWindow* MainWindow)
 
     stacked_top->setCurrentIndex(kFirstTopPage);
     tabWidget->setCurrentIndex(kFirstMiddlePage);
-    stackedWidget->setCurrentIndex(0);
-    PreferDisplayTabWidget->setCurrentIndex(0);
-    PreferDisplayTabWidget2->setCurrentIndex(0);
 
-    QMetaObject::connectSlotsByName(MainWindow);
+    FormBuilder::ConnectSlotsByName(MainWindow, MainWindow);
+}
+
+LazyPageWidget* Ui_MainWindow::pageWidget(Page page) const
+{
+    switch (page) {
+    case Page::Pens:
+        return tab_largepen;
+    case Page::Radial:
+        return tab_RadialMenu;
+    case Page::Preferences:
+        return tab_preferences;
+    }
+    return nullptr;
+}
+
+bool Ui_MainWindow::isBuilt(Page page) const
+{
+    return pageWidget(page)->isBuilt();
+}
+
+Ui_MainWindow* Ui_MainWindow::built(Page page) const
+{
+    pageWidget(page)->build();
+    if (page == Page::Pens)
+        tab_thinpen->build();
+    return const_cast<Ui_MainWindow*>(this);
+}
+
+void Ui_MainWindow::buildAll() const
+{
+    for (Page page : {Page::Pens, Page::Radial, Page::Preferences})
+        built(page);
+}
+
+void Ui_MainWindow::buildPage(Page page)
+{
+    switch (page) {
+    case Page::Pens:
+        if (LargePenNameLabel)
+            return; // made with the thin pen's page
+        setupPenPages();
+        retranslatePenPages();
+        FormBuilder::ConnectSlotsByName(window, tab_largepen);
+        FormBuilder::ConnectSlotsByName(window, tab_thinpen);
+        break;
+    case Page::Radial:
+        setupRadialPage();
+        retranslateRadialPage();
+        FormBuilder::ConnectSlotsByName(window, tab_RadialMenu);
+        break;
+    case Page::Preferences:
+        setupTabletPage();
+        setupDisplayPage();
+        retranslateTabletPage();
+        retranslateDisplayPage();
+        stackedWidget->setCurrentIndex(0);
+        PreferDisplayTabWidget->setCurrentIndex(0);
+        PreferDisplayTabWidget2->setCurrentIndex(0);
+        FormBuilder::ConnectSlotsByName(window, tab_preferences);
+        break;
+    }
+    if (pageBuilt)
+        pageBuilt(page);
 }
 
 void Ui_MainWindow::setupFrame(QMainWindow* MainWindow)
@@ -127,20 +188,21 @@ void Ui_MainWindow::setupMiddlePages()
     tab_home = Create<QWidget>(nullptr, "tab_home");
     tabWidget->addTab(tab_home, QString());
     setupHomePage();
-    tab_largepen = Create<QWidget>(nullptr, "tab_largepen");
+    // The pages not shown first are built when first shown or asked for (built()).
+    tab_largepen = Create<LazyPageWidget>(nullptr, "tab_largepen");
     tabWidget->addTab(tab_largepen, QString());
-    tab_thinpen = Create<QWidget>(nullptr, "tab_thinpen");
+    tab_thinpen = Create<LazyPageWidget>(nullptr, "tab_thinpen");
     tabWidget->addTab(tab_thinpen, QString());
-    setupPenPages();
-    tab_RadialMenu = Create<QWidget>(nullptr, "tab_RadialMenu");
+    tab_largepen->setBuilder([this] { buildPage(Page::Pens); });
+    tab_thinpen->setBuilder([this] { buildPage(Page::Pens); });
+    tab_RadialMenu = Create<LazyPageWidget>(nullptr, "tab_RadialMenu");
     tabWidget->addTab(tab_RadialMenu, QString());
-    setupRadialPage();
+    tab_RadialMenu->setBuilder([this] { buildPage(Page::Radial); });
     tab = Create<QWidget>(nullptr, "tab");
     tabWidget->addTab(tab, QString());
-    tab_preferences = Create<QWidget>(nullptr, "tab_preferences");
+    tab_preferences = Create<LazyPageWidget>(nullptr, "tab_preferences");
     tabWidget->addTab(tab_preferences, QString());
-    setupTabletPage();
-    setupDisplayPage();
+    tab_preferences->setBuilder([this] { buildPage(Page::Preferences); });
     tab_devicesetting = Create<QWidget>(nullptr, "tab_devicesetting");
     tabWidget->addTab(tab_devicesetting, QString());
 }
@@ -186,6 +248,12 @@ void Ui_MainWindow::retranslateUi(QMainWindow* MainWindow)
     for (const auto& page : pageTitles)
         tabWidget->setTabText(tabWidget->indexOf(page.page), QLatin1String(page.title));
 
-    retranslatePages();
-    retranslateDisplayPage();
+    if (isBuilt(Page::Pens))
+        retranslatePenPages();
+    if (isBuilt(Page::Radial))
+        retranslateRadialPage();
+    if (isBuilt(Page::Preferences)) {
+        retranslateTabletPage();
+        retranslateDisplayPage();
+    }
 }

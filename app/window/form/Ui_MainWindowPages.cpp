@@ -269,12 +269,24 @@ void Ui_MainWindow::setupTabletPage()
     stackedWidget->addWidget(TabletPage);
 }
 
-void Ui_MainWindow::retranslatePages()
+namespace {
+
+struct FormText {
+    QWidget* widget;
+    const char* text;
+};
+
+void SetTexts(std::initializer_list<FormText> texts)
 {
-    const struct {
-        QWidget* widget;
-        const char* text;
-    } texts[] = {
+    for (const FormText& text : texts)
+        text.widget->setProperty("text", QString::fromLatin1(text.text));
+}
+
+} // namespace
+
+void Ui_MainWindow::retranslatePenPages()
+{
+    SetTexts({
         {LargePenAPPNameLabel, "PHOTOSHOP"},
         {LargePenNameLabel, "Large Pen Settings"},
         {LPenCustomMenuBtn, "CUSTOMIZE LARGE PEN"},
@@ -303,7 +315,12 @@ void Ui_MainWindow::retranslatePages()
         {TPENRestoreBtn, "RESET PEN"},
         {TPENSaveBtn, "SAVE CHANGES"},
         {TPENClearBtn, "CLEAR CHANGES"},
+    });
+}
 
+void Ui_MainWindow::retranslateRadialPage()
+{
+    SetTexts({
         {RMCustomTabButtonA, "Radial Menu"},
         {RMCustomTabButtonB, "Radial B"},
         {RMCustomTabButtonC, "Radial C"},
@@ -311,7 +328,12 @@ void Ui_MainWindow::retranslatePages()
         {RadialPicRestoreBtn, "RESET TO DEFAULT"},
         {RadialPicSaveBtn, "SAVE CHANGES"},
         {RadialPicClearBtn, "CLEAR CHANGES"},
+    });
+}
 
+void Ui_MainWindow::retranslateTabletPage()
+{
+    SetTexts({
         {PreferenceTips, "Tablet to Screen Area Mapping"},
         {label_sleeptime, "Sleep Time For"},
         {label_30m, "30mins"},
@@ -319,7 +341,5 @@ void Ui_MainWindow::retranslatePages()
         {label_Never, "Never"},
         {DisableTabletLabel, "Disable Buttons"},
         {PreferenceRestoreBtn, "RESTORE"},
-    };
-    for (const auto& text : texts)
-        text.widget->setProperty("text", QString::fromLatin1(text.text));
+    });
 }
