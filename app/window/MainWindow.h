@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ class PenPressureDialog;
 class PentabletWidget;
 class RadialDialog;
 class RemoteWidget;
+class Ui_MainWindow;
+class VegaSettingQSlider;
 class WireHPMessage;
 class QButtonGroup;
 class QPushButton;
@@ -63,6 +66,7 @@ class QListWidgetItem;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QSignalMapper;
+class QTextEdit;
 class QVBoxLayout;
 class ScreenCalibrate;
 class ServiceEvents;
@@ -198,8 +202,15 @@ public:
     void UpdateHomeCellBattery(QListWidgetItem* owner, bool charging, int percent);
     void UpdateHomeCellName(QListWidgetItem* owner, QString name);
     // Refreshes the preference page of m_pCurTablet from its record (MainWindowPreferences.cpp),
-    // then brings the first pen display's work area and switching overlays up to date.
+    // then brings the first pen display's work area and switching overlays up to date. The
+    // page's widgets are refreshed only once it is built (ShowPreferencePage).
     void UpdatePreferencePage();
+    void ShowPreferencePage();
+    // Disable Buttons as the record holds it; a change is stored and saved as a click's, the
+    // page built or not.
+    void ShowTabletKeysDisabled(bool disabled);
+    // Recalibrate's enabled state, kept while the preferences page is not built.
+    void SetRecalibrateEnabled(bool enabled);
     // --- switching between applications (MainWindowAppSwitch.cpp) ---
     // Sends the device side of the application's settings to every device: the corner light of
     // each pen tablet, of each pen tablet behind a receiver and of a 24-inch pen display (off
@@ -421,6 +432,37 @@ private:
     // Whether the pen pages' edit buttons are shown (the application chosen is not the
     // catch-all entry).
     bool m_bEditAppButtonsShown = false;
+    // Refreshes of the pen pages from the current device and application skipped while they
+    // were not built, made when they are: the combos and brush levels, the device buttons and
+    // pen pictures, the application's name.
+    struct PenPagesPending {
+        bool keys = false;
+        bool deviceTabs = false;
+        bool appName = false;
+    } m_PenPagesPending;
+    // What the preferences page shows, kept while it is not built and put in when it is: the
+    // page of the stack, Disable Buttons as the device's arrival set it, Recalibrate's state,
+    // the pen display's replies (brightness, contrast, wake with pen, the colour mode applied)
+    // and whether the refresh from the current device is due.
+    struct PreferencesShown {
+        bool refreshPending = false;
+        std::optional<bool> displayPage;
+        bool tabletKeysDisabled = false;
+        std::optional<bool> recalibrateEnabled;
+        std::optional<int> brightness;
+        std::optional<int> contrast;
+        std::optional<bool> wakeWithPen;
+        std::optional<int> appliedColorRow;
+        std::optional<QString> calibration1Note;
+        std::optional<QString> calibration2Note;
+        std::optional<int> colorListRow;
+    } m_PreferencesShown;
+    void ShowPendingPenPages();
+    void ShowPendingPreferences();
+    // A level the pen display reported, on its slider (signals blocked) or kept for it.
+    void ShowDisplayLevel(std::optional<int>& kept, VegaSettingQSlider* Ui_MainWindow::*slider, int level);
+    // The date a calibration was applied, in its note or kept for it.
+    void ShowCalibrationNote(std::optional<QString>& kept, QTextEdit* Ui_MainWindow::*edit, const QString& note);
     // The last enumeration's monitor names (display 1 first) and pen display (0: none).
     QStringList m_MonitorNames;
     int m_PenDisplayIndex = 0;
@@ -722,7 +764,9 @@ public:
     void SetCurrentTablet(CTablet* tablet);
     // Refreshes both pen pages from the current device and application: the seven functions
     // (save lock held), the level sliders and brushes, and the pen-display entry of the menus.
+    // The widgets are refreshed only once the pages are built (ShowPenPageKeys).
     void UpdatePenPage();
+    void ShowPenPageKeys();
     // Puts the pen's default (the application's ready-made profile, else the device's default
     // set) back into the application's set of the device, whole, and saves the pen once.
     void RestoreLargePenDefaults(CTablet* tablet);
@@ -730,6 +774,7 @@ public:
     // Rebuilds the device buttons of both pen pages (at most five, shown with two devices or
     // more) and the pen pictures of the current device.
     void UpdatePenTabletTabs();
+    void ShowPenTabletTabs();
     // The two pen pictures of a device type; a type without pictures of its own changes nothing.
     void SetPenPictures(short deviceType);
     // One pen picture (pen 0 "lpen", 1 "tpen") with the button at position (0 eraser, 1 middle,

@@ -181,27 +181,37 @@ void MainWindow::ReceivActionMsg(int tabletId, int msgId, int msgData)
         if (SlotHasTabletRecord(tabletId))
             ApplyColorMode(TabletInSlot(tabletId), msgData, false);
         break;
-    case DisplayReplyMessage::Brightness: {
-        const QSignalBlocker blocker(ui->preferences()->VegaBrightSlider);
-        ui->preferences()->VegaBrightSlider->SetValue(msgData, false);
+    case DisplayReplyMessage::Brightness:
+        ShowDisplayLevel(m_PreferencesShown.brightness, &Ui_MainWindow::VegaBrightSlider, msgData);
         break;
-    }
-    case DisplayReplyMessage::Contrast: {
-        const QSignalBlocker blocker(ui->preferences()->VegaContrastSlider);
-        ui->preferences()->VegaContrastSlider->SetValue(msgData, false);
+    case DisplayReplyMessage::Contrast:
+        ShowDisplayLevel(m_PreferencesShown.contrast, &Ui_MainWindow::VegaContrastSlider, msgData);
         break;
-    }
-    case DisplayReplyMessage::WakeWithPen: {
-        const QSignalBlocker blocker(ui->preferences()->PreferWakeWithPenCheckBox);
-        ui->preferences()->PreferWakeWithPenCheckBox->setChecked(msgData == kWakeWithPenOn);
+    case DisplayReplyMessage::WakeWithPen:
+        if (ui->isBuilt(Ui_MainWindow::Page::Preferences)) {
+            const QSignalBlocker blocker(ui->PreferWakeWithPenCheckBox);
+            ui->PreferWakeWithPenCheckBox->setChecked(msgData == kWakeWithPenOn);
+        } else {
+            m_PreferencesShown.wakeWithPen = msgData == kWakeWithPenOn;
+        }
         break;
-    }
     case DisplayReplyMessage::LowLag:
         OnLowLagReply(tabletId, msgData);
         break;
     default:
         break; // 403, 407 and unknown ids: nothing
     }
+}
+
+void MainWindow::ShowDisplayLevel(std::optional<int>& kept, VegaSettingQSlider* Ui_MainWindow::*slider, int level)
+{
+    if (!ui->isBuilt(Ui_MainWindow::Page::Preferences)) {
+        kept = level;
+        return;
+    }
+    VegaSettingQSlider* shown = ui->*slider;
+    const QSignalBlocker blocker(shown);
+    shown->SetValue(level, false);
 }
 
 void MainWindow::ShowOrHideForItem(QListWidgetItem* item, bool hasDevice)

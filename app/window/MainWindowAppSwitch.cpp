@@ -174,8 +174,12 @@ bool MainWindow::CurrentTabletHasRecord() const
 void MainWindow::ShowCurrentAppName(QString name)
 {
     m_curAppDisplayName = name;
-    ui->pens()->LargePenAPPNameLabel->setText(name);
-    ui->pens()->ThinPenAPPNameLabel->setText(name);
+    if (!ui->isBuilt(Ui_MainWindow::Page::Pens)) {
+        m_PenPagesPending.appName = true;
+        return;
+    }
+    ui->LargePenAPPNameLabel->setText(name);
+    ui->ThinPenAPPNameLabel->setText(name);
     MoveEditAppButton();
 }
 

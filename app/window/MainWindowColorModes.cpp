@@ -106,9 +106,12 @@ void MainWindow::ApplyColorMode(CTablet* tablet, int colorModeId, bool sendToDev
         CTablet* current = HeldCurrentTablet();
         noStrings = current && current->m_bNoDescriptor != 0;
     }
-    QListWidget* list = ui->preferences()->PreferColorListView;
-    if (noStrings && m_curColorTab >= 1 && m_curColorTab <= list->count())
-        list->setCurrentRow(m_curColorTab - 1);
+    if (!noStrings || m_curColorTab < 1 || m_curColorTab > Colour::kListRowCount)
+        return;
+    if (ui->isBuilt(Ui_MainWindow::Page::Preferences))
+        ui->PreferColorListView->setCurrentRow(m_curColorTab - 1);
+    else
+        m_PreferencesShown.colorListRow = m_curColorTab - 1;
 }
 
 void MainWindow::ShowColorModeNotice(int colorModeId)
@@ -147,21 +150,35 @@ QPushButton* MainWindow::AppliedColorMarker(int row) const
 
 void MainWindow::ShowAppliedColorMode(int colorModeId)
 {
-    for (int row = 0; row < Colour::kListRowCount; ++row) {
-        if (QPushButton* marker = AppliedColorMarker(row))
-            marker->hide();
-    }
-    const QString note = Colour::DateNote(QDate::currentDate());
     const int row = Colour::ListRow(colorModeId);
+    const bool built = ui->isBuilt(Ui_MainWindow::Page::Preferences);
+    if (built) {
+        for (int r = 0; r < Colour::kListRowCount; ++r) {
+            if (QPushButton* marker = AppliedColorMarker(r))
+                marker->hide();
+        }
+    } else {
+        // Kept for the page: its mark, and the date of a calibration applied.
+        m_PreferencesShown.appliedColorRow = row;
+    }
     if (row < 0)
         return;
-    if (QPushButton* marker = AppliedColorMarker(row))
+    if (QPushButton* marker = built ? AppliedColorMarker(row) : nullptr)
         marker->show();
     m_curColorTab = row + 1;
+    const QString note = Colour::DateNote(QDate::currentDate());
     if (colorModeId == Colour::kCalibration1Id)
-        ui->preferences()->RgbLabelCustomtextEdit9->setPlainText(note);
+        ShowCalibrationNote(m_PreferencesShown.calibration1Note, &Ui_MainWindow::RgbLabelCustomtextEdit9, note);
     else if (colorModeId == Colour::kCalibration2Id)
-        ui->preferences()->RgbLabelCustomtextEdit10->setPlainText(note);
+        ShowCalibrationNote(m_PreferencesShown.calibration2Note, &Ui_MainWindow::RgbLabelCustomtextEdit10, note);
+}
+
+void MainWindow::ShowCalibrationNote(std::optional<QString>& kept, QTextEdit* Ui_MainWindow::*edit, const QString& note)
+{
+    if (ui->isBuilt(Ui_MainWindow::Page::Preferences))
+        (ui->*edit)->setPlainText(note);
+    else
+        kept = note;
 }
 
 void MainWindow::RgbAppliedBtnMessage(int id)

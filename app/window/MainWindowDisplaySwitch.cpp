@@ -106,7 +106,15 @@ void MainWindow::CloseVegaWidgets()
         QMutexLocker lock(&g_MappingMutex);
         penDisplayKnown = g_DisplayTable[0].PenDisplayIndex != 0;
     }
-    ui->preferences()->RecalibrateBtn->setEnabled(penDisplayKnown);
+    SetRecalibrateEnabled(penDisplayKnown);
+}
+
+void MainWindow::SetRecalibrateEnabled(bool enabled)
+{
+    if (ui->isBuilt(Ui_MainWindow::Page::Preferences))
+        ui->RecalibrateBtn->setEnabled(enabled);
+    else
+        m_PreferencesShown.recalibrateEnabled = enabled;
 }
 
 void MainWindow::WriteScreenAreaData()
@@ -157,7 +165,7 @@ void MainWindow::ShowScreenSelectArea(CTablet* tablet)
     } else if (m_pDisplaySwitchGroup->buttons().size() > screen && box) {
         frame->ShowArea(logical, box->text(), false);
     }
-    ui->preferences()->RecalibrateBtn->setEnabled(false);
+    SetRecalibrateEnabled(false);
     ShowVegaWorkAreaWidget(tablet);
 }
 

@@ -9,12 +9,18 @@
 #include "app/window/MainWindow.h"
 
 #include "app/window/form/Ui_MainWindow.h"
+#include "ui/mapping/ColorModeCommands.h"
 #include "ui/remote/NumberCombox.h"
 #include "ui/widgets/VegaSettingQSlider.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QListWidgetItem>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTextEdit>
 
 #include <utility>
 
@@ -43,6 +49,7 @@ void MainWindow::OnFormPageBuilt(int page)
     case Ui_MainWindow::Page::Pens:
         InitPenPages();
         PolishLikeWindow(this, {ui->tab_largepen, ui->tab_thinpen});
+        ShowPendingPenPages();
         break;
     case Ui_MainWindow::Page::Radial:
         InitRadialPage();
@@ -53,6 +60,7 @@ void MainWindow::OnFormPageBuilt(int page)
     case Ui_MainWindow::Page::Preferences:
         InitPreferencesPage();
         PolishLikeWindow(this, {ui->tab_preferences});
+        ShowPendingPreferences();
         break;
     }
 }
@@ -111,4 +119,56 @@ void MainWindow::InitPreferencesPage()
         m_pColorModeGroup->addButton(button, id);
     connect(m_pColorModeGroup, &QButtonGroup::idClicked, this, &MainWindow::RgbAppliedBtnMessage);
     ui->PreferColorListView->setFocusPolicy(Qt::NoFocus);
+}
+
+// What the device's arrival and the application chosen gave the pen pages while they were not
+// built: the same refreshes, now on their widgets.
+void MainWindow::ShowPendingPenPages()
+{
+    const PenPagesPending pending = std::exchange(m_PenPagesPending, {});
+    if (pending.deviceTabs)
+        UpdatePenTabletTabs();
+    if (pending.keys)
+        ShowPenPageKeys();
+    if (pending.appName)
+        ShowCurrentAppName(m_curAppDisplayName);
+}
+
+// What the preferences page was given while it was not built, in the order it came: the page
+// of the stack and the states the window kept, the refresh from the current device, then the
+// pen display's replies.
+void MainWindow::ShowPendingPreferences()
+{
+    PreferencesShown shown = std::exchange(m_PreferencesShown, {});
+    m_PreferencesShown.tabletKeysDisabled = shown.tabletKeysDisabled;
+    if (shown.displayPage)
+        ui->stackedWidget->setCurrentWidget(*shown.displayPage ? ui->DisplayPage : ui->TabletPage);
+    {
+        const QSignalBlocker blocker(ui->DisableTabletBtn);
+        ui->DisableTabletBtn->setChecked(shown.tabletKeysDisabled);
+    }
+    if (shown.recalibrateEnabled)
+        ui->RecalibrateBtn->setEnabled(*shown.recalibrateEnabled);
+    if (shown.refreshPending)
+        ShowPreferencePage();
+    if (shown.brightness)
+        ShowDisplayLevel(shown.brightness, &Ui_MainWindow::VegaBrightSlider, *shown.brightness);
+    if (shown.contrast)
+        ShowDisplayLevel(shown.contrast, &Ui_MainWindow::VegaContrastSlider, *shown.contrast);
+    if (shown.wakeWithPen) {
+        const QSignalBlocker blocker(ui->PreferWakeWithPenCheckBox);
+        ui->PreferWakeWithPenCheckBox->setChecked(*shown.wakeWithPen);
+    }
+    if (shown.appliedColorRow) {
+        for (int row = 0; row < ColorModeCommands::kListRowCount; ++row) {
+            if (QPushButton* marker = AppliedColorMarker(row))
+                marker->setVisible(row == *shown.appliedColorRow);
+        }
+    }
+    if (shown.calibration1Note)
+        ui->RgbLabelCustomtextEdit9->setPlainText(*shown.calibration1Note);
+    if (shown.calibration2Note)
+        ui->RgbLabelCustomtextEdit10->setPlainText(*shown.calibration2Note);
+    if (shown.colorListRow)
+        ui->PreferColorListView->setCurrentRow(*shown.colorListRow);
 }

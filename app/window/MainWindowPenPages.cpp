@@ -166,6 +166,22 @@ void MainWindow::UpdatePenPage()
     if (!m_pCurTablet)
         return;
     const QString appName = ui->widget_apps->GetCurItemName();
+    {
+        PenPagesLock lock(g_TabletsMutex);
+        m_pCurAppConfig = GetTabletAppConfig(appName, HeldCurrentTablet());
+        if (!m_pCurAppConfig)
+            return;
+    }
+    ShowPenPageKeys();
+}
+
+void MainWindow::ShowPenPageKeys()
+{
+    if (!ui->isBuilt(Ui_MainWindow::Page::Pens)) {
+        m_PenPagesPending.keys = true;
+        return;
+    }
+    m_PenPagesPending.keys = false;
     KeyShown shown[kPenComboCount];
     int largeLevel = 0;
     int thinLevel = 0;
@@ -173,16 +189,16 @@ void MainWindow::UpdatePenPage()
     CTablet* tablet = nullptr;
     {
         PenPagesLock lock(g_TabletsMutex);
-        tablet = HeldCurrentTablet();
-        m_pCurAppConfig = GetTabletAppConfig(appName, tablet);
-        if (!m_pCurAppConfig)
+        TABLETAPPCONFIG* config = HeldPenConfig();
+        if (!config)
             return;
+        tablet = m_pCurTablet;
         for (int row = 0; row < kPenComboCount; ++row) {
             const PenComboRow& r = PenCombo(row);
-            shown[row] = ShownKey(PenPagePen(*m_pCurAppConfig, r.penId).PenBtn[r.button].func);
+            shown[row] = ShownKey(PenPagePen(*config, r.penId).PenBtn[r.button].func);
         }
-        const PRESSBEZIER& large = m_pCurAppConfig->LargePen.Pen;
-        const PRESSBEZIER& thin = m_pCurAppConfig->ThinPen.Pen;
+        const PRESSBEZIER& large = config->LargePen.Pen;
+        const PRESSBEZIER& thin = config->ThinPen.Pen;
         largeLevel = PressureLevel(large.p0, large.px, large.py);
         thinLevel = PressureLevel(thin.p0, thin.px, thin.py);
         type = tablet->m_DeviceAttributes.TabletType;
@@ -190,13 +206,13 @@ void MainWindow::UpdatePenPage()
     {
         SaveLockHold saveLock(tablet);
         for (int row = 0; row < kPenComboCount; ++row)
-            (ui->pens()->*PenCombo(row).combo)->SetAction(shown[row].action, shown[row].text.constData());
+            (ui->*PenCombo(row).combo)->SetAction(shown[row].action, shown[row].text.constData());
         SetLargePenBrushLevel(largeLevel);
         SetThinPenBrushLevel(thinLevel);
     }
     const bool penDisplay = DeviceType::isPenDisplay(type);
     for (int row = 0; row < kPenComboCount; ++row)
-        (ui->pens()->*PenCombo(row).combo)->SetPenDisplay(penDisplay);
+        (ui->*PenCombo(row).combo)->SetPenDisplay(penDisplay);
 }
 
 // --- pen buttons -----------------------------------------------------------------------------

@@ -74,7 +74,34 @@ void ShowPenBrush(QSlider* slider, QLabel* brush, int level)
 
 void MainWindow::UpdatePenTabletTabs()
 {
-    QHBoxLayout* layouts[] = {ui->pens()->LPenhorizontalLayout, ui->pens()->TPenhorizontalLayout};
+    const bool built = ui->isBuilt(Ui_MainWindow::Page::Pens);
+    m_PenPagesPending.deviceTabs = !built;
+    if (built)
+        ShowPenTabletTabs();
+    int type = 0;
+    {
+        PenTabsLock lock(g_TabletsMutex);
+        if (!HeldCurrentTablet())
+            return;
+        type = m_pCurTablet->m_DeviceAttributes.TabletType;
+        if (type == DeviceType::Receiver) {
+            // A receiver shows the pens of its first pen tablet.
+            type = 0;
+            for (const SUBDEVICE& sub : std::as_const(m_pCurTablet->m_SubDevices)) {
+                if (DeviceType::isPenTablet(sub.Type)) {
+                    type = sub.Type;
+                    break;
+                }
+            }
+        }
+    }
+    if (type != 0)
+        SetPenPictures(short(type));
+}
+
+void MainWindow::ShowPenTabletTabs()
+{
+    QHBoxLayout* layouts[] = {ui->LPenhorizontalLayout, ui->TPenhorizontalLayout};
     FixLengTextButton** rows[] = {m_LargePenTabButtons, m_ThinPenTabButtons};
     for (int r = 0; r < 2; ++r) {
         for (int i = 0; i < kPenTabButtonCount; ++i) {
@@ -88,7 +115,7 @@ void MainWindow::UpdatePenTabletTabs()
     }
 
     const int count = int(m_PentabletWidgetList.size());
-    const int width = ui->pens()->LargePenTabwidget->width() / std::max(count, 1);
+    const int width = ui->LargePenTabwidget->width() / std::max(count, 1);
     for (int i = 0; i < count && i < kPenTabButtonCount; ++i) {
         CTablet* tablet = m_PentabletWidgetList[i]->GetTablet();
         QString name;
@@ -116,28 +143,8 @@ void MainWindow::UpdatePenTabletTabs()
             rows[r][i] = button;
         }
     }
-    ui->pens()->LargePenTabwidget->setVisible(count > 1);
-    ui->pens()->ThinPenTabwidget->setVisible(count > 1);
-
-    int type = 0;
-    {
-        PenTabsLock lock(g_TabletsMutex);
-        if (!HeldCurrentTablet())
-            return;
-        type = m_pCurTablet->m_DeviceAttributes.TabletType;
-        if (type == DeviceType::Receiver) {
-            // A receiver shows the pens of its first pen tablet.
-            type = 0;
-            for (const SUBDEVICE& sub : std::as_const(m_pCurTablet->m_SubDevices)) {
-                if (DeviceType::isPenTablet(sub.Type)) {
-                    type = sub.Type;
-                    break;
-                }
-            }
-        }
-    }
-    if (type != 0)
-        SetPenPictures(short(type));
+    ui->LargePenTabwidget->setVisible(count > 1);
+    ui->ThinPenTabwidget->setVisible(count > 1);
 }
 
 void MainWindow::onSelectLPenTabWidget(int index)
@@ -154,7 +161,7 @@ void MainWindow::SetPenPictures(short deviceType)
 {
     m_nPenDeviceType = deviceType;
     QString suffix;
-    if (!PenPictureModel(deviceType, suffix))
+    if (!PenPictureModel(deviceType, suffix) || !ui->isBuilt(Ui_MainWindow::Page::Pens))
         return;
     for (auto [label, pen] : {std::pair{ui->pens()->label_large_pen_icon, "lpen"}, {ui->pens()->label_thin_pen_icon, "tpen"}}) {
         label->setStyleSheet(QStringLiteral("image: url(:/image/Res/%1%2.png)").arg(QLatin1String(pen), suffix));

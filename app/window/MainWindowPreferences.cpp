@@ -115,7 +115,11 @@ int MainWindow::SleepSliderPosition(int minutes)
 void MainWindow::onSelectpreferenceItem(int deviceType, int pageIndex)
 {
     const bool display = DeviceType::isPenDisplay(deviceType);
-    ui->preferences()->stackedWidget->setCurrentWidget(display ? ui->preferences()->DisplayPage : ui->preferences()->TabletPage);
+    const bool built = ui->isBuilt(Ui_MainWindow::Page::Preferences);
+    if (built)
+        ui->stackedWidget->setCurrentWidget(display ? ui->DisplayPage : ui->TabletPage);
+    else
+        m_PreferencesShown.displayPage = display;
     if (pageIndex >= 1 && pageIndex <= m_PentabletWidgetList.size()) {
         CTablet* tablet = m_PentabletWidgetList.at(pageIndex - 1)->GetTablet();
         SetCurrentTablet(tablet);
@@ -128,11 +132,15 @@ void MainWindow::onSelectpreferenceItem(int deviceType, int pageIndex)
             if (const TABLETXMLDATA* data = held ? held->GetTabletXmlData() : nullptr)
                 penOffset = data->PenOffSet;
         }
+        // Unbuilt, the page takes the area and the offset box from the refresh below.
         if (displayWithRoot) {
-            UpdateVirtualControlArea();
+            if (built)
+                UpdateVirtualControlArea();
             ShowScreenSelectArea(m_pCurTablet);
-            const QSignalBlocker blocker(ui->preferences()->PreferDisBtnCuriffset);
-            ui->preferences()->PreferDisBtnCuriffset->setChecked(penOffset != 0);
+            if (built) {
+                const QSignalBlocker blocker(ui->PreferDisBtnCuriffset);
+                ui->PreferDisBtnCuriffset->setChecked(penOffset != 0);
+            }
         }
         UpdatePreferencePage();
         UpdatePenPage();
@@ -149,101 +157,41 @@ void MainWindow::UpdatePreferencePage()
     int type = 0;
     bool hasRecord = false;
     qint16 disableKeys = 0;
-    qint16 sleepTime = -1;
-    qint16 penOffset = 0;
-    qint16 rotateDisable = 0;
     QString key;
-    QString name;
-    bool noStrings = false;
     {
         PreferenceLock lock(g_TabletsMutex);
         CTablet* tablet = HeldCurrentTablet();
         if (!tablet)
             return;
         type = tablet->m_DeviceAttributes.TabletType;
-        noStrings = tablet->m_bNoDescriptor != 0;
         if (const TABLETXMLDATA* data = tablet->GetTabletXmlData()) {
             hasRecord = true;
             disableKeys = data->DisableQuickKey;
-            sleepTime = data->SleepTime;
-            penOffset = data->PenOffSet;
-            rotateDisable = data->RotateDisableKey;
             key = RecordText(data->key);
-            name = RecordText(data->name);
         }
     }
+    // The device's side first: its last screen mapping, Disable Buttons stored as shown, the
+    // panel's orientation.
     if (DeviceType::isPenTablet(type) || type == DeviceType::Receiver) {
-        if (!m_bMappingHideConnected) {
-            connect(this, &MainWindow::PenTabletChange, ui->preferences()->widget_mapping, &PreferencesMapping::OnHideDialog);
-            m_bMappingHideConnected = true;
-        }
         m_pCurTablet->LoadLastScreenMapping(key);
-        ui->preferences()->widget_mapping->SetTablet(m_pCurTablet, false);
-        if (hasRecord) {
-            // Signals flow: a changed state stores the value again and saves.
-            ui->preferences()->DisableTabletBtn->setChecked(disableKeys != 0);
-            if (sleepTime >= 0)
-                UpdatePentabletSleepTimeForUI(sleepTime);
-        }
-    } else if (DeviceType::isPenDisplay(type)) {
-        const bool type50 = type == DeviceType::Display16;
-        if (hasRecord) {
-            ui->preferences()->PrereferDisplayDisableBtnWidget->setVisible(!type50);
-            if (!type50) {
-                const QSignalBlocker blocker(ui->preferences()->PreferDisBtnCheckBox);
-                ui->preferences()->PreferDisBtnCheckBox->setChecked(disableKeys != 0);
-            }
-            {
-                const QSignalBlocker blocker(ui->preferences()->PreferDisBtnCuriffset);
-                ui->preferences()->PreferDisBtnCuriffset->setChecked(penOffset != 0);
-            }
-            UpdateDisplaySwitchCheckBoxes();
-            UpdateVirtualControlArea();
-            // The panel's orientation follows its monitor, half a turn in low-lag mode. While no
-            // monitor is known as the pen display's, the stored orientation stays.
-            const bool lowLag = m_pCurTablet->DisplayState().LowLag == kPreferenceLowLagOn;
-            int orientation = 0;
-            {
-                PreferenceLock lock(g_TabletsMutex);
-                QMutexLocker mapping(&g_MappingMutex);
-                TABLETXMLDATA* data = HeldPreferenceRecord();
-                if (g_DisplayTable[0].PenDisplayIndex > 0) {
-                    orientation = MappingModel::PenDisplayOrientation(g_DisplayTable[0].DisplayOrientation, lowLag);
-                    if (data)
-                        data->Orientation = qint16(orientation);
-                } else if (data) {
-                    orientation = data->Orientation;
-                }
-            }
-            ui->preferences()->PreferColorListView->setRowHidden(kPrefDciP3Row, type50);
-            UpdateColorModeTexts(type);
-            ui->preferences()->PreferDispColLine->setGeometry(type50 ? kPrefColourLineType50 : kPrefColourLineType48);
-            ui->preferences()->PreferWakeWithPenLabelWidget->setVisible(!type50);
-            ui->preferences()->DisplayNameLabel->setText(name);
-            {
-                const QSignalBlocker blocker(ui->preferences()->DisplaySwitchControl);
-                ui->preferences()->DisplaySwitchControl->setChecked(rotateDisable != 0);
-            }
-            ui->preferences()->DisplaySwitchWidget->setVisible(!type50);
-            {
-                const QSignalBlocker blocker(ui->preferences()->comboBox_DisplaySwitch);
-                if (orientation >= 0 && orientation < ui->preferences()->comboBox_DisplaySwitch->count())
-                    ui->preferences()->comboBox_DisplaySwitch->setCurrentIndex(orientation);
-            }
-        }
-        ui->preferences()->VegaDeviceSettingPicture->setStyleSheet(type50 ? kPrefHeaderType50 : kPrefHeaderType48);
-        ui->preferences()->DisplayNameLabel->setStyleSheet(type50 ? kPrefNameStyleType50 : kPrefNameStyleType48);
-        // Without readable descriptor strings the device-side controls are off, with notes why.
-        for (QWidget* control : {static_cast<QWidget*>(ui->preferences()->VegaBrightSlider), static_cast<QWidget*>(ui->preferences()->VegaContrastSlider),
-                                 ui->preferences()->PreferWakeWithPenLabelWidget, ui->preferences()->Tab2MainWidget, ui->preferences()->DisplayCtrolsWidget})
-            control->setEnabled(!noStrings);
-        for (TipsToolButton* button : {ui->preferences()->PreferTipsButton4, ui->preferences()->PreferTipsButton5, ui->preferences()->PreferTipsButton6})
-            button->setVisible(noStrings);
-        if (noStrings)
-            ui->preferences()->PreferTipsButton4->move(ui->preferences()->VegaBrightSlider->x() + ui->preferences()->VegaBrightSlider->GetTipsButtonX(),
-                                        ui->preferences()->PreferTipsButton4->y());
-        ui->preferences()->VegaBrightSlider->SetTipsButtonVisible(!noStrings);
+        if (hasRecord)
+            ShowTabletKeysDisabled(disableKeys != 0);
+    } else if (DeviceType::isPenDisplay(type) && hasRecord) {
+        UpdateDisplaySwitchCheckBoxes();
+        // The panel's orientation follows its monitor, half a turn in low-lag mode. While no
+        // monitor is known as the pen display's, the stored orientation stays.
+        const bool lowLag = m_pCurTablet->DisplayState().LowLag == kPreferenceLowLagOn;
+        PreferenceLock lock(g_TabletsMutex);
+        QMutexLocker mapping(&g_MappingMutex);
+        TABLETXMLDATA* data = HeldPreferenceRecord();
+        if (data && g_DisplayTable[0].PenDisplayIndex > 0)
+            data->Orientation = qint16(MappingModel::PenDisplayOrientation(g_DisplayTable[0].DisplayOrientation, lowLag));
     }
+    if (ui->isBuilt(Ui_MainWindow::Page::Preferences))
+        ShowPreferencePage();
+    else
+        m_PreferencesShown.refreshPending = true;
+
     // The first pen display's work area and switching overlays.
     CTablet* firstDisplay = nullptr;
     {
@@ -262,6 +210,101 @@ void MainWindow::UpdatePreferencePage()
         firstDisplay->UpdateWorkArea();
         ShowScreenSelectArea(firstDisplay);
     }
+}
+
+void MainWindow::ShowPreferencePage()
+{
+    m_PreferencesShown.refreshPending = false;
+    int type = 0;
+    bool hasRecord = false;
+    qint16 disableKeys = 0;
+    qint16 sleepTime = -1;
+    qint16 penOffset = 0;
+    qint16 rotateDisable = 0;
+    int orientation = 0;
+    QString name;
+    bool noStrings = false;
+    {
+        PreferenceLock lock(g_TabletsMutex);
+        CTablet* tablet = HeldCurrentTablet();
+        if (!tablet)
+            return;
+        type = tablet->m_DeviceAttributes.TabletType;
+        noStrings = tablet->m_bNoDescriptor != 0;
+        if (const TABLETXMLDATA* data = tablet->GetTabletXmlData()) {
+            hasRecord = true;
+            disableKeys = data->DisableQuickKey;
+            sleepTime = data->SleepTime;
+            penOffset = data->PenOffSet;
+            rotateDisable = data->RotateDisableKey;
+            name = RecordText(data->name);
+            QMutexLocker mapping(&g_MappingMutex);
+            orientation = data->Orientation;
+        }
+    }
+    if (DeviceType::isPenTablet(type) || type == DeviceType::Receiver) {
+        if (!m_bMappingHideConnected) {
+            connect(this, &MainWindow::PenTabletChange, ui->widget_mapping, &PreferencesMapping::OnHideDialog);
+            m_bMappingHideConnected = true;
+        }
+        ui->widget_mapping->SetTablet(m_pCurTablet, false);
+        if (hasRecord && sleepTime >= 0)
+            UpdatePentabletSleepTimeForUI(sleepTime);
+    } else if (DeviceType::isPenDisplay(type)) {
+        const bool type50 = type == DeviceType::Display16;
+        if (hasRecord) {
+            ui->PrereferDisplayDisableBtnWidget->setVisible(!type50);
+            if (!type50) {
+                const QSignalBlocker blocker(ui->PreferDisBtnCheckBox);
+                ui->PreferDisBtnCheckBox->setChecked(disableKeys != 0);
+            }
+            {
+                const QSignalBlocker blocker(ui->PreferDisBtnCuriffset);
+                ui->PreferDisBtnCuriffset->setChecked(penOffset != 0);
+            }
+            UpdateVirtualControlArea();
+            ui->PreferColorListView->setRowHidden(kPrefDciP3Row, type50);
+            UpdateColorModeTexts(type);
+            ui->PreferDispColLine->setGeometry(type50 ? kPrefColourLineType50 : kPrefColourLineType48);
+            ui->PreferWakeWithPenLabelWidget->setVisible(!type50);
+            ui->DisplayNameLabel->setText(name);
+            {
+                const QSignalBlocker blocker(ui->DisplaySwitchControl);
+                ui->DisplaySwitchControl->setChecked(rotateDisable != 0);
+            }
+            ui->DisplaySwitchWidget->setVisible(!type50);
+            {
+                const QSignalBlocker blocker(ui->comboBox_DisplaySwitch);
+                if (orientation >= 0 && orientation < ui->comboBox_DisplaySwitch->count())
+                    ui->comboBox_DisplaySwitch->setCurrentIndex(orientation);
+            }
+        }
+        ui->VegaDeviceSettingPicture->setStyleSheet(type50 ? kPrefHeaderType50 : kPrefHeaderType48);
+        ui->DisplayNameLabel->setStyleSheet(type50 ? kPrefNameStyleType50 : kPrefNameStyleType48);
+        // Without readable descriptor strings the device-side controls are off, with notes why.
+        for (QWidget* control : {static_cast<QWidget*>(ui->VegaBrightSlider), static_cast<QWidget*>(ui->VegaContrastSlider),
+                                 ui->PreferWakeWithPenLabelWidget, ui->Tab2MainWidget, ui->DisplayCtrolsWidget})
+            control->setEnabled(!noStrings);
+        for (TipsToolButton* button : {ui->PreferTipsButton4, ui->PreferTipsButton5, ui->PreferTipsButton6})
+            button->setVisible(noStrings);
+        if (noStrings)
+            ui->PreferTipsButton4->move(ui->VegaBrightSlider->x() + ui->VegaBrightSlider->GetTipsButtonX(),
+                                        ui->PreferTipsButton4->y());
+        ui->VegaBrightSlider->SetTipsButtonVisible(!noStrings);
+    }
+}
+
+void MainWindow::ShowTabletKeysDisabled(bool disabled)
+{
+    if (ui->isBuilt(Ui_MainWindow::Page::Preferences)) {
+        // Signals flow: a changed state stores the value again and saves.
+        ui->DisableTabletBtn->setChecked(disabled);
+        return;
+    }
+    if (m_PreferencesShown.tabletKeysDisabled == disabled)
+        return;
+    m_PreferencesShown.tabletKeysDisabled = disabled;
+    on_DisableTabletBtn_stateChanged(disabled ? Qt::Checked : Qt::Unchecked);
 }
 
 bool MainWindow::AskPreferenceReset(bool closeOnRemoval)
@@ -493,8 +536,13 @@ void MainWindow::UpdatePentabletSleepTimeForUI(int minutes)
     }
     const int position = SleepSliderPosition(minutes);
     qDebug() << "UpdatePentabletSleepTimeForUI SleepTime：" << position;
-    const QSignalBlocker blocker(ui->preferences()->SleepTimeSlider);
-    ui->preferences()->SleepTimeSlider->setValue(position);
+    // Unbuilt, the page takes the record's sleep time when it is built.
+    if (!ui->isBuilt(Ui_MainWindow::Page::Preferences)) {
+        m_PreferencesShown.refreshPending = true;
+        return;
+    }
+    const QSignalBlocker blocker(ui->SleepTimeSlider);
+    ui->SleepTimeSlider->setValue(position);
 }
 
 void MainWindow::on_PreferDisBtnVirtualControl_stateChanged(int state)

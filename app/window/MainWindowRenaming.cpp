@@ -175,14 +175,11 @@ void MainWindow::onEditApplicationNameNotes(QString name, QString notes)
 
 void MainWindow::SetCurAppDisplayName(QString name)
 {
-    m_curAppDisplayName = name;
     for (RemoteWidget* remote : std::as_const(m_RemoteWidgetList))
         remote->SetAppNameLabel(name);
     for (PentabletWidget* page : std::as_const(m_PentabletWidgetList))
         page->SetAppDisplayName(name);
-    ui->pens()->ThinPenAPPNameLabel->setText(name);
-    ui->pens()->LargePenAPPNameLabel->setText(name);
-    MoveEditAppButton();
+    ShowCurrentAppName(name);
 }
 
 void MainWindow::MoveEditAppButton()

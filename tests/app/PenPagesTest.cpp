@@ -12,6 +12,8 @@
 #include "app/window/MainWindow.h"
 #include "app/window/form/Ui_MainWindow.h"
 #include "app/startup/ProgramStart.h"
+#include "engine/action/ActionCode.h"
+#include "engine/devices/DisplayState.h"
 #include "engine/hid/EventData.h"
 #include "engine/hid/EventRing.h"
 #include "records/PressBezier.h"
@@ -29,6 +31,7 @@
 #include "ui/pen/MouseModeSpeed.h"
 #include "ui/widgets/FixLengTextButton.h"
 #include "ui/widgets/FixLengTextLabel.h"
+#include "ui/widgets/VegaSettingQSlider.h"
 #include "tests/support/TestLocations.h"
 
 #include <QApplication>
@@ -38,6 +41,7 @@
 #include <QTabWidget>
 #include <QStackedWidget>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QStringDecoder>
@@ -95,6 +99,11 @@ QStringList PageState(QWidget* page)
                            .arg(widget->isEnabled())
                            .arg(widget->property("text").toString(), widget->toolTip(), widget->styleSheet(),
                                 widget->font().toString());
+        // A slider's value, a box's check, a chooser's entry, an editor's text.
+        for (const char* property : {"value", "checked", "currentIndex", "plainText"}) {
+            if (widget->metaObject()->indexOfProperty(property) >= 0)
+                line += QStringLiteral(" %1:%2").arg(QLatin1String(property), widget->property(property).toString());
+        }
         if (auto* list = qobject_cast<QListWidget*>(widget)) {
             for (int i = 0; i < list->count(); ++i)
                 line += QStringLiteral(" [%1 hidden:%2]").arg(list->item(i)->text()).arg(list->item(i)->isHidden());
@@ -115,6 +124,18 @@ QImage GrabWithPage(MainWindow& window, QWidget* page)
     window.form()->tabWidget->setCurrentWidget(page);
     QCoreApplication::processEvents();
     return window.grab().toImage();
+}
+
+// The grab with the mapping page's desktop preview blanked: it pictures whatever the screen
+// held when it was taken.
+QImage WithoutDesktopPreview(MainWindow& window, QImage grab)
+{
+    auto* preview = window.findChild<QLabel*>(QStringLiteral("lab_screen"));
+    if (preview && preview->isVisible()) {
+        QPainter painter(&grab);
+        painter.fillRect(QRect(preview->mapTo(&window, QPoint(0, 0)), preview->size()), Qt::black);
+    }
+    return grab;
 }
 
 } // namespace
@@ -785,22 +806,52 @@ int main(int argc, char** argv)
 // The pages not shown at start are built when first shown. One built then shows what one
 // built with the window (before it was shown) shows: the same grab and the same state of every
 // widget, its hidden tabs included; with a pen tablet, the radial page built after the device
-// came shows the device's sectors.
+// came shows the device's sectors. A device's arrival (and a pen display's replies to the
+// window's questions) builds no page: each shows the device when first shown as one built
+// before the device came does.
 void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<int>("deviceType");
-    QTest::newRow("pen pages") << int(Ui_MainWindow::Page::Pens) << 0;
-    QTest::newRow("radial page") << int(Ui_MainWindow::Page::Radial) << 0;
-    QTest::newRow("preferences page") << int(Ui_MainWindow::Page::Preferences) << 0;
-    QTest::newRow("radial page, pen tablet") << int(Ui_MainWindow::Page::Radial) << 16;
+    QTest::addColumn<bool>("replies");
+    const int pens = int(Ui_MainWindow::Page::Pens);
+    const int preferences = int(Ui_MainWindow::Page::Preferences);
+    QTest::newRow("pen pages") << pens << 0 << false;
+    QTest::newRow("radial page") << int(Ui_MainWindow::Page::Radial) << 0 << false;
+    QTest::newRow("preferences page") << preferences << 0 << false;
+    QTest::newRow("radial page, pen tablet") << int(Ui_MainWindow::Page::Radial) << 16 << false;
+    QTest::newRow("pen pages, pen tablet") << pens << 16 << false;
+    QTest::newRow("preferences page, pen tablet") << preferences << 16 << false;
+    QTest::newRow("preferences page, pen tablet, sleep time") << preferences << 16 << true;
+    QTest::newRow("pen pages, pen display") << pens << int(DeviceType::Display24) << false;
+    QTest::newRow("preferences page, pen display") << preferences << int(DeviceType::Display24) << false;
+    QTest::newRow("preferences page, pen display, replies") << preferences << int(DeviceType::Display24) << true;
+    QTest::newRow("preferences page, pen display 16, replies") << preferences << int(DeviceType::Display16) << true;
 }
 
 void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows()
 {
     QFETCH(int, page);
     QFETCH(int, deviceType);
+    QFETCH(bool, replies);
     const auto which = Ui_MainWindow::Page(page);
+    // What a device tells the window after its arrival: a pen tablet its sleep time, a pen
+    // display its brightness, contrast, wake with pen and the colour mode in force.
+    auto arrive = [&](MainWindow& window) {
+        if (!deviceType)
+            return true;
+        if (!FirstTablet(window, deviceType))
+            return false;
+        if (replies && DeviceType::isPenDisplay(deviceType)) {
+            window.ReceivActionMsg(0, DisplayReplyMessage::Brightness, 41);
+            window.ReceivActionMsg(0, DisplayReplyMessage::Contrast, 63);
+            window.ReceivActionMsg(0, DisplayReplyMessage::WakeWithPen, 2);
+            window.ReceivActionMsg(0, DisplayReplyMessage::ColorMode, 3);
+        } else if (replies) {
+            window.ReceivActionMsg(0, ActionCode::SleepTime, 60);
+        }
+        return true;
+    };
     auto container = [which](MainWindow& window) -> QWidget* {
         Ui::MainWindow* f = window.form();
         return which == Ui_MainWindow::Page::Pens     ? static_cast<QWidget*>(f->tab_largepen)
@@ -813,10 +864,9 @@ void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows()
         MainWindow window;
         window.form()->built(which);
         QVERIFY(window.form()->isBuilt(which));
-        if (deviceType)
-            QVERIFY(FirstTablet(window, deviceType));
+        QVERIFY(arrive(window));
         window.show();
-        early = GrabWithPage(window, container(window));
+        early = WithoutDesktopPreview(window, GrabWithPage(window, container(window)));
         earlyState = PageState(container(window));
     }
     DropAll();
@@ -824,12 +874,12 @@ void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows()
     QStringList lateState;
     {
         MainWindow window;
-        if (deviceType)
-            QVERIFY(FirstTablet(window, deviceType));
+        QVERIFY(arrive(window));
         window.show();
         QCoreApplication::processEvents();
-        QVERIFY(!window.form()->isBuilt(which));
-        late = GrabWithPage(window, container(window));
+        for (auto unbuilt : {Ui_MainWindow::Page::Pens, Ui_MainWindow::Page::Radial, Ui_MainWindow::Page::Preferences})
+            QVERIFY2(!window.form()->isBuilt(unbuilt), qPrintable(QStringLiteral("page %1").arg(int(unbuilt))));
+        late = WithoutDesktopPreview(window, GrabWithPage(window, container(window)));
         QVERIFY(window.form()->isBuilt(which));
         lateState = PageState(container(window));
         // What the start gives each page.
@@ -847,10 +897,19 @@ void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows()
             QCOMPARE(f->PreferColorListView->count(), 11);
             QCOMPARE(f->scrollAreaWidgetContents->layout(), window.displaySwitchLayout());
             QVERIFY(!f->DisplaySwitchLabelText->isVisibleTo(f->tab_preferences));
+            // The replies that came before the page was built.
+            if (replies && DeviceType::isPenDisplay(deviceType)) {
+                QCOMPARE(f->VegaBrightSlider->GetValue(), 41);
+                QCOMPARE(f->VegaContrastSlider->GetValue(), 63);
+                QVERIFY(!f->PreferWakeWithPenCheckBox->isChecked());
+            } else if (replies) {
+                QCOMPARE(f->SleepTimeSlider->value(), 2);
+            }
             break;
         }
     }
     SaveGrab(late, QStringLiteral("lazy-page-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+    SaveGrab(early, QStringLiteral("lazy-early-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
     QCOMPARE(lateState, earlyState);
     QVERIFY(late == early);
 }

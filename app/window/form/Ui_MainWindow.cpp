@@ -75,6 +75,9 @@ LazyPageWidget* Ui_MainWindow::pageWidget(Page page) const
 
 bool Ui_MainWindow::isBuilt(Page page) const
 {
+    // Either pen page's first show makes the widgets of both.
+    if (page == Page::Pens && tab_thinpen->isBuilt())
+        return true;
     return pageWidget(page)->isBuilt();
 }
 

@@ -58,6 +58,7 @@ public:
     Ui_MainWindow* radial() const { return built(Page::Radial); }
     Ui_MainWindow* preferences() const { return built(Page::Preferences); }
     Ui_MainWindow* built(Page page) const;
+    // Whether the page's widgets are made (without building it).
     bool isBuilt(Page page) const;
     // Builds every page (the form's tests, which look at all of it).
     void buildAll() const;
