@@ -433,9 +433,10 @@ private:
     // catch-all entry).
     bool m_bEditAppButtonsShown = false;
     // Refreshes of the pen pages from the current device and application skipped while they
-    // were not built, made when they are: the combos and brush levels, the device buttons and
-    // pen pictures, the application's name.
+    // were not built, made when they are: the pen pictures (their suffix),
+    // the combos and brush levels, the device buttons, the application's name.
     struct PenPagesPending {
+        std::optional<QString> pictures;
         bool keys = false;
         bool deviceTabs = false;
         bool appName = false;
@@ -777,6 +778,7 @@ public:
     void ShowPenTabletTabs();
     // The two pen pictures of a device type; a type without pictures of its own changes nothing.
     void SetPenPictures(short deviceType);
+    void ShowPenPictures(const QString& suffix);
     // One pen picture (pen 0 "lpen", 1 "tpen") with the button at position (0 eraser, 1 middle,
     // 2 bottom, 3 top) lit, or plain, of the device type in force.
     void SetPenButtonPicture(QWidget* label, bool highlight, int penId, int position);

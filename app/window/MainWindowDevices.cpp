@@ -28,6 +28,7 @@
 
 #include <QDebug>
 #include <QListWidget>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 #include <cstring>
@@ -95,6 +96,15 @@ bool SameKey(const char (&a)[14], const char (&b)[14])
 bool IsPenDisplay(int type)
 {
     return DeviceType::isPenDisplay(type);
+}
+
+// Where a device's page is made: in the tab widget's stack of pages, which is where it goes.
+// Made elsewhere and moved in with its widgets, every one of them would be styled again.
+QWidget* DevicePageStack(QTabWidget* tabs, QWidget* fallback)
+{
+    auto* stack = tabs->findChild<QStackedWidget*>(QStringLiteral("qt_tabwidget_stackedwidget"),
+                                                   Qt::FindDirectChildrenOnly);
+    return stack ? static_cast<QWidget*>(stack) : fallback;
 }
 
 } // namespace
@@ -285,7 +295,7 @@ void MainWindow::InsertTabletWidgetUI(int slot, short deviceType)
     // (No page beyond the sixth: it would stand unlisted in the window.)
     const int pageCount = int(m_PentabletWidgetList.size());
     if (pageCount < kMaxPenPages && hasRecord) {
-        auto* page = new PentabletWidget(tablet, deviceType, this);
+        auto* page = new PentabletWidget(tablet, deviceType, DevicePageStack(ui->tabWidget, this));
         page->SetTabletIndex(slot);
         connect(page, &PentabletWidget::RenameApp, this, &MainWindow::onEditApplicationButtonClicked);
         connect(page, &PentabletWidget::RenamePenTablet, this, &MainWindow::onPushButtonEditDisplayNameClicked);
@@ -559,12 +569,13 @@ void MainWindow::InsertRemoteWidgetUI(tagRemote_XMLData* remote, bool select, in
         }
         name += QLatin1Char('#');
     }
-    auto* page = new RemoteWidget(remote, this);
+    const bool listed = ui->tabWidget->count() >= kRemoteTabsNeeded;
+    auto* page = new RemoteWidget(remote, listed ? DevicePageStack(ui->tabWidget, this) : this);
     page->SetTabletIndex(slot);
     page->SetDeviceDisplayName(name);
     connect(page, &RemoteWidget::QStringAndIntSignals, this, &MainWindow::onRemoteQStringAndIntSignal);
     connect(page, &RemoteWidget::CopyAndPasteFun, this, &MainWindow::onRemoteCopyAndPasteFun);
-    if (ui->tabWidget->count() < kRemoteTabsNeeded) {
+    if (!listed) {
         page->hide();
         return;
     }

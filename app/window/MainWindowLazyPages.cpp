@@ -126,6 +126,8 @@ void MainWindow::InitPreferencesPage()
 void MainWindow::ShowPendingPenPages()
 {
     const PenPagesPending pending = std::exchange(m_PenPagesPending, {});
+    if (pending.pictures)
+        ShowPenPictures(*pending.pictures);
     if (pending.deviceTabs)
         UpdatePenTabletTabs();
     if (pending.keys)

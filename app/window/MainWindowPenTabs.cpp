@@ -121,8 +121,9 @@ void MainWindow::ShowPenTabletTabs()
         QString name;
         bool hasRecord = false;
         {
+            // A device that left its slot (its removal on the way) gets no button.
             PenTabsLock lock(g_TabletsMutex);
-            if (const TABLETXMLDATA* data = tablet ? tablet->GetTabletXmlData() : nullptr) {
+            if (const TABLETXMLDATA* data = TabletSlots::holds(tablet) ? tablet->GetTabletXmlData() : nullptr) {
                 hasRecord = true;
                 name = RecordText(data->name);
             }
@@ -161,9 +162,17 @@ void MainWindow::SetPenPictures(short deviceType)
 {
     m_nPenDeviceType = deviceType;
     QString suffix;
-    if (!PenPictureModel(deviceType, suffix) || !ui->isBuilt(Ui_MainWindow::Page::Pens))
+    if (!PenPictureModel(deviceType, suffix))
         return;
-    for (auto [label, pen] : {std::pair{ui->pens()->label_large_pen_icon, "lpen"}, {ui->pens()->label_thin_pen_icon, "tpen"}}) {
+    if (ui->isBuilt(Ui_MainWindow::Page::Pens))
+        ShowPenPictures(suffix);
+    else
+        m_PenPagesPending.pictures = suffix;
+}
+
+void MainWindow::ShowPenPictures(const QString& suffix)
+{
+    for (auto [label, pen] : {std::pair{ui->label_large_pen_icon, "lpen"}, {ui->label_thin_pen_icon, "tpen"}}) {
         label->setStyleSheet(QStringLiteral("image: url(:/image/Res/%1%2.png)").arg(QLatin1String(pen), suffix));
         label->repaint();
     }

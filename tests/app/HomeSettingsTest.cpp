@@ -711,6 +711,8 @@ void HomeSettingsTest::renameDevice()
     QCOMPARE(CellName(window, item), name);
     QCOMPARE(page->DeviceDisplayName(), name);
     QCOMPARE(window.form()->preferences()->DisplayNameLabel->text(), name);
+    // The pen pages, built now, name the device on their device buttons.
+    window.form()->pens();
     QCOMPARE(window.largePenTabButton(0)->GetFullText(), name);
     QCOMPARE(window.thinPenTabButton(0)->GetFullText(), name);
     QCOMPARE(RecordName(tablet), name);

@@ -277,6 +277,7 @@ void PenPagesTest::penButtonChange()
     }
     m_Store.calls.clear();
 
+    window.form()->pens();
     auto* box = window.findChild<KeyCombox*>(combo);
     QVERIFY(box);
     if (!withSet) {
