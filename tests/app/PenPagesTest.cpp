@@ -809,7 +809,7 @@ int main(int argc, char** argv)
 // widget, its hidden tabs included; with a pen tablet, the radial page built after the device
 // came shows the device's sectors. A device's arrival (and a pen display's replies to the
 // window's questions) builds no page: each shows the device when first shown as one built
-// before the device came does.
+// before the device came does, and what the arrival stores and saves is the same.
 void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows_data()
 {
     QTest::addColumn<int>("page");
@@ -823,7 +823,7 @@ void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows_data()
     QTest::newRow("radial page, pen tablet") << int(Ui_MainWindow::Page::Radial) << 16 << false;
     QTest::newRow("pen pages, pen tablet") << pens << 16 << false;
     QTest::newRow("preferences page, pen tablet") << preferences << 16 << false;
-    QTest::newRow("preferences page, pen tablet, sleep time") << preferences << 16 << true;
+    QTest::newRow("preferences page, pen tablet, sleep time, buttons disabled") << preferences << 16 << true;
     QTest::newRow("pen pages, pen display") << pens << int(DeviceType::Display24) << false;
     QTest::newRow("preferences page, pen display") << preferences << int(DeviceType::Display24) << false;
     QTest::newRow("preferences page, pen display, replies") << preferences << int(DeviceType::Display24) << true;
@@ -836,6 +836,9 @@ void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows()
     QFETCH(int, deviceType);
     QFETCH(bool, replies);
     const auto which = Ui_MainWindow::Page(page);
+    // What the arrival stored and saved, with the page built first (0) and not (1).
+    QStringList writes[2];
+    int arm = 0;
     // What a device tells the window after its arrival: a pen tablet its sleep time, a pen
     // display its brightness, contrast, wake with pen and the colour mode in force.
     auto arrive = [&](MainWindow& window) {
@@ -850,6 +853,17 @@ void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows()
             window.ReceivActionMsg(0, DisplayReplyMessage::ColorMode, 3);
         } else if (replies) {
             window.ReceivActionMsg(0, ActionCode::SleepTime, 60);
+            // Disable Buttons stored as 2 (as a pen display stores it), then the refresh a
+            // choice in the device list makes: stored again as the switch's 1, and saved.
+            {
+                Lock lock(g_TabletsMutex);
+                Data(InSlot(0))->DisableQuickKey = 2;
+            }
+            m_Store.calls.clear();
+            window.UpdatePreferencePage();
+            Settle();
+            Lock lock(g_TabletsMutex);
+            writes[arm] << m_Store.calls << QString::number(Data(InSlot(0))->DisableQuickKey);
         }
         return true;
     };
@@ -871,6 +885,7 @@ void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows()
         earlyState = PageState(container(window));
     }
     DropAll();
+    arm = 1;
     QImage late;
     QStringList lateState;
     {
@@ -913,6 +928,9 @@ void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows()
     SaveGrab(early, QStringLiteral("lazy-early-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
     QCOMPARE(lateState, earlyState);
     QVERIFY(late == early);
+    QCOMPARE(writes[1], writes[0]);
+    if (replies && !DeviceType::isPenDisplay(deviceType))
+        QCOMPARE(writes[1].last(), QStringLiteral("1"));
 }
 
 // An application chosen in the bar while the pen pages were not built: once built, they show
