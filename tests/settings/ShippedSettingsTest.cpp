@@ -461,7 +461,7 @@ void TestShippedSettings::profilesAreRegistered()
                               "C:\\Program Files\\Inkscape\\bin\\inkscape.exe",
                               "C:\\Program Files (x86)\\MyPaint\\MyPaint.exe" }) {
         const APPPROFILE profile =
-            g_mapAppProfiles.value(CXmlConfig::AppProfileKey(QString::fromLatin1(path)));
+            CXmlConfig::FindAppProfile(CXmlConfig::AppProfileKey(QString::fromLatin1(path)));
         QVERIFY2(profile.tablet && profile.display && profile.remote, path);
         QCOMPARE(QString::fromUtf8(profile.display->path), kAppsDir);   // every part shipped
     }
@@ -482,7 +482,7 @@ void TestShippedSettings::loaderAndPagesFindTheSameProfile()
 {
     QFETCH(QString, path);
     CXmlConfig store(QString(), QString(), kAppsDir);
-    const APPPROFILE pages = g_mapAppProfiles.value(CXmlConfig::AppProfileKey(path));
+    const APPPROFILE pages = CXmlConfig::FindAppProfile(CXmlConfig::AppProfileKey(path));
     QVERIFY(pages.tablet && pages.display && pages.remote);
 
     auto tablet = std::make_unique<TABLETAPPCONFIG>();
