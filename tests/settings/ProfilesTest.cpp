@@ -60,12 +60,6 @@ void Fill(Record& record, unsigned char value)
     std::memset(static_cast<void*>(&record), value, sizeof(Record));
 }
 
-template <class Record>
-bool SameBytes(const Record& a, const Record& b)
-{
-    return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(Record)) == 0;
-}
-
 bool NoParts(const APPPROFILE& profile)
 {
     return !profile.tablet && !profile.display && !profile.remote;
@@ -516,18 +510,9 @@ void TestProfiles::profileIsParsedOnFirstLookup()
     for (const QString& key : keys) {
         const APPPROFILE found = CXmlConfig::FindAppProfile(key);
         QVERIFY2(found.tablet && found.display && found.remote, qPrintable(key));
-        auto tablet = std::make_unique<TABLETAPPCONFIG>();
-        auto display = std::make_unique<TABLETAPPCONFIG>();
-        auto remote = std::make_unique<REMOTEAPPCONFIG>();
-        QVERIFY(store.LoadTabletAppProfile(key, m_apps, tablet.get(), false));
-        QVERIFY(store.LoadTabletAppProfile(key, m_apps, display.get(), true));
-        QVERIFY(store.LoadRemoteAppProfile(key, m_apps, remote.get()));
-        SetRecordText(tablet->path, m_apps);
-        SetRecordText(display->path, m_apps);
-        SetRecordText(remote->path, m_apps);
-        QVERIFY2(SameBytes(*found.tablet, *tablet), qPrintable(key));
-        QVERIFY2(SameBytes(*found.display, *display), qPrintable(key));
-        QVERIFY2(SameBytes(*found.remote, *remote), qPrintable(key));
+        const std::optional<APPPROFILE> loader = ReadProfileParts(store, key, m_apps);
+        QVERIFY2(loader, qPrintable(key));
+        QVERIFY2(SameProfileBytes(found, *loader), qPrintable(key));
     }
     const APPPROFILE changedKrita = CXmlConfig::FindAppProfile(QStringLiteral("krita"));
     QCOMPARE(changedKrita.tablet->TablePC, quint8(1));

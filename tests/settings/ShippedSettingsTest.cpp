@@ -485,19 +485,9 @@ void TestShippedSettings::loaderAndPagesFindTheSameProfile()
     const APPPROFILE pages = CXmlConfig::FindAppProfile(CXmlConfig::AppProfileKey(path));
     QVERIFY(pages.tablet && pages.display && pages.remote);
 
-    auto tablet = std::make_unique<TABLETAPPCONFIG>();
-    auto display = std::make_unique<TABLETAPPCONFIG>();
-    auto remote = std::make_unique<REMOTEAPPCONFIG>();
-    const QString name = CXmlConfig::AppBaseName(path);
-    QVERIFY(store.LoadTabletAppProfile(name, kAppsDir, tablet.get(), false));
-    QVERIFY(store.LoadTabletAppProfile(name, kAppsDir, display.get(), true));
-    QVERIFY(store.LoadRemoteAppProfile(name, kAppsDir, remote.get()));
-    SetRecordText(tablet->path, kAppsDir);
-    SetRecordText(display->path, kAppsDir);
-    SetRecordText(remote->path, kAppsDir);
-    QVERIFY(std::memcmp(tablet.get(), pages.tablet.get(), sizeof(TABLETAPPCONFIG)) == 0);
-    QVERIFY(std::memcmp(display.get(), pages.display.get(), sizeof(TABLETAPPCONFIG)) == 0);
-    QVERIFY(std::memcmp(remote.get(), pages.remote.get(), sizeof(REMOTEAPPCONFIG)) == 0);
+    const std::optional<APPPROFILE> loader = ReadProfileParts(store, CXmlConfig::AppBaseName(path), kAppsDir);
+    QVERIFY(loader);
+    QVERIFY(SameProfileBytes(*loader, pages));
 }
 
 void TestShippedSettings::profilesHaveEveryPart_data()
