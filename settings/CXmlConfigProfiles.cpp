@@ -265,7 +265,7 @@ APPPROFILE CXmlConfig::FindAppProfile(const QString& key)
         return {};
     const ListedProfile files = listed.value();
     ListedProfiles().erase(listed);
-    // Of several files under one key (names that differ in case only, "name.xml.xml") the last
+    // Of several files under one key (names that differ in case only) the last
     // one that is a profile stands, as if each had replaced the one before.
     for (qsizetype i = files.fileNames.size() - 1; i >= 0; --i) {
         if (std::optional<APPPROFILE> profile = ParseAppProfile(files.folder, files.fileNames.at(i))) {
