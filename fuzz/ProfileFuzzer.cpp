@@ -1,6 +1,7 @@
 // Fuzz target: a ready-made application profile (apps/krita.xml). config.xml registers Krita
 // with no App element for it, so the device loader makes Krita's per-application records from
-// this profile; the store also reads the profile's three parts by hand.
+// this profile; the store also looks the profile up (one parse of its three parts) and reads
+// the three parts by hand.
 //
 // What must hold: nothing crashes (AddressSanitizer); a profile whose part cannot be read
 // leaves the record zeroed; the records made from a profile survive a save and a reload
@@ -58,8 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Target& t = *g_target;
     t.folder.writeFile(t.folder.apps + kProfileName + QStringLiteral(".xml"), data, size);
     t.folder.writeFile(t.folder.config, t.config);
-    // The store reads the profiles as it is made.
+    // The store lists the profiles as it is made; the first lookup parses this one.
     CXmlConfig store(t.folder.config, t.folder.templateFile, t.folder.apps);
+    const APPPROFILE profile = CXmlConfig::FindAppProfile(kProfileName);
+    FUZZ_CHECK(!profile.tablet == !profile.remote, "a profile has both parts or none");
     readParts(store, t.folder.apps);
     SettingsFuzz::CheckLoadSaveLoad(store, t.folder);
     return 0;

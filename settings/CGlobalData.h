@@ -31,6 +31,8 @@ extern QMap<QString, AppListNote> g_mapAppListNotes;
 extern int g_KeyboardLayoutIndex;
 
 // The ready-made application profiles by lower-case base name (CXmlConfig::AppProfileKey).
-// Filled once by CXmlConfig::LoadAppProfiles; a profile replaced under its key is freed with
-// its last copy (the parts are shared).
+// CXmlConfig::LoadAppProfiles lists them, each entry without parts until its first lookup
+// parses it: read them through CXmlConfig::FindAppProfile, which writes this map under a lock
+// of its own. A profile replaced under its key is freed with its last copy (the parts are
+// shared).
 extern QMap<QString, APPPROFILE> g_mapAppProfiles;

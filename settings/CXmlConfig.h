@@ -14,7 +14,8 @@
 // previous file as it was.
 //
 // Every operation runs on the GUI thread, one after another; the store takes no lock of its
-// own. Loading a device hands its records over under the engine's records lock
+// own, but for the lookup of an application profile (FindAppProfile), which any thread may
+// make. Loading a device hands its records over under the engine's records lock
 // (SettingsReloadGuard), because other threads read those records; the group profile and the
 // import of a remote application file change a remote's configuration under it too.
 //
@@ -34,6 +35,7 @@
 //   CXmlConfigRemoteFiles.cpp  a remote's configuration exported to and imported from a file
 //   ConfigSections          the parts of config.xml found by position
 
+#include "records/AppProfile.h"
 #include "records/SettingsRecords.h"
 #include "records/SubDevice.h"
 #include "settings/DisplaySwitchTable.h"
@@ -49,6 +51,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 class DeviceConfigLoad;
@@ -56,8 +59,8 @@ class QFile;
 
 class CXmlConfig {
 public:
-    // Stores the three paths and reads the application profiles of appsDir into
-    // g_mapAppProfiles. appsDir ends with a path separator ("/apps/").
+    // Stores the three paths and lists the application profiles of appsDir in
+    // g_mapAppProfiles (LoadAppProfiles). appsDir ends with a path separator ("/apps/").
     CXmlConfig(const QString& configFile, const QString& templateFile, const QString& appsDir);
     ~CXmlConfig() = default;
     CXmlConfig(const CXmlConfig&) = delete;
@@ -144,8 +147,21 @@ public:
     static void ApplyDisplaySwitchMask(quint32 mask, DisplaySwitchTable& table);
 
     // --- ready-made application profiles ---
-    // Reads every profile of m_strAppsDir into g_mapAppProfiles; 0 when m_strAppsDir is empty.
+    // Lists every profile file of m_strAppsDir ("<name>.xml", key the lower-cased name) in
+    // g_mapAppProfiles, each entry without parts until FindAppProfile parses it: a start reads
+    // only the profiles it looks up. An entry already under a listed key is replaced. 0 when
+    // m_strAppsDir is empty.
     int LoadAppProfiles();
+    // The ready-made profile under key (AppProfileKey of an application, or the name of a
+    // group profile such as "otherrz"): a copy of g_mapAppProfiles' entry, whose listed file
+    // is parsed on this first lookup. The profile has a Tablet, DisplayTablet and Remote part
+    // (a missing DisplayTablet part is all zero; each part's path holds the folder). Of several
+    // files under one key the last one in the folder's order that has a Tablet and a Remote
+    // part stands. Nothing (all parts null) when there is no entry, or the file is missing,
+    // does not parse or lacks one of these parts by the first lookup (with a log line; the
+    // entry is then dropped). Any thread: the lookups and the listing take a lock of their
+    // own, and nothing else is locked while it is held.
+    static APPPROFILE FindAppProfile(const QString& key);
     // Reads the Tablet part (display false) or the DisplayTablet part (display true) of the
     // profile appName in folder (ending with a path separator) into config.
     bool LoadTabletAppProfile(const QString& appName, const QString& folder,
@@ -398,6 +414,9 @@ private:
     // empty path); null when there is none.
     static QDomElement FindRemoteApp(const QDomElement& appSet, const QString& path);
 
+    // One parse of the profile file fileName in folder for its three parts; nothing, with a log
+    // line, when the file cannot be read or has no Tablet or no Remote part.
+    static std::optional<APPPROFILE> ParseAppProfile(const QString& folder, const QString& fileName);
     // Reads and parses the profile appName in folder. False, with its log line, when the file
     // is missing or unreadable.
     static bool ReadProfileDocument(const QString& appName, const QString& folder,

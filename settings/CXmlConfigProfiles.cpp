@@ -8,11 +8,14 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -62,14 +65,11 @@ QString CXmlConfig::AppProfileKey(const QString& appPath)
 bool CXmlConfig::DefaultAppConfig(TABLETAPPCONFIG& out, const QString& appPath, const TABLETXMLDATA* data,
                                   ProfilePart part)
 {
-    const auto profile = g_mapAppProfiles.constFind(AppProfileKey(appPath));
-    if (profile != g_mapAppProfiles.constEnd()) {
-        const std::shared_ptr<TABLETAPPCONFIG>& found = part == ProfilePart::Display ? profile->display
-                                                                                     : profile->tablet;
-        if (found) {
-            out = *found;
-            return true;
-        }
+    const APPPROFILE profile = FindAppProfile(AppProfileKey(appPath));
+    if (const std::shared_ptr<TABLETAPPCONFIG>& found = part == ProfilePart::Display ? profile.display
+                                                                                     : profile.tablet) {
+        out = *found;
+        return true;
     }
     if (data) {
         out = data->DefaultConfig;
@@ -167,47 +167,114 @@ bool CXmlConfig::LoadRemoteAppProfile(const QString& appName, const QString& fol
     return true;
 }
 
+namespace {
+
+// The profile files listed under one key, parsed on the key's first lookup.
+struct ListedProfile {
+    QString folder;            // ends with a path separator
+    QStringList fileNames;     // in the folder's order; the last good one is the profile
+};
+
+// Guards g_mapAppProfiles and the listing against two lookups at once: the first lookup of a
+// key parses and stores its profile. Nothing else is locked while it is held.
+std::mutex& ProfilesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QHash<QString, ListedProfile>& ListedProfiles()
+{
+    static QHash<QString, ListedProfile> listed;
+    return listed;
+}
+
+bool IsListedOnly(const APPPROFILE& profile)
+{
+    return !profile.tablet && !profile.display && !profile.remote;
+}
+
+} // namespace
+
+std::optional<APPPROFILE> CXmlConfig::ParseAppProfile(const QString& folder, const QString& fileName)
+{
+    const QString baseName = fileName.left(fileName.indexOf(QLatin1String(".xml")));
+    QDomDocument document;
+    if (!ReadProfileDocument(baseName, folder, document))
+        return std::nullopt;
+    const std::optional<QDomElement> tabletSet = ProfilePartEntry(document, kTabletPart);
+    const std::optional<QDomElement> remoteSet = ProfilePartEntry(document, kRemotePart);
+    if (!tabletSet || !remoteSet) {
+        qDebug().noquote() << folder + fileName << "has no" << (tabletSet ? kRemotePart : kTabletPart)
+                           << "part: it is no application profile";
+        return std::nullopt;
+    }
+    APPPROFILE profile;
+    profile.tablet = std::make_shared<TABLETAPPCONFIG>();
+    ZeroRecord(*profile.tablet);
+    XmlRecordReader::ReadTabletSet(*tabletSet, *profile.tablet, XmlRecordReader::TabletSetRules());
+    SetRecordText(profile.tablet->path, folder);
+
+    profile.display = std::make_shared<TABLETAPPCONFIG>();
+    ZeroRecord(*profile.display);
+    if (const std::optional<QDomElement> displaySet = ProfilePartEntry(document, kDisplayPart)) {
+        XmlRecordReader::ReadTabletSet(*displaySet, *profile.display, XmlRecordReader::TabletSetRules());
+        SetRecordText(profile.display->path, folder);
+    }
+
+    profile.remote = std::make_shared<REMOTEAPPCONFIG>();
+    ZeroRecord(*profile.remote);
+    XmlRecordReader::ReadRemoteConfig(*remoteSet, *profile.remote, XmlRecordReader::EmptyText::Clears);
+    SetRecordText(profile.remote->path, folder);
+    return profile;
+}
+
 int CXmlConfig::LoadAppProfiles()
 {
     if (m_strAppsDir.isEmpty())
         return 0;
     const QDir folder(m_strAppsDir);
     const QStringList files = folder.entryList(QDir::Files, QDir::NoSort);
+    QHash<QString, ListedProfile> listed;
     for (const QString& fileName : files) {
         if (!fileName.endsWith(QLatin1String(".xml")))
             continue;
-        const QString baseName = fileName.left(fileName.indexOf(QLatin1String(".xml")));
-
-        // One parse for the three parts of the profile.
-        QDomDocument document;
-        if (!ReadProfileDocument(baseName, m_strAppsDir, document))
-            continue;
-        APPPROFILE profile;
-        profile.tablet = std::make_shared<TABLETAPPCONFIG>();
-        ZeroRecord(*profile.tablet);
-        const std::optional<QDomElement> tabletSet = ProfilePartEntry(document, kTabletPart);
-        if (!tabletSet)
-            continue;
-        XmlRecordReader::ReadTabletSet(*tabletSet, *profile.tablet, XmlRecordReader::TabletSetRules());
-        SetRecordText(profile.tablet->path, m_strAppsDir);
-
-        profile.display = std::make_shared<TABLETAPPCONFIG>();
-        ZeroRecord(*profile.display);
-        if (const std::optional<QDomElement> displaySet = ProfilePartEntry(document, kDisplayPart)) {
-            XmlRecordReader::ReadTabletSet(*displaySet, *profile.display, XmlRecordReader::TabletSetRules());
-            SetRecordText(profile.display->path, m_strAppsDir);
-        }
-
-        profile.remote = std::make_shared<REMOTEAPPCONFIG>();
-        ZeroRecord(*profile.remote);
-        const std::optional<QDomElement> remoteSet = ProfilePartEntry(document, kRemotePart);
-        if (!remoteSet)
-            continue;
-        XmlRecordReader::ReadRemoteConfig(*remoteSet, *profile.remote, XmlRecordReader::EmptyText::Clears);
-        SetRecordText(profile.remote->path, m_strAppsDir);
-
-        // An earlier profile under the same key is freed with its last copy.
-        g_mapAppProfiles.insert(baseName.toLower(), profile);
+        ListedProfile& entry = listed[fileName.left(fileName.indexOf(QLatin1String(".xml"))).toLower()];
+        entry.folder = m_strAppsDir;
+        entry.fileNames.append(fileName);
+    }
+    const std::lock_guard<std::mutex> lock(ProfilesMutex());
+    for (auto entry = listed.cbegin(); entry != listed.cend(); ++entry) {
+        // A profile read before under the same key is freed with its last copy.
+        g_mapAppProfiles.insert(entry.key(), APPPROFILE{});
+        ListedProfiles().insert(entry.key(), entry.value());
     }
     return 1;
+}
+
+APPPROFILE CXmlConfig::FindAppProfile(const QString& key)
+{
+    const std::lock_guard<std::mutex> lock(ProfilesMutex());
+    const auto found = g_mapAppProfiles.find(key);
+    if (found == g_mapAppProfiles.end())
+        return {};
+    if (!IsListedOnly(*found))
+        return *found;
+    const auto listed = ListedProfiles().find(key);
+    if (listed == ListedProfiles().end())
+        return {};
+    const ListedProfile files = listed.value();
+    ListedProfiles().erase(listed);
+    // Of several files under one key (names that differ in case only) the last
+    // one that is a profile stands, as if each had replaced the one before.
+    for (qsizetype i = files.fileNames.size() - 1; i >= 0; --i) {
+        if (std::optional<APPPROFILE> profile = ParseAppProfile(files.folder, files.fileNames.at(i))) {
+            *found = std::move(*profile);
+            return *found;
+        }
+    }
+    qWarning().noquote() << "the application profile" << key << "in" << files.folder
+                         << "could not be read: the application has no ready-made profile";
+    g_mapAppProfiles.erase(found);
+    return {};
 }

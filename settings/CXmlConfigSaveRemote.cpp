@@ -4,7 +4,6 @@
 
 #include "settings/CXmlConfig.h"
 
-#include "settings/CGlobalData.h"
 #include "settings/ConfigSections.h"
 #include "settings/SettingsReloadGuard.h"
 #include "settings/XmlRecordReader.h"
@@ -156,8 +155,8 @@ bool CXmlConfig::SaveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFI
 
 bool CXmlConfig::SaveRemoteGroupProfile(REMOTEXMLDATA& remote)
 {
-    const auto profile = g_mapAppProfiles.constFind(kGroupProfile);
-    if (profile == g_mapAppProfiles.cend() || !profile->remote) {
+    const APPPROFILE profile = FindAppProfile(kGroupProfile);
+    if (!profile.remote) {
         qDebug().noquote() << "no profile" << kGroupProfile << "for the remote's group";
         return false;
     }
@@ -165,7 +164,7 @@ bool CXmlConfig::SaveRemoteGroupProfile(REMOTEXMLDATA& remote)
         // The remote's device thread reads the current configuration under this lock. The
         // path stays empty: the current configuration belongs to no application.
         SettingsReloadGuard::Locker lock;
-        CopyAllButPath(remote.CurrentConfig, *profile->remote);
+        CopyAllButPath(remote.CurrentConfig, *profile.remote);
     }
 
     QDomDocument document;

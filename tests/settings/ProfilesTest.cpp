@@ -1,5 +1,6 @@
 // The ready-made application profiles: reading a part of apps/<name>.xml into a record,
-// the name rules and g_mapAppProfiles.
+// the name rules, and g_mapAppProfiles with its lookups (each profile parsed when first looked
+// up, also by two threads at once).
 
 #include "SettingsTestUtil.h"
 #include "tests/support/TestLocations.h"
@@ -8,13 +9,18 @@
 #include <QtTest>
 
 #include <cstring>
+#include <latch>
 #include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 using namespace SettingsTest;
 
 namespace {
 
 const QString kFixtureApps = QString::fromStdString(stylora::test::SourcePath("tests/fixtures/settings/apps/"));
+const QString kShippedApps = QString::fromStdString(stylora::test::SourcePath("resources/apps/"));
 
 QString Text(const char* field)
 {
@@ -54,6 +60,18 @@ void Fill(Record& record, unsigned char value)
     std::memset(static_cast<void*>(&record), value, sizeof(Record));
 }
 
+bool NoParts(const APPPROFILE& profile)
+{
+    return !profile.tablet && !profile.display && !profile.remote;
+}
+
+// The log line of a profile that could not be read by its first lookup.
+QRegularExpression UnreadableProfile(const QString& key)
+{
+    return QRegularExpression(QStringLiteral("the application profile %1 in .* could not be read")
+                                  .arg(QRegularExpression::escape(key)));
+}
+
 } // namespace
 
 class TestProfiles : public QObject {
@@ -80,10 +98,18 @@ private slots:
     void appDisplayName();
 
     void loadAppProfiles();
+    void profileIsParsedOnFirstLookup();
+    void profileBrokenBeforeFirstLookup_data();
+    void profileBrokenBeforeFirstLookup();
     void profileReplacedUnderItsKeyIsFreedOnce();
+    void sameKeyTakesTheFileThatIsAProfile_data();
+    void sameKeyTakesTheFileThatIsAProfile();
+    void twoThreadsLookUpAtOnce();
 
 private:
     QString WriteProfile(const QString& name, const QByteArray& bytes);
+    // Copies the shipped profiles into m_apps; their keys.
+    QStringList CopyShippedProfiles();
 
     QTemporaryDir* m_dir = nullptr;
     QString m_apps;
@@ -111,6 +137,17 @@ QString TestProfiles::WriteProfile(const QString& name, const QByteArray& bytes)
     if (!WriteBytes(path, bytes))
         return QString();
     return path;
+}
+
+QStringList TestProfiles::CopyShippedProfiles()
+{
+    QStringList keys;
+    for (const QString& name : QDir(kShippedApps).entryList({ QStringLiteral("*.xml") }, QDir::Files)) {
+        if (!QFile::copy(kShippedApps + name, m_apps + name))
+            return {};
+        keys << name.chopped(4).toLower();
+    }
+    return keys;
 }
 
 void TestProfiles::readsTabletPart()
@@ -415,25 +452,123 @@ void TestProfiles::loadAppProfiles()
     QVERIFY(!WriteProfile(QStringLiteral("broken.xml"), QByteArray("<AppProfile>")).isEmpty());
     QVERIFY(QDir().mkpath(m_apps + QStringLiteral("folder.xml")));
 
-    CXmlConfig store(QString(), QString(), m_apps);   // the constructor reads the profiles
-    QCOMPARE(g_mapAppProfiles.keys(), (QStringList{ QStringLiteral("display"),
-                                                    QStringLiteral("paint") }));
+    CXmlConfig store(QString(), QString(), m_apps);   // the constructor lists the profiles
+    QCOMPARE(g_mapAppProfiles.keys(), (QStringList{ QStringLiteral("broken"), QStringLiteral("display"),
+                                                    QStringLiteral("paint"), QStringLiteral("remoteonly"),
+                                                    QStringLiteral("tabletonly") }));
 
-    const APPPROFILE paint = g_mapAppProfiles.value(CXmlConfig::AppProfileKey(
+    const APPPROFILE paint = CXmlConfig::FindAppProfile(CXmlConfig::AppProfileKey(
         QStringLiteral("C:\\Program Files\\Paint\\PAINT.exe")));
     QVERIFY(paint.tablet && paint.display && paint.remote);
     QCOMPARE(paint.tablet->color, qint16(4));
     QCOMPARE(Text(paint.tablet->path), m_apps);
     QCOMPARE(Text(paint.remote->path), m_apps);
     QVERIFY(AllBytesAre(*paint.display, 0));   // no DisplayTablet part: present, all zero
+    // A second lookup finds the same parts.
+    QCOMPARE(CXmlConfig::FindAppProfile(QStringLiteral("paint")).tablet, paint.tablet);
 
-    const APPPROFILE display = g_mapAppProfiles.value(QStringLiteral("display"));
+    const APPPROFILE display = CXmlConfig::FindAppProfile(QStringLiteral("display"));
+    QVERIFY(display.tablet && display.display && display.remote);
     QCOMPARE(display.display->color, qint16(6));
     QCOMPARE(Text(display.display->path), m_apps);
     QCOMPARE(display.remote->wid, qint16(2));
 
+    // Files that are no profile are found as nothing, and leave the map.
+    for (const QString& key : { QStringLiteral("broken"), QStringLiteral("remoteonly"),
+                               QStringLiteral("tabletonly") }) {
+        QTest::ignoreMessage(QtWarningMsg, UnreadableProfile(key));
+        QVERIFY2(NoParts(CXmlConfig::FindAppProfile(key)), qPrintable(key));
+    }
+    for (const QString& key : { QStringLiteral("upper"), QStringLiteral("folder"), QStringLiteral("none") })
+        QVERIFY2(NoParts(CXmlConfig::FindAppProfile(key)), qPrintable(key));
+    QCOMPARE(g_mapAppProfiles.keys(), (QStringList{ QStringLiteral("display"), QStringLiteral("paint") }));
+
     CXmlConfig noFolder{ QString(), QString(), QString() };
     QCOMPARE(noFolder.LoadAppProfiles(), 0);
+}
+
+// A start lists the profiles and parses none: each is read as its file is at its first
+// lookup, into the records the device loader's readers give for the same file.
+void TestProfiles::profileIsParsedOnFirstLookup()
+{
+    const QStringList keys = CopyShippedProfiles();
+    QVERIFY(keys.contains(QStringLiteral("krita")) && keys.contains(QStringLiteral("otherrz")));
+    CXmlConfig store(QString(), QString(), m_apps);
+    QStringList sorted = keys;
+    sorted.sort();
+    QCOMPARE(g_mapAppProfiles.keys(), sorted);
+    for (const APPPROFILE& listed : std::as_const(g_mapAppProfiles))
+        QVERIFY(NoParts(listed));
+
+    // Krita's profile changes after the start: its lookup reads the file as it is now.
+    const QByteArray krita = ReadBytes(m_apps + QStringLiteral("krita.xml"));
+    QVERIFY(krita.contains("<TablePC>0</TablePC>"));
+    QByteArray changed = krita;
+    changed.replace("<TablePC>0</TablePC>", "<TablePC>1</TablePC>");
+    QVERIFY(WriteBytes(m_apps + QStringLiteral("krita.xml"), changed));
+
+    for (const QString& key : keys) {
+        const APPPROFILE found = CXmlConfig::FindAppProfile(key);
+        QVERIFY2(found.tablet && found.display && found.remote, qPrintable(key));
+        const std::optional<APPPROFILE> loader = ReadProfileParts(store, key, m_apps);
+        QVERIFY2(loader, qPrintable(key));
+        QVERIFY2(SameProfileBytes(found, *loader), qPrintable(key));
+    }
+    const APPPROFILE changedKrita = CXmlConfig::FindAppProfile(QStringLiteral("krita"));
+    QCOMPARE(changedKrita.tablet->TablePC, quint8(1));
+    QCOMPARE(changedKrita.display->TablePC, quint8(1));
+}
+
+void TestProfiles::profileBrokenBeforeFirstLookup_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("removed") << "removed";
+    QTest::newRow("cut short") << "cut";
+    QTest::newRow("not XML") << "garbage";
+    QTest::newRow("no Remote part") << "noremote";
+    QTest::newRow("a folder now") << "folder";
+}
+
+// A profile file broken or gone between the start and its first lookup is found as nothing,
+// with a log line: an application's defaults then come from the device's own default set,
+// and the other profiles are found as before.
+void TestProfiles::profileBrokenBeforeFirstLookup()
+{
+    QFETCH(QString, how);
+    QVERIFY(!CopyShippedProfiles().isEmpty());
+    CXmlConfig store(QString(), QString(), m_apps);
+    const QString path = m_apps + QStringLiteral("krita.xml");
+    const QByteArray bytes = ReadBytes(path);
+    if (how == QLatin1String("removed") || how == QLatin1String("folder"))
+        QVERIFY(QFile::remove(path));
+    if (how == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    if (how == QLatin1String("cut"))
+        QVERIFY(WriteBytes(path, bytes.left(bytes.size() / 2)));
+    if (how == QLatin1String("garbage"))
+        QVERIFY(WriteBytes(path, QByteArray("\x00\xff krita", 8)));
+    if (how == QLatin1String("noremote")) {
+        QDomDocument document = ParseFile(path);
+        const QDomElement remote = document.documentElement().firstChildElement(QStringLiteral("Remote"));
+        QVERIFY(!remote.isNull());
+        document.documentElement().removeChild(remote);
+        QVERIFY(WriteBytes(path, document.toByteArray()));
+    }
+
+    auto data = std::make_unique<TABLETXMLDATA>();
+    data->DefaultConfig.color = 42;
+    auto out = std::make_unique<TABLETAPPCONFIG>();
+    QTest::ignoreMessage(QtWarningMsg, UnreadableProfile(QStringLiteral("krita")));
+    QVERIFY(CXmlConfig::DefaultAppConfig(*out, QStringLiteral("C:\\Krita\\bin\\krita.exe"), data.get(),
+                                         CXmlConfig::ProfilePart::Tablet));
+    QCOMPARE(out->color, qint16(42));
+    QVERIFY(!g_mapAppProfiles.contains(QStringLiteral("krita")));
+    // Later lookups find nothing without reading the file again.
+    QVERIFY(WriteBytes(m_apps + QStringLiteral("krita.xml.xml"), bytes));
+    QVERIFY(NoParts(CXmlConfig::FindAppProfile(QStringLiteral("krita"))));
+    QVERIFY(!CXmlConfig::DefaultAppConfig(*out, QStringLiteral("krita.exe"), nullptr,
+                                          CXmlConfig::ProfilePart::Display));
+    QVERIFY(CXmlConfig::FindAppProfile(QStringLiteral("gimp-2")).remote);
 }
 
 void TestProfiles::profileReplacedUnderItsKeyIsFreedOnce()
@@ -444,13 +579,80 @@ void TestProfiles::profileReplacedUnderItsKeyIsFreedOnce()
                           TabletAndRemote(QStringLiteral("<color id=\"2\"/>"))).isEmpty());
     CXmlConfig store(QString(), QString(), m_apps);
     QCOMPARE(g_mapAppProfiles.size(), 1);
-    const std::weak_ptr<TABLETAPPCONFIG> first = g_mapAppProfiles.value(QStringLiteral("paint"))
+    const std::weak_ptr<TABLETAPPCONFIG> first = CXmlConfig::FindAppProfile(QStringLiteral("paint"))
                                                      .tablet;
-    QCOMPARE(store.LoadAppProfiles(), 1);   // every profile read again replaces its entry
+    QVERIFY(!first.expired());
+    QCOMPARE(store.LoadAppProfiles(), 1);   // every profile listed again replaces its entry
     QCOMPARE(g_mapAppProfiles.size(), 1);
     QVERIFY(first.expired());   // the replaced profile is freed (and only once: ASan)
-    const qint16 color = g_mapAppProfiles.value(QStringLiteral("paint")).tablet->color;
+    const qint16 color = CXmlConfig::FindAppProfile(QStringLiteral("paint")).tablet->color;
     QVERIFY(color == 1 || color == 2);
+}
+
+void TestProfiles::sameKeyTakesTheFileThatIsAProfile_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QByteArray>("firstBytes");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QByteArray>("secondBytes");
+    QTest::addColumn<int>("color");
+
+    const QByteArray one = TabletAndRemote(QStringLiteral("<color id=\"1\"/>"));
+    const QByteArray two = TabletAndRemote(QStringLiteral("<color id=\"2\"/>"));
+    const QByteArray broken("<AppProfile><Tablet>");
+    const QByteArray tabletOnly = Profile("Tablet", QStringLiteral("<color id=\"3\"/>"));
+    QTest::newRow("upper case broken") << "Paint.xml" << broken << "paint.xml" << two << 2;
+    QTest::newRow("lower case broken") << "Paint.xml" << one << "paint.xml" << broken << 1;
+    QTest::newRow("no Remote part") << "paint.xml" << tabletOnly << "PAINT.xml" << two << 2;
+}
+
+// Of several files under one key, whichever the folder lists first, the one that is a profile
+// is found (as when a start read them all and a good one replaced the entry).
+void TestProfiles::sameKeyTakesTheFileThatIsAProfile()
+{
+    QFETCH(QString, first);
+    QFETCH(QByteArray, firstBytes);
+    QFETCH(QString, second);
+    QFETCH(QByteArray, secondBytes);
+    QFETCH(int, color);
+    QVERIFY(!WriteProfile(first, firstBytes).isEmpty());
+    QVERIFY(!WriteProfile(second, secondBytes).isEmpty());
+    CXmlConfig store(QString(), QString(), m_apps);
+    QCOMPARE(g_mapAppProfiles.keys(), QStringList{ QStringLiteral("paint") });
+    const APPPROFILE found = CXmlConfig::FindAppProfile(QStringLiteral("paint"));
+    QVERIFY(found.tablet && found.remote);
+    QCOMPARE(found.tablet->color, qint16(color));
+}
+
+// The first lookups of a profile come from two threads at once: each profile is parsed once
+// and both threads get its parts (ThreadSanitizer checks the map and the listing).
+void TestProfiles::twoThreadsLookUpAtOnce()
+{
+    const QStringList keys = CopyShippedProfiles();
+    QVERIFY(keys.size() >= 2);
+    CXmlConfig store(QString(), QString(), m_apps);
+    constexpr int kThreads = 2;
+    std::vector<APPPROFILE> found[kThreads];
+    std::latch start(kThreads);
+    const auto lookUp = [&](int thread) {
+        start.arrive_and_wait();
+        // The two threads go through the keys in opposite orders and meet in the middle.
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            found[thread].push_back(CXmlConfig::FindAppProfile(keys.at(thread == 0 ? i : keys.size() - 1 - i)));
+    };
+    std::thread other(lookUp, 1);
+    lookUp(0);
+    other.join();
+
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const APPPROFILE& mine = found[0].at(std::size_t(i));
+        const APPPROFILE& theirs = found[1].at(std::size_t(keys.size() - 1 - i));
+        QVERIFY2(mine.tablet && mine.display && mine.remote, qPrintable(keys.at(i)));
+        QCOMPARE(theirs.tablet, mine.tablet);
+        QCOMPARE(theirs.display, mine.display);
+        QCOMPARE(theirs.remote, mine.remote);
+        QCOMPARE(g_mapAppProfiles.value(keys.at(i)).remote, mine.remote);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestProfiles)

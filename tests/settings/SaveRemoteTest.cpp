@@ -243,8 +243,9 @@ void TestSaveRemote::groupProfile()
     QVERIFY(QFile::copy(kShippedApps + QStringLiteral("otherrz.xml"),
                         loaded.folder.apps + QStringLiteral("otherrz.xml")));
     QVERIFY(loaded.Load());
-    QVERIFY(g_mapAppProfiles.contains(QStringLiteral("otherrz")));
-    const REMOTEAPPCONFIG& profile = *g_mapAppProfiles.value(QStringLiteral("otherrz")).remote;
+    const APPPROFILE otherrz = CXmlConfig::FindAppProfile(QStringLiteral("otherrz"));
+    QVERIFY(otherrz.remote);
+    const REMOTEAPPCONFIG& profile = *otherrz.remote;
     QVERIFY(RecordText(profile.path) != QString());
     REMOTEXMLDATA& remote = *loaded.remote;
     remote.defaultgroup = 2;
@@ -419,7 +420,7 @@ void TestSaveRemote::remoteWithoutElement()
     QVERIFY(!store.RemoveRemoteAppConfig(remote, app));
     QVERIFY(!store.SaveRemoteGroupProfile(remote));
     QVERIFY(IsCopyOf(remote.CurrentConfig,
-                     *g_mapAppProfiles.value(QStringLiteral("otherrz")).remote));
+                     *CXmlConfig::FindAppProfile(QStringLiteral("otherrz")).remote));
     QVERIFY(SameTree(loaded.folder.ConfigDocument().documentElement(),
                      before.documentElement()));
 }

@@ -14,6 +14,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <sys/resource.h>
 
 namespace SettingsTest {
@@ -74,6 +77,33 @@ inline QStringList ChildTexts(const QDomElement& element)
 inline CXmlConfig MakeStore(const QString& configFile, const QString& templateFile = QString())
 {
     return CXmlConfig(configFile, templateFile, QString());
+}
+
+// The three parts of the profile name in folder as the device loader's readers read them,
+// each part's path set to the folder as a profile lookup sets it; nothing when a part cannot
+// be read.
+inline std::optional<APPPROFILE> ReadProfileParts(CXmlConfig& store, const QString& name,
+                                                  const QString& folder)
+{
+    APPPROFILE parts{ std::make_shared<TABLETAPPCONFIG>(), std::make_shared<TABLETAPPCONFIG>(),
+                      std::make_shared<REMOTEAPPCONFIG>() };
+    if (!store.LoadTabletAppProfile(name, folder, parts.tablet.get(), false)
+        || !store.LoadTabletAppProfile(name, folder, parts.display.get(), true)
+        || !store.LoadRemoteAppProfile(name, folder, parts.remote.get()))
+        return std::nullopt;
+    SetRecordText(parts.tablet->path, folder);
+    SetRecordText(parts.display->path, folder);
+    SetRecordText(parts.remote->path, folder);
+    return parts;
+}
+
+// Whether two profiles' parts hold the same bytes (every part present).
+inline bool SameProfileBytes(const APPPROFILE& a, const APPPROFILE& b)
+{
+    const auto same = [](const auto& x, const auto& y) {
+        return x && y && std::memcmp(static_cast<const void*>(x.get()), static_cast<const void*>(y.get()), sizeof(*x)) == 0;
+    };
+    return same(a.tablet, b.tablet) && same(a.display, b.display) && same(a.remote, b.remote);
 }
 
 // Lowers the largest file this process may write to limit bytes while it lives: a write

@@ -461,7 +461,7 @@ void TestShippedSettings::profilesAreRegistered()
                               "C:\\Program Files\\Inkscape\\bin\\inkscape.exe",
                               "C:\\Program Files (x86)\\MyPaint\\MyPaint.exe" }) {
         const APPPROFILE profile =
-            g_mapAppProfiles.value(CXmlConfig::AppProfileKey(QString::fromLatin1(path)));
+            CXmlConfig::FindAppProfile(CXmlConfig::AppProfileKey(QString::fromLatin1(path)));
         QVERIFY2(profile.tablet && profile.display && profile.remote, path);
         QCOMPARE(QString::fromUtf8(profile.display->path), kAppsDir);   // every part shipped
     }
@@ -482,22 +482,12 @@ void TestShippedSettings::loaderAndPagesFindTheSameProfile()
 {
     QFETCH(QString, path);
     CXmlConfig store(QString(), QString(), kAppsDir);
-    const APPPROFILE pages = g_mapAppProfiles.value(CXmlConfig::AppProfileKey(path));
+    const APPPROFILE pages = CXmlConfig::FindAppProfile(CXmlConfig::AppProfileKey(path));
     QVERIFY(pages.tablet && pages.display && pages.remote);
 
-    auto tablet = std::make_unique<TABLETAPPCONFIG>();
-    auto display = std::make_unique<TABLETAPPCONFIG>();
-    auto remote = std::make_unique<REMOTEAPPCONFIG>();
-    const QString name = CXmlConfig::AppBaseName(path);
-    QVERIFY(store.LoadTabletAppProfile(name, kAppsDir, tablet.get(), false));
-    QVERIFY(store.LoadTabletAppProfile(name, kAppsDir, display.get(), true));
-    QVERIFY(store.LoadRemoteAppProfile(name, kAppsDir, remote.get()));
-    SetRecordText(tablet->path, kAppsDir);
-    SetRecordText(display->path, kAppsDir);
-    SetRecordText(remote->path, kAppsDir);
-    QVERIFY(std::memcmp(tablet.get(), pages.tablet.get(), sizeof(TABLETAPPCONFIG)) == 0);
-    QVERIFY(std::memcmp(display.get(), pages.display.get(), sizeof(TABLETAPPCONFIG)) == 0);
-    QVERIFY(std::memcmp(remote.get(), pages.remote.get(), sizeof(REMOTEAPPCONFIG)) == 0);
+    const std::optional<APPPROFILE> loader = ReadProfileParts(store, CXmlConfig::AppBaseName(path), kAppsDir);
+    QVERIFY(loader);
+    QVERIFY(SameProfileBytes(*loader, pages));
 }
 
 void TestShippedSettings::profilesHaveEveryPart_data()

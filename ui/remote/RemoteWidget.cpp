@@ -262,16 +262,14 @@ bool RemoteWidget::DefaultConfigFor(const QString& appPath, REMOTEAPPCONFIG& out
 {
     if (!m_pRemoteXmlData)
         return false;
-    const QString key = CXmlConfig::AppProfileKey(appPath);
-    const auto profile = g_mapAppProfiles.constFind(key);
-    if (profile != g_mapAppProfiles.constEnd() && profile->remote) {
-        out = *profile->remote;
+    if (const APPPROFILE profile = CXmlConfig::FindAppProfile(CXmlConfig::AppProfileKey(appPath));
+        profile.remote) {
+        out = *profile.remote;
         return true;
     }
     if (m_pRemoteXmlData->defaultgroup == kRemoteRzGroup) {
-        const auto rz = g_mapAppProfiles.constFind(kRemoteRzProfile);
-        if (rz != g_mapAppProfiles.constEnd() && rz->remote) {
-            out = *rz->remote;
+        if (const APPPROFILE rz = CXmlConfig::FindAppProfile(kRemoteRzProfile); rz.remote) {
+            out = *rz.remote;
             SetRecordText(out.path, kRemoteRzPath);
             return true;
         }

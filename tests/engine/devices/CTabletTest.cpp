@@ -901,8 +901,9 @@ void CTabletTest::remoteGroupProfileThroughTheStore()
     CGlobalData::g_Applist.clear();
     g_mapAppProfiles.clear();
     CXmlConfig store(config, folder.filePath("Template.xml"), apps);
-    QVERIFY(g_mapAppProfiles.contains("otherrz"));
-    const REMOTEAPPCONFIG& profile = *g_mapAppProfiles.value("otherrz").remote;
+    const APPPROFILE otherrz = CXmlConfig::FindAppProfile(QStringLiteral("otherrz"));
+    QVERIFY(otherrz.remote);
+    const REMOTEAPPCONFIG& profile = *otherrz.remote;
     SettingsStoreCalls::setForTesting(nullptr);
     g_pXmlConfig = &store;
 
