@@ -49,6 +49,107 @@ if(STYLORA_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${STYLORA_UNITY_BATCH_SIZE})
 endif()
 
+# Precompiled headers, in clang builds. Reading the Qt headers is about half of compiling a
+# source of the window's libraries and most of compiling a test program. Targets compiled with
+# the same flags share one header, made once a build by a small owner target of those flags:
+#   - the libraries that use Qt (stylora_library_pch; STYLORA_LIBRARY_PCH), one header of the
+#     Qt modules and the standard headers (cmake/pch/QtHeaders.h); in the sanitizer build that
+#     also serves the fuzz targets the window's libraries, compiled without libFuzzer's
+#     coverage (stylora_window_code), have one of their own;
+#   - the test programs (STYLORA_TEST_PCH, StyloraTesting.cmake).
+# clang loads a precompiled header lazily, in a fraction of a second, and refuses one whose
+# macros differ in value from the command line, so a mismatch stops the build instead of
+# slipping through; the users may define macros the owner does not (QT_WIDGETS_LIB). GCC's
+# precompiled header of the same Qt headers is some 200 MB and takes as long to load as the
+# headers take to read: GCC builds go without. A source that compiles only with the header, as
+# it names a Qt class it does not include, shows in a build with -DSTYLORA_LIBRARY_PCH=OFF.
+option(STYLORA_LIBRARY_PCH "The libraries that use Qt share precompiled headers (clang builds)" ON)
+
+# Makes target OWNER the owner of the shared precompiled header of KIND, made of HEADER.
+function(stylora_pch_owner owner kind header)
+  # Where target_precompile_headers writes the header.
+  set_property(GLOBAL PROPERTY STYLORA_PCH_FILE_${kind}
+    ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${owner}.dir/cmake_pch.hxx.pch)
+  # The users wait for the header itself: a dependency on a library target only orders their
+  # compiling after what the library's own compiling waits for.
+  add_custom_target(${owner}_header DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${owner}.dir/cmake_pch.hxx.pch)
+  add_dependencies(${owner}_header ${owner})
+  set_property(GLOBAL PROPERTY STYLORA_PCH_OWNER_${kind} ${owner}_header)
+  # (A deferred call reads its arguments when it runs: the kind is written into it now.)
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL _stylora_pch_depends ${kind})")
+  set_target_properties(${owner} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+  # Without its time stamp the precompiled header is the same from one build to the next, and
+  # ccache can reuse what was compiled with it, in another clone too (PchChecksum.sh).
+  target_compile_options(${owner} PRIVATE -Xclang -fno-pch-timestamp)
+  if(STYLORA_CCACHE_LAUNCHER)
+    set_target_properties(${owner} PROPERTIES CXX_COMPILER_LAUNCHER
+      "sh;${PROJECT_SOURCE_DIR}/cmake/PchChecksum.sh;${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR};${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
+  target_precompile_headers(${owner} PRIVATE ${header})
+endfunction()
+
+# Owner OWNER of a header of the Qt modules: Qt Core's definitions only, which every user has;
+# the other modules' headers are read through their include directories.
+function(stylora_pch_qt_modules owner)
+  target_link_libraries(${owner} PRIVATE Qt6::Core)
+  foreach(module Gui Widgets Network Xml)
+    target_include_directories(${owner} PRIVATE
+      $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+endfunction()
+
+# Gives TARGET the shared precompiled header of KIND.
+function(stylora_use_pch target kind)
+  # The header through the compiler's own option rather than target_precompile_headers'
+  # REUSE_FROM, which passes it through -Xclang: ccache names a path given to -include-pch
+  # relative to the project's folder in its hash, and so finds the objects another clone
+  # compiled; one passed through -Xclang it hashes as it stands, with the clone's folder.
+  get_property(pch GLOBAL PROPERTY STYLORA_PCH_FILE_${kind})
+  get_property(owner GLOBAL PROPERTY STYLORA_PCH_OWNER_${kind})
+  target_compile_options(${target} PRIVATE -Winvalid-pch -include-pch ${pch})
+  add_dependencies(${target} ${owner})
+  set_property(GLOBAL APPEND PROPERTY STYLORA_PCH_USERS_${kind} ${target})
+endfunction()
+
+# Every source of the targets that use the precompiled header of KIND is compiled again when the
+# header is: run once all targets are defined. (A unity batch's source is made later and does not
+# take its sources' dependencies; its depfile names every header the precompiled header was made
+# of, so it is compiled again when one of them changes.)
+function(_stylora_pch_depends kind)
+  get_property(pch GLOBAL PROPERTY STYLORA_PCH_FILE_${kind})
+  get_property(users GLOBAL PROPERTY STYLORA_PCH_USERS_${kind})
+  foreach(user IN LISTS users)
+    stylora_target_source_paths(${user} "\\.(c|cc|cpp|cxx)$" sources)
+    foreach(source IN LISTS sources)
+      set_property(SOURCE ${source} TARGET_DIRECTORY ${user} APPEND PROPERTY OBJECT_DEPENDS ${pch})
+    endforeach()
+  endforeach()
+endfunction()
+
+# Gives library TARGET, which uses Qt, the libraries' shared precompiled header. WINDOW: one of
+# the window's libraries (stylora_window_code).
+function(stylora_library_pch target)
+  cmake_parse_arguments(ARG "WINDOW" "" "" ${ARGN})
+  if(NOT STYLORA_LIBRARY_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  set(kind libqt)
+  if(ARG_WINDOW AND STYLORA_FUZZ AND STYLORA_SANITIZE)
+    set(kind libqt_window)
+  endif()
+  set(owner stylora_pch_${kind})
+  if(NOT TARGET ${owner})
+    add_library(${owner} OBJECT EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/pch/Owner.cpp)
+    if(kind STREQUAL "libqt_window")
+      stylora_window_code_options(${owner})
+    endif()
+    stylora_pch_owner(${owner} ${kind} ${PROJECT_SOURCE_DIR}/cmake/pch/QtHeaders.h)
+    stylora_pch_qt_modules(${owner})
+  endif()
+  stylora_use_pch(${target} ${kind})
+endfunction()
+
 # Sets VARIABLE to moc's path.
 function(_stylora_moc_executable variable)
   get_target_property(moc Qt6::moc IMPORTED_LOCATION)

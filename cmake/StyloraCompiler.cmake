@@ -38,10 +38,16 @@ function(stylora_no_fuzz_coverage target)
     target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
 endfunction()
-function(stylora_window_code target)
+function(stylora_window_code_options target)
   if(STYLORA_FUZZ AND STYLORA_SANITIZE)
     target_compile_options(${target} PRIVATE -O0 -fno-sanitize=fuzzer-no-link)
   endif()
+endfunction()
+# One of the window's libraries: its compile options, and the precompiled header of the libraries
+# compiled with them (StyloraBuildSpeed.cmake).
+function(stylora_window_code target)
+  stylora_window_code_options(${target})
+  stylora_library_pch(${target} WINDOW)
 endfunction()
 
 if(STYLORA_SANITIZE)

@@ -80,81 +80,35 @@ function(_stylora_test_program name)
 endfunction()
 
 # Precompiled headers, in clang builds: the test programs of a build share two, one of Qt and
-# the standard library for the Qt Test programs, one of GoogleTest for the others. Reading those
-# headers is most of a test program's compiling; clang loads a precompiled header lazily, in a
-# fraction of a second, and a test program compiles in about half the time. (GCC's precompiled
-# header of the same Qt headers is some 200 MB and takes as long to load as the headers take to
-# read: GCC builds go without.) A test program may define macros beside the owner's
-# (QT_TESTLIB_LIB, QT_TESTCASE_BUILDDIR); clang refuses a precompiled header whose macros differ in value
-# from the command line, so a mismatch stops the build instead of slipping through. The headers
-# come first in every source of a test program, before its own includes and definitions.
+# the standard library for the Qt Test programs (cmake/pch/QtHeaders.h, the libraries' header), one
+# of GoogleTest for the others. Reading those headers is most of a test program's compiling; a
+# test program compiles in about half the time with them (cmake/StyloraBuildSpeed.cmake). A
+# test program may define macros beside the owner's (QT_TESTLIB_LIB, QT_TESTCASE_BUILDDIR); the
+# headers come first in every source of a test program, before its own includes and definitions.
 option(STYLORA_TEST_PCH "Test programs share precompiled headers (clang builds)" ON)
 
-# The program that owns the shared precompiled header of KIND (qt or gtest); it is made the
-# first time a test program asks for it.
-function(_stylora_pch_owner kind)
-  set(owner stylora_pch_${kind})
-  add_executable(${owner} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/support/pch/Owner.cpp)
-  # Where target_precompile_headers writes the header.
-  set_property(GLOBAL PROPERTY STYLORA_PCH_FILE_${kind}
-    ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${owner}.dir/cmake_pch.hxx.pch)
-  # (A deferred call reads its arguments when it runs: the kind is written into it now.)
-  cmake_language(EVAL CODE
-    "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL _stylora_pch_depends ${kind})")
-  _stylora_test_program(${owner})
-  set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
-  # Without its time stamp the precompiled header is the same from one build to the next, and
-  # ccache can reuse what was compiled with it, in another clone too (PchChecksum.sh).
-  target_compile_options(${owner} PRIVATE -Xclang -fno-pch-timestamp)
-  if(STYLORA_CCACHE_LAUNCHER)
-    set_target_properties(${owner} PROPERTIES CXX_COMPILER_LAUNCHER
-      "sh;${PROJECT_SOURCE_DIR}/cmake/PchChecksum.sh;${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR};${CMAKE_CXX_COMPILER_LAUNCHER}")
-  endif()
-  if(kind STREQUAL "qt")
-    target_precompile_headers(${owner} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/pch/QtHeaders.h)
-    # Qt Core's definitions only, which every Qt test program has; the other modules' headers
-    # are read through their include directories, without the QT_<module>_LIB definitions that
-    # Qt Test's header looks at.
-    target_link_libraries(${owner} PRIVATE Qt6::Core)
-    foreach(module Gui Widgets Network Xml)
-      target_include_directories(${owner} PRIVATE
-        $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
-    endforeach()
-  else()
-    target_precompile_headers(${owner} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/pch/GTestHeaders.h)
-    target_link_libraries(${owner} PRIVATE GTest::gtest)
-  endif()
-endfunction()
-
-# Gives test program NAME the shared precompiled header of KIND.
+# Gives test program NAME the shared precompiled header of KIND (qt or gtest), made by an owner
+# program compiled as a test program is, the first time a test program asks for it.
 function(_stylora_use_pch name kind)
   if(NOT STYLORA_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
-  if(NOT TARGET stylora_pch_${kind})
-    _stylora_pch_owner(${kind})
+  set(owner stylora_pch_${kind})
+  if(NOT TARGET ${owner})
+    add_executable(${owner} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/pch/Owner.cpp)
+    _stylora_test_program(${owner})
+    if(kind STREQUAL "qt")
+      stylora_pch_owner(${owner} ${kind} ${PROJECT_SOURCE_DIR}/cmake/pch/QtHeaders.h)
+      # Qt Core's definitions only, which every Qt test program has; the other modules' headers
+      # are read through their include directories, without the QT_<module>_LIB definitions that
+      # Qt Test's header looks at.
+      stylora_pch_qt_modules(${owner})
+    else()
+      stylora_pch_owner(${owner} ${kind} ${PROJECT_SOURCE_DIR}/cmake/pch/GTestHeaders.h)
+      target_link_libraries(${owner} PRIVATE GTest::gtest)
+    endif()
   endif()
-  # The header through the compiler's own option rather than target_precompile_headers'
-  # REUSE_FROM, which passes it through -Xclang: ccache names a path given to -include-pch
-  # relative to the project's folder in its hash, and so finds the objects another clone
-  # compiled; one passed through -Xclang it hashes as it stands, with the clone's folder.
-  get_property(pch GLOBAL PROPERTY STYLORA_PCH_FILE_${kind})
-  target_compile_options(${name} PRIVATE -Winvalid-pch -include-pch ${pch})
-  add_dependencies(${name} stylora_pch_${kind})
-  set_property(GLOBAL APPEND PROPERTY STYLORA_PCH_USERS_${kind} ${name})
-endfunction()
-
-# Every source of the programs that use the precompiled header of KIND is compiled again when the
-# header is: run once all test programs are defined.
-function(_stylora_pch_depends kind)
-  get_property(pch GLOBAL PROPERTY STYLORA_PCH_FILE_${kind})
-  get_property(users GLOBAL PROPERTY STYLORA_PCH_USERS_${kind})
-  foreach(user IN LISTS users)
-    stylora_target_source_paths(${user} "\\.(c|cc|cpp|cxx)$" sources)
-    foreach(source IN LISTS sources)
-      set_property(SOURCE ${source} TARGET_DIRECTORY ${user} APPEND PROPERTY OBJECT_DEPENDS ${pch})
-    endforeach()
-  endforeach()
+  stylora_use_pch(${name} ${kind})
 endfunction()
 
 # Qt Test for the test programs and their support libraries: Qt6::Test without the two paths

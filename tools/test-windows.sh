@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Qt-free targets (platform, driver) and their GoogleTest
-# executables for 64-bit Windows with mingw-w64 and runs them under Wine.
+# executables for 64-bit Windows (clang and lld on mingw-w64's headers and libraries) and runs
+# them under Wine.
 # Usage: tools/test-windows.sh [build-dir]      (default: build-win)
 # The Wine prefix lives in <build-dir>/wineprefix and is made on first use.
 # To run single tests by hand afterwards, start a persistent server first:
@@ -18,14 +19,14 @@ export WINEDEBUG=-all
 # No Mono or Gecko: the tests need neither, and their installers would prompt.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-for tool in x86_64-w64-mingw32-g++-posix wine wineserver; do
+for tool in clang++ ld.lld x86_64-w64-mingw32-gcc-posix wine wineserver; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/deps.sh --windows" >&2; exit 1; }
 done
 
 echo "-- cross build in $build"
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-mingw-w64-x86_64.cmake" \
-  -DSTYLORA_WITH_QT=OFF -DSTYLORA_BENCHMARKS=OFF
+  -DSTYLORA_WITH_QT=OFF -DSTYLORA_BENCHMARKS=OFF -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 cmake --build "$build" -j "$jobs"
 
 # One persistent wineserver for the whole run: without it every test
