@@ -12,6 +12,7 @@
 #include "ui/pen/TabletCornerWidget.h"
 #include "ui/widgets/AutoResizeButton.h"
 #include "ui/widgets/BatteryWidget.h"
+#include "ui/widgets/LazyPageWidget.h"
 #include "ui/widgets/TipsToolButton.h"
 
 #include <QButtonGroup>
@@ -100,17 +101,8 @@ void PentabletWidget::build()
     InitDevicePage();
     ConnectForm();
     ShowKept();
-    if (!isVisible())
-        return;
-    // Shown before its widgets were made: they are shown as the page's show shows them, those
-    // hidden on purpose left hidden.
-    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        if (child->isWindow() || child->isVisible())
-            continue;
-        if (!(child->testAttribute(Qt::WA_WState_ExplicitShowHide) && child->testAttribute(Qt::WA_WState_Hidden)))
-            child->show();
-    }
+    // Made while shown: its widgets are shown as the page's show would have shown them.
+    LazyPageWidget::showChildrenMadeLate(this);
 }
 
 void PentabletWidget::showEvent(QShowEvent* event)
