@@ -149,7 +149,7 @@ private:
     void HighlightKey(int key, bool on);
     void Save();
 
-    PentabletWidgetForm ui;
+    PentabletWidgetForm ui{};
     CTablet* m_pTablet;
     short m_nDeviceType;
     int m_iTabletIndex = -1;

@@ -414,7 +414,7 @@ void PentabletWidget::on_PenDisplayRestoreBtn_clicked()
     bool accepted = false;
     {
         ApplyToAllAPP box(this);
-        box.SetTipsType(ApplyToAllAPP::ResetNamed, ui.PenDisplayNameLabel->text());
+        box.SetTipsType(ApplyToAllAPP::ResetNamed, DeviceDisplayName());
         connect(this, &PentabletWidget::PenTabletChange, &box, &QDialog::reject);
         box.MoveToParentCenter();
         box.setModal(true);
