@@ -201,8 +201,8 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     ui.setupUi(&window);
     ui.buildAll();
     ui.tabWidget->tabBar()->setObjectName(QStringLiteral("MidtabWidgetTabBar"));
-    // A device page, as the window makes one per pen device.
-    new PentabletWidget(nullptr, 16, &window);
+    // A device page, as the window makes one per pen device, with its widgets made.
+    (new PentabletWidget(nullptr, 16, &window))->build();
     QSet<QString> built;
     for (const QObject* object : window.findChildren<QObject*>())
         built.insert(object->objectName());

@@ -29,6 +29,8 @@
 #include "ui/pen/CustomizeMenu.h"
 #include "ui/pen/CustomizePenWidget.h"
 #include "ui/pen/MouseModeSpeed.h"
+#include "ui/pen/PentabletWidget.h"
+#include "ui/pen/PentabletWidgetForm.h"
 #include "ui/widgets/FixLengTextButton.h"
 #include "ui/widgets/FixLengTextLabel.h"
 #include "ui/widgets/VegaSettingQSlider.h"
@@ -57,6 +59,8 @@ namespace {
 
 const QString kBuiltProgram = QString::fromStdString(stylora::test::ProgramDir());
 const QString kKrita = QStringLiteral("C:\\Apps\\Krita.exe");
+// The row of pageBuiltLateShowsWhatOneBuiltAtStartShows for the device's own page.
+constexpr int kDevicePage = -1;
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
@@ -809,7 +813,9 @@ int main(int argc, char** argv)
 // widget, its hidden tabs included; with a pen tablet, the radial page built after the device
 // came shows the device's sectors. A device's arrival (and a pen display's replies to the
 // window's questions) builds no page: each shows the device when first shown as one built
-// before the device came does, and what the arrival stores and saves is the same.
+// before the device came does, and what the arrival stores and saves is the same. The device's
+// own page is not made at its arrival either: made when first shown, after the device's battery
+// and an application chosen in the bar, it shows what one made at the arrival shows.
 void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows_data()
 {
     QTest::addColumn<int>("page");
@@ -828,6 +834,13 @@ void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows_data()
     QTest::newRow("preferences page, pen display") << preferences << int(DeviceType::Display24) << false;
     QTest::newRow("preferences page, pen display, replies") << preferences << int(DeviceType::Display24) << true;
     QTest::newRow("preferences page, pen display 16, replies") << preferences << int(DeviceType::Display16) << true;
+    QTest::newRow("device page, pen tablet") << kDevicePage << 16 << false;
+    QTest::newRow("device page, pen tablet, battery, application") << kDevicePage << 16 << true;
+    QTest::newRow("device page, pen display") << kDevicePage << int(DeviceType::Display24) << false;
+    QTest::newRow("device page, pen display, replies, application") << kDevicePage << int(DeviceType::Display24)
+                                                                     << true;
+    QTest::newRow("device page, pen display 16, replies, application")
+        << kDevicePage << int(DeviceType::Display16) << true;
 }
 
 void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows()
@@ -846,6 +859,12 @@ void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows()
             return true;
         if (!FirstTablet(window, deviceType))
             return false;
+        if (page == kDevicePage && arm == 0)
+            window.pentabletWidgets().first()->build();
+        if (replies && page == kDevicePage) {
+            window.ReceivActionMsg(0, ActionCode::BatteryLevel, 55);
+            window.onSelectAppItem(QStringLiteral("C:/Program Files/Krita/krita.exe"), 2);
+        }
         if (replies && DeviceType::isPenDisplay(deviceType)) {
             window.ReceivActionMsg(0, DisplayReplyMessage::Brightness, 41);
             window.ReceivActionMsg(0, DisplayReplyMessage::Contrast, 63);
@@ -867,7 +886,9 @@ void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows()
         }
         return true;
     };
-    auto container = [which](MainWindow& window) -> QWidget* {
+    auto container = [which, page](MainWindow& window) -> QWidget* {
+        if (page == kDevicePage)
+            return window.pentabletWidgets().first();
         Ui::MainWindow* f = window.form();
         return which == Ui_MainWindow::Page::Pens     ? static_cast<QWidget*>(f->tab_largepen)
                : which == Ui_MainWindow::Page::Radial ? static_cast<QWidget*>(f->tab_RadialMenu)
@@ -877,8 +898,10 @@ void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows()
     QStringList earlyState;
     {
         MainWindow window;
-        window.form()->built(which);
-        QVERIFY(window.form()->isBuilt(which));
+        if (page != kDevicePage) {
+            window.form()->built(which);
+            QVERIFY(window.form()->isBuilt(which));
+        }
         QVERIFY(arrive(window));
         window.show();
         early = WithoutDesktopPreview(window, GrabWithPage(window, container(window)));
@@ -895,12 +918,31 @@ void PenPagesTest::pageBuiltLateShowsWhatOneBuiltAtStartShows()
         QCoreApplication::processEvents();
         for (auto unbuilt : {Ui_MainWindow::Page::Pens, Ui_MainWindow::Page::Radial, Ui_MainWindow::Page::Preferences})
             QVERIFY2(!window.form()->isBuilt(unbuilt), qPrintable(QStringLiteral("page %1").arg(int(unbuilt))));
+        if (deviceType) {
+            QCOMPARE(window.pentabletWidgets().size(), 1);
+            QVERIFY(!window.pentabletWidgets().first()->isBuilt());
+            // The tab of the page not made is named at once.
+            QCOMPARE(window.form()->tabWidget->tabText(1), window.pentabletWidgets().first()->DeviceDisplayName());
+        }
         late = WithoutDesktopPreview(window, GrabWithPage(window, container(window)));
-        QVERIFY(window.form()->isBuilt(which));
+        if (page == kDevicePage) {
+            PentabletWidget* device = window.pentabletWidgets().first();
+            QVERIFY(device->isBuilt());
+            QVERIFY(!device->form().DisplayAPPNameLabel->text().isEmpty());
+            if (replies) {
+                QCOMPARE(device->form().DisplayAPPNameLabel->text(), QStringLiteral("KRITA"));
+                if (!DeviceType::isPenDisplay(deviceType))
+                    QCOMPARE(device->BatteryPercent(), 55);
+            }
+        } else {
+            QVERIFY(window.form()->isBuilt(which));
+        }
         lateState = PageState(container(window));
         // What the start gives each page.
         Ui::MainWindow* f = window.form();
-        switch (which) {
+        switch (page == kDevicePage ? Ui_MainWindow::Page(-1) : which) {
+        default:
+            break;
         case Ui_MainWindow::Page::Pens:
             QVERIFY(!f->pushButton_editApp_LargePen->isVisibleTo(f->tab_largepen));
             QCOMPARE(f->LargePenBottomCMB_top->GetMenuType(), int(KeyCombox::LargePenMenu));

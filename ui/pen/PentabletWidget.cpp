@@ -12,6 +12,7 @@
 #include "ui/pen/TabletCornerWidget.h"
 #include "ui/widgets/AutoResizeButton.h"
 #include "ui/widgets/BatteryWidget.h"
+#include "ui/widgets/LazyPageWidget.h"
 #include "ui/widgets/TipsToolButton.h"
 
 #include <QButtonGroup>
@@ -65,19 +66,74 @@ void SetNote(TipsToolButton* button, const QString& key, const QString& englishT
 PentabletWidget::PentabletWidget(CTablet* tablet, short deviceType, QWidget* parent)
     : QWidget(parent), m_pTablet(tablet), m_nDeviceType(deviceType)
 {
-    ui.setupUi(this);
+    // Named now, as the form names it: the style sheet matches the page by its name.
+    setObjectName(QStringLiteral("PentabletWidget"));
+    resize(PentabletWidgetForm::kWidth, PentabletWidgetForm::kHeight);
     if (m_pTablet) {
         TabletsLock lock(g_TabletsMutex);
         m_strModelName = RecordText(m_pTablet->m_DeviceAttributes.ModelName);
+        if (const TABLETXMLDATA* data = m_pTablet->GetTabletXmlData()) {
+            m_bHasRecord = true;
+            m_strDeviceName = RecordText(data->name);
+            m_bNoDeviceStrings = m_pTablet->m_bNoDescriptor != 0;
+        }
     }
-    InitLanguageUI();
-    InitDevicePage();
-    ConnectForm();
 }
 
 PentabletWidget::~PentabletWidget()
 {
     emit PenTabletChange();
+}
+
+const PentabletWidgetForm& PentabletWidget::form() const
+{
+    const_cast<PentabletWidget*>(this)->build();
+    return ui;
+}
+
+void PentabletWidget::build()
+{
+    if (m_bBuilt)
+        return;
+    m_bBuilt = true;
+    ui.setupUi(this);
+    InitLanguageUI();
+    InitDevicePage();
+    ConnectForm();
+    ShowKept();
+    // Made while shown: its widgets are shown as the page's show would have shown them.
+    LazyPageWidget::showChildrenMadeLate(this);
+}
+
+void PentabletWidget::showEvent(QShowEvent* event)
+{
+    build();
+    QWidget::showEvent(event);
+}
+
+void PentabletWidget::ShowKept()
+{
+    if (m_bDeviceNameGiven && !m_bHasRecord)
+        SetDeviceDisplayName(m_strDeviceName);
+    if (m_bBatteryGiven)
+        ui.PenTabletBattery->SetBatteryValue(m_iBattery, m_iChargingState);
+    if (m_bAppGiven) {
+        ui.pushButton_editApp_Display->setVisible(m_iAppIndex != kOwnSetIndex);
+        LoadAppSettings(false);
+    }
+    if (m_bAppGiven || m_bAppDisplayNameGiven)
+        ShowAppName();
+}
+
+void PentabletWidget::ShowAppName()
+{
+    if (m_bAppDisplayNameGiven) {
+        ui.DisplayAPPNameLabel->setText(m_strAppDisplayName);
+        AdjustLabelWithButton(ui.DisplayAPPNameLabel, ui.pushButton_editApp_Display, kAppDisplayNameWidth);
+    } else {
+        ui.DisplayAPPNameLabel->setText(ApplicationName(m_strAppPath));
+        AdjustLabelWithButton(ui.DisplayAPPNameLabel, ui.pushButton_editApp_Display, kAppNameWidth);
+    }
 }
 
 void PentabletWidget::InitLanguageUI()
@@ -153,22 +209,11 @@ void PentabletWidget::InitDevicePage()
         m_pColorGroup->addButton(ui.PenDisplayCLRB[id], id);
     connect(m_pColorGroup, &QButtonGroup::idToggled, this, &PentabletWidget::on_PenTableColorRadioBtnToggled);
 
-    bool hasRecord = false;
-    QString name;
-    bool noDeviceStrings = false;
-    if (m_pTablet) {
-        TabletsLock lock(g_TabletsMutex);
-        if (const TABLETXMLDATA* data = m_pTablet->GetTabletXmlData()) {
-            hasRecord = true;
-            name = RecordText(data->name);
-            noDeviceStrings = m_pTablet->m_bNoDescriptor != 0;
-        }
-    }
     KeyCombox* combos[] = {ui.PenDisplayLeftCMB, ui.PenDisplayMidCMB, ui.PenDisplayRightCMB};
-    if (hasRecord) {
-        SetDeviceDisplayName(name);
-        ui.CornerLightwidget->setEnabled(!noDeviceStrings);
-        ui.PenDisplayBassoTips3->setVisible(noDeviceStrings);
+    if (m_bHasRecord) {
+        SetDeviceDisplayName(m_strDeviceName);
+        ui.CornerLightwidget->setEnabled(!m_bNoDeviceStrings);
+        ui.PenDisplayBassoTips3->setVisible(m_bNoDeviceStrings);
         if (m_nDeviceType == DeviceType::Display16) {
             ui.PendisplayWidget1->SetDevicePicture(m_strModelName, m_nDeviceType);
             ui.PenTabletWidget2->hide();
@@ -259,7 +304,11 @@ void PentabletWidget::SetCurrentApp(QString appPath, int index, bool applyToDevi
 {
     m_iAppIndex = index;
     m_strAppPath = appPath;
-    ui.pushButton_editApp_Display->setVisible(index != kOwnSetIndex);
+    m_bAppGiven = true;
+    m_bAppDisplayNameGiven = false;
+    m_strAppDisplayName.clear();
+    if (m_bBuilt)
+        ui.pushButton_editApp_Display->setVisible(index != kOwnSetIndex);
     bool found = false;
     if (m_pTablet) {
         TabletsLock lock(g_TabletsMutex);
@@ -280,19 +329,26 @@ void PentabletWidget::SetCurrentApp(QString appPath, int index, bool applyToDevi
     }
     if (found)
         LoadAppSettings(applyToDevice);
-    ui.DisplayAPPNameLabel->setText(ApplicationName(appPath));
-    AdjustLabelWithButton(ui.DisplayAPPNameLabel, ui.pushButton_editApp_Display, kAppNameWidth);
+    if (m_bBuilt)
+        ShowAppName();
 }
 
 void PentabletWidget::SetBatteryValue(int percent, int charging)
 {
     m_iBattery = percent;
     m_bCharging = charging == BatteryWidget::kCharging;
-    ui.PenTabletBattery->SetBatteryValue(percent, charging);
+    m_iChargingState = charging;
+    m_bBatteryGiven = true;
+    if (m_bBuilt)
+        ui.PenTabletBattery->SetBatteryValue(percent, charging);
 }
 
 void PentabletWidget::SetDeviceDisplayName(QString name)
 {
+    m_strDeviceName = name;
+    m_bDeviceNameGiven = true;
+    if (!m_bBuilt)
+        return;
     ui.PenDisplayNameLabel->setText(name);
     ui.PenDisplayNameLabel->setToolTip(name);
     AdjustLabelWithButton(ui.PenDisplayNameLabel, ui.pushButton_editDisplayName, kNameWidth);
@@ -300,13 +356,17 @@ void PentabletWidget::SetDeviceDisplayName(QString name)
 
 QString PentabletWidget::DeviceDisplayName() const
 {
-    return ui.PenDisplayNameLabel->text();
+    if (!m_bBuilt && (m_bHasRecord || m_bDeviceNameGiven))
+        return m_strDeviceName;
+    return form().PenDisplayNameLabel->text();
 }
 
 void PentabletWidget::SetAppDisplayName(QString name)
 {
-    ui.DisplayAPPNameLabel->setText(name);
-    AdjustLabelWithButton(ui.DisplayAPPNameLabel, ui.pushButton_editApp_Display, kAppDisplayNameWidth);
+    m_strAppDisplayName = name;
+    m_bAppDisplayNameGiven = true;
+    if (m_bBuilt)
+        ShowAppName();
 }
 
 void PentabletWidget::AdjustLabelWithButton(QLabel* label, QWidget* button, int maxWidth)

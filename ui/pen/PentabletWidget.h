@@ -17,6 +17,11 @@
 // of the page is ignored until SetCurrentApp finds a set again. Nothing is held across a
 // save, a device write or a dialog.
 //
+// The page's widgets are made the first time it is shown, or when code first needs them
+// (form()): until then the page keeps what it was given (the application, the names, the
+// battery) and the device's side of every change (the set on view, the light colour sent) as
+// a made page does, and puts it in when it makes its widgets.
+//
 // Implementation: PentabletWidget.cpp (building, names, application), PentabletWidgetLight.cpp
 // (corner light, device buttons, Disable Ink, restore).
 
@@ -89,7 +94,11 @@ public:
     // else the device's default set; false when neither exists.
     bool GetDefaultAppConfig(TABLETAPPCONFIG& out) const;
 
-    const PentabletWidgetForm& form() const { return ui; }
+    // The page's widgets, made now when they were not yet.
+    const PentabletWidgetForm& form() const;
+    bool isBuilt() const { return m_bBuilt; }
+    // Makes the page's widgets and puts in what the page was given so far; once.
+    void build();
 
 signals:
     void RenameApp();
@@ -110,6 +119,9 @@ public slots:
     void onTableButton2LabelHighLight(bool on);
     void onTableButton3LabelHighLight(bool on);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     // What a light change needs of the device, read under g_TabletsMutex.
     struct LightTarget;
@@ -117,6 +129,9 @@ private:
     void InitLanguageUI();
     void InitDevicePage();
     void ConnectForm();
+    // What the page was given before its widgets were made, put in them.
+    void ShowKept();
+    void ShowAppName();
     // Shows the current set (found again under the lock) with the save lock set; with
     // applyToDevice also sends its light colour.
     void LoadAppSettings(bool applyToDevice);
@@ -134,7 +149,7 @@ private:
     void HighlightKey(int key, bool on);
     void Save();
 
-    PentabletWidgetForm ui;
+    PentabletWidgetForm ui{};
     CTablet* m_pTablet;
     short m_nDeviceType;
     int m_iTabletIndex = -1;
@@ -149,4 +164,17 @@ private:
     QString m_strModelName;
     int m_iBattery = -1;
     bool m_bCharging = false;
+    int m_iChargingState = 0;
+    bool m_bBatteryGiven = false;
+    bool m_bBuilt = false;
+    // The device's record as it was when the page was made.
+    bool m_bHasRecord = false;
+    bool m_bNoDeviceStrings = false;
+    // The device's name on the page (given, else the record's), the application's name (given
+    // by SetAppDisplayName, else made from the application's path).
+    QString m_strDeviceName;
+    bool m_bDeviceNameGiven = false;
+    QString m_strAppDisplayName;
+    bool m_bAppDisplayNameGiven = false;
+    bool m_bAppGiven = false;
 };

@@ -68,21 +68,24 @@ void PentabletWidget::LoadAppSettings(bool applyToDevice)
         color = config->color;
         level = config->colorbright;
     }
-    SaveLockHold saveLock(m_pTablet);
-    {
-        const QSignalBlocker blocker(ui.DisableInkCheckBox);
-        ui.DisableInkCheckBox->setChecked(inkOff);
-    }
-    if (m_nDeviceType != DeviceType::Display16) {
-        KeyCombox* combos[kKeyCount] = {ui.PenDisplayLeftCMB, ui.PenDisplayMidCMB, ui.PenDisplayRightCMB};
-        for (int k = 0; k < kKeyCount; ++k)
-            combos[k]->SetAction(keys[k].action, keys[k].text.constData());
+    if (m_nDeviceType != DeviceType::Display16)
         m_iLightColor = CornerLightColors::checkedColor(color);
-        ShowLightColor(m_iLightColor, level);
-        if (applyToDevice)
-            SendLight(CornerLightColors::entry(m_iLightColor, level), nullptr);
+    if (m_bBuilt) {
+        SaveLockHold saveLock(m_pTablet);
+        {
+            const QSignalBlocker blocker(ui.DisableInkCheckBox);
+            ui.DisableInkCheckBox->setChecked(inkOff);
+        }
+        if (m_nDeviceType != DeviceType::Display16) {
+            KeyCombox* combos[kKeyCount] = {ui.PenDisplayLeftCMB, ui.PenDisplayMidCMB, ui.PenDisplayRightCMB};
+            for (int k = 0; k < kKeyCount; ++k)
+                combos[k]->SetAction(keys[k].action, keys[k].text.constData());
+            ShowLightColor(m_iLightColor, level);
+        }
+        ShowFrameColor();
     }
-    ShowFrameColor();
+    if (applyToDevice && m_nDeviceType != DeviceType::Display16)
+        SendLight(CornerLightColors::entry(m_iLightColor, level), nullptr);
 }
 
 // Selects the colour button and sets the slider, both without their handlers.
@@ -235,6 +238,9 @@ void PentabletWidget::on_DisableInkCheckBox_stateChanged(int state)
 
 void PentabletWidget::UpdateDisableInkCheckBox()
 {
+    // A page not made yet shows the set when it is made.
+    if (!m_bBuilt)
+        return;
     bool inkOff = false;
     {
         TabletsLock lock(g_TabletsMutex);
@@ -385,14 +391,16 @@ void PentabletWidget::RestoreDefaults()
             inkOff = config->TablePC != 0;
             restored = true;
         }
-        if (type != DeviceType::Display16) {
+        if (m_bBuilt && type != DeviceType::Display16) {
             KeyCombox* combos[kKeyCount] = {ui.PenDisplayLeftCMB, ui.PenDisplayMidCMB, ui.PenDisplayRightCMB};
             for (int k = 0; k < kKeyCount; ++k)
                 combos[k]->SetAction(keys[k].action, keys[k].text.constData());
             ShowLightColor(color, level);
         }
-        const QSignalBlocker blocker(ui.DisableInkCheckBox);
-        ui.DisableInkCheckBox->setChecked(inkOff);
+        if (m_bBuilt) {
+            const QSignalBlocker blocker(ui.DisableInkCheckBox);
+            ui.DisableInkCheckBox->setChecked(inkOff);
+        }
     }
     if (restored)
         Save();
@@ -406,7 +414,7 @@ void PentabletWidget::on_PenDisplayRestoreBtn_clicked()
     bool accepted = false;
     {
         ApplyToAllAPP box(this);
-        box.SetTipsType(ApplyToAllAPP::ResetNamed, ui.PenDisplayNameLabel->text());
+        box.SetTipsType(ApplyToAllAPP::ResetNamed, DeviceDisplayName());
         connect(this, &PentabletWidget::PenTabletChange, &box, &QDialog::reject);
         box.MoveToParentCenter();
         box.setModal(true);

@@ -12,11 +12,14 @@ void LazyPageWidget::build()
         return;
     m_built = true;
     m_builder();
-    if (!isVisible())
+    showChildrenMadeLate(this);
+}
+
+void LazyPageWidget::showChildrenMadeLate(QWidget* page)
+{
+    if (!page->isVisible())
         return;
-    // The page was shown before its children were made: show them as its show does, those
-    // hidden on purpose left hidden.
-    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> children = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : children) {
         if (child->isWindow() || child->isVisible())
             continue;

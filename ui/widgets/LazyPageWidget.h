@@ -19,6 +19,9 @@ public:
     // Runs the builder when it has not run yet; children made while the page is visible are
     // shown as the page's show would have shown them.
     void build();
+    // For a visible page whose children were made after it was shown: shows them as the page's
+    // show does, those hidden on purpose left hidden.
+    static void showChildrenMadeLate(QWidget* page);
 
 protected:
     void showEvent(QShowEvent* event) override;
