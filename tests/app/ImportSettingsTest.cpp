@@ -10,6 +10,7 @@
 // beforehand, every dialog and notice from a timer.
 
 #include "tests/ui/ExportTestUtil.h"
+#include "tests/settings/LoadTestUtil.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/app/WindowDevices.h"
 
@@ -549,9 +550,12 @@ void ImportSettingsTest::allSettingsReplaceConfigAndReloadEveryDevice()
         QDomDocument before, copy;
         QVERIFY(before.setContent(old));
         QVERIFY(copy.setContent(ReadAll(backupFile)));
+        // The same tree: the order of an element's attributes is the writer's and means nothing.
         const QString config = QStringLiteral("Config");
-        QCOMPARE(Serialized(copy.documentElement().firstChildElement(config)),
-                 Serialized(before.documentElement().firstChildElement(config)));
+        const QDomElement copied = copy.documentElement().firstChildElement(config);
+        const QDomElement original = before.documentElement().firstChildElement(config);
+        QVERIFY2(LoadTest::SameTree(copied, original),
+                 qPrintable(Serialized(copied) + QStringLiteral("\n--- against ---\n") + Serialized(original)));
         QCOMPARE(copy.documentElement().lastChildElement().tagName(), QStringLiteral("FileNotes"));
     }
     for (RemoteWidget* page : { first, second }) {
