@@ -21,6 +21,7 @@
 
 #if !defined(STYLORA_RECORD_MEMORY_FROM_HEAP)
 #include <sys/mman.h>
+#include <unistd.h>
 #if __has_include(<valgrind/memcheck.h>)
 #include <valgrind/memcheck.h>
 #define STYLORA_RECORD_MEMORY_VALGRIND 1
@@ -46,6 +47,11 @@ void Free(void* block, std::size_t) noexcept
 bool InRegions(const void*) noexcept
 {
     return false;
+}
+
+std::size_t ReleaseFreeBlocks() noexcept
+{
+    return 0;
 }
 
 } // namespace RecordMemory
@@ -111,6 +117,31 @@ public:
             // No memory for the list: the block stays unused.
         }
         return true;
+    }
+
+    // The whole pages inside the free blocks go back to the system; a block handed out
+    // again is cleared as before, so its edges (pages it shares with its neighbours) stay
+    // as they are.
+    std::size_t ReleaseFree() noexcept
+    {
+        static const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+        std::size_t released = 0;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        for (std::size_t i = 0; i < m_SizeCount; ++i) {
+            const std::size_t blockSize = m_Lists[i].blockSize;
+            if (blockSize < page)
+                continue;
+            for (void* block : m_Lists[i].blocks) {
+                const auto start = reinterpret_cast<std::uintptr_t>(block);
+                const std::uintptr_t first = RoundUp(start, page);
+                const std::uintptr_t end = (start + blockSize) / page * page;
+                if (end <= first)
+                    continue;
+                if (madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED) == 0)
+                    released += end - first;
+            }
+        }
+        return released;
     }
 
     bool Contains(const void* block) const noexcept
@@ -213,6 +244,11 @@ void Free(void* block, std::size_t size) noexcept
 bool InRegions(const void* block) noexcept
 {
     return TheRegions().Contains(block);
+}
+
+std::size_t ReleaseFreeBlocks() noexcept
+{
+    return TheRegions().ReleaseFree();
 }
 
 } // namespace RecordMemory

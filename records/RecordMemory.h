@@ -8,7 +8,8 @@
 // time it is written (and again whenever the heap has given it back to the system). These
 // records take their memory from regions of their own instead, which the system may back with
 // large pages (one fault for 2 MB) once more than the first 2 MB are in use; freed blocks are
-// kept for the next record of the same size, and the memory is not given back.
+// kept for the next record of the same size, and their memory is given back only when asked
+// (ReleaseFreeBlocks: once a burst of loads is over, such as the program's start).
 //
 // Every block handed out is all zero: fresh memory is zero as the system maps it, and a block
 // used before is cleared when it is handed out again. `new T` (default-initialised) of a
@@ -34,6 +35,11 @@ void Free(void* block, std::size_t size) noexcept;
 
 // Whether block lies in the record regions (false for blocks of the calloc fallback).
 bool InRegions(const void* block) noexcept;
+
+// Gives the whole pages of the blocks kept for reuse back to the system (they read zero when
+// next touched, and a block handed out again is all zero as ever); the bytes given back. The
+// calloc fallback keeps no blocks: 0.
+std::size_t ReleaseFreeBlocks() noexcept;
 
 } // namespace RecordMemory
 

@@ -133,6 +133,18 @@ QDomElement CXmlConfig::FindDeviceElement(const QDomDocument& document, const QS
     return QDomElement();
 }
 
+CXmlConfig::TemplateUse::TemplateUse(const CXmlConfig& store)
+    : m_Store(store)
+{
+    ++m_Store.m_nTemplateUses;
+}
+
+CXmlConfig::TemplateUse::~TemplateUse()
+{
+    if (--m_Store.m_nTemplateUses == 0)
+        m_Store.m_TemplateCache.Clear();
+}
+
 bool CXmlConfig::GetTemplateNode(const QString& sectionName, const QString& childName,
                                  QDomDocument& document, QDomNode& node) const
 {
@@ -144,8 +156,9 @@ bool CXmlConfig::GetTemplateNode(const QString& sectionName, const QString& chil
     }
     // The template document is only read: its nodes are imported into the caller's document.
     QDomDocument templateDocument;
+    const TemplateUse use(*this);
     if (!ReadCachedDocument(file, m_TemplateCache, DocumentUse::ReadOnly, templateDocument,
-                            "tmpdomDocument is null!", nullptr, false)) {
+                            "tmpdomDocument is null!", &m_nTemplateParses, false)) {
         return false;
     }
 

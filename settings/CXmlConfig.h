@@ -106,12 +106,17 @@ public:
 
     // How many times this store has parsed config.xml (a measure of the kept document's use).
     quint64 ConfigParses() const { return m_nConfigParses; }
+    // How many times this store has parsed Template.xml.
+    quint64 TemplateParses() const { return m_nTemplateParses; }
 
     // --- Template.xml ---
     // Deep-copies the child named childName of the Template.xml section named sectionName
     // into node, a node of document (not yet inserted anywhere), so that it lives as long as
     // the caller's document; with several such children the last one wins. False when
-    // Template.xml cannot be read or holds no such child (node is then left alone).
+    // Template.xml cannot be read or holds no such child (node is then left alone). The
+    // parsed template is kept only while an operation that may ask for it several times runs
+    // (TemplateUse): it is needed when a device or an application set is new to config.xml,
+    // and held between operations its tree would cost about 60 times the file's size.
     bool GetTemplateNode(const QString& sectionName, const QString& childName,
                          QDomDocument& document, QDomNode& node) const;
 
@@ -427,6 +432,18 @@ private:
                                 const QString& partTag, QDomDocument& document,
                                 QDomElement& currentSet);
 
+    // Keeps the parsed Template.xml from its first use until the outermost TemplateUse ends.
+    class TemplateUse {
+    public:
+        explicit TemplateUse(const CXmlConfig& store);
+        ~TemplateUse();
+        TemplateUse(const TemplateUse&) = delete;
+        TemplateUse& operator=(const TemplateUse&) = delete;
+
+    private:
+        const CXmlConfig& m_Store;
+    };
+
     // Reads the opened file through cache (see SettingsDocumentCache), counting a parse in
     // *parses (when given). writtenBack: the document is written back to the file, so a parse
     // also finds the sections the first write may take from the file as they stand. False
@@ -442,6 +459,9 @@ private:
     mutable SettingsDocumentCache m_ConfigCache;
     mutable SettingsDocumentCache m_TemplateCache;
     mutable quint64 m_nConfigParses = 0;
+    mutable quint64 m_nTemplateParses = 0;
+    // Operations running that keep the parsed template until the outermost one ends.
+    mutable int m_nTemplateUses = 0;
 };
 
 // The settings store of the running program; null until the start-up configuration has made

@@ -74,6 +74,8 @@ int CXmlConfig::LoadDeviceConfig(DEVICEXMLDATA* root, SUBDEVICE device)
 {
     if (!root)
         return 0;
+    // A device new to config.xml takes its section and its radial menu from the template.
+    const TemplateUse templateUse(*this);
     QDomDocument document;
     if (!ReadConfigDocument(document))
         return 0;

@@ -8,6 +8,7 @@
 #include "app/startup/SingleApplication.h"
 #include "app/startup/UserFolderSetup.h"
 #include "platform/PlatformLog.h"
+#include "records/RecordMemory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,9 @@ constexpr int kReleaseStartMemoryMs = 3000;
 
 void ProgramStart::ReleaseFreedMemory()
 {
+    // The settings records the start's loads freed (their parsing copies) wait for reuse in
+    // pages of their own.
+    RecordMemory::ReleaseFreeBlocks();
 #if defined(__GLIBC__)
     // The allocator keeps freed pages inside its heap; this returns them to the system.
     malloc_trim(0);

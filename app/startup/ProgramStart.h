@@ -50,7 +50,7 @@ public:
     static void LoadFonts(QApplication& app, const QString& boldPath, const QString& regularPath);
 
     // Gives the memory that the allocator keeps freed back to the system (glibc; elsewhere
-    // nothing).
+    // nothing), and the pages of the settings records kept for reuse (RecordMemory).
     static void ReleaseFreedMemory();
 
     // The first argument after the program is exactly "/mini".

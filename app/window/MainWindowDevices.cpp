@@ -327,9 +327,7 @@ void MainWindow::InsertTabletWidgetUI(int slot, short deviceType)
 
     // A device reached through a receiver: its replies.
     if (queryThroughReceiver && !IsPenDisplay(deviceType)) {
-        tablet->QuerySleepTime(sub.Address);
-        tablet->QueryRemoteState(sub.Address);
-        tablet->QueryOLEDBrightness(sub.Address);
+        tablet->QueryArrivalReplies(sub.Address);
     }
 
     const bool alwaysChecked = DeviceType::isSmallTablet(deviceType);
@@ -539,9 +537,7 @@ void MainWindow::onRemoteDeviceConnect(int slot, short deviceType, tagRemote_XML
         UpdateUIForCurrentApp(true);
         UpdateHomeCells();
     }
-    tablet->QuerySleepTime(address);
-    tablet->QueryRemoteState(address);
-    tablet->QueryOLEDBrightness(address);
+    tablet->QueryArrivalReplies(address);
 }
 
 void MainWindow::InsertRemoteWidgetUI(tagRemote_XMLData* remote, bool select, int slot)

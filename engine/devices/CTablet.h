@@ -120,6 +120,12 @@ public:
     void QuerySleepTime(const quint8* address);
     void SetSleepTime(quint8 minutes, const quint8* address);
     void QueryRemoteState(const quint8* address); // sent 50 ms after the call
+    // The replies a device reached through a receiver, or a remote, is asked for when it
+    // arrives: the sleep-time query at once, then QueryRemoteState's pause later the state
+    // query and the display-brightness query, in that order. The pause is a timer on this
+    // object's thread (which runs an event loop), not a sleep of the caller; a device
+    // deleted before it sends nothing more. The object's own thread only.
+    void QueryArrivalReplies(const quint8* address);
     void SetRemoteOrientation(quint8 value, const quint8* address);
     void QueryOLEDBrightness(const quint8* address);
     void SetOLEDBrightness(quint8 level, const quint8* address);

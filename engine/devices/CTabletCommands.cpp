@@ -12,6 +12,10 @@
 #include <QDebug>
 #include <QMutexLocker>
 #include <QStringList>
+#include <QTimer>
+
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -60,6 +64,20 @@ void CTablet::QueryRemoteState(const quint8* address)
 {
     platform::Clock::sleepMs(kStateQueryDelayMs);
     WriteReport(DeviceCommand::stateQuery(address));
+}
+
+void CTablet::QueryArrivalReplies(const quint8* address)
+{
+    QuerySleepTime(address);
+    std::array<quint8, sizeof(SUBDEVICE::Address)> target{};
+    if (address)
+        std::memcpy(target.data(), address, target.size());
+    const bool addressed = address != nullptr;
+    QTimer::singleShot(kStateQueryDelayMs, this, [this, target, addressed] {
+        const quint8* at = addressed ? target.data() : nullptr;
+        WriteReport(DeviceCommand::stateQuery(at));
+        QueryOLEDBrightness(at);
+    });
 }
 
 void CTablet::SetRemoteOrientation(quint8 value, const quint8* address)

@@ -362,8 +362,8 @@ void TestRecords::reinitialisingTabletDataReleasesAppConfigs()
 }
 
 // Records live in memory of their own: every block comes all zero, also one freed after it
-// was written (on this thread or another), and no two blocks overlap, across more than one
-// region of that memory (about 50 MB here).
+// was written (on this thread or another) or whose pages were given back since, and no two
+// blocks overlap, across more than one region of that memory (about 50 MB here).
 void TestRecords::recordMemoryHandsOutZeroedBlocks()
 {
     MadeRecords made;
@@ -382,6 +382,28 @@ void TestRecords::recordMemoryHandsOutZeroedBlocks()
     std::erase(made.remotes, nullptr);
     std::erase(made.tablets, nullptr);
     made.Make(60);
+    QVERIFY(made.allZero);
+    QVERIFY(made.Apart());
+
+    // Freed blocks whose pages went back to the system, beside written neighbours.
+    const bool inRegions = RecordMemory::InRegions(made.remotes.front().get());
+    std::size_t freedRemotes = 0;
+    for (std::size_t i = 1; i < made.remotes.size(); i += 2, ++freedRemotes)
+        made.remotes[i].reset();
+    for (std::size_t i = 1; i < made.tablets.size(); i += 2)
+        made.tablets[i].reset();
+    std::erase(made.remotes, nullptr);
+    std::erase(made.tablets, nullptr);
+    const std::size_t released = RecordMemory::ReleaseFreeBlocks();
+    if (inRegions) // at least the whole pages of the freed remotes (pages of up to 64 KB)
+        QVERIFY(released >= freedRemotes * (sizeof(REMOTEAPPCONFIG) - 2 * 65536));
+    else
+        QCOMPARE(released, std::size_t(0));
+    QVERIFY(std::all_of(made.remotes.begin(), made.remotes.end(), [](const auto& r) {
+        return reinterpret_cast<const unsigned char*>(r.get())[0] == 0xA5
+            && reinterpret_cast<const unsigned char*>(r.get())[sizeof *r - 1] == 0xA5;
+    }));
+    made.Make(100);
     QVERIFY(made.allZero);
     QVERIFY(made.Apart());
 

@@ -127,6 +127,7 @@ private slots:
     void writtenDocumentReadsAsParsed_data();
     void writtenDocumentReadsAsParsed();
     void templateEditedFromOutside();
+    void templateReadPerLoadOfANewDevice();
     void fallBackToUtf8WritesAsAFreshStore();
     void textAfterInstructionReadsAsParsed();
     void savedBytesAreTheWholeWrite_data();
@@ -406,6 +407,25 @@ void TestKeptDocument::templateEditedFromOutside()
     store.reset();
     QCOMPARE(node.ownerDocument(), document);
     QVERIFY(!node.firstChildElement(QStringLiteral("path")).isNull());
+}
+
+// A device new to config.xml takes its section and its radial menu from one parse of
+// Template.xml, which is let go when the load is over (its tree is about 60 times the file's
+// size); a device config.xml holds takes nothing from it.
+void TestKeptDocument::templateReadPerLoadOfANewDevice()
+{
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    auto store = folder.MakeStore();
+    LoadedDevices devices;
+    QCOMPARE(store->LoadDeviceConfig(devices.tablet.get(), LoadedDevices::Tablet()), 1);
+    QCOMPARE(store->TemplateParses(), quint64(1));
+    QCOMPARE(store->LoadDeviceConfig(devices.display.get(), LoadedDevices::Display()), 1);
+    QCOMPARE(store->TemplateParses(), quint64(2));
+    const auto again = NewRoot();
+    QCOMPARE(store->LoadDeviceConfig(again.get(), LoadedDevices::Tablet()), 1);
+    QCOMPARE(store->TemplateParses(), quint64(2));
+    QCOMPARE(again->TabletData->DeviceKeyNum, devices.tablet->TabletData->DeviceKeyNum);
 }
 
 // An ISO-8859-1 file given a character Latin-1 cannot hold is written in UTF-8. The store that

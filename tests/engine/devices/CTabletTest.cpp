@@ -82,6 +82,8 @@ private slots:
     void remoteKeysOnTheReaderThread();
     void commandSenders();
     void commandsNeedAnOpenInterface();
+    void arrivalRepliesWaitOnTheEventLoop_data();
+    void arrivalRepliesWaitOnTheEventLoop();
     void saveWrappers_data();
     void saveWrappers();
     void remoteDefaultGroup();
@@ -782,6 +784,41 @@ void CTabletTest::commandsNeedAnOpenInterface()
     never.SetOLEDBrightness(3, address);
     never.SaveLastScreenMapping(); // no tablet record: only the file is made
     QVERIFY(LastScreenMapping::fileExists());
+}
+
+// The replies asked for at an arrival: the sleep-time query at once, the state and
+// display-brightness queries after the state query's pause, which the caller does not sit
+// out (the window is not held); a device deleted during the pause sends nothing more.
+void CTabletTest::arrivalRepliesWaitOnTheEventLoop_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("device stays") << false;
+    QTest::newRow("device deleted during the pause") << true;
+}
+
+void CTabletTest::arrivalRepliesWaitOnTheEventLoop()
+{
+    QFETCH(bool, deleted);
+    const auto device = openRemote();
+    QVERIFY(device);
+    const quint8 address[6] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+    const QByteArray at10 = "010203040506";
+    const QString sleepQuery = report("02b40800", at10);
+    const QString stateQuery = report("02b41000", at10);
+    const QString brightnessQuery = report("02b10a00", at10);
+
+    m_Tablet->QueryArrivalReplies(address);
+    QCOMPARE(writtenHex(*device), QStringList{sleepQuery});
+    QVERIFY(Clock::recordedPauses().empty());
+    if (deleted) {
+        m_Tablet.reset();
+        QTest::qWait(2 * 50);
+        QVERIFY(!writtenHex(*device).contains(stateQuery));
+        QVERIFY(!writtenHex(*device).contains(brightnessQuery));
+        return;
+    }
+    QTRY_COMPARE(writtenHex(*device), (QStringList{sleepQuery, stateQuery, brightnessQuery}));
+    QVERIFY(Clock::recordedPauses().empty());
 }
 
 void CTabletTest::saveWrappers_data()
