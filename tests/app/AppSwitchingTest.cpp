@@ -33,6 +33,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -203,6 +204,15 @@ bool AppSwitchingTest::OpenTabletAndPod(MainWindow& window)
         },
         10000);
     if (!opened)
+        return false;
+    // The arrivals' last query (display brightness, after the state query's pause) is out
+    // before the cases count reports.
+    const auto askedBrightness = [](const SimulatedHidDevice& device) {
+        const QStringList written = SimulatedTablets::writtenHex(device);
+        return std::any_of(written.begin(), written.end(),
+                           [](const QString& report) { return report.startsWith(QLatin1String("02b10a00")); });
+    };
+    if (!QTest::qWaitFor([&] { return askedBrightness(*m_Tablet) && askedBrightness(*m_Pod); }, 10000))
         return false;
     m_pPodPage = window.remoteWidgets().first();
     // Krita is the one registered application (the window read the list of its config.xml).
