@@ -65,14 +65,22 @@ function(_stylora_remember_test name)
   set_property(GLOBAL PROPERTY STYLORA_TEST_KNOWN_${name} TRUE)
 endfunction()
 
-# A test program is compiled file by file, outside the unity build: most are one source and
-# gain nothing from a batch, and a test's helpers may then take any name.
+# A test program of one source is compiled outside the unity build (a batch gains it nothing);
+# one of several sources compiles them in batches as the libraries do (StyloraBuildSpeed.cmake),
+# so its helpers at file scope take names of their own there too: the Qt Test header and the
+# test support headers are then read once a batch instead of once a file.
 # A test program's own source is compiled without optimisation in every build, the release
 # build included: it calls the libraries, which keep their build's optimisation, and its own
 # code (one large source of test cases) compiles a fifth quicker at -O0 than at -O2.
 # Its classes for moc go through stylora_test_moc (StyloraBuildSpeed.cmake), without AUTOMOC.
 function(_stylora_test_program name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  set(sources ${ARGN})
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources count)
+  if(count GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${STYLORA_UNITY_BUILD})
+  endif()
   target_compile_options(${name} PRIVATE -O0)
   stylora_no_fuzz_coverage(${name})
   target_link_libraries(${name} PRIVATE stylora_test_locations)
@@ -132,7 +140,7 @@ endfunction()
 function(stylora_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  _stylora_test_program(${name})
+  _stylora_test_program(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARG_LIBS})
   _stylora_use_pch(${name} gtest)
   add_test(NAME ${name} COMMAND ${name})
@@ -144,7 +152,7 @@ endfunction()
 function(stylora_add_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  _stylora_test_program(${name})
+  _stylora_test_program(${name} ${ARG_SOURCES})
   if(STYLORA_TSAN)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/QtTsanSuppressions.cpp)
   endif()
