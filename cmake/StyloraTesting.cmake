@@ -87,16 +87,20 @@ function(_stylora_test_program name)
   stylora_test_moc(${name})
 endfunction()
 
-# Precompiled headers, in clang builds: the test programs of a build share two, one of Qt and
-# the standard library for the Qt Test programs (cmake/pch/QtHeaders.h, the libraries' header), one
-# of GoogleTest for the others. Reading those headers is most of a test program's compiling; a
+# Precompiled headers, in clang builds: the test programs of a build share four. One of Qt and
+# the standard library for the Qt Test programs (cmake/pch/QtHeaders.h, the libraries' header);
+# two with Qt Test and the headers their sources read most besides, made with the definitions
+# all their users have: one for the settings window's test programs, those that link
+# app_test_support (cmake/pch/AppTestHeaders.h), one for the views' test programs, those that
+# link ui_test_support (cmake/pch/UiTestHeaders.h); and one of GoogleTest for the others. Reading those headers is most of a test program's compiling; a
 # test program compiles in about half the time with them (cmake/StyloraBuildSpeed.cmake). A
 # test program may define macros beside the owner's (QT_TESTLIB_LIB, QT_TESTCASE_BUILDDIR); the
 # headers come first in every source of a test program, before its own includes and definitions.
 option(STYLORA_TEST_PCH "Test programs share precompiled headers (clang builds)" ON)
 
-# Gives test program NAME the shared precompiled header of KIND (qt or gtest), made by an owner
-# program compiled as a test program is, the first time a test program asks for it.
+# Gives test program NAME the shared precompiled header of KIND (qt, appwindow, uiwindow or
+# gtest), made by an owner program compiled as a test program is, the first time a test program
+# asks for it.
 function(_stylora_use_pch name kind)
   if(NOT STYLORA_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
@@ -105,7 +109,16 @@ function(_stylora_use_pch name kind)
   if(NOT TARGET ${owner})
     add_executable(${owner} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/pch/Owner.cpp)
     _stylora_test_program(${owner})
-    if(kind STREQUAL "qt")
+    if(kind STREQUAL "appwindow")
+      # The window's test programs: their own definitions and include folders, through the
+      # library they all link.
+      stylora_pch_owner(${owner} ${kind} ${PROJECT_SOURCE_DIR}/cmake/pch/AppTestHeaders.h)
+      target_link_libraries(${owner} PRIVATE stylora_qttest app_test_support)
+    elseif(kind STREQUAL "uiwindow")
+      # The views' test programs, alike.
+      stylora_pch_owner(${owner} ${kind} ${PROJECT_SOURCE_DIR}/cmake/pch/UiTestHeaders.h)
+      target_link_libraries(${owner} PRIVATE stylora_qttest ui_test_support)
+    elseif(kind STREQUAL "qt")
       stylora_pch_owner(${owner} ${kind} ${PROJECT_SOURCE_DIR}/cmake/pch/QtHeaders.h)
       # Qt Core's definitions only, which every Qt test program has; the other modules' headers
       # are read through their include directories, without the QT_<module>_LIB definitions that
@@ -157,7 +170,13 @@ function(stylora_add_qtest name)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/QtTsanSuppressions.cpp)
   endif()
   target_link_libraries(${name} PRIVATE stylora_qttest ${ARG_LIBS})
-  _stylora_use_pch(${name} qt)
+  if("app_test_support" IN_LIST ARG_LIBS)
+    _stylora_use_pch(${name} appwindow)
+  elseif("ui_test_support" IN_LIST ARG_LIBS)
+    _stylora_use_pch(${name} uiwindow)
+  else()
+    _stylora_use_pch(${name} qt)
+  endif()
   add_test(NAME ${name} COMMAND ${name} -nocrashhandler)
   set_tests_properties(${name} PROPERTIES LABELS "qtest;${ARG_LABELS}"
     TIMEOUT ${STYLORA_TEST_TIMEOUT} ENVIRONMENT "${_stylora_test_environment}")
