@@ -89,6 +89,12 @@ if(NOT WIN32)
   if(STYLORA_LINKER_LLD)
     add_link_options(-fuse-ld=lld)
   endif()
+  # lld links on as many threads as the machine has; a build that links many programs at once
+  # (tools/test.sh) spends a quarter less processor time on its links with one thread each.
+  set(STYLORA_LINK_THREADS "" CACHE STRING "Threads of one link (lld; empty: lld's own choice)")
+  if(STYLORA_LINKER_LLD AND STYLORA_LINK_THREADS)
+    add_link_options(-Wl,--threads=${STYLORA_LINK_THREADS})
+  endif()
   check_cxx_compiler_flag(-gz=zlib STYLORA_COMPILER_GZ)
   check_linker_flag(CXX -gz=zlib STYLORA_LINKER_GZ)
   if(STYLORA_COMPILER_GZ AND STYLORA_LINKER_GZ)

@@ -65,30 +65,42 @@ function(_stylora_remember_test name)
   set_property(GLOBAL PROPERTY STYLORA_TEST_KNOWN_${name} TRUE)
 endfunction()
 
-# A test program is compiled file by file, outside the unity build: most are one source and
-# gain nothing from a batch, and a test's helpers may then take any name.
+# A test program of one source is compiled outside the unity build (a batch gains it nothing);
+# one of several sources compiles them in batches as the libraries do (StyloraBuildSpeed.cmake),
+# so its helpers at file scope take names of their own there too: the Qt Test header and the
+# test support headers are then read once a batch instead of once a file.
 # A test program's own source is compiled without optimisation in every build, the release
 # build included: it calls the libraries, which keep their build's optimisation, and its own
 # code (one large source of test cases) compiles a fifth quicker at -O0 than at -O2.
 # Its classes for moc go through stylora_test_moc (StyloraBuildSpeed.cmake), without AUTOMOC.
 function(_stylora_test_program name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  set(sources ${ARGN})
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources count)
+  if(count GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${STYLORA_UNITY_BUILD})
+  endif()
   target_compile_options(${name} PRIVATE -O0)
   stylora_no_fuzz_coverage(${name})
   target_link_libraries(${name} PRIVATE stylora_test_locations)
   stylora_test_moc(${name})
 endfunction()
 
-# Precompiled headers, in clang builds: the test programs of a build share two, one of Qt and
-# the standard library for the Qt Test programs (cmake/pch/QtHeaders.h, the libraries' header), one
-# of GoogleTest for the others. Reading those headers is most of a test program's compiling; a
+# Precompiled headers, in clang builds: the test programs of a build share four. One of Qt and
+# the standard library for the Qt Test programs (cmake/pch/QtHeaders.h, the libraries' header);
+# two with Qt Test and the headers their sources read most besides, made with the definitions
+# all their users have: one for the settings window's test programs, those that link
+# app_test_support (cmake/pch/AppTestHeaders.h), one for the views' test programs, those that
+# link ui_test_support (cmake/pch/UiTestHeaders.h); and one of GoogleTest for the others. Reading those headers is most of a test program's compiling; a
 # test program compiles in about half the time with them (cmake/StyloraBuildSpeed.cmake). A
 # test program may define macros beside the owner's (QT_TESTLIB_LIB, QT_TESTCASE_BUILDDIR); the
 # headers come first in every source of a test program, before its own includes and definitions.
 option(STYLORA_TEST_PCH "Test programs share precompiled headers (clang builds)" ON)
 
-# Gives test program NAME the shared precompiled header of KIND (qt or gtest), made by an owner
-# program compiled as a test program is, the first time a test program asks for it.
+# Gives test program NAME the shared precompiled header of KIND (qt, appwindow, uiwindow or
+# gtest), made by an owner program compiled as a test program is, the first time a test program
+# asks for it.
 function(_stylora_use_pch name kind)
   if(NOT STYLORA_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
@@ -97,7 +109,16 @@ function(_stylora_use_pch name kind)
   if(NOT TARGET ${owner})
     add_executable(${owner} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/pch/Owner.cpp)
     _stylora_test_program(${owner})
-    if(kind STREQUAL "qt")
+    if(kind STREQUAL "appwindow")
+      # The window's test programs: their own definitions and include folders, through the
+      # library they all link.
+      stylora_pch_owner(${owner} ${kind} ${PROJECT_SOURCE_DIR}/cmake/pch/AppTestHeaders.h)
+      target_link_libraries(${owner} PRIVATE stylora_qttest app_test_support)
+    elseif(kind STREQUAL "uiwindow")
+      # The views' test programs, alike.
+      stylora_pch_owner(${owner} ${kind} ${PROJECT_SOURCE_DIR}/cmake/pch/UiTestHeaders.h)
+      target_link_libraries(${owner} PRIVATE stylora_qttest ui_test_support)
+    elseif(kind STREQUAL "qt")
       stylora_pch_owner(${owner} ${kind} ${PROJECT_SOURCE_DIR}/cmake/pch/QtHeaders.h)
       # Qt Core's definitions only, which every Qt test program has; the other modules' headers
       # are read through their include directories, without the QT_<module>_LIB definitions that
@@ -132,7 +153,7 @@ endfunction()
 function(stylora_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  _stylora_test_program(${name})
+  _stylora_test_program(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARG_LIBS})
   _stylora_use_pch(${name} gtest)
   add_test(NAME ${name} COMMAND ${name})
@@ -144,12 +165,18 @@ endfunction()
 function(stylora_add_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  _stylora_test_program(${name})
+  _stylora_test_program(${name} ${ARG_SOURCES})
   if(STYLORA_TSAN)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/QtTsanSuppressions.cpp)
   endif()
   target_link_libraries(${name} PRIVATE stylora_qttest ${ARG_LIBS})
-  _stylora_use_pch(${name} qt)
+  if("app_test_support" IN_LIST ARG_LIBS)
+    _stylora_use_pch(${name} appwindow)
+  elseif("ui_test_support" IN_LIST ARG_LIBS)
+    _stylora_use_pch(${name} uiwindow)
+  else()
+    _stylora_use_pch(${name} qt)
+  endif()
   add_test(NAME ${name} COMMAND ${name} -nocrashhandler)
   set_tests_properties(${name} PROPERTIES LABELS "qtest;${ARG_LABELS}"
     TIMEOUT ${STYLORA_TEST_TIMEOUT} ENVIRONMENT "${_stylora_test_environment}")

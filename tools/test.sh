@@ -15,15 +15,21 @@ tools/deps.sh --windows --fuzz
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# AddressSanitizer keeps freed memory out of reuse until 64 MB more have been freed (its default
+# is 256 MB): a use after free is still caught long after the free, and the window's tests, which
+# free whole windows many times over, take about a fifth less processor time, most of it the
+# leak check's scan and the page faults of memory touched for the first time.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 # The test builds carry line tables only (-g1): file and line in every sanitizer and valgrind
 # report, for a good part less compiling than full debug information. The release build's code
 # is what tools/run.sh builds; only its debug information is smaller.
-debug_flags=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
-release_flags=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+# Each link on one thread: the builds link many programs at once.
+debug_flags=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DSTYLORA_LINK_THREADS=1)
+release_flags=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+               -DSTYLORA_LINK_THREADS=1)
 
 # Each stage names itself with the disk space left (five builds need several gigabytes) and the
 # processor time used so far (user and system, of this script's children), so that the log

@@ -707,17 +707,20 @@ void GuideWindowTest::stylesFontsAndIcon()
     QVERIFY(!QIcon(GuideStart::WindowIconPath).isNull());
     QVERIFY(QFile::exists(GuideStart::StyleSheetPath));
     const QFont before = qApp->font();
+    // The window's application scan may still be logging from its thread: only the lines of
+    // the style sheet and the fonts are compared.
     {
         LogCapture log;
         QVERIFY(!ApplicationStyle::LoadStyleSheet(*qApp, ":/Qss/missing.qss"));
         QVERIFY(!qApp->styleSheet().isEmpty()); // the one loaded before stays
-        QCOMPARE(log.info(), QStringList{"Style sheet :/Qss/missing.qss missing, the program runs without it"});
+        QCOMPARE(log.info().filter(QRegularExpression("^Style sheet ")),
+                 QStringList{"Style sheet :/Qss/missing.qss missing, the program runs without it"});
     }
     {
         LogCapture log;
         GuideStart::LoadFonts(*qApp, ":/Font/Font/missing.ttf", ":/Font/Font/missing-bold.ttf");
-        QCOMPARE(log.info(), QStringList({"Font :/Font/Font/missing.ttf missing",
-                                          "Font :/Font/Font/missing-bold.ttf missing"}));
+        QCOMPARE(log.info().filter(QRegularExpression("^Font ")),
+                 QStringList({"Font :/Font/Font/missing.ttf missing", "Font :/Font/Font/missing-bold.ttf missing"}));
         QCOMPARE(qApp->font(), before);
     }
     GuideStart::LoadFonts(*qApp, GuideStart::RegularFontPath, GuideStart::BoldFontPath);

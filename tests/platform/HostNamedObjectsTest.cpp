@@ -26,7 +26,7 @@ using platformtest::uniqueName;
 namespace {
 
 constexpr uid_t kOtherUser = 65534;
-constexpr std::size_t kAreaSize = 96;
+constexpr std::size_t kHostAreaSize = 96;
 constexpr std::uint8_t kParentByte = 0x11;
 constexpr std::uint8_t kChildByte = 0x22;
 
@@ -78,12 +78,12 @@ STYLORA_CHILD_ROLE(otherUserMakesLocal)
     ::umask(077);
     if (!becomeUser(kOtherUser))
         return 10;
-    SharedMemory area = SharedMemory::create(arguments.at(0), kAreaSize, ObjectSecurity::InteractiveUserAndSystem);
+    SharedMemory area = SharedMemory::create(arguments.at(0), kHostAreaSize, ObjectSecurity::InteractiveUserAndSystem);
     if (!area.isValid())
         return 2;
     if (area.alreadyExisted() || !filled(area, 0))
         return 3;
-    std::memset(area.data(), kChildByte, kAreaSize);
+    std::memset(area.data(), kChildByte, kHostAreaSize);
     NamedEvent event = NamedEvent::create(arguments.at(1), NamedEvent::Reset::Manual);
     if (!event.isValid() || event.alreadyExisted())
         return 4;
@@ -100,12 +100,12 @@ STYLORA_CHILD_ROLE(otherUserSharesGlobal)
     ::umask(077);
     if (!becomeUser(kOtherUser))
         return 10;
-    SharedMemory area = SharedMemory::open(arguments.at(0), kAreaSize);
+    SharedMemory area = SharedMemory::open(arguments.at(0), kHostAreaSize);
     if (!area.isValid())
         return 2;
     if (!filled(area, kParentByte))
         return 3;
-    std::memset(area.data(), kChildByte, kAreaSize);
+    std::memset(area.data(), kChildByte, kHostAreaSize);
     NamedEvent answer = NamedEvent::open(arguments.at(1));
     if (!answer.isValid())
         return 4;
@@ -136,9 +136,9 @@ TEST_F(HostNamedObjectsOfTwoUsers, PerUserNamesDoNotMeet)
     const NarrowUmask umask;
     const std::string areaName = uniqueName("peruser-area");
     const std::string eventName = uniqueName("peruser-event", "");
-    SharedMemory area = SharedMemory::create(areaName, kAreaSize, ObjectSecurity::InteractiveUserAndSystem);
+    SharedMemory area = SharedMemory::create(areaName, kHostAreaSize, ObjectSecurity::InteractiveUserAndSystem);
     ASSERT_TRUE(area.isValid()) << area.errorText();
-    std::memset(area.data(), kParentByte, kAreaSize);
+    std::memset(area.data(), kParentByte, kHostAreaSize);
     NamedEvent event = NamedEvent::create(eventName, NamedEvent::Reset::Manual);
     ASSERT_TRUE(event.isValid()) << event.errorText();
     const struct stat info = statOf(areaName, 0);
@@ -158,9 +158,9 @@ TEST_F(HostNamedObjectsOfTwoUsers, GlobalObjectsAreSharedWithEveryUser)
     const std::string answerName = uniqueName("shared-answer", "Global\\");
     const std::string childsName = uniqueName("shared-childs", "Global\\");
     const std::string doneName = uniqueName("shared-done", "Global\\");
-    SharedMemory area = SharedMemory::create(areaName, kAreaSize, ObjectSecurity::InteractiveUserAndSystem);
+    SharedMemory area = SharedMemory::create(areaName, kHostAreaSize, ObjectSecurity::InteractiveUserAndSystem);
     ASSERT_TRUE(area.isValid()) << area.errorText();
-    std::memset(area.data(), kParentByte, kAreaSize);
+    std::memset(area.data(), kParentByte, kHostAreaSize);
     NamedEvent answer = NamedEvent::create(answerName, NamedEvent::Reset::Manual);
     NamedEvent done = NamedEvent::create(doneName, NamedEvent::Reset::Manual);
     ASSERT_TRUE(answer.isValid() && done.isValid());

@@ -20,7 +20,7 @@ using namespace AppTest;
 namespace {
 
 // The result the answer gives a dialog that OK did not close.
-constexpr int kStayedOpen = 7;
+constexpr int kFunctionDialogStayedOpen = 7;
 
 // Answers the run-application dialog's chooser for a scope and keeps what it was asked.
 class CannedChooser {
@@ -120,16 +120,16 @@ void FunctionDialogsTest::modifiers_data()
                                 << int(QDialog::Accepted)
                                 << "3|shift+Option+Ctrl+Space+Left Click+Right Click+Middle Click+Mouse Wheel Click"
                                    "|1+2+3+4+5+6+7+8";
-    QTest::newRow("nothing checked stays open") << "" << L{} << L{} << kStayedOpen << "";
-    QTest::newRow("checked and unchecked again") << "" << L{ 3, 3 } << L{} << kStayedOpen << "";
+    QTest::newRow("nothing checked stays open") << "" << L{} << L{} << kFunctionDialogStayedOpen << "";
+    QTest::newRow("checked and unchecked again") << "" << L{ 3, 3 } << L{} << kFunctionDialogStayedOpen << "";
     QTest::newRow("stored alt and middle, names not read") << "3|x|2+7" << L{} << L{ 2, 7 } << int(QDialog::Accepted)
                                                            << "3|Option+Middle Click|2+7";
-    QTest::newRow("stored codes out of range") << "3|x|9+0" << L{} << L{} << kStayedOpen << "";
+    QTest::newRow("stored codes out of range") << "3|x|9+0" << L{} << L{} << kFunctionDialogStayedOpen << "";
     QTest::newRow("stored code not a number") << "3|x|a+5" << L{} << L{ 5 } << int(QDialog::Accepted)
                                               << "3|Left Click|5";
-    QTest::newRow("stored another type") << "2|x|1" << L{} << L{} << kStayedOpen << "";
-    QTest::newRow("stored four fields") << "3|x|1|2" << L{} << L{} << kStayedOpen << "";
-    QTest::newRow("stored no codes") << "3|x|" << L{} << L{} << kStayedOpen << "";
+    QTest::newRow("stored another type") << "2|x|1" << L{} << L{} << kFunctionDialogStayedOpen << "";
+    QTest::newRow("stored four fields") << "3|x|1|2" << L{} << L{} << kFunctionDialogStayedOpen << "";
+    QTest::newRow("stored no codes") << "3|x|" << L{} << L{} << kFunctionDialogStayedOpen << "";
     QTest::newRow("stored then one unchecked") << "3|x|1+3" << L{ 1 } << L{ 3 } << int(QDialog::Accepted)
                                                << "3|Ctrl|3";
 }
@@ -155,7 +155,7 @@ void FunctionDialogsTest::modifiers()
     const int result = RunModal(dialog, [&] {
         dialog.GetForm().ModifiersDiaOKBtn->click();
         if (dialog.isVisible())
-            dialog.done(kStayedOpen);
+            dialog.done(kFunctionDialogStayedOpen);
     });
     QTEST(result, "result");
     QString functionString;
@@ -203,13 +203,13 @@ void FunctionDialogsTest::runApplication_data()
                                                << "6|1|Ink|D:/Tools/Ink.exe";
     QTest::newRow("cancel keeps the stored") << "6|1|My Paint|D:/p.exe" << "" << "My Paint" << "D:/p.exe"
                                              << int(QDialog::Accepted) << "6|1|My Paint|D:/p.exe";
-    QTest::newRow("cancel with nothing stays open") << "" << "" << "" << "" << kStayedOpen << "";
+    QTest::newRow("cancel with nothing stays open") << "" << "" << "" << "" << kFunctionDialogStayedOpen << "";
     QTest::newRow("stored without a path") << "6|1|Tool|" << "-" << "Tool" << "" << int(QDialog::Accepted)
                                            << "6|1|Tool|";
     QTest::newRow("a path holding | is not taken") << "6|1|Old|C:/old.exe" << "D:/a|b.exe" << "Old" << "C:/old.exe"
                                                    << int(QDialog::Accepted) << "6|1|Old|C:/old.exe";
-    QTest::newRow("stored three fields") << "6|1|X" << "-" << "" << "" << kStayedOpen << "";
-    QTest::newRow("stored another type") << "3|1|X|D:/x.exe" << "-" << "" << "" << kStayedOpen << "";
+    QTest::newRow("stored three fields") << "6|1|X" << "-" << "" << "" << kFunctionDialogStayedOpen << "";
+    QTest::newRow("stored another type") << "3|1|X|D:/x.exe" << "-" << "" << "" << kFunctionDialogStayedOpen << "";
 }
 
 void FunctionDialogsTest::runApplication()
@@ -230,7 +230,7 @@ void FunctionDialogsTest::runApplication()
         f.RunAppDiaOKBtn->click();
         if (dialog.isVisible()) {
             previewFocused = dialog.focusWidget() == f.RunAppPreviewBtn;
-            dialog.done(kStayedOpen);
+            dialog.done(kFunctionDialogStayedOpen);
         }
     });
     QTEST(result, "result");

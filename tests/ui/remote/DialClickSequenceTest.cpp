@@ -108,7 +108,7 @@ QAction* dialMenuAction(const QMenu* menu, int id)
     return nullptr;
 }
 
-QList<int> dialMenuIds(const QMenu* menu)
+QList<int> dialMenuChoiceIds(const QMenu* menu)
 {
     QList<int> ids;
     for (const QAction* action : menu->actions())
@@ -385,7 +385,7 @@ void DialClickSequenceTest::functionBoxOpensTheMenu()
     Answerer answerer;
     QList<int> offered;
     answerer.onMenu = [&offered](QMenu* menu) {
-        offered = dialMenuIds(menu);
+        offered = dialMenuChoiceIds(menu);
         dialMenuAction(menu, ZoomComboList::RotateId)->trigger();
         menu->close();
     };
@@ -484,7 +484,7 @@ void DialClickSequenceTest::disableAndEnable()
     QList<int> offered;
     int choose = DialClickSeqSettiOptionMenuList::DisableId;
     answerer.onMenu = [&](QMenu* menu) {
-        offered = dialMenuIds(menu);
+        offered = dialMenuChoiceIds(menu);
         if (QAction* action = dialMenuAction(menu, choose))
             action->trigger();
         menu->close();

@@ -64,7 +64,7 @@ std::unique_ptr<std::array<REMOTESETDATA, RemoteSetCount>> allSetsDefaults()
     return defaults;
 }
 
-bool sameBytes(const REMOTEAPPCONFIG& a, const REMOTEAPPCONFIG& b)
+bool sameRemoteConfigBytes(const REMOTEAPPCONFIG& a, const REMOTEAPPCONFIG& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -217,7 +217,7 @@ void RemoteKeyAllSetsViewTest::changingAKey()
     *before = *view.GetRemoteAppConfig();
     emit view.Chooser(set, key)->NumberComboxChange(0, 2, 2, keystroke);
     emit view.Chooser(set, key)->NumberComboxChange(9, 2, 2, keystroke);
-    QVERIFY(sameBytes(*before, *view.GetRemoteAppConfig()));
+    QVERIFY(sameRemoteConfigBytes(*before, *view.GetRemoteAppConfig()));
 
     // The next showing starts unchanged.
     view.SetData(config.get(), nullptr);
@@ -262,7 +262,7 @@ void RemoteKeyAllSetsViewTest::functionTooLongIsRefused()
     chooser->SetAction(2, tooLong);   // what the chooser shows after its dialog
     emit chooser->NumberComboxChange(4, 2, 2, tooLong);
     QCOMPARE(log.warnings().filter("more than its field holds").size(), 1);
-    QVERIFY(sameBytes(*config, *view.GetRemoteAppConfig()));
+    QVERIFY(sameRemoteConfigBytes(*config, *view.GetRemoteAppConfig()));
     QCOMPARE(chooser->GetFunctionText(), QStringLiteral("2|Br$ush|Ctrl+A|17:29+65:30"));
     QVERIFY(!view.IsCurrentSetChanged());
 
@@ -286,11 +286,11 @@ void RemoteKeyAllSetsViewTest::cancelledShowingLeavesTheCallerUntouched()
         view.GetForm().RemoteAllSetCancelBtn->click();
     });
     QCOMPARE(result, int(QDialog::Rejected));
-    QVERIFY(sameBytes(*config, *before));
+    QVERIFY(sameRemoteConfigBytes(*config, *before));
 
     // The next showing starts from the caller's configuration again.
     view.SetData(config.get(), nullptr);
-    QVERIFY(sameBytes(*config, *view.GetRemoteAppConfig()));
+    QVERIFY(sameRemoteConfigBytes(*config, *view.GetRemoteAppConfig()));
     QCOMPARE(view.Chooser(0, 1)->GetAction(), 101);
     QVERIFY(!view.IsCurrentSetChanged());
 
