@@ -135,6 +135,8 @@ void SvgPictureRendererTest::encodesTheSameBytesEveryTime()
     QImage decoded;
     QVERIFY(decoded.loadFromData(bytes, "png"));
     QCOMPARE(decoded.convertToFormat(QImage::Format_ARGB32), first);
+    QCOMPARE(decoded.dotsPerMeterX(), first.dotsPerMeterX());
+    QCOMPARE(decoded.dotsPerMeterY(), first.dotsPerMeterY());
 }
 
 QTEST_GUILESS_MAIN(SvgPictureRendererTest)
