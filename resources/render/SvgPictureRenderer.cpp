@@ -1,12 +1,13 @@
 #include "resources/render/SvgPictureRenderer.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
 #include <QPainter>
 #include <QStringList>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -50,6 +51,39 @@ private:
     QStringList m_messages;
     QtMessageHandler m_previous = nullptr;
 };
+
+void appendBigEndian(QByteArray& out, quint32 value)
+{
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    out.append(bytes, 4);
+}
+
+// The CRC-32 of a PNG chunk (ISO 3309, the polynomial reflected).
+quint32 chunkCrc(const QByteArray& data)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xffffffffu;
+    for (const char byte : data)
+        crc = table[(crc ^ quint8(byte)) & 0xff] ^ (crc >> 8);
+    return crc ^ 0xffffffffu;
+}
+
+void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
+{
+    appendBigEndian(out, quint32(data.size()));
+    const QByteArray typed = QByteArray(type, 4) + data;
+    out.append(typed);
+    appendBigEndian(out, chunkCrc(typed));
+}
 
 } // namespace
 
@@ -151,11 +185,38 @@ QImage SvgPictureRenderer::renderFile(const QString& path, const QSize& size, QS
 
 QByteArray SvgPictureRenderer::encodePng(const QImage& picture)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(0); // strongest compression; fixed, so the bytes never vary
-    writer.write(picture);
+    // Written by hand rather than through QImageWriter, whose encoder filters every row
+    // (mostly with the Paeth predictor): undoing that filter was half the cost of decoding a
+    // picture at the program's start. Rows left unfiltered decode at a fraction of the cost
+    // and, our drawings being flat colours, compress as small. The pixels are those
+    // QImageWriter wrote: 8-bit RGBA, not premultiplied, with the same pHYs chunk.
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    const int width = rgba.width();
+    const int height = rgba.height();
+    const qsizetype rowBytes = qsizetype(width) * 4;
+
+    QByteArray rows;
+    rows.reserve((rowBytes + 1) * height);
+    for (int y = 0; y < height; ++y) {
+        rows.append('\0'); // filter type None
+        rows.append(reinterpret_cast<const char*>(rgba.constScanLine(y)), rowBytes);
+    }
+    // qCompress puts the length before the zlib stream that IDAT holds.
+    const QByteArray stream = qCompress(rows, 9).mid(4);
+
+    QByteArray header;
+    appendBigEndian(header, quint32(width));
+    appendBigEndian(header, quint32(height));
+    header.append("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA, deflate, no filter set, no interlace
+    QByteArray density;
+    appendBigEndian(density, quint32(std::max(0, rgba.dotsPerMeterX())));
+    appendBigEndian(density, quint32(std::max(0, rgba.dotsPerMeterY())));
+    density.append('\x01'); // the unit is the metre
+
+    QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(bytes, "IHDR", header);
+    appendChunk(bytes, "pHYs", density);
+    appendChunk(bytes, "IDAT", stream);
+    appendChunk(bytes, "IEND", {});
     return bytes;
 }

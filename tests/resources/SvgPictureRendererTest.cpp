@@ -30,6 +30,7 @@ private slots:
     void drawsTheViewBoxOntoThePicture_data();
     void drawsTheViewBoxOntoThePicture();
     void namesAMissingFile();
+    void encodesTheSameBytesEveryTime_data();
     void encodesTheSameBytesEveryTime();
 };
 
@@ -123,11 +124,27 @@ void SvgPictureRendererTest::namesAMissingFile()
     QCOMPARE(error, QStringLiteral("has no source: \"/nonexistent/tray.svg\" does not exist"));
 }
 
+void SvgPictureRendererTest::encodesTheSameBytesEveryTime_data()
+{
+    QTest::addColumn<QByteArray>("svg");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("opaque halves") << kTwoHalves << QSize(40, 20);
+    // Edges drawn smooth and a see-through fill: the alpha comes back as it was drawn.
+    QTest::newRow("see-through circle")
+        << svgDocument("0 0 10 10", "<circle cx=\"5\" cy=\"5\" r=\"4.3\" fill=\"#FFCB05\" "
+                                    "fill-opacity=\"0.4\" stroke=\"#333333\"/>")
+        << QSize(23, 23);
+}
+
 void SvgPictureRendererTest::encodesTheSameBytesEveryTime()
 {
+    QFETCH(QByteArray, svg);
+    QFETCH(QSize, size);
     QString error;
-    const QImage first = SvgPictureRenderer::render(kTwoHalves, {40, 20}, &error);
-    const QImage second = SvgPictureRenderer::render(kTwoHalves, {40, 20}, &error);
+    const QImage first = SvgPictureRenderer::render(svg, size, &error);
+    const QImage second = SvgPictureRenderer::render(svg, size, &error);
+    QVERIFY2(!first.isNull(), qPrintable(error));
     const QByteArray bytes = SvgPictureRenderer::encodePng(first);
     QVERIFY(bytes.startsWith("\x89PNG"));
     QCOMPARE(SvgPictureRenderer::encodePng(second), bytes);
@@ -135,6 +152,8 @@ void SvgPictureRendererTest::encodesTheSameBytesEveryTime()
     QImage decoded;
     QVERIFY(decoded.loadFromData(bytes, "png"));
     QCOMPARE(decoded.convertToFormat(QImage::Format_ARGB32), first);
+    QCOMPARE(decoded.dotsPerMeterX(), first.dotsPerMeterX());
+    QCOMPARE(decoded.dotsPerMeterY(), first.dotsPerMeterY());
 }
 
 QTEST_GUILESS_MAIN(SvgPictureRendererTest)
