@@ -92,10 +92,11 @@ endfunction()
 # two with Qt Test and the headers their sources read most besides, made with the definitions
 # all their users have: one for the settings window's test programs, those that link
 # app_test_support (cmake/pch/AppTestHeaders.h), one for the views' test programs, those that
-# link ui_test_support (cmake/pch/UiTestHeaders.h); and one of GoogleTest for the others. Reading those headers is most of a test program's compiling; a
-# test program compiles in about half the time with them (cmake/StyloraBuildSpeed.cmake). A
-# test program may define macros beside the owner's (QT_TESTLIB_LIB, QT_TESTCASE_BUILDDIR); the
-# headers come first in every source of a test program, before its own includes and definitions.
+# link ui_test_support (cmake/pch/UiTestHeaders.h); and one of GoogleTest for the others.
+# Reading those headers is most of a test program's compiling; a test program compiles in about
+# half the time with them (cmake/StyloraBuildSpeed.cmake). A test program may define macros
+# beside the owner's (QT_TESTLIB_LIB, QT_TESTCASE_BUILDDIR); the headers come first in every
+# source of a test program, before its own includes and definitions.
 option(STYLORA_TEST_PCH "Test programs share precompiled headers (clang builds)" ON)
 
 # Gives test program NAME the shared precompiled header of KIND (qt, appwindow, uiwindow or
