@@ -57,10 +57,13 @@ void checkChain(Record* head, Record* tail, const Map& map)
     QCOMPARE(tail, chain.isEmpty() ? nullptr : chain.last());
 }
 
+// Byte 0 is zero and every byte equals the one before it. memcmp does the reading: the test's
+// own code is compiled without optimisation, and a loop of its own over the records' hundreds
+// of kilobytes took most of this program's time (nearly all of it under valgrind).
 bool AllZero(const void* block, std::size_t size)
 {
     const auto* bytes = static_cast<const unsigned char*>(block);
-    return std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; });
+    return size == 0 || (bytes[0] == 0 && std::memcmp(bytes, bytes + 1, size - 1) == 0);
 }
 
 // Records of three sizes made through RecordMemory, each checked all zero and scribbled over.
