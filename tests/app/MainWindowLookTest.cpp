@@ -128,7 +128,10 @@ void MainWindowLookTest::styleSheetIsAsciiWithEveryPart()
     for (qsizetype i = 0; i < sheet.size(); ++i) {
         const auto c = static_cast<unsigned char>(sheet.at(i));
         const bool plain = c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7F);
-        QVERIFY2(plain, qPrintable(QStringLiteral("byte 0x%1 at offset %2").arg(c, 2, 16, QChar(u'0')).arg(i)));
+        // The message only for a byte that fails: made for every byte of the sheet, it was
+        // most of this test's time.
+        if (!plain)
+            QVERIFY2(plain, qPrintable(QStringLiteral("byte 0x%1 at offset %2").arg(c, 2, 16, QChar(u'0')).arg(i)));
     }
     // The rules of the window, its pen-display page and the common widgets and dialogs, each
     // whole, from their one source.
