@@ -124,24 +124,24 @@ void PictureResourcesTest::keyPicturesUseThePalette()
 
 void PictureResourcesTest::renderingIsReproducible()
 {
-    // Two renderings into fresh folders give the bytes the resources hold, picture for picture.
-    QTemporaryDir first, second;
-    QVERIFY(first.isValid() && second.isValid());
+    // A rendering into a fresh folder gives the bytes that the build's rendering put into the
+    // resources, picture for picture, and the same collection file: two renderings of the same
+    // sources, the build's and this one, alike.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
     bool ok = false;
-    QString output = renderInto(first.path(), &ok);
+    const QString output = renderInto(folder.path(), &ok);
     QVERIFY2(ok, qPrintable(output));
     qInfo().noquote() << output.trimmed();
-    output = renderInto(second.path(), &ok);
-    QVERIFY2(ok, qPrintable(output));
 
     for (const PictureEntry& entry : m_manifest.entries()) {
-        const QString file = PictureManifest::outputPath(entry.name);
-        const QByteArray bytes = readAll(first.filePath(file));
+        const QByteArray bytes = readAll(folder.filePath(PictureManifest::outputPath(entry.name)));
         QVERIFY2(!bytes.isEmpty(), qPrintable(entry.name));
-        QVERIFY2(readAll(second.filePath(file)) == bytes, qPrintable(entry.name));
         QVERIFY2(readAll(entry.name) == bytes, qPrintable(entry.name + " differs from the build's"));
     }
-    QCOMPARE(readAll(second.filePath("pictures.qrc")), readAll(first.filePath("pictures.qrc")));
+    const QByteArray collection = readAll(folder.filePath("pictures.qrc"));
+    QVERIFY(!collection.isEmpty());
+    QCOMPARE(collection, readAll(STYLORA_PICTURES_QRC));
 }
 
 QTEST_GUILESS_MAIN(PictureResourcesTest)
