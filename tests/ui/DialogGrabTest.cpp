@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <map>
+
 using namespace AppTest;
 
 namespace {
@@ -126,6 +128,12 @@ private slots:
     void initTestCase();
     void pixels_data();
     void pixels();
+
+private:
+    // Each kind's grab, made at its first row: the rows of a kind probe pixels of one picture,
+    // which a fresh dialog of that kind draws alike, and a grab per row was nearly all of this
+    // test's time.
+    std::map<int, QImage> m_Grabs;
 };
 
 void DialogGrabTest::initTestCase()
@@ -285,7 +293,10 @@ void DialogGrabTest::pixels()
     QFETCH(QPoint, point);
     QFETCH(int, expect);
 
-    const QImage image = Grab(Kind(kind));
+    auto grabbed = m_Grabs.find(kind);
+    if (grabbed == m_Grabs.end())
+        grabbed = m_Grabs.emplace(kind, Grab(Kind(kind))).first;
+    const QImage& image = grabbed->second;
     QCOMPARE(image.size(), size);
     const QRgb pixel = image.pixel(kFrame + point);
     if (!Matches(pixel, Expect(expect)))
