@@ -39,6 +39,7 @@
 #include <QtTest>
 
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -112,6 +113,23 @@ private slots:
     void serviceEventsAndOtherDriver();
     void deviceThatCannotOpenShowsNotice();
     void shutdownStopsDevicesInSlotOrderThenActionThread();
+
+private:
+    // What a new window shows, seen at grabShowsTheFrame's first row: its rows probe pixels of
+    // one picture, which every new window draws alike, and a window per row was most of that
+    // function's time.
+    struct FrameLook {
+        QSize size;
+        bool frameless = false;
+        bool translucent = false;
+        QString title;
+        bool exposed = false;
+        QImage image;
+        bool hasFirst = false; // the left list's top item
+        QString firstItem;
+        bool firstIsCurrent = false;
+    };
+    std::optional<FrameLook> m_FrameLook;
 };
 
 void MainWindowFrameTest::initTestCase()
@@ -150,14 +168,32 @@ void MainWindowFrameTest::grabShowsTheFrame()
 {
     QFETCH(QPoint, at);
     QFETCH(QColor, colour);
-    MainWindow window;
-    QCOMPARE(window.size(), QSize(1016, 755));
-    QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
-    QVERIFY(window.testAttribute(Qt::WA_TranslucentBackground));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Stylora"));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QImage image = window.grab().toImage();
+    if (!m_FrameLook) {
+        FrameLook look;
+        MainWindow window;
+        look.size = window.size();
+        look.frameless = window.windowFlags().testFlag(Qt::FramelessWindowHint);
+        look.translucent = window.testAttribute(Qt::WA_TranslucentBackground);
+        look.title = window.windowTitle();
+        window.show();
+        look.exposed = QTest::qWaitForWindowExposed(&window);
+        look.image = window.grab().toImage();
+        // "Home" heads the left list.
+        QListWidget* list = window.form()->listWidget_left;
+        if (QListWidgetItem* first = list->itemAt(QPoint(40, 10))) {
+            look.hasFirst = true;
+            look.firstItem = first->text();
+            look.firstIsCurrent = list->currentItem() == first;
+        }
+        m_FrameLook = look;
+    }
+    const FrameLook& look = *m_FrameLook;
+    QCOMPARE(look.size, QSize(1016, 755));
+    QVERIFY(look.frameless);
+    QVERIFY(look.translucent);
+    QCOMPARE(look.title, QStringLiteral("Stylora"));
+    QVERIFY(look.exposed);
+    const QImage& image = look.image;
     QCOMPARE(image.size(), QSize(1016, 755));
     const QRgb pixel = image.pixel(at);
     if (colour.isValid())
@@ -168,12 +204,9 @@ void MainWindowFrameTest::grabShowsTheFrame()
     const QRgb shadow = image.pixel(1007, 377);
     QVERIFY2(qAlpha(shadow) > 0 && qAlpha(shadow) < 255, qPrintable(QString::number(qAlpha(shadow))));
 
-    // "Home" heads the left list.
-    QListWidget* list = window.form()->listWidget_left;
-    QListWidgetItem* first = list->itemAt(QPoint(40, 10));
-    QVERIFY(first);
-    QCOMPARE(first->text(), QStringLiteral("Home"));
-    QCOMPARE(list->currentItem(), first);
+    QVERIFY(look.hasFirst);
+    QCOMPARE(look.firstItem, QStringLiteral("Home"));
+    QVERIFY(look.firstIsCurrent);
 }
 
 void MainWindowFrameTest::closeHidesAndTrayExitEndsTheLoop()
