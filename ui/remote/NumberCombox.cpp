@@ -19,21 +19,23 @@ namespace {
 
 constexpr int kNumberComboxPointSize = 12;
 
-// The accent is rgb(254,191,0): full for an open menu, at 0.3 under the pointer.
-const QString kNumberCellNormalStyle = QStringLiteral(
-    "background:rgb(213,213,213);border:0px;border-radius:0px;"
-    "border-top-left-radius:4px;border-bottom-left-radius:4px;");
-const QString kNumberCellHighlightedStyle =
-    QStringLiteral("background:rgba(254,191,0,1);border:0px;border-radius:0px;");
-const QString kNumberCellHoveredStyle =
-    QStringLiteral("background:rgba(254,191,0,0.3);border:0px;border-radius:0px;");
-const QString kNumberTextStyle = QStringLiteral("background:rgba(255,255,255,1);border:0px;margin-left:0px;");
-const QString kNumberFrameNormalStyle = QStringLiteral(
-    "#NumberComboxWidget{background:rgba(255,255,255,1);border:4px solid transparent;border-radius:4px;}");
-const QString kNumberFrameHighlightedStyle = QStringLiteral(
-    "#NumberComboxWidget{background:rgba(255,255,255,1);border:3px solid rgba(254,191,0,1);border-radius:4px;}");
-const QString kNumberFrameHoveredStyle = QStringLiteral(
-    "#NumberComboxWidget{background:rgba(255,255,255,1);border:3px solid rgba(254,191,0,0.3);border-radius:4px;}");
+// The chooser's look in its three states, one style sheet on its frame each: the frame, the
+// number cell and the text lines. The accent is rgb(254,191,0): full for an open menu, at 0.3
+// under the pointer. The text lines look the same in every state. A change of state sets one
+// style sheet, which restyles the frame and its four labels once; the cells' own style sheets
+// would restyle the frame's labels once for each.
+const QString kTextLinesRule = QStringLiteral(
+    "#NCMBLabel1,#NCMBLabel2,#NCMBLabel3{background:rgba(255,255,255,1);border:0px;margin-left:0px;}");
+const QString kNormalStyle = QStringLiteral(
+    "#NumberComboxWidget{background:rgba(255,255,255,1);border:4px solid transparent;border-radius:4px;}"
+    "#NCMBLabel0{background:rgb(213,213,213);border:0px;border-radius:0px;"
+    "border-top-left-radius:4px;border-bottom-left-radius:4px;}") + kTextLinesRule;
+const QString kHighlightedStyle = QStringLiteral(
+    "#NumberComboxWidget{background:rgba(255,255,255,1);border:3px solid rgba(254,191,0,1);border-radius:4px;}"
+    "#NCMBLabel0{background:rgba(254,191,0,1);border:0px;border-radius:0px;}") + kTextLinesRule;
+const QString kHoveredStyle = QStringLiteral(
+    "#NumberComboxWidget{background:rgba(255,255,255,1);border:3px solid rgba(254,191,0,0.3);border-radius:4px;}"
+    "#NCMBLabel0{background:rgba(254,191,0,0.3);border:0px;border-radius:0px;}") + kTextLinesRule;
 
 template <typename Label>
 Label* NumberComboxLabel(QWidget* frame, const char* name, const QRect& geometry, bool bold,
@@ -146,32 +148,29 @@ void NumberCombox::SetPromptText(const QString& text)
     f.NCMBLabel1->SetFixLengText(QString());
 }
 
-void NumberCombox::ApplyStyles(const QString& numberStyle, const QString& frameStyle)
+void NumberCombox::ApplyStyle(const QString& style)
 {
-    Form& f = *ui;
-    f.NCMBLabel0->setStyleSheet(numberStyle);
-    f.NCMBLabel1->setStyleSheet(kNumberTextStyle);
-    f.NCMBLabel2->setStyleSheet(kNumberTextStyle);
-    f.NCMBLabel3->setStyleSheet(kNumberTextStyle);
-    f.NumberComboxWidget->setStyleSheet(frameStyle);
+    // The pointer crosses the chooser often: a state it shows already is not set again.
+    if (ui->NumberComboxWidget->styleSheet() != style)
+        ui->NumberComboxWidget->setStyleSheet(style);
 }
 
 void NumberCombox::SetHighLight(bool on)
 {
     emit HighLignSignal(m_iNumber, on);
     if (on)
-        ApplyStyles(kNumberCellHighlightedStyle, kNumberFrameHighlightedStyle);
+        ApplyStyle(kHighlightedStyle);
     else
-        ApplyStyles(kNumberCellNormalStyle, kNumberFrameNormalStyle);
+        ApplyStyle(kNormalStyle);
 }
 
 void NumberCombox::SetHoverLight(bool on)
 {
     emit HighLignSignal(m_iNumber, on);
     if (on)
-        ApplyStyles(kNumberCellHoveredStyle, kNumberFrameHoveredStyle);
+        ApplyStyle(kHoveredStyle);
     else
-        ApplyStyles(kNumberCellNormalStyle, kNumberFrameNormalStyle);
+        ApplyStyle(kNormalStyle);
 }
 
 void NumberCombox::MenuClose()

@@ -100,7 +100,8 @@ private slots:
 
 private:
     void OpenMenu();
-    void ApplyStyles(const QString& numberStyle, const QString& frameStyle);
+    // Sets the frame's style sheet of one state (its own and its labels' looks).
+    void ApplyStyle(const QString& style);
 
     std::unique_ptr<Form> ui;
     QString m_strCustom;
