@@ -297,7 +297,20 @@ bool SettingsFile::CopyFile(const QString& from, const QString& to, bool overwri
     QByteArray bytes;
     if (!ReadFileBytes(from, bytes))
         return false;
+    // A target that holds these bytes already stays as it is: the start refreshes the same
+    // files in the user folder every time, and each write costs a sync and a rename.
+    if (overwrite && HoldsBytes(to, bytes))
+        return true;
     return WriteFileBytes(to, bytes);
+}
+
+bool SettingsFile::HoldsBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+        return false;
+    const QByteArray held = file.readAll();
+    return file.error() == QFileDevice::NoError && held == bytes;
 }
 
 bool SettingsFile::CopyFolder(const QString& fromFolder, const QString& toFolder,

@@ -70,8 +70,11 @@ public:
     // Writes the slices, one after the other, over the file at path, atomically.
     static bool WriteFileSlices(const QString& path, const ByteSlices& bytes);
     // Copies one file, atomically: the target is replaced whole or left as it was, never
-    // removed first. Without overwrite an existing target fails the copy.
+    // removed first. Without overwrite an existing target fails the copy; with it, a target
+    // that holds the same bytes already is not written again (true).
     static bool CopyFile(const QString& from, const QString& to, bool overwrite);
+    // Whether the file at path can be read and holds exactly bytes (quietly false otherwise).
+    static bool HoldsBytes(const QString& path, const QByteArray& bytes);
 
     // How CopyFolder copies.
     struct FolderCopy {

@@ -28,6 +28,7 @@
 #include "ui/functions/RadialDialog.h"
 #include "ui/remote/NumberCombox.h"
 #include "ui/widgets/NinePatchShadow.h"
+#include "ui/widgets/ResourcePicture.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -100,7 +101,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // The window's event filter sees the application's events from here on.
     qApp->installEventFilter(this);
     // Logo.
-    const QPixmap logo(kLogoPath);
+    const QPixmap logo = ResourcePicture::Load(kLogoPath);
     if (!logo.isNull()) {
         ui->lab_logo->setPixmap(logo.scaled(ui->lab_logo->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
         ui->lab_logo->setScaledContents(true);

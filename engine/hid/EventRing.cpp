@@ -1,15 +1,16 @@
 #include "engine/hid/EventRing.h"
 
 #include <chrono>
-#include <cstring>
 
 std::mutex g_EventRingMutex;
 
+// The records are not cleared: a record is taken only after push() wrote it. So the ring of
+// the program, a static object in memory the system hands out zeroed, touches none of its
+// 500 KB at the start; each page is first written when reports reach it.
 EventRing::EventRing()
     : m_Free(Capacity)
     , m_Used(0)
 {
-    std::memset(m_Records, 0, sizeof(m_Records));
 }
 
 EventRing& EventRing::instance()

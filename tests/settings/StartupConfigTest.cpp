@@ -90,6 +90,7 @@ private slots:
     void firstStartCopiesEverything();
     void sameVersionKeepsUserConfig_data();
     void sameVersionKeepsUserConfig();
+    void dailyStartWritesOnlyWhatDiffers();
     void mismatchKeepsOldConfigBeforeReplacing_data();
     void mismatchKeepsOldConfigBeforeReplacing();
     void keptCopiesNeverCollide();
@@ -397,6 +398,37 @@ void StartupConfigTest::sameVersionKeepsUserConfig()
         { "name_config.ini", "[Common]\nPID_5201=Mine\n" },
     };
     QCOMPARE(FilesBelow(m_User), expected);
+}
+
+// A start after the first finds the refreshed files as the shipped ones: it writes none of them
+// again (their time stays as it was), and a file that differs is replaced as before.
+void StartupConfigTest::dailyStartWritesOnlyWhatDiffers()
+{
+    MakeShippedFolders("1.3.4.2");
+    QString version;
+    QVERIFY(!StartupConfig::RefreshUserFolder(version)); // the first start copies everything
+    QVERIFY(WriteFile(Shipped("language/English.ini"), "[language]\nCommon.ok=new\n"));
+
+    const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-30);
+    const QMap<QString, QByteArray> before = FilesBelow(m_User);
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        QFile file(User(it.key()));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+
+    LogCapture log;
+    QVERIFY(StartupConfig::RefreshUserFolder(version));
+    QMap<QString, QByteArray> expected = before;
+    expected.insert("language/English.ini", "[language]\nCommon.ok=new\n");
+    QCOMPARE(FilesBelow(m_User), expected);
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        const QDateTime time = QFileInfo(User(it.key())).lastModified();
+        if (it.key() == "language/English.ini")
+            QVERIFY2(time > old.addDays(1), qPrintable(it.key()));
+        else
+            QVERIFY2(qAbs(time.secsTo(old)) < 2, qPrintable(it.key()));
+    }
 }
 
 void StartupConfigTest::mismatchKeepsOldConfigBeforeReplacing_data()

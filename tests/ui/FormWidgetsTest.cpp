@@ -11,10 +11,14 @@
 #include "ui/pen/QPrefenceItemWidget.h"
 #include "ui/remote/NumberCombox.h"
 #include "ui/widgets/NinePatchShadow.h"
+#include "ui/widgets/ResourcePicture.h"
 
+#include <QDirIterator>
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QPixmapCache>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -35,6 +39,9 @@ private slots:
     void applicationBarSelectsCatchAll();
     void ninePatchShadowIsTheEffectsShadow_data();
     void ninePatchShadowIsTheEffectsShadow();
+    void resourcePicturesAreQPixmapsPictures();
+    void resourcePictureOfOtherFiles_data();
+    void resourcePictureOfOtherFiles();
 };
 
 void FormWidgetsTest::madeWithParentOnly_data()
@@ -200,6 +207,76 @@ void FormWidgetsTest::ninePatchShadowIsTheEffectsShadow()
             differing += ninePatch.pixel(x, y) != effect.pixel(x, y);
     }
     QCOMPARE(differing, 0);
+}
+
+namespace {
+
+// Whether two pixmaps are the same picture: size, format, density and every pixel.
+bool SamePicture(const QPixmap& a, const QPixmap& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    const QImage x = a.toImage();
+    const QImage y = b.toImage();
+    return x.format() == y.format() && x.devicePixelRatio() == y.devicePixelRatio() && x == y;
+}
+
+} // namespace
+
+// Every picture of the program reads to the pixmap QPixmap(path) makes of it, the first time
+// and again from the cache.
+void FormWidgetsTest::resourcePicturesAreQPixmapsPictures()
+{
+    int pictures = 0;
+    QDirIterator it(QStringLiteral(":/image/Res"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QPixmapCache::clear();
+        const QPixmap expected(path);
+        QVERIFY2(!expected.isNull(), qPrintable(path));
+        QVERIFY2(SamePicture(ResourcePicture::Load(path), expected), qPrintable(path));
+        QVERIFY2(SamePicture(ResourcePicture::Load(path), expected), qPrintable(path));
+        ++pictures;
+    }
+    QVERIFY(pictures > 100);
+}
+
+// A file that is no PNG (whatever its name says), a damaged or empty one and a missing one
+// give what QPixmap(path) gives.
+void FormWidgetsTest::resourcePictureOfOtherFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format"); // written by QImage::save; empty: the bytes below
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("JPEG named .png") << "photo.png" << QByteArray("JPG") << QByteArray() << true;
+    QTest::newRow("BMP") << "picture.bmp" << QByteArray("BMP") << QByteArray() << true;
+    QTest::newRow("PNG cut short") << "cut.png" << QByteArray() << QByteArray("\x89PNG\r\n\x1a\n\0\0") << false;
+    QTest::newRow("empty") << "empty.png" << QByteArray() << QByteArray("") << false;
+    QTest::newRow("missing") << "missing.png" << QByteArray() << QByteArray() << false;
+}
+
+void FormWidgetsTest::resourcePictureOfOtherFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, readable);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(name);
+    if (!format.isEmpty()) {
+        QImage image(24, 16, QImage::Format_RGB32);
+        image.fill(QColor(200, 120, 40));
+        QVERIFY(image.save(path, format.constData()));
+    } else if (!bytes.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    const QPixmap picture = ResourcePicture::Load(path);
+    QCOMPARE(!picture.isNull(), readable);
+    QVERIFY(SamePicture(picture, QPixmap(path)));
 }
 
 #include "FormWidgetsTest.moc"

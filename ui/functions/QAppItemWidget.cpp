@@ -1,6 +1,7 @@
 #include "ui/functions/QAppItemWidget.h"
 
 #include "ui/widgets/QTextIconButton.h"
+#include "ui/widgets/ResourcePicture.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -70,7 +71,7 @@ QAppItemWidget::QAppItemWidget(QWidget* parent)
     m_pSelectLine->setObjectName(QStringLiteral("label_select_line"));
     m_pSelectLine->setGeometry(0, kLineY, kLineSize.width(), kLineSize.height());
     m_pSelectLine->setScaledContents(true);
-    m_pSelectLine->setPixmap(QPixmap(QStringLiteral(":/image/Res/app_select_line.png"))
+    m_pSelectLine->setPixmap(ResourcePicture::Load(QStringLiteral(":/image/Res/app_select_line.png"))
                                  .scaled(kLineSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
     m_pPreButton = MakeArrowButton("pushButton_pre", 0, QStringLiteral(":/image/Res/Arrow-left.png"));
@@ -112,13 +113,13 @@ void QAppItemWidget::ShowEntry(QTextIconButton* button, int entry)
     const QString path = m_appList.at(entry);
     button->SetButtonText(path);
     if (entry == 0) {
-        button->setIcon(QIcon(QPixmap(QStringLiteral(":/image/Res/app_web.png"))
+        button->setIcon(QIcon(ResourcePicture::Load(QStringLiteral(":/image/Res/app_web.png"))
                                   .scaled(kIconSide, kIconSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
         button->setToolTip(QStringLiteral("Other"));
     } else {
         QPixmap pixmap = FileIcon(path).pixmap(QSize(kIconSide, kIconSide), QIcon::Normal, QIcon::Off);
         if (pixmap.isNull())
-            pixmap = QPixmap(QStringLiteral(":/image/Res/noico.png"));
+            pixmap = ResourcePicture::Load(QStringLiteral(":/image/Res/noico.png"));
         button->setIcon(QIcon(pixmap));
         button->setToolTip(path);
     }

@@ -3,6 +3,7 @@
 #include "ui/home/HomeItemCustomizeMunulist.h"
 #include "ui/widgets/BatteryWidget.h"
 #include "ui/widgets/FixLengTextLabel.h"
+#include "ui/widgets/ResourcePicture.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -45,7 +46,7 @@ HomePenInfoWidget::HomePenInfoWidget(QWidget* parent)
 void HomePenInfoWidget::SetPicture(const QString& path)
 {
     m_strPicture = path;
-    m_pPicture->setPixmap(QPixmap(path));
+    m_pPicture->setPixmap(ResourcePicture::Load(path));
 }
 
 void HomePenInfoWidget::SetName(const QString& name)

@@ -3,6 +3,7 @@
 #include "records/SubDevice.h"
 #include "ui/widgets/FormBuilder.h"
 #include "ui/widgets/QTextIconButton.h"
+#include "ui/widgets/ResourcePicture.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -34,7 +35,7 @@ QPrefenceItemWidget::QPrefenceItemWidget(QWidget* parent)
     }
     m_pSelectLine = FormBuilder::Place<QLabel>(this, "selectLine",
                                                QRect(kLineStart, QSize(kButtonSize, kLineHeight)));
-    m_pSelectLine->setPixmap(QPixmap(QStringLiteral(":/image/Res/app_select_line.png")));
+    m_pSelectLine->setPixmap(ResourcePicture::Load(QStringLiteral(":/image/Res/app_select_line.png")));
     m_pSelectLine->setScaledContents(true);
     InitButtons();
 }

@@ -1,5 +1,7 @@
 #include "ui/widgets/FormBuilder.h"
 
+#include "ui/widgets/ResourcePicture.h"
+
 #include <QByteArray>
 #include <QLabel>
 #include <QMetaMethod>
@@ -13,7 +15,7 @@ QByteArray FormBuilder::NumberedName(const char* family, int number)
 
 void FormBuilder::SetPicture(QLabel* label, const char* resource)
 {
-    label->setPixmap(QPixmap(QLatin1String(resource)));
+    label->setPixmap(ResourcePicture::Load(QLatin1String(resource)));
 }
 
 QLabel* FormBuilder::PlaceLabel(QWidget* parent, const char* objectName, const QRect& geometry,
