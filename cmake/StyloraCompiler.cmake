@@ -97,9 +97,16 @@ if(NOT WIN32)
   endif()
   check_cxx_compiler_flag(-gz=zlib STYLORA_COMPILER_GZ)
   check_linker_flag(CXX -gz=zlib STYLORA_LINKER_GZ)
+  # Compressing a program's debug information is a fifth to a third of the processor time of
+  # linking a large static program: a build that links a hundred of them once and throws them
+  # away (tools/test.sh's release build) writes its programs' uncompressed, about twice the disk,
+  # from the same compressed objects.
+  option(STYLORA_COMPRESS_LINKED_DEBUG "Programs and shared libraries written with compressed debug information" ON)
   if(STYLORA_COMPILER_GZ AND STYLORA_LINKER_GZ)
     add_compile_options(-gz=zlib)
-    add_link_options(-gz=zlib)
+    if(STYLORA_COMPRESS_LINKED_DEBUG)
+      add_link_options(-gz=zlib)
+    endif()
   endif()
 endif()
 

@@ -87,6 +87,17 @@ function(_stylora_test_program name)
   stylora_test_moc(${name})
 endfunction()
 
+# A library of Qt test helpers that several test programs link, compiled as they are: its own code
+# at -O0, without libFuzzer's coverage, with the Qt Test programs' precompiled header of the Qt
+# modules (in clang builds), its classes for moc through stylora_test_moc (a header among its
+# sources with such a class gets a moc_<Header>.cpp, compiled once here rather than in every
+# program that includes the header).
+function(stylora_qt_test_support_library name)
+  get_target_property(sources ${name} SOURCES)
+  _stylora_test_program(${name} ${sources})
+  _stylora_use_pch(${name} qt)
+endfunction()
+
 # Precompiled headers, in clang builds: the test programs of a build share four. One of Qt and
 # the standard library for the Qt Test programs (cmake/pch/QtHeaders.h, the libraries' header);
 # two with Qt Test and the headers their sources read most besides, made with the definitions

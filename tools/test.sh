@@ -26,10 +26,12 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 # The test builds carry line tables only (-g1): file and line in every sanitizer and valgrind
 # report, for a good part less compiling than full debug information. The release build's code
 # is what tools/run.sh builds; only its debug information is smaller.
-# Each link on one thread: the builds link many programs at once.
+# Each link on one thread: the builds link many programs at once. The release build's large static
+# programs are written with their debug information uncompressed (STYLORA_COMPRESS_LINKED_DEBUG,
+# StyloraCompiler.cmake): about a fifth less processor time a link, for about a gigabyte more disk.
 debug_flags=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DSTYLORA_LINK_THREADS=1)
 release_flags=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-               -DSTYLORA_LINK_THREADS=1)
+               -DSTYLORA_LINK_THREADS=1 -DSTYLORA_COMPRESS_LINKED_DEBUG=OFF)
 
 # Each stage names itself with the disk space left (five builds need several gigabytes) and the
 # processor time used so far (user and system, of this script's children), so that the log
