@@ -71,6 +71,26 @@ std::size_t RoundUp(std::size_t value, std::size_t unit)
     return (value + unit - 1) / unit * unit;
 }
 
+#if !defined(MADV_POPULATE_WRITE)
+#define MADV_POPULATE_WRITE 23
+#endif
+
+// A large record is written whole as soon as it is handed out (cleared, or filled by a copy):
+// its pages are made present in one call rather than one page fault each, which on a virtual
+// machine costs an exit to the host every time. Smaller blocks, and systems without the call
+// (before Linux 5.14), fault their pages in as they are written.
+constexpr std::size_t kPopulateFrom = std::size_t(64) << 10;
+
+void Populate(void* block, std::size_t size) noexcept
+{
+    if (size < kPopulateFrom)
+        return;
+    static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(block) / page * page;
+    const std::uintptr_t end = RoundUp(reinterpret_cast<std::uintptr_t>(block) + size, page);
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+}
+
 // Regions are mapped as needed and never unmapped; blocks are cut from the current region in
 // turn. Freed blocks wait in the list of their size (records come in a handful of sizes).
 class Regions {
@@ -85,6 +105,7 @@ public:
             void* block = list->blocks.back();
             list->blocks.pop_back();
             Announce(block, blockSize);
+            Populate(block, blockSize);
             std::memset(block, 0, blockSize);
             return block;
         }
@@ -95,6 +116,7 @@ public:
         char* block = m_Regions[m_Count - 1] + m_Used;
         m_Used += blockSize;
         Announce(block, blockSize);
+        Populate(block, blockSize);
         return block;   // never handed out before: zero as mapped
     }
 
