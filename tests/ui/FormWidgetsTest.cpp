@@ -10,6 +10,7 @@
 #include "ui/mapping/VegaUISelectAreaWidget.h"
 #include "ui/pen/QPrefenceItemWidget.h"
 #include "ui/remote/NumberCombox.h"
+#include "ui/widgets/FormBuilder.h"
 #include "ui/widgets/NinePatchShadow.h"
 #include "ui/widgets/ResourcePicture.h"
 
@@ -18,12 +19,34 @@
 #include <QGraphicsDropShadowEffect>
 #include <QPixmapCache>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
 
 using Factory = std::function<QWidget*(QWidget*)>;
+
+// A form's owner whose slots name the objects they are for; each slot notes its call.
+class SlotOwner : public QObject {
+    Q_OBJECT
+
+public:
+    QStringList calls;
+
+public slots:
+    void on_save_clicked() { calls << QStringLiteral("save"); }
+    // "a" comes first and has no signal "b_clicked": the slot is "a_b"'s.
+    void on_a_b_clicked() { calls << QStringLiteral("a_b"); }
+    // Fewer arguments than the signal valueChanged(int).
+    void on_spin_valueChanged() { calls << QStringLiteral("spin"); }
+    // Two objects of this name: only the first one in the form's order.
+    void on_twin_clicked() { calls << QStringLiteral("twin"); }
+    void on_form_objectNameChanged(const QString& name) { calls << QStringLiteral("form ") + name; }
+    // No object of this name in the form.
+    void on_elsewhere_clicked() { calls << QStringLiteral("elsewhere"); }
+    void not_a_form_slot() { calls << QStringLiteral("other"); }
+};
 Q_DECLARE_METATYPE(Factory)
 
 class FormWidgetsTest : public QObject {
@@ -37,6 +60,7 @@ private slots:
     void numberComboKeepsPositiveNumbers_data();
     void numberComboKeepsPositiveNumbers();
     void applicationBarSelectsCatchAll();
+    void connectSlotsByNameConnectsTheFirstObjectOfTheName();
     void ninePatchShadowIsTheEffectsShadow_data();
     void ninePatchShadowIsTheEffectsShadow();
     void resourcePicturesAreQPixmapsPictures();
@@ -178,6 +202,47 @@ QImage ShadowedPicture(const QSize& parentSize, const QRect& rect, bool ninePatc
 }
 
 } // namespace
+
+// Each slot "on_<object>_<signal>" is connected once, to the first object of the form (the root
+// first, then its children in order) whose name and signal it holds; names with underscores,
+// a slot with fewer arguments than its signal, a name held twice, a slot with no object.
+void FormWidgetsTest::connectSlotsByNameConnectsTheFirstObjectOfTheName()
+{
+    QWidget form;
+    form.setObjectName(QStringLiteral("form"));
+    auto button = [&form](const char* name, QWidget* parent = nullptr) {
+        auto* b = new QPushButton(parent ? parent : &form);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    QPushButton* save = button("save");
+    QPushButton* a = button("a");
+    QPushButton* ab = button("a_b");
+    auto* inner = new QWidget(&form);
+    QPushButton* firstTwin = button("twin", inner);
+    QPushButton* secondTwin = button("twin");
+    auto* spin = new QSpinBox(&form);
+    spin->setObjectName(QStringLiteral("spin"));
+    auto* unnamed = new QPushButton(&form);
+
+    SlotOwner owner;
+    FormBuilder::ConnectSlotsByName(&owner, &form);
+    for (QPushButton* b : {save, a, ab, firstTwin, secondTwin, unnamed})
+        b->click();
+    spin->setValue(3);
+    form.setObjectName(QStringLiteral("form2"));
+    QCOMPARE(owner.calls, (QStringList{QStringLiteral("save"), QStringLiteral("a_b"), QStringLiteral("twin"),
+                                       QStringLiteral("spin"), QStringLiteral("form form2")}));
+
+    // A part built later is connected on its own: what was connected before is not again.
+    owner.calls.clear();
+    auto* later = new QWidget(&form);
+    QPushButton* elsewhere = button("elsewhere", later);
+    FormBuilder::ConnectSlotsByName(&owner, later);
+    elsewhere->click();
+    save->click();
+    QCOMPARE(owner.calls, (QStringList{QStringLiteral("elsewhere"), QStringLiteral("save")}));
+}
 
 // The shadow painted from the tile is the effect's, pixel for pixel: the window's size, even and
 // odd sizes, margins that differ, a rectangle smaller than the tile, another blur colour.
