@@ -125,3 +125,22 @@ endif()
 
 # Sources and headers are included from the top of the tree: "platform/Registry.h".
 include_directories(${PROJECT_SOURCE_DIR})
+
+# A Qt program's needed libraries begin with Qt's and the C and C++ runtimes. The dynamic loader
+# looks every symbol that the program and its libraries import up in the loaded libraries in the
+# order of the program's needed list, and relocating a widget program is mostly lookups of Qt's
+# and the runtimes' symbols (its widget classes' virtual tables alone name thousands of Qt's
+# functions): found in the first libraries looked in, the start of the settings window spends a
+# sixth less in the loader (bench/README.md). Libraries named before the program's objects come
+# first in its needed list. For the optimised host builds only: the sanitizers' runtimes keep
+# their own place, and Windows has no such list.
+function(stylora_qt_libraries_first target)
+  if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR STYLORA_SANITIZE OR STYLORA_TSAN OR STYLORA_FUZZ)
+    return()
+  endif()
+  set(first)
+  foreach(qt IN LISTS ARGN)
+    list(APPEND first "$<TARGET_LINKER_FILE:${qt}>")
+  endforeach()
+  target_link_options(${target} PRIVATE ${first} -lstdc++ -lm -lc)
+endfunction()
