@@ -92,6 +92,12 @@ bool CXmlConfig::ReadConfigDocument(QDomDocument& document, DocumentUse use) con
                               &m_nConfigParses, true);
 }
 
+void CXmlConfig::KeepConfigDocument(const QDomDocument& document, const QByteArray& bytes,
+                                    std::vector<XmlSectionScan::Section> sections)
+{
+    m_ConfigCache.Keep(document, bytes, DocumentUse::ReadOnly, std::move(sections));
+}
+
 void CXmlConfig::ConfigDocumentUnchanged(const QDomDocument& document) const
 {
     m_ConfigCache.Unchanged(document);

@@ -53,6 +53,7 @@
 #include <cstddef>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class DeviceConfigLoad;
 class QFile;
@@ -106,6 +107,11 @@ public:
 
     // How many times this store has parsed config.xml (a measure of the kept document's use).
     quint64 ConfigParses() const { return m_nConfigParses; }
+    // Keeps document, parsed elsewhere from bytes read whole from this store's config.xml, with
+    // the sections of that parse (SettingsFile::ReadDocumentFile), as if the store had read it
+    // itself: its next operation parses the file only when it no longer holds those bytes.
+    void KeepConfigDocument(const QDomDocument& document, const QByteArray& bytes,
+                            std::vector<XmlSectionScan::Section> sections);
     // How many times this store has parsed Template.xml.
     quint64 TemplateParses() const { return m_nTemplateParses; }
 

@@ -224,17 +224,25 @@ bool SettingsFile::ParseDocument(const QByteArray& bytes, const QString& sourceN
 bool SettingsFile::ReadDocumentFile(const QString& fileName, QDomDocument& document,
                                     const char* nullDocumentLog)
 {
+    QByteArray bytes;
+    XmlSectionScan sections;
+    return ReadDocumentFile(fileName, document, nullDocumentLog, bytes, sections);
+}
+
+bool SettingsFile::ReadDocumentFile(const QString& fileName, QDomDocument& document, const char* nullDocumentLog,
+                                    QByteArray& bytes, XmlSectionScan& sections)
+{
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug().noquote() << "open file" << fileName << "failed, error:" << file.errorString();
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         qDebug().noquote() << "read file" << fileName << "failed, error:" << file.errorString();
         return false;
     }
-    return ParseDocument(bytes, fileName, document, nullDocumentLog);
+    return ParseDocument(bytes, fileName, document, nullDocumentLog, &sections);
 }
 
 bool SettingsFile::WriteDocumentFile(const QString& path, const QDomDocument& document)

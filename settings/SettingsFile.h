@@ -45,6 +45,10 @@ public:
     // line "open file" path "failed, error:" text or the parser's, when it cannot be read.
     static bool ReadDocumentFile(const QString& fileName, QDomDocument& document,
                                  const char* nullDocumentLog = "document is null!");
+    // The same, giving the bytes read (whole) and the sections of the parse, as the store's
+    // document cache keeps them (SettingsDocumentCache::Keep).
+    static bool ReadDocumentFile(const QString& fileName, QDomDocument& document, const char* nullDocumentLog,
+                                 QByteArray& bytes, XmlSectionScan& sections);
     // The document's text, indented by 2, as bytes in the encoding its XML declaration names
     // (UTF-8 when none; "UTF-16" and "UTF-32" in the machine's byte order, after a byte order
     // mark). When that encoding cannot hold every character of the text (or is unknown), the

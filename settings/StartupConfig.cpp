@@ -5,6 +5,7 @@
 #include "settings/LanguageSnapshot.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsFolders.h"
+#include "settings/XmlSectionScan.h"
 
 #include <QDebug>
 #include <QDir>
@@ -14,6 +15,10 @@
 #include <QSettings>
 #include <QXmlStreamReader>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 const QString kConfigFileName = QStringLiteral("config.xml");
@@ -21,6 +26,45 @@ const QString kTemplateFileName = QStringLiteral("Template.xml");
 const QString kNameConfigFileName = QStringLiteral("name_config.ini");
 const QString kLanguageFolderName = QStringLiteral("language");
 const QString kVersionAttribute = QStringLiteral("version");
+
+// The user's config.xml as the version check of a refresh read and parsed it, for the store made
+// next (CreateXmlConfig): a start parses the file once, not once for its version and again for
+// the store. The store compares the file with these bytes before it uses the document, as it
+// does with every document it keeps.
+struct ParsedUserConfig {
+    QString path;
+    QByteArray bytes;
+    QDomDocument document;
+    std::vector<XmlSectionScan::Section> sections;
+};
+
+std::optional<ParsedUserConfig>& parsedUserConfig()
+{
+    static std::optional<ParsedUserConfig> parsed;
+    return parsed;
+}
+
+QString VersionOf(const QDomDocument& document)
+{
+    const QDomElement root = document.documentElement();
+    qDebug() << root.tagName();
+    // The first child node, which must be an element: a comment or text there gives no
+    // version.
+    const QDomElement first = root.firstChild().toElement();
+    if (!first.hasAttribute(kVersionAttribute))
+        return QString();
+    QString version = first.attribute(kVersionAttribute);
+    qDebug() << version;
+    const qsizetype lastDot = version.lastIndexOf(u'.');
+    if (lastDot > 0)
+        version.truncate(lastDot);
+    return version;
+}
+
+bool SameVersions(const QString& theirs, const QString& shipped)
+{
+    return !theirs.isEmpty() && !shipped.isEmpty() && theirs == shipped;
+}
 
 } // namespace
 
@@ -79,27 +123,13 @@ QString StartupConfig::GetXMLFileVersion(const QString& fileName)
     QDomDocument document;
     if (!CXmlConfig::ReadDocumentFile(fileName, document))
         return QString();
-
-    const QDomElement root = document.documentElement();
-    qDebug() << root.tagName();
-    // The first child node, which must be an element: a comment or text there gives no
-    // version.
-    const QDomElement first = root.firstChild().toElement();
-    if (!first.hasAttribute(kVersionAttribute))
-        return QString();
-    QString version = first.attribute(kVersionAttribute);
-    qDebug() << version;
-    const qsizetype lastDot = version.lastIndexOf(u'.');
-    if (lastDot > 0)
-        version.truncate(lastDot);
-    return version;
+    return VersionOf(document);
 }
 
 bool StartupConfig::GetConfigXMLFileVersion(const QString& fileName, QString& shippedVersion)
 {
     shippedVersion = GetXMLFileVersion(ShippedConfigFolder() + kConfigFileName);
-    const QString theirs = GetXMLFileVersion(fileName);
-    return !theirs.isEmpty() && !shippedVersion.isEmpty() && theirs == shippedVersion;
+    return SameVersions(GetXMLFileVersion(fileName), shippedVersion);
 }
 
 bool StartupConfig::CopyDirectory(const QString& fromFolder, const QString& toFolder, bool overwrite)
@@ -172,8 +202,18 @@ bool StartupConfig::RefreshUserFolder(QString& configVersion)
     }
 
     // A missing user config has no version, so a first start always counts as different.
-    const bool same = GetConfigXMLFileVersion(UserConfigFile(), configVersion);
+    parsedUserConfig().reset();
+    configVersion = GetXMLFileVersion(shippedFolder + kConfigFileName);
+    ParsedUserConfig user;
+    XmlSectionScan scan;
+    const bool read = SettingsFile::ReadDocumentFile(UserConfigFile(), user.document, "document is null!",
+                                                     user.bytes, scan);
+    const bool same = SameVersions(read ? VersionOf(user.document) : QString(), configVersion);
     if (same) {
+        // The user's config.xml stays as it is: the store takes its parse.
+        user.path = UserConfigFile();
+        user.sections = scan.TakeSections();
+        parsedUserConfig() = std::move(user);
         SettingsFile::CopyFile(shippedFolder + kTemplateFileName, UserTemplateFile(), true);
         CopyDirectory(shippedFolder + kLanguageFolderName + u'/', UserLanguageFolder(), true);
         CopyDirectory(ShippedAppsFolder(), UserAppsFolder(), true);
@@ -219,5 +259,11 @@ QSettings* StartupConfig::OpenLanguageSettings(const QString& languageFile)
 
 CXmlConfig* StartupConfig::CreateXmlConfig()
 {
-    return new CXmlConfig(UserConfigFile(), UserTemplateFile(), UserAppsFolder());
+    auto* store = new CXmlConfig(UserConfigFile(), UserTemplateFile(), UserAppsFolder());
+    if (std::optional<ParsedUserConfig>& parsed = parsedUserConfig()) {
+        if (parsed->path == store->ConfigFile())
+            store->KeepConfigDocument(parsed->document, parsed->bytes, std::move(parsed->sections));
+        parsed.reset();
+    }
+    return store;
 }

@@ -93,7 +93,9 @@ public:
     // (LanguageSnapshot::Open), so both hold the same texts.
     static QSettings* OpenLanguageSettings(const QString& languageFile);
     // The settings store on the user's config.xml, Template.xml and profile folder (owned by
-    // the caller); its construction reads the application profiles.
+    // the caller); its construction reads the application profiles. After a refresh that kept
+    // the user's config.xml, the store takes the document the refresh parsed for its version
+    // (CXmlConfig::KeepConfigDocument) instead of parsing the same bytes again.
     static CXmlConfig* CreateXmlConfig();
 
 private:

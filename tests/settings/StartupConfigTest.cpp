@@ -6,6 +6,8 @@
 // folder of its own, built from small files by the case.
 
 #include "SettingsTestUtil.h"
+#include "settings/CGlobalData.h"
+#include "settings/CXmlConfig.h"
 #include "settings/LanguageSnapshot.h"
 #include "settings/StartupConfig.h"
 #include "tests/support/LogCapture.h"
@@ -103,6 +105,8 @@ private slots:
     void languageFileFallsBackToEnglish();
     void languageSettingsReadTheLanguageSection();
     void nameConfigAndStoreOnTheUserFiles();
+    void storeTakesTheRefreshsParse_data();
+    void storeTakesTheRefreshsParse();
 
 private:
     QString Shipped(const QString& relative) const { return m_Program + "/config/" + relative; }
@@ -645,6 +649,63 @@ void StartupConfigTest::nameConfigAndStoreOnTheUserFiles()
     QCOMPARE(store->AppsDir(), User("apps/"));
     // Making the store wrote nothing: no device is loaded here.
     QCOMPARE(ReadBytes(User("config.xml")), ReadBytes(Shipped("config.xml")));
+}
+
+// The store made after a refresh that kept the user's config.xml works on the refresh's parse of
+// it: no parse of its own, and what it reads and writes is what a store that parsed the file
+// itself reads and writes. A file edited after the refresh, or replaced by it, is parsed.
+void StartupConfigTest::storeTakesTheRefreshsParse_data()
+{
+    QTest::addColumn<QByteArray>("userVersion");
+    QTest::addColumn<bool>("editedAfterRefresh");
+    QTest::addColumn<quint64>("parses");
+    QTest::addColumn<QStringList>("apps");
+
+    const QStringList mine{QStringLiteral("C:\\Apps\\krita.exe"), QStringLiteral("C:\\Apps\\gimp.exe")};
+    QTest::newRow("kept") << QByteArray("1.3.4.9") << false << quint64(0) << mine;
+    QTest::newRow("kept, edited after the refresh") << QByteArray("1.3.4.9") << true << quint64(1)
+                                                     << QStringList{QStringLiteral("C:\\Apps\\edited.exe")};
+    QTest::newRow("replaced") << QByteArray("1.2") << false << quint64(1) << QStringList();
+}
+
+void StartupConfigTest::storeTakesTheRefreshsParse()
+{
+    QFETCH(QByteArray, userVersion);
+    QFETCH(bool, editedAfterRefresh);
+    QFETCH(quint64, parses);
+    QFETCH(QStringList, apps);
+
+    MakeShippedFolders("1.3.4.2");
+    const QByteArray appList = "  <AppList>\n    <path>C:\\Apps\\krita.exe</path>\n"
+                               "    <path>C:\\Apps\\gimp.exe</path>\n  </AppList>\n";
+    QVERIFY(WriteFile(User("config.xml"), ConfigWithVersion(userVersion.constData(), appList)));
+    QString version;
+    StartupConfig::RefreshUserFolder(version);
+    if (editedAfterRefresh) {
+        QVERIFY(WriteFile(User("config.xml"),
+                          ConfigWithVersion(userVersion.constData(),
+                                            "  <AppList>\n    <path>C:\\Apps\\edited.exe</path>\n  </AppList>\n")));
+    }
+    const QByteArray onDisk = ReadBytes(User("config.xml"));
+
+    const std::unique_ptr<CXmlConfig> store(StartupConfig::CreateXmlConfig());
+    CGlobalData::g_Applist.clear();
+    QCOMPARE(store->LoadAppList(), 1);
+    QCOMPARE(CGlobalData::g_Applist, apps);
+    QCOMPARE(store->ConfigParses(), parses);
+
+    // The first save, of one more application, writes what a store with its own parse writes.
+    CGlobalData::g_Applist << QStringLiteral("C:\\Apps\\new.exe");
+    const QStringList saved = CGlobalData::g_Applist;
+    QCOMPARE(store->SaveAppList(), 1);
+    const QByteArray written = ReadBytes(User("config.xml"));
+    QVERIFY(WriteFile(User("config.xml"), onDisk));
+    const std::unique_ptr<CXmlConfig> own(StartupConfig::CreateXmlConfig());
+    CGlobalData::g_Applist = saved;
+    QCOMPARE(own->SaveAppList(), 1);
+    QCOMPARE(own->ConfigParses(), quint64(1));
+    QCOMPARE(written, ReadBytes(User("config.xml")));
+    CGlobalData::g_Applist.clear();
 }
 
 QTEST_GUILESS_MAIN(StartupConfigTest)
