@@ -10,6 +10,7 @@
 #include "ui/mapping/VegaUISelectAreaWidget.h"
 #include "ui/pen/QPrefenceItemWidget.h"
 #include "ui/remote/NumberCombox.h"
+#include "ui/widgets/FixLengTextLabel.h"
 #include "ui/widgets/FormBuilder.h"
 #include "ui/widgets/NinePatchShadow.h"
 #include "ui/widgets/ResourcePicture.h"
@@ -61,6 +62,7 @@ private slots:
     void numberComboKeepsPositiveNumbers();
     void applicationBarSelectsCatchAll();
     void connectSlotsByNameConnectsTheFirstObjectOfTheName();
+    void fixedLengthLabelFitsInItsStyleSheetsFont();
     void ninePatchShadowIsTheEffectsShadow_data();
     void ninePatchShadowIsTheEffectsShadow();
     void resourcePicturesAreQPixmapsPictures();
@@ -242,6 +244,32 @@ void FormWidgetsTest::connectSlotsByNameConnectsTheFirstObjectOfTheName()
     elsewhere->click();
     save->click();
     QCOMPARE(owner.calls, (QStringList{QStringLiteral("elsewhere"), QStringLiteral("save")}));
+}
+
+// A label given its text before its window is first shown (a device that arrives while the
+// program starts in the tray) fits the text in the font its style sheet gives it, not in the
+// font it has before the style sheet reaches it.
+void FormWidgetsTest::fixedLengthLabelFitsInItsStyleSheetsFont()
+{
+    // The application's style sheet, as the program sets it: a hidden widget gets it when shown.
+    const QString before = qApp->styleSheet();
+    qApp->setStyleSheet(QStringLiteral("#name { font-size: 30px; }"));
+    const auto restore = qScopeGuard([&before] { qApp->setStyleSheet(before); });
+    QWidget parent;
+    auto* label = new FixLengTextLabel(&parent);
+    label->setObjectName(QStringLiteral("name"));
+    const QString text = QStringLiteral("Pen Tablet");
+    QFont small = label->font();
+    small.setPixelSize(30);
+    const int width = QFontMetrics(small).horizontalAdvance(text) * 2 / 3;
+    QVERIFY(QFontMetrics(label->font()).horizontalAdvance(text) < width); // fits before the sheet
+    label->resize(width, 40);
+    // A device that arrives while the window was never shown (a start in the tray).
+    label->SetFixLengText(text);
+    parent.show();
+    QCOMPARE(label->font().pixelSize(), 30);
+    QVERIFY2(label->text() != text && label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+    QCOMPARE(label->GetFullText(), text);
 }
 
 // The shadow painted from the tile is the effect's, pixel for pixel: the window's size, even and
