@@ -14,8 +14,16 @@
 #include <QDir>
 #include <QTimer>
 
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 const QString ProgramStart::InstanceId = QStringLiteral("Stylora");
@@ -37,7 +45,49 @@ const QString kUserFolderNoticeText =
 // is given back this long after the window was shown.
 constexpr int kReleaseStartMemoryMs = 3000;
 
+// The last block of the heap PrepareHeap grew: held, it keeps the free room below it from
+// being trimmed off the heap's top by the next free.
+void* s_HeapFence = nullptr;
+
 } // namespace
+
+void ProgramStart::PrepareHeap(std::size_t bytes)
+{
+#if defined(__GLIBC__) && defined(__linux__)
+    if (s_HeapFence)
+        return;
+    // Blocks below the allocator's threshold for a mapping of their own come from the heap,
+    // which grows for them at its top.
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::vector<void*> blocks;
+    blocks.reserve(bytes / kBlock + 1);
+    char* const start = static_cast<char*>(sbrk(0));
+    for (std::size_t taken = 0; taken < bytes; taken += kBlock) {
+        void* block = std::malloc(kBlock);
+        if (!block)
+            break;
+        blocks.push_back(block);
+    }
+    char* const end = static_cast<char*>(sbrk(0));
+    if (end > start) {
+#if !defined(MADV_POPULATE_WRITE)
+#define MADV_POPULATE_WRITE 23
+#endif
+        // Before 5.14 Linux refuses the advice and the pages come one fault at a time.
+        const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(start) & ~(page - 1);
+        madvise(reinterpret_cast<void*>(first), reinterpret_cast<std::uintptr_t>(end) - first, MADV_POPULATE_WRITE);
+    }
+    if (blocks.empty())
+        return;
+    s_HeapFence = blocks.back();
+    blocks.pop_back();
+    for (void* block : blocks)
+        std::free(block);
+#else
+    (void)bytes;
+#endif
+}
 
 void ProgramStart::ReleaseFreedMemory()
 {
@@ -45,6 +95,8 @@ void ProgramStart::ReleaseFreedMemory()
     // pages of their own.
     RecordMemory::ReleaseFreeBlocks();
 #if defined(__GLIBC__)
+    std::free(s_HeapFence);
+    s_HeapFence = nullptr;
     // The allocator keeps freed pages inside its heap; this returns them to the system.
     malloc_trim(0);
 #endif
@@ -52,6 +104,7 @@ void ProgramStart::ReleaseFreedMemory()
 
 void ProgramStart::PrepareProcess(QApplication& app, UserFolderSetup& userFolder)
 {
+    PrepareHeap(StartHeapBytes);
     userFolder.Prepare(QDir::homePath());
     SetLogEchoToStandardError(!userFolder.SettingsKept());
     qInstallMessageHandler(LogMessageHandler);

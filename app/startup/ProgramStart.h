@@ -1,7 +1,8 @@
 #pragma once
 
 // The steps of the program's start-up that main runs in the one instance of "Stylora":
-//   PrepareProcess        the user folder (UserFolderSetup: moved from a former place, made,
+//   PrepareProcess        the heap the start grows into, made ready at once (PrepareHeap),
+//                         the user folder (UserFolderSetup: moved from a former place, made,
 //                         or a temporary one when it cannot be written), the log handler
 //                         (echoing to standard error when the settings are not kept) with
 //                         the user folder's lines, the style sheet, the fonts, organisation
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <memory>
 
 class QApplication;
@@ -50,8 +52,16 @@ public:
     static void LoadFonts(QApplication& app, const QString& boldPath, const QString& regularPath);
 
     // Gives the memory that the allocator keeps freed back to the system (glibc; elsewhere
-    // nothing), and the pages of the settings records kept for reuse (RecordMemory).
+    // nothing), and the pages of the settings records kept for reuse (RecordMemory); the heap
+    // made ready by PrepareHeap goes with it.
     static void ReleaseFreedMemory();
+    // Grows the allocator's heap by bytes at once and makes its pages present in one call, for
+    // the allocations of the start that follows (glibc on Linux 5.14 and later; elsewhere
+    // nothing). A start writes several megabytes of fresh heap, one page fault for each page
+    // otherwise. The room stays in the heap until ReleaseFreedMemory; PrepareProcess makes
+    // StartHeapBytes ready.
+    static void PrepareHeap(std::size_t bytes);
+    static constexpr std::size_t StartHeapBytes = std::size_t(4) << 20;
 
     // The first argument after the program is exactly "/mini".
     static bool StartsHidden(const QStringList& arguments);

@@ -29,10 +29,19 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
+#include <memory>
+#include <vector>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVersionNumber>
+#include <QSysInfo>
 
 #include <csignal>
+#include <cstring>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -71,6 +80,7 @@ private slots:
     void crashedProgramsLockIsTakenOver();
     void styleSheetLoadedOrSkippedWithOneLine();
     void fontsLoadedOrSkippedWithOneLineEach();
+    void startHeapIsPresentAndGivenBack();
     void unusableUserFolderIsToldAndShippedSettingsAreUsed_data();
     void unusableUserFolderIsToldAndShippedSettingsAreUsed();
     void builtProgramWithHomeThatIsAFileSaysSoOnStandardError();
@@ -200,6 +210,68 @@ QStringList messagesOf(Function function)
 }
 
 } // namespace
+
+namespace {
+
+// The resident kilobytes of the allocator's heap ("[heap]" in /proc/self/smaps), or -1.
+qint64 HeapResidentKilobytes()
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return -1;
+    bool inHeap = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        // A mapping's first line: "start-end perms offset device inode [name]"; its fields
+        // follow as "Name: value" lines.
+        const qsizetype space = line.indexOf(' ');
+        const qsizetype dash = line.indexOf('-');
+        if (dash > 0 && space > dash && !line.left(space).contains(':'))
+            inHeap = line.endsWith("[heap]");
+        else if (inHeap && line.startsWith("Rss:"))
+            return line.mid(4).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+// The heap made ready for a start is resident at once and goes back to the system with the
+// start's other freed memory, after allocations have used it.
+void StartupTest::startHeapIsPresentAndGivenBack()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the sanitizer's allocator grows no heap");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    QSKIP("the sanitizer's allocator grows no heap");
+#endif
+#endif
+    if (QVersionNumber::fromString(QSysInfo::kernelVersion()) < QVersionNumber(5, 14))
+        QSKIP("Linux before 5.14 makes pages present one fault at a time");
+    ProgramStart::ReleaseFreedMemory(); // whatever an earlier case made ready
+    const qint64 before = HeapResidentKilobytes();
+    QVERIFY(before > 0);
+    // More than the free room the earlier cases left inside the heap: most of it grows the heap.
+    constexpr std::size_t kBytes = std::size_t(16) << 20;
+    const char* const end = static_cast<char*>(sbrk(0));
+    ProgramStart::PrepareHeap(kBytes);
+    const qint64 grownKilobytes = (static_cast<char*>(sbrk(0)) - end) / 1024;
+    QVERIFY2(grownKilobytes >= qint64(kBytes / 1024) / 2, qPrintable(QString::number(grownKilobytes)));
+    const qint64 prepared = HeapResidentKilobytes();
+    QVERIFY2(prepared - before >= grownKilobytes * 3 / 4,
+             qPrintable(QStringLiteral("%1 -> %2 KB, %3 KB grown").arg(before).arg(prepared).arg(grownKilobytes)));
+
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int i = 0; i < 100; ++i) {
+        blocks.emplace_back(new char[20000]);
+        std::memset(blocks.back().get(), i, 20000);
+    }
+    blocks.clear();
+
+    ProgramStart::ReleaseFreedMemory();
+    const qint64 released = HeapResidentKilobytes();
+    QVERIFY2(released - before < 1024, qPrintable(QStringLiteral("%1 -> %2 KB").arg(before).arg(released)));
+}
 
 void StartupTest::styleSheetLoadedOrSkippedWithOneLine()
 {
