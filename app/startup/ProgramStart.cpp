@@ -45,19 +45,23 @@ const QString kUserFolderNoticeText =
 // is given back this long after the window was shown.
 constexpr int kReleaseStartMemoryMs = 3000;
 
-// The last block of the heap PrepareHeap grew: held, it keeps the free room below it from
-// being trimmed off the heap's top by the next free.
-void* s_HeapFence = nullptr;
+// The blocks of the heap PrepareHeap grew that stay taken until ReleaseFreedMemory.
+std::vector<void*>& HeapFences()
+{
+    static std::vector<void*> fences;
+    return fences;
+}
 
 } // namespace
 
 void ProgramStart::PrepareHeap(std::size_t bytes)
 {
 #if defined(__GLIBC__) && defined(__linux__)
-    if (s_HeapFence)
+    std::vector<void*>& fences = HeapFences();
+    if (!fences.empty())
         return;
-    // Blocks below the allocator's threshold for a mapping of their own come from the heap,
-    // which grows for them at its top.
+    // Blocks below the allocator's threshold for a mapping of their own (128 KB) come from the
+    // heap, which grows for them at its top.
     constexpr std::size_t kBlock = 64 * 1024;
     std::vector<void*> blocks;
     blocks.reserve(bytes / kBlock + 1);
@@ -78,12 +82,18 @@ void ProgramStart::PrepareHeap(std::size_t bytes)
         const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(start) & ~(page - 1);
         madvise(reinterpret_cast<void*>(first), reinterpret_cast<std::uintptr_t>(end) - first, MADV_POPULATE_WRITE);
     }
-    if (blocks.empty())
-        return;
-    s_HeapFence = blocks.back();
-    blocks.pop_back();
-    for (void* block : blocks)
-        std::free(block);
+    // Every third block, and the last, stays taken: the last keeps the room from being trimmed
+    // off the heap's top by the next free, and between two of them the room is pieces of two
+    // blocks, where the start's small allocations go. An allocation of 128 KB or more finds no
+    // piece to hold it and keeps its own mapping, as it would without the room; were it put in
+    // the room, part of the room would stay in use after the release.
+    fences.reserve(blocks.size() / 3 + 1);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i % 3 == 2 || i + 1 == blocks.size())
+            fences.push_back(blocks[i]);
+        else
+            std::free(blocks[i]);
+    }
 #else
     (void)bytes;
 #endif
@@ -95,8 +105,10 @@ void ProgramStart::ReleaseFreedMemory()
     // pages of their own.
     RecordMemory::ReleaseFreeBlocks();
 #if defined(__GLIBC__)
-    std::free(s_HeapFence);
-    s_HeapFence = nullptr;
+    std::vector<void*>& fences = HeapFences();
+    for (void* fence : fences)
+        std::free(fence);
+    fences.clear();
     // The allocator keeps freed pages inside its heap; this returns them to the system.
     malloc_trim(0);
 #endif

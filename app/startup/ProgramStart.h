@@ -56,12 +56,12 @@ public:
     // made ready by PrepareHeap goes with it.
     static void ReleaseFreedMemory();
     // Grows the allocator's heap by bytes at once and makes its pages present in one call, for
-    // the allocations of the start that follows (glibc on Linux 5.14 and later; elsewhere
+    // the small allocations of the start that follows (glibc on Linux 5.14 and later; elsewhere
     // nothing). A start writes several megabytes of fresh heap, one page fault for each page
-    // otherwise. The room stays in the heap until ReleaseFreedMemory; PrepareProcess makes
-    // StartHeapBytes ready.
+    // otherwise. A third of it stays taken, in pieces between the room, until
+    // ReleaseFreedMemory; PrepareProcess makes StartHeapBytes ready.
     static void PrepareHeap(std::size_t bytes);
-    static constexpr std::size_t StartHeapBytes = std::size_t(4) << 20;
+    static constexpr std::size_t StartHeapBytes = std::size_t(8) << 20;
 
     // The first argument after the program is exactly "/mini".
     static bool StartsHidden(const QStringList& arguments);
