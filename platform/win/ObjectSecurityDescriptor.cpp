@@ -104,6 +104,10 @@ bool ObjectSecurityDescriptor::hasSystemAndUserSecurity(HANDLE handle, std::stri
         why = "this process's own account cannot be read";
         return false;
     }
+    if (!owner) {
+        why = "it has no owner";
+        return false;
+    }
     if (sidText(owner) != self) {
         why = "its owner is " + sidText(owner) + ", not " + self;
         return false;

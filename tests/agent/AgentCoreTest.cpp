@@ -6,6 +6,7 @@
 #include "agent/ForegroundReport.h"
 #include "agent/InjectionArea.h"
 #include "agent/SessionAgent.h"
+#include "platform/Clock.h"
 #include "platform/ConsoleUser.h"
 #include "platform/InputInjector.h"
 #include "platform/NativePaths.h"
@@ -379,6 +380,27 @@ TEST_F(ForegroundRule, AWindowThatCannotBeReportedIsNotTriedAgain)
     WindowSystem::setForegroundWindowForTesting(0x99); // no process
     EXPECT_EQ(report.onEvent(kStateChange), ForegroundReport::Outcome::NoProcess);
     EXPECT_TRUE(WindowSystem::sentCopyData().empty());
+}
+
+TEST_F(ForegroundRule, AMainWindowThatDoesNotAnswerCostsTheLimitAndTheReportIsDropped)
+{
+    platform::Clock::setRecordingPauses(true);
+    platform::Clock::clearRecordedPauses();
+    WindowSystem::setWindowHungForTesting(kMain, true);
+    WindowSystem::setForegroundWindowForTesting(kPaint);
+    EXPECT_EQ(report.onEvent(kStateChange), ForegroundReport::Outcome::Dropped);
+    EXPECT_EQ(platform::Clock::recordedPauses(), std::vector<std::uint32_t>{ForegroundReport::kMainWindowTimeoutMs});
+    EXPECT_TRUE(WindowSystem::sentCopyData().empty());
+    const std::vector<std::string> lines = AgentLog::linesForTesting();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("did not take the foreground report of \"D:\\x\\a.exe\""), std::string::npos) << lines[0];
+
+    // Answering again: the next switch is reported.
+    WindowSystem::setWindowHungForTesting(kMain, false);
+    WindowSystem::setForegroundWindowForTesting(kFrame);
+    EXPECT_EQ(report.onEvent(kStateChange), ForegroundReport::Outcome::Sent);
+    platform::Clock::setRecordingPauses(false);
+    platform::Clock::clearRecordedPauses();
 }
 
 // ---- start-up ---------------------------------------------------------------------------
