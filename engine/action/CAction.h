@@ -233,6 +233,9 @@ public:
     platform::SHAREMAPDATA* m_pShareData = nullptr;
     platform::NamedMutex m_MapMutex;
     platform::NamedEvent m_hKeyActionEvent;
+    // The agent let a hand-off wait past the limit: hand-offs go by SendInput at once until
+    // the area is found free again.
+    bool m_bAgentGone = false;
     // The event's key change matched a K record (a remote's: a DefaultK record): keyIndex of
     // m_Data names the key to run.
     quint8 m_bKeyMatched = 0;
@@ -249,7 +252,9 @@ public:
 private:
     // Construction: the session agent's objects.
     void OpenSessionAgent();
-    // Writes the records into the agent's area; false when the agent cannot take them.
+    // Writes the records into the agent's area; false when the agent cannot take them. An
+    // agent that has not taken the last hand-off within 20 ms counts as gone, and while it is,
+    // the area is looked at once, without waiting.
     bool HandOver(quint32 count, const platform::InputRecord* records);
     // The pointer move to the pen before a button function while TablePC is on; directly
     // bypasses the agent. Then 2 ms.
