@@ -39,6 +39,11 @@ public:
     std::unique_ptr<KEYFUNDATA> Take(const Key& key);
     // The keys of one source of one device that hold a function, by number.
     std::vector<Key> HeldKeys(Source source, int slot, const QByteArray& device) const;
+    // Every key that holds a function, of any source, in one slot (every slot for kAnySlot)
+    // and, unless device is empty, of that device only; the last pressed first, the order in
+    // which releasing them undoes the presses.
+    static constexpr int kAnySlot = -1;
+    std::vector<Key> HeldKeysLastFirst(int slot, const QByteArray& device = QByteArray()) const;
     bool IsEmpty() const { return m_Entries.empty(); }
 
 private:

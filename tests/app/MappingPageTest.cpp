@@ -1110,7 +1110,7 @@ void MappingPageTest::preferencePageFollowsTheDevice()
 }
 
 // The sleep slider sends the minutes to the device's address and stores them; a reported time
-// is only shown, anything but the slider's own steps as "Never".
+// is only shown, at the step at or below it.
 void MappingPageTest::sleepTime()
 {
     auto device = Plug(kPenTablet, QByteArray::fromHex(kPrefAddress));
@@ -1132,7 +1132,9 @@ void MappingPageTest::sleepTime()
     QCOMPARE(stored(), 0);
 
     device->clearWrittenReports();
-    const QList<std::pair<int, int>> reported = {{0, 5}, {20, 5}, {90, 3}, {45, 5}, {150, 5}, {-30, 5}, {30, 1}, {120, 4}};
+    // The step at or below the time (minutes / 30); below one step, or beyond four, "Never".
+    const QList<std::pair<int, int>> reported = {{0, 5},   {20, 5},  {90, 3},  {45, 1},  {100, 3}, {59, 1},
+                                                 {149, 4}, {150, 5}, {255, 5}, {-30, 5}, {30, 1},  {120, 4}};
     for (const auto& [minutes, position] : reported) {
         window.UpdatePentabletSleepTimeForUI(minutes);
         QVERIFY2(slider->value() == position, qPrintable(QString::number(minutes)));
