@@ -243,6 +243,8 @@ private slots:
     void restoreDisplay();
     void restorePenTablet_data();
     void restorePenTablet();
+    void resetAllRestoresEachDevice_data();
+    void resetAllRestoresEachDevice();
     void resetDisplayPerTab_data();
     void resetDisplayPerTab();
     void handedness();
@@ -1279,6 +1281,89 @@ void MappingPageTest::restorePenTablet()
     const QString sleepOff = SimulatedTablets::report("02b4080100", kPrefAddress);
     QVERIFY(SimulatedTablets::writtenHex(*device).contains(sleepOff));
     QCOMPARE(PreferenceSaves(m_Store), 1);
+}
+
+void MappingPageTest::resetAllRestoresEachDevice_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("two pen tablets") << kPenTablet;
+    QTest::newRow("two pen displays") << kPenDisplay;
+}
+
+// Reset All to Default with two devices, the first shown: each device's defaults are written
+// into its own record and sent to it once (the mapping and sleep time of a pen tablet, the
+// contrast, brightness, preset area and rotation lock of a pen display), and the mapping page
+// shows the first device again.
+void MappingPageTest::resetAllRestoresEachDevice()
+{
+    QFETCH(int, type);
+    const QByteArray addresses[] = {kPrefAddress, QByteArrayLiteral("b0b1b2b3b4b5")};
+    const std::shared_ptr<platform::SimulatedHidDevice> devices[] = {Plug(type, QByteArray::fromHex(addresses[0])),
+                                                                     Plug(type, QByteArray::fromHex(addresses[1]))};
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080), Adapter(1920, 0, 2560, 1440)});
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return InSlot(0) && InSlot(0)->GetTabletXmlData() && InSlot(1) && InSlot(1)->GetTabletXmlData()
+                && window.pentabletWidgets().size() == 2;
+        },
+        10000));
+    CTablet* tablets[2] = {};
+    for (int slot = 0; slot < 2; ++slot) {
+        for (int i = 0; i < 2; ++i) {
+            if (InSlot(slot)->m_strFullDevicePath == QString::fromStdString(m_BusPaths[i]))
+                tablets[i] = InSlot(slot);
+        }
+    }
+    QVERIFY(tablets[0] && tablets[1]);
+    window.onSelectpreferenceItem(type, window.pentabletWidgets().first()->GetTablet() == tablets[0] ? 1 : 2);
+    QCOMPARE(window.currentTablet(), tablets[0]);
+    Ui::MainWindow* f = window.form();
+    f->preferences()->VegaBrightSlider->SetValue(40, false);
+    f->preferences()->VegaContrastSlider->SetValue(60, false);
+    {
+        const QSignalBlocker blocker(f->preferences()->SleepTimeSlider);
+        f->preferences()->SleepTimeSlider->setValue(2);
+    }
+    for (CTablet* tablet : tablets) {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        TABLETXMLDATA* data = tablet->GetTabletXmlData();
+        SetMapping(data, {2, QRect(1920, 0, 2560, 1440), QRect(10, 10, 200, 100)});
+        data->DisableQuickKey = 1;
+        data->SleepTime = 60;
+        data->RotateDisableKey = 1;
+        data->TabletPannelId = 0;
+    }
+    for (const auto& device : devices)
+        device->clearWrittenReports();
+
+    WhenUp<ApplyToAllAPP> question([](ApplyToAllAPP* box) { box->GetForm().ApplyAPP_ok->click(); });
+    window.ResetAllToDefault();
+    QCOMPARE(question.seen, 1);
+    for (int i = 0; i < 2; ++i) {
+        CTablet* tablet = tablets[i];
+        const QStringList written = SimulatedTablets::writtenHex(*devices[i]);
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        const TABLETXMLDATA* data = tablet->GetTabletXmlData();
+        QMutexLocker mapping(&g_MappingMutex);
+        QCOMPARE(int(data->DisableQuickKey), 0);
+        if (type == kPenTablet) {
+            QCOMPARE(int(data->ScreenMappingId), 0);
+            QCOMPARE(QRect(data->TX, data->TY, data->TW, data->TH),
+                     QRect(0, 0, tablet->m_DeviceAttributes.Width, tablet->m_DeviceAttributes.Height));
+            QCOMPARE(int(data->SleepTime), 0);
+            QCOMPARE(written.count(SimulatedTablets::report("02b4080100", addresses[i])), 1);
+        } else {
+            QCOMPARE(int(data->TabletPannelId), 1);
+            QCOMPARE(int(data->RotateDisableKey), 0);
+            const QStringList reports = DisplayReports(*devices[i]);
+            for (const char* command : {"02b5010400003200", "02b5010300004b00", "02b5010700000000"})
+                QVERIFY2(reports.count(SimulatedTablets::report(command)) == 1, qPrintable(QString::number(i) + ' ' + reports.join(' ')));
+        }
+    }
+    if (type == kPenTablet)
+        QCOMPARE(f->preferences()->widget_mapping->GetTablet(), tablets[0]);
+    QCOMPARE(f->preferences()->SleepTimeSlider->value(), type == kPenTablet ? 5 : 2);
+    QCOMPARE(f->preferences()->VegaContrastSlider->GetValue(), type == kPenDisplay ? 50 : 60);
 }
 
 void MappingPageTest::resetDisplayPerTab_data()
