@@ -1339,9 +1339,8 @@ void MappingPageTest::resetAllRestoresEachDevice()
     WhenUp<ApplyToAllAPP> question([](ApplyToAllAPP* box) { box->GetForm().ApplyAPP_ok->click(); });
     window.ResetAllToDefault();
     QCOMPARE(question.seen, 1);
-    for (int i = 0; i < 2; ++i) {
-        CTablet* tablet = tablets[i];
-        const QStringList written = SimulatedTablets::writtenHex(*devices[i]);
+    // Each device's record, then what each device was sent.
+    for (CTablet* tablet : tablets) {
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
         const TABLETXMLDATA* data = tablet->GetTabletXmlData();
         QMutexLocker mapping(&g_MappingMutex);
@@ -1351,14 +1350,19 @@ void MappingPageTest::resetAllRestoresEachDevice()
             QCOMPARE(QRect(data->TX, data->TY, data->TW, data->TH),
                      QRect(0, 0, tablet->m_DeviceAttributes.Width, tablet->m_DeviceAttributes.Height));
             QCOMPARE(int(data->SleepTime), 0);
-            QCOMPARE(written.count(SimulatedTablets::report("02b4080100", addresses[i])), 1);
         } else {
             QCOMPARE(int(data->TabletPannelId), 1);
             QCOMPARE(int(data->RotateDisableKey), 0);
-            const QStringList reports = DisplayReports(*devices[i]);
-            for (const char* command : {"02b5010400003200", "02b5010300004b00", "02b5010700000000"})
-                QVERIFY2(reports.count(SimulatedTablets::report(command)) == 1, qPrintable(QString::number(i) + ' ' + reports.join(' ')));
         }
+    }
+    for (int i = 0; i < 2; ++i) {
+        const QStringList written = type == kPenTablet ? SimulatedTablets::writtenHex(*devices[i]) : DisplayReports(*devices[i]);
+        const QStringList once = type == kPenTablet
+            ? QStringList{SimulatedTablets::report("02b4080100", addresses[i])}
+            : QStringList{SimulatedTablets::report("02b5010400003200"), SimulatedTablets::report("02b5010300004b00"),
+                          SimulatedTablets::report("02b5010700000000")};
+        for (const QString& report : once)
+            QVERIFY2(written.count(report) == 1, qPrintable(QString::number(i) + ": " + written.join(' ')));
     }
     if (type == kPenTablet)
         QCOMPARE(f->preferences()->widget_mapping->GetTablet(), tablets[0]);
