@@ -7,7 +7,8 @@
 // may be reloaded, freed or edited (CAction::ForgetSettingsRecords clears every pointer into
 // them), the foreground application may change, the key set of a remote may switch. So the
 // press copies the function record it ran here, and the release takes that copy out and runs
-// it; nothing here points into the settings records. Used by the thread of one CAction.
+// it; nothing here points into the settings records. Used by one CAction with g_TabletsMutex
+// held: its own thread's presses and releases, and the releases of a device that goes.
 
 #include "records/KeyRecords.h"
 

@@ -45,6 +45,14 @@ enum class Reload { DeviceLoad, Arrival, Removal, Import };
 // device and releases nothing.
 enum class Loss { Slot, Device, Sleep, OtherSlot, OtherDevice };
 
+// The sources of a table's rows, with their names.
+struct NamedSource {
+    Source source;
+    const char* name;
+};
+constexpr NamedSource kSources[] = {{Source::PenButton, "pen button"}, {Source::ExpressKey, "express key"},
+                                    {Source::RemoteKey, "remote key"}};
+
 void setFunction(KEYFUNDATA& function, const char* text)
 {
     function.id = qint16(text[0] == '3' ? FunctionGroup::Modifier : FunctionGroup::Keystroke);
@@ -349,11 +357,6 @@ void TestHeldKeys::holdAcrossReloads_data()
     QTest::addColumn<QStringList>("expected");
 
     const struct {
-        Source source;
-        const char* name;
-    } sources[] = {{Source::PenButton, "pen button"}, {Source::ExpressKey, "express key"},
-                   {Source::RemoteKey, "remote key"}};
-    const struct {
         const char* text;
         const char* name;
         const QStringList* records;
@@ -363,7 +366,7 @@ void TestHeldKeys::holdAcrossReloads_data()
         const char* name;
     } reloads[] = {{Reload::DeviceLoad, "device load"}, {Reload::Arrival, "arrival"},
                    {Reload::Removal, "removal"}, {Reload::Import, "import"}};
-    for (const auto& source : sources) {
+    for (const auto& source : kSources) {
         for (const auto& function : functions) {
             for (const auto& reload : reloads) {
                 QTest::addRow("%s, %s, %s", source.name, function.name, reload.name)
@@ -460,11 +463,6 @@ void TestHeldKeys::releasedWithoutItsReport_data()
     QTest::addColumn<bool>("released");
 
     const struct {
-        Source source;
-        const char* name;
-    } sources[] = {{Source::PenButton, "pen button"}, {Source::ExpressKey, "express key"},
-                   {Source::RemoteKey, "remote key"}};
-    const struct {
         Loss loss;
         const char* name;
         bool released;
@@ -473,7 +471,7 @@ void TestHeldKeys::releasedWithoutItsReport_data()
                   {Loss::Sleep, "the system goes to sleep", true},
                   {Loss::OtherSlot, "another slot's connection goes", false},
                   {Loss::OtherDevice, "another device behind the connection goes", false}};
-    for (const auto& source : sources) {
+    for (const auto& source : kSources) {
         for (const auto& loss : losses)
             QTest::addRow("%s, %s", source.name, loss.name) << source.source << loss.loss << loss.released;
     }
