@@ -40,6 +40,7 @@
 #include "ui/mapping/ScreenSettingWidget.h"
 #include "ui/mapping/WorkAreaSettingWidget.h"
 #include "ui/mapping/WorkareaSettingDlg.h"
+#include "ui/pen/PentabletWidget.h"
 #include "app/window/MyLrc.h"
 #include "ui/widgets/MenuCombox.h"
 #include "ui/widgets/TipsToolButton.h"
