@@ -28,7 +28,10 @@
 // Held keys and buttons: the press of a pen button, express key or remote key keeps a copy of
 // the function it ran (HeldFunctions), and the release runs that copy. A release therefore
 // needs no settings records: no reload, import or device change between press and release
-// can lose it or make it run another function.
+// can lose it or make it run another function. Presses and releases run with g_TabletsMutex
+// held, so the releases of a device that goes (whose release reports never come) and of the
+// system going to sleep run on the thread that sees it, under the same lock
+// (ReleaseEveryHeldFunction).
 
 #include "engine/hid/EventData.h"
 #include "engine/action/FunctionString.h"
@@ -179,6 +182,18 @@ public:
     quint32 SendInputEx(quint32 count, const platform::InputRecord* records, int size);
     // Whether this CAction hands its input to the session agent.
     bool IsHandOffOpen() const;
+
+    // --- held keys and buttons ---
+
+    // Runs the release of every function this CAction holds for a slot's device (every slot
+    // for HeldFunctions::kAnySlot; of one device key only unless device is empty), the last
+    // pressed first, through the same input path as a release report. Call with
+    // g_TabletsMutex held.
+    void ReleaseHeldFunctions(int slot, const QByteArray& device = QByteArray());
+    // The same for every live CAction: for a device that leaves its slot (or a device behind
+    // a receiver that leaves it), and for every slot when the system goes to sleep. Takes
+    // g_TabletsMutex (recursive).
+    static void ReleaseEveryHeldFunction(int slot = HeldFunctions::kAnySlot, const QByteArray& device = QByteArray());
 
     // --- settings lifetime ---
 
