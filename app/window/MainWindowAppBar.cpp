@@ -8,6 +8,7 @@
 #include "engine/action/AppListNames.h"
 #include "engine/action/CAction.h"
 #include "engine/devices/CTablet.h"
+#include "engine/devices/TabletSlots.h"
 #include "records/SettingsRecords.h"
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
