@@ -64,12 +64,13 @@ positions() {
        /^vhid 09 / { print place(hex($4) + 256 * hex($5), 1920), place(hex($6) + 256 * hex($7), 1080) }' "$1"
 }
 
-# Runs a program in a new home (its ~/.config made, as a desktop has it) on the virtual display
-# with the simulated tablet and the trace; its standard error goes to <home>/err.
+# Runs a program in a new home (nothing in it, no ~/.config either; its desktop entries are
+# those of <home>/share only) on the virtual display with the simulated tablet and the trace;
+# its standard error goes to <home>/err.
 start() {
   local home=$1
   shift
-  mkdir -p "$home/.config" "$home/share/applications"
+  mkdir -p "$home"
   env -u XDG_CONFIG_HOME HOME="$home" STYLORA_REGISTRY_DIR="$home/registry" TMPDIR="$home" \
       XDG_DATA_HOME="$home/share" XDG_DATA_DIRS="$home/share" DISPLAY="$display" QT_QPA_PLATFORM=xcb \
       STYLORA_SIMULATED_TABLET="$stroke" STYLORA_TRACE_OUTPUT=1 LSAN_OPTIONS="$lsan" "$marker" "$@" \

@@ -149,6 +149,7 @@ private slots:
     void startupCheck_data();
     void startupCheck();
     void copyKeepsEveryFileWhole();
+    void firstStartInANewHome();
 
     void remoteElementsAndNames();
     void remoteRotation_data();
@@ -300,6 +301,28 @@ void GuideSettingsTest::copyKeepsEveryFileWhole()
     QVERIFY(StartupConfig::CopyDirectory(from, m_user, true));
     QCOMPARE(ReadBytes(userFile("b.ini")), big);
     QCOMPARE(ReadBytes(userFile("sub/d.ini")), QByteArray("new d"));
+}
+
+// A new home without the folder the user folder lies in (~/.config): the first start makes it,
+// and the shipped settings are copied.
+void GuideSettingsTest::firstStartInANewHome()
+{
+    const QByteArray shipped = ConfigXml("", {}, "1.3.4.9");
+    QVERIFY(WriteBytes(shippedFile("config.xml"), shipped));
+    const QString home = m_home->filePath("new-home");
+    QVERIFY(QDir().mkpath(home));
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    qunsetenv("XDG_CONFIG_HOME");
+    SettingsFolders::SetUserFolder({});
+    const bool passed = StartupConfig::CheckUserConfig();
+    const QByteArray copied = ReadBytes(home + "/.config/Stylora/config.xml");
+    qputenv("HOME", oldHome);
+    if (!oldConfigHome.isEmpty())
+        qputenv("XDG_CONFIG_HOME", oldConfigHome);
+    QVERIFY(!passed);
+    QCOMPARE(copied, shipped);
 }
 
 // A remote without an element gets one from the last "Remote" of "RemoteTemplate"; unnamed
