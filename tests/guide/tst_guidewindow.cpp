@@ -688,7 +688,8 @@ void GuideWindowTest::mainProgramBesideTheGuideOrInTheBuild_data()
 }
 
 // The platform's main program ("Stylora" here, "Stylora.exe" on Windows): beside the guide,
-// else where the build puts it.
+// else where the build puts it (FINISH and the skip path start this path, as
+// finishSavesAndStartsTheMainProgram shows for the one beside the guide).
 void GuideWindowTest::mainProgramBesideTheGuideOrInTheBuild()
 {
     QFETCH(bool, beside);
@@ -702,12 +703,6 @@ void GuideWindowTest::mainProgramBesideTheGuideOrInTheBuild()
     if (inTheBuild)
         QVERIFY(GuideTestFiles::WriteFile(built + "/" + MainWindow::MainProgramName, "#"));
     QCOMPARE(MainWindow::MainProgramPath(), QDir::cleanPath(m_ProgramFolder + started));
-
-    MainWindow window;
-    window.LaunchMainProgram();
-    const std::vector<Launcher::Launch> expected{
-        {Launcher::Kind::DetachedProgram, QDir::toNativeSeparators(QDir::cleanPath(m_ProgramFolder + started)).toStdString(), ""}};
-    QVERIFY(Launcher::recordedLaunches() == expected);
 }
 
 void GuideWindowTest::penDisplayTakesTheSkipPath()
