@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The setup guide as a new user meets it, on a virtual X server (Xvfb) with one 1920 x 1080
-# screen and the simulated tablet: the guide's first start with "/mini" in a new home, MANUAL
+# screen and the simulated tablet: the guide's first start in a new home, then "/mini", MANUAL
 # SETUP and FINISH clicked (xdotool). Then config.xml and dialogpos.ini must map the tablet onto
 # the desktop (the guide's desktop rectangle, from 0,0 to 1920,1080 with both edges: 1921 x
 # 1081), the main program must have been started (from the build tree: the build puts it
@@ -101,7 +101,14 @@ kill "$alone" 2>/dev/null
 wait "$alone" 2>/dev/null
 (( reached > 1 )) || fail "the main program on its own reaches $reached position"
 
-# The guide: its first start, MANUAL SETUP, FINISH.
+# The guide's first start (without "/mini": it copies the shipped settings into the new home
+# and ends at once), then "/mini", MANUAL SETUP, FINISH.
+start "$tmp/guided" "$guide"
+first=$!
+wait "$first"
+status=$?
+(( status == 0 )) || fail "the guide's first start ended with $status"
+[[ -f $tmp/guided/.config/Stylora/config.xml ]] || fail "the guide's first start copied no config.xml"
 start "$tmp/guided" "$guide" /mini
 guided=$!
 window=
