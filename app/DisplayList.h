@@ -13,7 +13,8 @@ struct DisplayAdapter;
 // The monitors the screen tables are filled from: a scripted list when one is given (the
 // environment variable STYLORA_SCREENS, e.g. "1920x1080+0+0,2560x1440+1920+0", or a test's
 // list), else the system's display list (platform::DisplayDevices; on the host the toolkit's
-// screens, handed in here) in desktop pixels.
+// screens, handed in here) in desktop pixels. The main program and the setup guide both take
+// their monitors from here (library app_startup), so that they map onto the same screens.
 class DisplayList {
 public:
     // The display adapters with their current modes and monitors, in the system's order.

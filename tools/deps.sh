@@ -10,6 +10,7 @@ packages=(build-essential clang cmake ninja-build pkg-config lld ccache
           libx11-dev libxtst-dev libudev-dev  # the desktop: XTEST input, X11 windows, udev hot plug
           fonts-noto-core  # the program's fonts (Noto Sans), compiled into its resources
           xvfb xauth  # xvfb-run: the main program on a virtual display
+          xdotool  # the setup guide's script test clicks its buttons on a virtual display
           openssl)  # the update test's local HTTPS server makes its certificate
 for option in "$@"; do
   case "$option" in

@@ -1,6 +1,8 @@
 // The host's stand-ins for facts Windows keeps about the user: the user-interface language,
-// and the user's folder (the XDG configuration folder) with its move from the former place.
+// the user's folder (the XDG configuration folder) with its move from the former place, and
+// the installed programs (the XDG desktop entries of tests/fixtures/guide/applications).
 
+#include "platform/InstalledPrograms.h"
 #include "platform/OsInfo.h"
 #include "platform/Registry.h"
 #include "platform/SystemInfo.h"
@@ -243,6 +245,72 @@ TEST(HostUserProfile, FormerFoldersStayWhenTheNewOnesExistOrCannotBeMade)
     EXPECT_EQ(moves[0].outcome, UserProfile::Move::Outcome::Failed);
     EXPECT_FALSE(moves[0].error.empty());
     EXPECT_TRUE(fs::is_directory(blocked.path() / "AppData/Roaming/Stylora"));
+}
+
+// The applications folders: $XDG_DATA_HOME's first, then those of $XDG_DATA_DIRS; a variable
+// unset, empty or not absolute gives the defaults.
+TEST(HostInstalledPrograms, FoldersFollowXdgDataHomeAndDirs)
+{
+    const ScopedEnvironment home("HOME", "/home/someone");
+    {
+        const ScopedEnvironment dataHome("XDG_DATA_HOME", nullptr);
+        const ScopedEnvironment dataDirs("XDG_DATA_DIRS", "");
+        EXPECT_EQ(InstalledPrograms::folders(),
+                  (std::vector<std::string>{"/home/someone/.local/share/applications",
+                                            "/usr/local/share/applications", "/usr/share/applications"}));
+    }
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", "relative/share");
+    const ScopedEnvironment dataDirs("XDG_DATA_DIRS", "/opt/share/::relative:/usr/share");
+    EXPECT_EQ(InstalledPrograms::folders(),
+              (std::vector<std::string>{"/home/someone/.local/share/applications", "/opt/share/applications",
+                                        "/usr/share/applications"}));
+}
+
+// The fixture's entries with their programs in a folder of $PATH (krita a link to the real
+// file), and a second folder whose entries of the same ids the first decides.
+TEST(HostInstalledPrograms, ListsTheEntriesOfInstalledProgramsInOrder)
+{
+    const TemporaryHome root("desktop-entries");
+    const fs::path bin = root.path() / "bin";
+    const fs::path real = root.path() / "lib/krita-5/krita";
+    fs::create_directories(bin);
+    fs::create_directories(real.parent_path());
+    const auto program = [](const fs::path& path) {
+        std::ofstream(path) << "#!/bin/sh\n";
+        fs::permissions(path, fs::perms::owner_all);
+        return fs::canonical(path).string();
+    };
+    const std::string krita = program(real);
+    fs::create_symlink(real, bin / "krita");
+    const std::string gimp = program(bin / "gimp-2.10");
+    const std::string inkscape = program(bin / "inkscape");
+    const std::string mypaint = program(bin / "mypaint");
+    const fs::path second = root.path() / "second";
+    fs::create_directories(second);
+    std::ofstream(second / "krita.desktop") << "[Desktop Entry]\nType=Application\nExec=mypaint\n";
+    std::ofstream(second / "hidden.desktop") << "[Desktop Entry]\nType=Application\nExec=inkscape\n";
+    std::ofstream(second / "extra.desktop") << "[Desktop Entry]\nType=Application\nExec=gimp-2.10 %U\n";
+
+    const ScopedEnvironment path("PATH", ("relative:" + bin.string()).c_str());
+    const std::string fixture = STYLORA_DESKTOP_ENTRY_FIXTURES;
+    std::vector<std::string> log;
+    const std::vector<InstalledProgram> programs = InstalledPrograms::listFolders(
+        {fixture, second.string(), (root.path() / "missing").string()},
+        [&log](const std::string& line) { log.push_back(line); });
+
+    std::vector<std::string> executables, entries;
+    for (const InstalledProgram& p : programs) {
+        executables.push_back(p.executable);
+        entries.push_back(fs::path(p.entry).filename().string());
+    }
+    EXPECT_EQ(executables, (std::vector<std::string>{gimp, mypaint, inkscape, krita, gimp}));
+    EXPECT_EQ(entries, (std::vector<std::string>{"gimp.desktop", "mypaint.desktop", "inkscape.desktop",
+                                                 "krita.desktop", "extra.desktop"}));
+    // One line for each malformed entry, none for the hidden, the links and the absent programs.
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "Desktop entry " + fixture + "/bad-noexec.desktop is skipped: it has no Exec",
+                       "Desktop entry " + fixture + "/bad-nogroup.desktop is skipped: line 1 is no key=value line of a group",
+                       "Desktop entry " + fixture + "/bad-quote.desktop is skipped: its Exec cannot be read: \"krita --new"}));
 }
 
 } // namespace
