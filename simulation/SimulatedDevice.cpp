@@ -109,7 +109,12 @@ SimulatedDevice::SimulatedDevice(const SimulatedIdentity& identity)
     , m_Path(identity.path().toStdString())
 {
     m_pLink->device = this;
-    m_pDevice->setReplyHandler([link = m_pLink](const Report& written) {
+    attach(*m_pDevice);
+}
+
+void SimulatedDevice::attach(platform::SimulatedHidDevice& other)
+{
+    other.setReplyHandler([link = m_pLink](const Report& written) {
         std::lock_guard lock(link->mutex);
         return link->device ? link->device->answer(written) : Replies{};
     });

@@ -106,6 +106,9 @@ public:
 
     // The input reports the device sends back for one written report.
     Replies answer(const Report& written);
+    // Answers the reports written to another HID device as well (a test's device at a path of
+    // its own); as long as this object lives.
+    void attach(platform::SimulatedHidDevice& other);
     // The sleep time it reports, in minutes.
     int sleepMinutes() const;
     // The last light colour it was given (red << 16 | green << 8 | blue), -1 before any.

@@ -21,6 +21,11 @@ SimulatedDevice::Report SimulatedReceiver::linkReport(std::uint8_t linkByte, std
     return r;
 }
 
+SimulatedReceiver::SimulatedReceiver(const QByteArray& address)
+    : SimulatedReceiver(SimulatedIdentity::ofKind(*SimulatedDeviceKind::find(u"receiver"), address, 0))
+{
+}
+
 SimulatedReceiver::SimulatedReceiver(const SimulatedIdentity& identity)
     : SimulatedDevice(identity)
 {

@@ -37,6 +37,8 @@ public:
     // the address at bytes 10-15.
     static Report linkReport(std::uint8_t linkByte, std::uint8_t slot, std::uint8_t type, const QByteArray& address);
 
+    // The kind's receiver at the given address, else the identity's.
+    explicit SimulatedReceiver(const QByteArray& address = QByteArray::fromHex("5354520b0001"));
     explicit SimulatedReceiver(const SimulatedIdentity& identity);
     ~SimulatedReceiver() override;
 
