@@ -159,7 +159,7 @@ void ReceiverPairingTest::cleanup()
     TabletSlots::store(kReceiverSlot, nullptr);
     m_Tablet.reset();
     m_ReceiverDevice.reset();
-    m_Receiver->reset();
+    m_Receiver.reset();
     SimulatedHidBus::instance().clear();
     SettingsStoreCalls::setForTesting(nullptr);
 }

@@ -239,8 +239,9 @@ CTablet* PairDeviceTest::open(int slot, quint16 product, quint8 type, const QByt
     id.address = address;
     const QString path = interfacePath(product, 2, slot + 1);
     if (type == DeviceType::Receiver) {
-        // The simulated receiver's device, at this test's path.
+        // The simulated receiver's device, at this test's path (again after an unplug).
         m_Devices[slot] = m_Receiver->devicePointer();
+        m_Devices[slot]->setRemoved(false);
         SimulatedHidBus::instance().add(path.toStdString(), m_Devices[slot]);
     } else {
         m_Devices[slot] = addDevice(path, id);
