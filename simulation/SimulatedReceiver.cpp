@@ -2,6 +2,8 @@
 
 #include "simulation/SimulatedReportBytes.h"
 
+#include <utility>
+
 namespace LinkStatusReport {
 // Where a link-status report carries the paired device's address.
 constexpr int AddressOffset = 10;

@@ -16,7 +16,10 @@
 
 #include "simulation/SimulatedDevice.h"
 
+#include <QByteArray>
+
 #include <array>
+#include <cstdint>
 #include <functional>
 
 class SimulatedReceiver final : public SimulatedDevice {

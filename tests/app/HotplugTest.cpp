@@ -52,8 +52,15 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QEnterEvent>
 #include <QListWidget>
+#include <QMap>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QMutexLocker>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSlider>
 #include <QTimer>
 #include <QtTest>
 

@@ -12,9 +12,11 @@
 
 #include "platform/SimulatedHidBus.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
