@@ -5,15 +5,15 @@
 # the other slot by clicks), a Key Pod unplugged and plugged again through the control file
 # (STYLORA_SIMULATED_CONTROL), and the setup guide's Key Pod and pen-display paths.
 #
-# Usage: tools/simulated-screenshots.sh [OUTPUT_FOLDER]   (default: screenshots/)
+# Usage: tools/simulated-screenshots.sh [OUTPUT_FOLDER]   (default: build/screenshots)
 # It builds the programs as tools/run.sh does (into build/, or the folder STYLORA_BUILD_DIR
 # names), installs xdotool and ImageMagick when missing, and runs itself under xvfb-run on a
 # 3840 x 1080 screen. Each program runs with HOME and STYLORA_REGISTRY_DIR in a temporary
 # folder; the clicks are at places of the forms, relative to the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-screenshots}
 build=${STYLORA_BUILD_DIR:-build}
+out=${1:-$build/screenshots}
 
 if [[ ${STYLORA_SCREENSHOTS_INSIDE:-} != 1 ]]; then
   tools/deps.sh --screenshots
