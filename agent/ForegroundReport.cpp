@@ -1,5 +1,6 @@
 #include "agent/ForegroundReport.h"
 
+#include "agent/AgentLog.h"
 #include "agent/DrivePath.h"
 #include "platform/NativePaths.h"
 #include "platform/WinEventHook.h"
@@ -58,6 +59,11 @@ ForegroundReport::Outcome ForegroundReport::onEvent(std::uint32_t event)
     if (main == 0)
         return Outcome::NoMainWindow;
     const std::string bytes = copyDataBytes(path);
-    platform::WindowSystem::sendCopyData(main, 0, bytes.data(), std::uint32_t(bytes.size()));
+    if (!platform::WindowSystem::sendCopyData(main, 0, bytes.data(), std::uint32_t(bytes.size()),
+                                              kMainWindowTimeoutMs)) {
+        AgentLog::write("the main window did not take the foreground report of \"" + path + "\" within "
+                        + std::to_string(kMainWindowTimeoutMs) + " ms; dropped");
+        return Outcome::Dropped;
+    }
     return Outcome::Sent;
 }

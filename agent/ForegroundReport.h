@@ -5,7 +5,10 @@
 // with its terminating zero counted in cbData; the empty text when the path has no drive
 // letter). A hosted application's frame is looked through to the hosted window. The same
 // window twice in a row is reported once, and a window that could not be reported is not
-// tried again until another one has come to the foreground.
+// tried again until another one has come to the foreground. The report waits for the main
+// window at most kMainWindowTimeoutMs (not at all when the system deems it hung), so a main
+// window that stops answering cannot stall the hook's thread; a report it did not take is
+// dropped and logged.
 
 #include "platform/WindowSystem.h"
 
@@ -16,13 +19,14 @@
 class ForegroundReport {
 public:
     // What one event did.
-    enum class Outcome { NotStateChange, SameWindow, NoProcess, NoImageName, NoDrives, NoMainWindow, Sent };
+    enum class Outcome { NotStateChange, SameWindow, NoProcess, NoImageName, NoDrives, NoMainWindow, Dropped, Sent };
 
     static constexpr std::string_view kFrameClass = "ApplicationFrameWindow";
     static constexpr std::string_view kHostedClass = "Windows.UI.Core.CoreWindow";
     static constexpr std::string_view kMainWindowTitle = "Stylora";
     static constexpr std::size_t kClassNameSize = 56;  // 55 characters
     static constexpr std::size_t kImageNameSize = 260;
+    static constexpr std::uint32_t kMainWindowTimeoutMs = 500;
 
     Outcome onEvent(std::uint32_t event);
 

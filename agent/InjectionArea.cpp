@@ -19,6 +19,7 @@ InjectionArea::InjectionArea(InjectionArea&& other) noexcept
     , m_Mutex(std::move(other.m_Mutex))
     , m_Event(std::move(other.m_Event))
     , m_bBadLogged(other.m_bBadLogged)
+    , m_bRefusedExisting(other.m_bRefusedExisting)
     , m_Injections(other.m_Injections.load())
 {
 }
@@ -29,8 +30,28 @@ InjectionArea& InjectionArea::operator=(InjectionArea&& other) noexcept
     m_Mutex = std::move(other.m_Mutex);
     m_Event = std::move(other.m_Event);
     m_bBadLogged = other.m_bBadLogged;
+    m_bRefusedExisting = other.m_bRefusedExisting;
     m_Injections = other.m_Injections.load();
     return *this;
+}
+
+// An object of that name that existed before the agent asked for it is used only when it is
+// what the agent itself makes for this user: owned by the agent's account (LocalSystem) and
+// admitting LocalSystem and the console user alone. Anything else was made for another user
+// (whose programs keep it alive across a user switch) or by somebody who took the name first;
+// its input must not reach this user's desktop. False (and logged) when refused.
+template <typename Object>
+bool acceptExisting(Object& object, const char* what, const std::string& userSid)
+{
+    if (!object.isValid() || !object.alreadyExisted())
+        return true;
+    std::string why;
+    if (object.hasSystemAndUserSecurity(userSid, why))
+        return true;
+    AgentLog::write(std::string("refused the existing ") + what + " \"" + object.name() + "\": " + why
+                    + "; no input is injected");
+    object = Object();
+    return false;
 }
 
 InjectionArea InjectionArea::create(const Names& names, const std::string& userSid)
@@ -39,9 +60,7 @@ InjectionArea InjectionArea::create(const Names& names, const std::string& userS
     InjectionArea result;
     result.m_Area = platform::SharedMemory::create(names.area, sizeof(platform::SHAREMAPDATA),
                                                    ObjectSecurity::SystemAndUser, userSid);
-    if (result.m_Area.isValid())
-        std::memset(result.m_Area.data(), 0, sizeof(platform::SHAREMAPDATA));
-    else
+    if (!result.m_Area.isValid())
         logFailure("area", names.area, result.m_Area.errorText());
     result.m_Mutex = platform::NamedMutex::create(names.mutex, false, ObjectSecurity::SystemAndUser, userSid);
     if (!result.m_Mutex.isValid())
@@ -50,6 +69,20 @@ InjectionArea InjectionArea::create(const Names& names, const std::string& userS
                                                   ObjectSecurity::SystemAndUser, userSid);
     if (!result.m_Event.isValid())
         logFailure("event", names.event, result.m_Event.errorText());
+
+    bool accepted = acceptExisting(result.m_Area, "area", userSid);
+    accepted = acceptExisting(result.m_Mutex, "mutex", userSid) && accepted;
+    accepted = acceptExisting(result.m_Event, "event", userSid) && accepted;
+    if (!accepted) {
+        // One foreign object is enough: whoever holds it could feed or watch the others.
+        result.m_Area = platform::SharedMemory();
+        result.m_Mutex = platform::NamedMutex();
+        result.m_Event = platform::NamedEvent();
+        result.m_bRefusedExisting = true;
+        return result;
+    }
+    if (result.m_Area.isValid())
+        std::memset(result.m_Area.data(), 0, sizeof(platform::SHAREMAPDATA));
     return result;
 }
 
@@ -61,6 +94,11 @@ bool InjectionArea::isComplete() const
 bool InjectionArea::areaAlreadyExisted() const
 {
     return m_Area.alreadyExisted();
+}
+
+bool InjectionArea::refusedExisting() const
+{
+    return m_bRefusedExisting;
 }
 
 InjectionArea::Content InjectionArea::check(const platform::SHAREMAPDATA& copy)

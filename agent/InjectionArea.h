@@ -39,13 +39,18 @@ public:
     InjectionArea(InjectionArea&& other) noexcept;
     InjectionArea& operator=(InjectionArea&& other) noexcept;
 
-    // Creates (or opens, when they exist) the area, zeroed, its mutex and its event, admitting
-    // LocalSystem and the user of userSid only. Each object that cannot be made is logged; the
-    // area then stays incomplete (isComplete() false).
+    // Creates the area, zeroed, its mutex and its event, admitting LocalSystem and the user of
+    // userSid only. One that exists already is taken only when it is what this creates (owned
+    // by the agent's account, the same access list); otherwise all three are let go, the
+    // refusal is logged with its reason and nothing is injected (the main program then injects
+    // its input itself). Each object that cannot be made is logged; the area then stays
+    // incomplete (isComplete() false).
     static InjectionArea create(const Names& names, const std::string& userSid);
 
     bool isComplete() const;
     bool areaAlreadyExisted() const;
+    // An object of the names existed already and was not the agent's for this user.
+    bool refusedExisting() const;
 
     static Content check(const platform::SHAREMAPDATA& copy);
 
@@ -65,5 +70,6 @@ private:
     platform::NamedMutex m_Mutex;
     platform::NamedEvent m_Event;
     bool m_bBadLogged = false;
+    bool m_bRefusedExisting = false;
     std::atomic<unsigned> m_Injections{0};
 };

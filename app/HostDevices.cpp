@@ -1,13 +1,10 @@
 #include "app/HostDevices.h"
 
-#include "engine/devices/ScreenTables.h"
-#include "simulation/HidClassPointer.h"
+#include "simulation/HostPointer.h"
 #include "simulation/HostVirtualHid.h"
 #include "simulation/SimulatedDevices.h"
 
-#include <QCursor>
-#include <QList>
-#include <QMutexLocker>
+#include <QString>
 
 namespace {
 
@@ -27,6 +24,7 @@ HostDevices::Options HostDevices::Options::FromEnvironment()
 HostDevices::HostDevices(const Options& options, QObject* parent)
     : QObject(parent)
     , m_pDevice(std::make_unique<HostVirtualHid>())
+    , m_pPointer(std::make_unique<HostPointer>(options.traceStream))
     , m_pTrace(options.traceStream)
 {
     m_pDevice->setReportHandler([this](const std::uint8_t* report, std::size_t length) { OnReport(report, length); });
@@ -49,38 +47,5 @@ void HostDevices::OnReport(const std::uint8_t* report, std::size_t length)
         std::fwrite(line, 1, used + 1, m_pTrace);
         std::fflush(m_pTrace);
     }
-    int x = 0, y = 0;
-    if (!HidClassPointer::Target(report, length, &x, &y))
-        return;
-    m_PointerTarget.store((std::uint32_t(x) << 16) | std::uint32_t(y), std::memory_order_release);
-    // One move at a time is queued; it takes the latest position when it runs.
-    if (!m_bMovePending.exchange(true, std::memory_order_acq_rel))
-        QMetaObject::invokeMethod(this, &HostDevices::MovePointer, Qt::QueuedConnection);
-}
-
-void HostDevices::MovePointer()
-{
-    m_bMovePending.store(false, std::memory_order_release);
-    const std::uint32_t target = m_PointerTarget.load(std::memory_order_acquire);
-    QList<QRect> native, logical;
-    QRect desktop;
-    {
-        QMutexLocker lock(&g_MappingMutex);
-        desktop = g_NativeScreenRects[0];
-        for (int i = 1; i <= g_ScreenCount && i < kScreenTableSize; ++i) {
-            native.append(g_NativeScreenRects[i]);
-            logical.append(g_LogicalScreenRects[i]);
-        }
-    }
-    if (desktop.isEmpty())
-        return;
-    const QPoint pixel = HidClassPointer::ToDesktop(int(target >> 16), int(target & 0xFFFF), desktop);
-    const QPoint position = HidClassPointer::ToLogical(pixel, native, logical);
-    QCursor::setPos(position);
-    if (m_pTrace) {
-        const QPoint now = QCursor::pos();
-        std::fprintf(m_pTrace, "pointer %d %d\n", now.x(), now.y());
-        std::fflush(m_pTrace);
-    }
-    emit PointerMoved(position);
+    m_pPointer->OnReport(report, length);
 }

@@ -3,8 +3,9 @@
 // The host's stand-ins for what Windows gives the program, made by main before the settings
 // window (so before the pen output looks for its device and before the first enumeration):
 //   - the virtual HID device (HostVirtualHid, the driver's loopback), and the system's HID
-//     class behind it: the device's absolute-pointer reports, and its pen reports while the
-//     pen is in range, move the pointer (QCursor) over the desktop of the screen tables;
+//     class behind it (HostPointer): the device's absolute-pointer reports, and its pen
+//     reports while the pen is in range, move the pointer and press and release its buttons;
+//     buttons still held are released when this object goes;
 //   - with STYLORA_TRACE_OUTPUT=1 every inner report the device delivers is written to
 //     standard error as a "vhid 05 31 ..." line, as penroad prints it, and each pointer move
 //     as "pointer X Y" (the pointer's position read back);
@@ -15,14 +16,13 @@
 // Real devices still come through hidraw.
 
 #include <QObject>
-#include <QPoint>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 
+class HostPointer;
 class HostVirtualHid;
 class SimulatedDevices;
 
@@ -46,19 +46,11 @@ public:
     // The simulated devices, when there are any.
     SimulatedDevices* simulatedDevices() const { return m_pSimulated.get(); }
 
-signals:
-    // The pointer was moved there (the toolkit's coordinates).
-    void PointerMoved(QPoint position);
-
 private:
     void OnReport(const std::uint8_t* report, std::size_t length);
-    void MovePointer();
 
     std::unique_ptr<HostVirtualHid> m_pDevice;
+    std::unique_ptr<HostPointer> m_pPointer;
     std::unique_ptr<SimulatedDevices> m_pSimulated;
     std::FILE* m_pTrace = nullptr;
-    // The last position a report asked for (x in the high half), and whether a move to it is
-    // still to come on the window's thread.
-    std::atomic<std::uint32_t> m_PointerTarget{0};
-    std::atomic<bool> m_bMovePending{false};
 };

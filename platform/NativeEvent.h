@@ -46,6 +46,7 @@ inline constexpr std::string_view kHidInterfaceClass = "{4D1E55B2-F16F-11CF-88CB
 
 // Power event codes.
 inline constexpr std::uint32_t kPowerQuerySuspend = 0;     // PBT_APMQUERYSUSPEND
+inline constexpr std::uint32_t kPowerSuspend = 4;          // PBT_APMSUSPEND
 inline constexpr std::uint32_t kPowerResumeAutomatic = 18; // PBT_APMRESUMEAUTOMATIC
 
 class NativeEventTranslation {

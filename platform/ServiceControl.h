@@ -91,6 +91,12 @@ public:
     // Host tests: every state reported with setStatus, in order; the table emptied.
     static std::vector<ServiceState> reportedStatesForTesting();
     static void resetForTesting();
+    // Both systems: called on the reporting thread with every state setStatus reports, once it
+    // is reported (a control that arrives the moment a state is known); empty: none.
+    static void setStatusObserverForTesting(std::function<void(ServiceState)> observer);
+
+private:
+    static void notifyStatusObserver(ServiceState state);
 };
 
 } // namespace platform

@@ -34,6 +34,12 @@ public:
     bool alreadyExisted() const;
     const std::string& name() const;
     const std::string& errorText() const;
+    // For an object made with ObjectSecurity::SystemAndUser: true when its owner is this
+    // process's account (LocalSystem for the session agent) and its access list is exactly the
+    // one create() gives it for userSid (LocalSystem and that user, full access, nothing
+    // inherited). An object this process has just made passes; one that alreadyExisted() may
+    // not: why then says what differs.
+    bool hasSystemAndUserSecurity(std::string_view userSid, std::string& why) const;
 
     // The mapped bytes; nullptr when invalid. Aligned to at least 16 bytes.
     void* data();

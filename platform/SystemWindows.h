@@ -19,7 +19,8 @@ public:
     static bool postMessage(WindowHandle window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
     static WindowHandle findWindow(std::string_view className, std::string_view title);
     static WindowHandle childWindow(WindowHandle parent, std::string_view className);
-    static bool sendCopyData(WindowHandle window, std::uint64_t id, const void* data, std::uint32_t size);
+    static bool sendCopyData(WindowHandle window, std::uint64_t id, const void* data, std::uint32_t size,
+                             std::uint32_t timeoutMs);
     static bool sendMessageTimeout(WindowHandle window, std::uint32_t message, std::uint64_t wParam,
                                    std::int64_t lParam, std::uint32_t timeoutMs);
     // False where the system has no such style (the host).

@@ -211,20 +211,29 @@ WindowHandle WindowSystem::childWindow(WindowHandle parent, std::string_view cla
     return 0;
 }
 
-bool WindowSystem::sendCopyData(WindowHandle window, std::uint64_t id, const void* data, std::uint32_t size)
+bool WindowSystem::sendCopyData(WindowHandle window, std::uint64_t id, const void* data, std::uint32_t size,
+                                std::uint32_t timeoutMs)
 {
     if (!isSimulated())
-        return SystemWindows::sendCopyData(window, id, data, size);
-    Desktop& d = desktop();
-    std::lock_guard lock(d.mutex);
-    if (window == 0 || !d.windows.contains(window))
-        return false;
-    std::string bytes;
-    if (data != nullptr)
-        bytes.assign(static_cast<const char*>(data), size);
-    if (d.sent.size() < kRecordLimit)
-        d.sent.push_back(SentCopyData{window, id, std::move(bytes)});
-    return true;
+        return SystemWindows::sendCopyData(window, id, data, size, timeoutMs);
+    {
+        Desktop& d = desktop();
+        std::lock_guard lock(d.mutex);
+        const auto it = d.windows.find(window);
+        if (window == 0 || it == d.windows.end())
+            return false;
+        if (!it->second.hung) {
+            std::string bytes;
+            if (data != nullptr)
+                bytes.assign(static_cast<const char*>(data), size);
+            if (d.sent.size() < kRecordLimit)
+                d.sent.push_back(SentCopyData{window, id, std::move(bytes)});
+            return true;
+        }
+    }
+    // The wait for a window that never answers, outside the lock.
+    Clock::sleepMs(timeoutMs);
+    return false;
 }
 
 bool WindowSystem::sendMessageTimeout(WindowHandle window, std::uint32_t message, std::uint64_t wParam,

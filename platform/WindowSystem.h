@@ -82,8 +82,12 @@ public:
     // The first child window of parent with that class, 0 when there is none.
     static WindowHandle childWindow(WindowHandle parent, std::string_view className);
     // Sends WM_COPYDATA (dwData id, size bytes at data) and waits until the window has handled
-    // it. False when there is no such window.
-    static bool sendCopyData(WindowHandle window, std::uint64_t id, const void* data, std::uint32_t size);
+    // it, at most timeoutMs (Windows: SendMessageTimeoutW, SMTO_ABORTIFHUNG). False when there is
+    // no such window, or it is hung or did not answer in time. On the simulated desktop a window
+    // marked hung (setWindowHungForTesting) costs a pause of timeoutMs on platform::Clock,
+    // receives nothing and gives false.
+    static bool sendCopyData(WindowHandle window, std::uint64_t id, const void* data, std::uint32_t size,
+                             std::uint32_t timeoutMs);
 
     // The simulated desktop: titles and parents of windows added with addWindowForTesting
     // (windows without a parent are top-level), and the copy data sent.

@@ -82,30 +82,36 @@ void CPentabletDriver_ServerModule::createEvents()
 
 HResult CPentabletDriver_ServerModule::PreMessageLoop(int /*showCommand*/)
 {
-    m_AcceptedControls = platform::ServiceAccept::Stop | platform::ServiceAccept::PauseContinue
-                         | platform::ServiceAccept::SessionChange;
-    platform::EventLog::reportInformation(m_Setup.serviceName, "Service started/resumed");
-    reportStatus(platform::ServiceState::Running);
-
-    m_bStop.store(0);
     {
-        std::lock_guard lock(m_LoopMutex);
-        m_Quit = false;
-    }
-    reportStatus(platform::ServiceState::Running);
-    createEvents();
-    if (m_hWorkThread.joinable())
-        m_hWorkThread.join(); // a worker of an earlier run has seen its stop
-    {
-        std::lock_guard lock(m_WorkerMutex);
-        m_WorkerEnded = false;
-    }
-    m_hWorkThread = std::thread([this] { WorkThreadProc(); });
+        // A stop that arrives meanwhile waits for the whole start (stop() takes the same lock),
+        // so it can neither be undone by the start nor miss a program the start launches.
+        std::lock_guard start(m_StartStopMutex);
+        m_AcceptedControls = platform::ServiceAccept::Stop | platform::ServiceAccept::PauseContinue
+                             | platform::ServiceAccept::SessionChange;
+        platform::EventLog::reportInformation(m_Setup.serviceName, "Service started/resumed");
 
-    LaunchInConsoleSession(programPath(kAgentProgram), {}, ConsoleLaunch::Program::SessionAgent);
-    m_Log.WriteServiceLog("StyloraService:Start...");
-    platform::EventLog::reportInformation(m_Setup.serviceName, " StyloraService:Start...");
-    TerminateOtherSessionInstances();
+        m_bStop.store(0);
+        {
+            std::lock_guard lock(m_LoopMutex);
+            m_Quit = false;
+        }
+        m_Launch.open();
+        createEvents();
+        if (m_hWorkThread.joinable())
+            m_hWorkThread.join(); // a worker of an earlier run has seen its stop
+        {
+            std::lock_guard lock(m_WorkerMutex);
+            m_WorkerEnded = false;
+        }
+        m_hWorkThread = std::thread([this] { WorkThreadProc(); });
+
+        LaunchInConsoleSession(programPath(kAgentProgram), {}, ConsoleLaunch::Program::SessionAgent);
+        m_Log.WriteServiceLog("StyloraService:Start...");
+        platform::EventLog::reportInformation(m_Setup.serviceName, " StyloraService:Start...");
+        TerminateOtherSessionInstances();
+    }
+    // RUNNING only now that the start is done: the service manager sends no stop before it.
+    reportStatus(platform::ServiceState::Running);
     return kS_OK;
 }
 
@@ -209,6 +215,7 @@ void CPentabletDriver_ServerModule::WorkFunction()
 
 void CPentabletDriver_ServerModule::stop()
 {
+    std::lock_guard stopping(m_StartStopMutex);
     m_bStop.store(1);
     if (m_StopEvent.isValid())
         m_StopEvent.set();

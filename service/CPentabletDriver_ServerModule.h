@@ -9,9 +9,12 @@
 // PostMessageLoop on the main thread and Handler on the control dispatcher's thread. On the host
 // a test or runner calls them itself.
 //
-// The stop sets the stop flag and a stop event that the worker also waits on, waits for the
-// worker (at most kStopPatienceMs) and only then ends the programs the service started, so a
-// library copy in progress is never cut off by the stop. The session agent is started again when
+// The start reports RUNNING only when it is done (events, worker, session agent, termination
+// pass); a stop that comes while it runs waits for it. The stop sets the stop flag and a stop
+// event that the worker also waits on, waits for the worker (at most kStopPatienceMs) and only
+// then ends every program the service started and waits for them to be gone, so a library copy
+// in progress is never cut off by the stop, no program outlives it and nothing is started
+// after it. The session agent is started again when
 // another user comes to the console (a console connect, or a logon in the console session): its
 // objects admit only the console user.
 
@@ -128,6 +131,7 @@ private:
     std::uint32_t m_AcceptedControls = 0;
     std::atomic<platform::ServiceState> m_ReportedState{platform::ServiceState::Stopped};
 
+    std::mutex m_StartStopMutex; // a start and a stop run one after the other
     std::thread m_hWorkThread;
     mutable std::mutex m_WorkerMutex;
     std::condition_variable m_WorkerEndedCondition;

@@ -27,16 +27,23 @@ public:
 
     // Starts path in the console session; logs "CreateProcessAsUser ok!" or
     // "CreateProcessAsUse* **lse!" (with the reason). The new handle replaces (and closes) the
-    // previous one of that program and becomes the last started program.
+    // previous one of that program and becomes the last started program. After
+    // endStartedPrograms nothing is started until open() (a stop's programs stay ended).
     bool LaunchInConsoleSession(const std::string& path, const std::string& commandLine, Program program);
+
+    // The start: programs may be started again. An agent still running from before (a stop that
+    // could not end it) is ended first, so that the new one does not meet it.
+    void open();
 
     // Ends the running agent (when this service started one) and starts path again, in the
     // console session as it is now.
     bool restartAgent(const std::string& path);
 
     // The stop: ends the last program started with exit code 0, then the other one when it is
-    // still running (a program the service started does not outlive it); clears both.
-    void endStartedPrograms();
+    // still running (a program the service started does not outlive it), waits for both to be
+    // gone and clears them; starts nothing more until open(). False (and logged) when one has
+    // not ended in time.
+    bool endStartedPrograms();
 
     std::uint32_t agentId() const;
     std::uint32_t lastProcessId() const;
@@ -48,4 +55,6 @@ private:
     platform::LaunchedProcess m_MainProgram;
     Program m_Last = Program::SessionAgent;
     bool m_HasLast = false; // g_hLastProcess is set
+    bool m_Closed = false;  // stopped: nothing is started
+    platform::LaunchedProcess m_Unended; // an agent that did not end at a stop
 };

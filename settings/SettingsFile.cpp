@@ -3,6 +3,7 @@
 #include "settings/XmlCharacters.h"
 #include "settings/XmlDocumentText.h"
 #include "settings/XmlSectionScan.h"
+#include "settings/XmlSectionTexts.h"
 
 #include <QDateTime>
 #include <QDebug>

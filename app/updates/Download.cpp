@@ -4,7 +4,9 @@
 #include "app/updates/UpdateService.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -62,14 +64,24 @@ QString Download::PlainFileName(const QString& name)
     return plain;
 }
 
-QString Download::TargetPath() const
-{
-    return m_DownloadFolder.filePath(m_strFileName);
-}
-
 QString Download::PartPath() const
 {
-    return TargetPath() + g_strPartSuffix;
+    return m_pPartFile ? m_pPartFile->fileName() : QString();
+}
+
+QString Download::FreeFileName(const QDir& folder, const QString& fileName)
+{
+    if (!QFileInfo::exists(folder.filePath(fileName)))
+        return fileName;
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? fileName.left(dot) : fileName;
+    const QString extension = dot > 0 ? fileName.mid(dot) : QString();
+    for (int n = 1; n <= kMaxNameTries; ++n) {
+        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension);
+        if (!QFileInfo::exists(folder.filePath(candidate)))
+            return candidate;
+    }
+    return QString();
 }
 
 bool Download::IsRunning() const
@@ -91,11 +103,11 @@ void Download::startDownload(QUrl url)
         Fail(QStringLiteral("cannot make %1").arg(m_DownloadFolder.path()));
         return;
     }
-    QFile::remove(TargetPath());
-    QFile::remove(PartPath());
-    m_PartFile.setFileName(PartPath());
-    if (!m_PartFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        Fail(QStringLiteral("cannot write %1: %2").arg(PartPath(), m_PartFile.errorString()));
+    // A new file of its own: whatever the user keeps in the folder stays as it is.
+    m_pPartFile = std::make_unique<QTemporaryFile>(
+        m_DownloadFolder.filePath(m_strFileName + QStringLiteral(".XXXXXX") + g_strPartSuffix));
+    if (!m_pPartFile->open()) {
+        Fail(QStringLiteral("cannot write in %1: %2").arg(m_DownloadFolder.path(), m_pPartFile->errorString()));
         return;
     }
 
@@ -145,10 +157,11 @@ void Download::WriteAvailable()
     const QByteArray bytes = m_pReply->readAll();
     if (bytes.isEmpty())
         return;
-    if (m_PartFile.write(bytes) != bytes.size()) {
+    if (!m_pPartFile || m_pPartFile->write(bytes) != bytes.size() || !m_pPartFile->flush()) {
         // Without its bytes the file is no installer: the download ends here.
         m_bWriteFailed = true;
-        qInfo("Download: cannot write %s: %s", qUtf8Printable(PartPath()), qUtf8Printable(m_PartFile.errorString()));
+        qInfo("Download: cannot write %s: %s", qUtf8Printable(PartPath()),
+              qUtf8Printable(m_pPartFile ? m_pPartFile->errorString() : QStringLiteral("no part file")));
         m_pReply->abort();
         return;
     }
@@ -162,12 +175,13 @@ void Download::finished()
         return; // a reply dropped before it ended
     if (reply->error() == QNetworkReply::NoError)
         WriteAvailable();
-    m_PartFile.close();
+    if (m_pPartFile)
+        m_pPartFile->close();
     m_pReply = nullptr;
     reply->deleteLater();
 
     if (m_bAborted) {
-        QFile::remove(PartPath());
+        m_pPartFile.reset();
         qInfo("Download aborted");
         return;
     }
@@ -188,12 +202,40 @@ void Download::finished()
         Fail(failure);
         return;
     }
-    QFile::remove(TargetPath());
-    if (!QFile::rename(PartPath(), TargetPath())) {
-        Fail(QStringLiteral("cannot rename %1").arg(PartPath()));
+    QString refusal;
+    if (m_Check && !m_Check(PartPath(), m_strFileName, refusal)) {
+        m_pPartFile.reset();
+        qInfo("Download of %s refused: %s", qUtf8Printable(m_strFileName), qUtf8Printable(refusal));
+        emit downloadRefused(refusal);
         return;
     }
-    emit downloadFinished(QFileInfo(TargetPath()).absoluteFilePath());
+    const QString path = MoveToFreeName(failure);
+    if (path.isEmpty()) {
+        Fail(failure);
+        return;
+    }
+    emit downloadFinished(path);
+}
+
+QString Download::MoveToFreeName(QString& failure)
+{
+    // A name found free may be taken before the move: the move never replaces a file
+    // (QFile::rename refuses an existing target), so the next free name is tried then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QString name = FreeFileName(m_DownloadFolder, m_strFileName);
+        if (name.isEmpty())
+            break;
+        const QString target = m_DownloadFolder.filePath(name);
+        // Once renamed the file is the user's download: it must not go with the object.
+        m_pPartFile->setAutoRemove(false);
+        if (m_pPartFile->rename(target)) {
+            m_pPartFile.reset();
+            return QFileInfo(target).absoluteFilePath();
+        }
+        m_pPartFile->setAutoRemove(true);
+    }
+    failure = QStringLiteral("no free name for %1 in %2").arg(m_strFileName, m_DownloadFolder.path());
+    return QString();
 }
 
 void Download::Abort()
@@ -213,16 +255,12 @@ void Download::DropReply()
         reply->abort();
         reply->deleteLater();
     }
-    if (m_PartFile.isOpen()) {
-        m_PartFile.close();
-        QFile::remove(m_PartFile.fileName());
-    }
+    m_pPartFile.reset(); // removes the part file
 }
 
 void Download::Fail(const QString& reason)
 {
-    m_PartFile.close();
-    QFile::remove(PartPath());
+    m_pPartFile.reset(); // removes the part file
     qInfo("Download of %s failed: %s", qUtf8Printable(m_strFileName), qUtf8Printable(reason));
     emit downloadFinished(QString());
 }

@@ -3,27 +3,36 @@
 // The download of the driver installer into the user's Downloads folder.
 //
 // The installer is fetched over https only, redirects included (a hop to a less safe address
-// ends the download), and written into "<name>.part" as it arrives. Only a complete download
-// becomes "<name>": the reply ended without error, with a 2xx status, and every byte it
-// announced was written. Anything else (a cut connection, an error status, a part file that
-// cannot be written) removes the part file and reports an empty path. An aborted download
-// removes its part file and reports nothing.
+// ends the download), and written as it arrives into a part file of a new name of its own
+// ("<name>.XXXXXX.part", made exclusively, so that no file of the user's is touched). Only a
+// complete download that the file check accepts gets a final name: the reply ended without
+// error, with a 2xx status, and every byte it announced was written. The final name is
+// "<name>", or the first free one of "<base> (1).<ext>", "<base> (2).<ext>" ... when the user
+// keeps a file of that name: the download never replaces one. Anything else (a cut
+// connection, an error status, a part file that cannot be written) removes the part file and
+// reports an empty path; a refused file is removed and reported by downloadRefused. An aborted
+// download removes its part file and reports nothing.
 
 #include <QDir>
-#include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+#include <memory>
+
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTemporaryFile;
 
 class Download : public QObject {
     Q_OBJECT
 
 public:
     static const QString kDefaultFileName; // "Driver_Update.exe"
+    // Decides whether a complete download at path may become finalName; sets reason when not.
+    using FileCheck = std::function<bool(const QString& path, const QString& finalName, QString& reason)>;
 
     Download();
     ~Download() override;
@@ -33,6 +42,15 @@ public:
     QString FileName() const { return m_strFileName; }
     // The Downloads folder under the home folder, ending in "/".
     QString DownloadFolder() const { return m_DownloadFolder.path() + QLatin1Char('/'); }
+    // The check a complete download must pass before it gets its final name (none: every
+    // complete download does).
+    void SetFileCheck(FileCheck check) { m_Check = std::move(check); }
+    // The part file of the running download; empty when none runs.
+    QString PartPath() const;
+    // The name a file of fileName gets in folder: fileName when free, else the first free
+    // "<base> (n)<.ext>" (n from 1); empty when none of the first kMaxNameTries is free.
+    static QString FreeFileName(const QDir& folder, const QString& fileName);
+    static constexpr int kMaxNameTries = 1000;
 
     // With a download running: it is aborted, its part file removed, and nothing reported.
     // A download that has ended is left as it is.
@@ -59,11 +77,13 @@ public slots:
 signals:
     // The downloaded file's full path; empty when the download failed.
     void downloadFinished(QString filepath);
+    // The file check refused the complete download (it has been removed); why.
+    void downloadRefused(QString reason);
     void updateUIProgress(int nreceive, QString downtime);
 
 private:
-    QString TargetPath() const;
-    QString PartPath() const;
+    // Gives the checked part file its final name; the full path, empty on failure.
+    QString MoveToFreeName(QString& failure);
     // Appends what the current reply holds to the part file; a failed write aborts it.
     void WriteAvailable();
     void DropReply();
@@ -75,7 +95,8 @@ private:
     bool m_bAborted = false;
     bool m_bWriteFailed = false;
     qint64 m_Written = 0;
-    QFile m_PartFile;
+    std::unique_ptr<QTemporaryFile> m_pPartFile; // removed with it unless renamed
+    FileCheck m_Check;
     QPointer<QNetworkReply> m_pReply;
     QNetworkAccessManager* m_pManager = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "app/updates/DriverDownload.h"
 
 #include "app/updates/Download.h"
+#include "app/updates/UpdateService.h"
 #include "platform/InstallerCheck.h"
 #include "platform/Launcher.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
@@ -58,6 +59,17 @@ DriverDownload::DriverDownload(QWidget* parent)
     connect(m_pTimer, &QTimer::timeout, this, &DriverDownload::handleTimeout);
     connect(m_pDownload.get(), &Download::downloadFinished, this, &DriverDownload::ondownloadFinished);
     connect(m_pDownload.get(), &Download::updateUIProgress, this, &DriverDownload::onupdateUIProgress);
+    connect(m_pDownload.get(), &Download::downloadRefused, this, &DriverDownload::ondownloadRefused);
+    // Only the vendor's signed .exe or .msi gets its name in the Downloads folder and is opened.
+    m_pDownload->SetFileCheck([](const QString& path, const QString& finalName, QString& reason) {
+        const UpdateService::Publisher publisher = UpdateService::InstallerPublisher();
+        std::string why;
+        const bool trusted = platform::InstallerCheck::isTrusted(
+            QDir::toNativeSeparators(path).toStdString(), finalName.toStdString(),
+            {publisher.subject.toStdString(), publisher.thumbprint.toStdString()}, why);
+        reason = QString::fromStdString(why);
+        return trusted;
+    });
     SetTexts();
 }
 
@@ -125,14 +137,8 @@ void DriverDownload::ondownloadFinished(QString filepath)
         close();
         return;
     }
+    // The file passed the installer check before it got this name (Download::SetFileCheck).
     const std::string path = QDir::toNativeSeparators(filepath).toStdString();
-    std::string reason;
-    if (!platform::InstallerCheck::isTrusted(path, reason)) {
-        qInfo("Driver download: %s is not opened: %s", path.c_str(), reason.c_str());
-        ShowNotice(tr("The downloaded update could not be verified and was not opened."), tr("Close"));
-        close();
-        return;
-    }
     const platform::LaunchResult opened = platform::Launcher::openWithDefaultHandler(path);
     close();
     if (!opened.ok) {
@@ -140,6 +146,12 @@ void DriverDownload::ondownloadFinished(QString filepath)
         return;
     }
     m_ProgramExit(0);
+}
+
+void DriverDownload::ondownloadRefused(QString /*reason: logged by Download*/)
+{
+    ShowNotice(tr("The downloaded update could not be verified and was not opened."), tr("Close"));
+    close();
 }
 
 void DriverDownload::ShowNotice(const QString& text, const QString& button)

@@ -5,9 +5,10 @@
 //
 // StartWaiting polls every 100 ms for the installer address that the driver reply supplies;
 // the 51st empty poll of a wait shows "Time out!" and closes the dialog. Once the address is
-// there the download runs (Download) with its progress on the bar. The downloaded file is
-// opened only when platform::InstallerCheck accepts it, and only then does the program exit
-// (code 0). The close button stops the wait or aborts the download.
+// there the download runs (Download) with its progress on the bar. The downloaded file gets its
+// name and is opened only when platform::InstallerCheck accepts it (an .exe or .msi signed by
+// the vendor's publisher, UpdateService::InstallerPublisher), and only then does the program
+// exit (code 0). The close button stops the wait or aborts the download.
 
 #include "ui/dialogs/PentabletDialog.h"
 
@@ -58,6 +59,8 @@ public slots:
     void handleTimeout();
     void on_Diagnosis_closebtn_clicked();
     void ondownloadFinished(QString filepath);
+    // The installer check refused the download (it is removed, and the reason logged).
+    void ondownloadRefused(QString reason);
     void onupdateUIProgress(int nper, QString timestr);
 
 private:

@@ -20,6 +20,30 @@ const QString UpdateService::kTestAddress = QStringLiteral("https://updates-test
 const QString UpdateService::kProductionChineseAddress = QStringLiteral("https://updates.stylora.example/cn/api/");
 const QString UpdateService::kTestChineseAddress = QStringLiteral("https://updates-test.stylora.example/cn/api/");
 
+const QString UpdateService::kPublisherSubject = QStringLiteral("Stylora Example Ltd");
+const QString UpdateService::kPublisherThumbprint = QStringLiteral("0000000000000000000000000000000000000000");
+
+UpdateService::Publisher& UpdateService::CurrentPublisher()
+{
+    static Publisher publisher{kPublisherSubject, kPublisherThumbprint};
+    return publisher;
+}
+
+UpdateService::Publisher UpdateService::InstallerPublisher()
+{
+    return CurrentPublisher();
+}
+
+void UpdateService::SetPublisherForTesting(const Publisher& publisher)
+{
+    CurrentPublisher() = publisher;
+}
+
+void UpdateService::ResetPublisherForTesting()
+{
+    CurrentPublisher() = Publisher{kPublisherSubject, kPublisherThumbprint};
+}
+
 UpdateService::Addresses& UpdateService::Current()
 {
     static Addresses addresses{kProductionAddress, kTestAddress, kProductionChineseAddress, kTestChineseAddress};

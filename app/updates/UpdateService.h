@@ -6,6 +6,11 @@
 // Chinese and for every other language. They are the program's settings, kept here as named
 // values (placeholders under a reserved example domain); every one is an https address ending
 // in "api/". Tests point them at a server of their own, https only.
+//
+// The vendor's installers are signed by one publisher, whose certificate subject and
+// thumbprint are settings of the same kind (placeholders: no certificate has an all-zero
+// thumbprint, so nothing is accepted until the vendor's are set). A downloaded installer is
+// opened only when it is signed by that publisher (platform::InstallerCheck).
 
 #include <QString>
 #include <QUrl>
@@ -18,6 +23,17 @@ public:
         QString productionChinese;
         QString testChinese;
     };
+
+    struct Publisher {
+        QString subject;
+        QString thumbprint;
+    };
+    static const QString kPublisherSubject;
+    static const QString kPublisherThumbprint;
+    static Publisher InstallerPublisher();
+    // Replaces the publisher; ResetPublisherForTesting puts the named values back.
+    static void SetPublisherForTesting(const Publisher& publisher);
+    static void ResetPublisherForTesting();
 
     static const QString kProductionAddress;
     static const QString kTestAddress;
@@ -45,4 +61,5 @@ public:
 
 private:
     static Addresses& Current();
+    static Publisher& CurrentPublisher();
 };

@@ -670,11 +670,13 @@ private:
     // --- the preference pages (MainWindowPreferences.cpp) ------------------------------------
 public:
     // A pen tablet's or the receiver's reported sleep time on the slider (signals blocked):
-    // 30, 60, 90 and 120 minutes are positions 1-4, anything else position 5 ("Never").
+    // the step at or below it (minutes / 30, positions 1-4), position 5 ("Never") for less
+    // than one step and for more than four.
     void UpdatePentabletSleepTimeForUI(int minutes);
     static int SleepSliderPosition(int minutes);
-    // The preference defaults of each of the device's sub-devices, saved; nothing for a device
-    // that is not in a slot.
+    // The preference defaults of each of the device's sub-devices, written into and sent to
+    // that device and saved (the page's controls follow when it is the device shown); nothing
+    // for a device that is not in a slot.
     void RestorePreferenceDefaults(CTablet* tablet);
     // Writes the system's menu alignment ("MenuDropAlignment" under HKEY_CURRENT_USER's key of
     // the Windows NT "Windows" settings, REG_SZ, 64-bit view, not broadcast) and keeps
@@ -726,8 +728,8 @@ private:
     // The panel's preset area (TabletPannelId) and the work area recomputed from it.
     void SetPreferencePanel(CTablet* tablet, qint16 panelId);
     void ClearRotateDisableKey(CTablet* tablet);
-    // One apply command (p1 = 1) to the current device, when it still has its record.
-    void SendPreferenceDisplayCommand(quint8 p2, quint8 p3, qint8 p5);
+    // One apply command (p1 = 1) to the device, while a slot holds it with its record.
+    void SendPreferenceDisplayCommand(CTablet* tablet, quint8 p2, quint8 p3, qint8 p5);
     bool m_bMappingHideConnected = false;
 
     // --- calibration, cursor offset and display controls (MainWindowCalibration.cpp) -----------

@@ -1,6 +1,6 @@
 // MainWindow: the application bar's side of the window: filling the bar from the registered
-// applications, adding an application with its first records, and deleting the selected
-// application with its records.
+// applications, adding an application with its first records on every connected device, and
+// deleting the selected application with its records on every connected device.
 
 #include "app/window/MainWindow.h"
 
@@ -8,6 +8,7 @@
 #include "engine/action/AppListNames.h"
 #include "engine/action/CAction.h"
 #include "engine/devices/CTablet.h"
+#include "engine/devices/TabletSlots.h"
 #include "records/SettingsRecords.h"
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
@@ -19,6 +20,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QList>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -57,6 +59,19 @@ std::unique_ptr<TABLETAPPCONFIG> NewAppSet(const TABLETXMLDATA& data, int tablet
     SetRecordText(set->path, path.toUtf8());
     set->next = nullptr;
     return set;
+}
+
+// The devices in the slots that hold pen settings (pen tablets, pen displays, receivers with
+// a pen tablet), in slot order. Call with g_TabletsMutex held.
+QList<CTablet*> PenSettingsDevices()
+{
+    QList<CTablet*> devices;
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+        CTablet* tablet = TabletSlots::at(slot);
+        if (tablet && tablet->m_pXmlData && tablet->m_pXmlData->TabletData)
+            devices.append(tablet);
+    }
+    return devices;
 }
 
 // The Remote part of the application's ready-made profile, read from its file; null when
@@ -135,18 +150,24 @@ void MainWindow::OnAddApplication()
     if (g_pXmlConfig && !g_pXmlConfig->SaveAppList())
         qWarning().noquote() << "Adding" << path << ": the application list was not saved to config.xml";
 
+    // Every connected pen device gets its record, each from its own sets by the same choice:
+    // a device without one would show and edit another application's record for this one.
+    QList<CTablet*> withNewRecord;
     {
         AppBarLock lock(g_TabletsMutex);
-        CTablet* tablet = HeldCurrentTablet();
-        TABLETXMLDATA* data = tablet && tablet->m_pXmlData ? tablet->m_pXmlData->TabletData : nullptr;
-        if (data) {
-            std::unique_ptr<TABLETAPPCONFIG> set =
-                NewAppSet(*data, tablet->m_DeviceAttributes.TabletType, path, source, copyFrom);
+        withNewRecord = PenSettingsDevices();
+        if (!withNewRecord.isEmpty())
             CAction::ForgetSettingsRecords();
-            AddAppConfig(*data, std::move(set));
-            if (!tablet->SaveTabletConfig())
-                qWarning().noquote() << "Adding" << path << ": the device's settings were not saved to config.xml";
+        for (CTablet* tablet : std::as_const(withNewRecord)) {
+            TABLETXMLDATA& data = *tablet->m_pXmlData->TabletData;
+            AddAppConfig(data, NewAppSet(data, tablet->m_DeviceAttributes.TabletType, path, source, copyFrom));
         }
+    }
+    // The devices leave their slots on this thread only: each stays while it saves.
+    for (CTablet* tablet : std::as_const(withNewRecord)) {
+        if (!tablet->SaveTabletConfig())
+            qWarning().noquote() << "Adding" << path << ": the settings of the device in slot" << tablet->m_TabletIndex
+                                 << "were not saved to config.xml";
     }
     if (bar->GetItemCount() >= QAppItemWidget::kMaxItems)
         ui->btn_addapp->setEnabled(false);
@@ -203,19 +224,29 @@ void MainWindow::OnDeleteApp()
             qWarning().noquote() << "Deleting" << path << ": the application notes were not saved to config.xml";
     }
 
+    // Each connected pen device's record goes: one left behind would come back as the
+    // application's record when it is added again.
+    QList<CTablet*> withoutRecord;
     {
-        // Freed in the same hold in which every pointer to it is dropped.
+        // Freed in the same hold in which every pointer to them is dropped.
         AppBarLock lock(g_TabletsMutex);
-        CTablet* tablet = HeldCurrentTablet();
-        TABLETXMLDATA* data = tablet && tablet->m_pXmlData ? tablet->m_pXmlData->TabletData : nullptr;
-        if (data && FindAppConfig(*data, path)) {
-            if (m_pCurAppConfig == FindAppConfig(*data, path))
-                m_pCurAppConfig = &data->CurrentConfig;
-            CAction::ForgetSettingsRecords();
-            TakeAppConfig(*data, path);
-            if (!tablet->SaveTabletConfig())
-                qWarning().noquote() << "Deleting" << path << ": the device's settings were not saved to config.xml";
+        for (CTablet* tablet : PenSettingsDevices()) {
+            TABLETXMLDATA& data = *tablet->m_pXmlData->TabletData;
+            const TABLETAPPCONFIG* record = FindAppConfig(data, path);
+            if (!record)
+                continue;
+            if (withoutRecord.isEmpty())
+                CAction::ForgetSettingsRecords();
+            if (m_pCurAppConfig == record)
+                m_pCurAppConfig = &data.CurrentConfig;
+            TakeAppConfig(data, path);
+            withoutRecord.append(tablet);
         }
+    }
+    for (CTablet* tablet : std::as_const(withoutRecord)) {
+        if (!tablet->SaveTabletConfig())
+            qWarning().noquote() << "Deleting" << path << ": the settings of the device in slot" << tablet->m_TabletIndex
+                                 << "were not saved to config.xml";
     }
     const QByteArray pathBytes = path.toUtf8();
     for (RemoteWidget* page : std::as_const(m_RemoteWidgetList))

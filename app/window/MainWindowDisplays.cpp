@@ -176,18 +176,14 @@ void MainWindow::On_DisplayChange()
 {
     FillLogicScreens();
     onDeskScreenChanged(0);
-    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
-        CTablet* tablet = nullptr;
-        {
-            std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
-            tablet = TabletSlots::at(slot);
-        }
-        if (!tablet)
-            break;
-        if (DeviceType::isPenDisplay(tablet->m_DeviceAttributes.TabletType)) {
-            tablet->UpdateWorkArea();
-            ShowScreenSelectArea(tablet);
-            break;
-        }
+    // The first pen display, in whichever slot: the slots before it may be empty.
+    CTablet* penDisplay = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        penDisplay = TabletSlots::at(TabletSlots::firstPenDisplay());
+    }
+    if (penDisplay) {
+        penDisplay->UpdateWorkArea();
+        ShowScreenSelectArea(penDisplay);
     }
 }

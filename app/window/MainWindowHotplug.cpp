@@ -148,6 +148,8 @@ void MainWindow::RemoveTabletObject(int slot)
         }
         DeviceNameOfTablet(tablet);
         TabletSlots::store(slot, nullptr);
+        // Its release reports will never come: what its keys and buttons hold is let go.
+        CAction::ReleaseEveryHeldFunction(slot);
         // Whatever records are left go with the device.
         ForgetRadialRecords(tablet);
     }

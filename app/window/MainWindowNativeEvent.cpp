@@ -7,6 +7,7 @@
 
 #include "app/window/NativeEventQueue.h"
 #include "app/window/form/Ui_MainWindow.h"
+#include "engine/action/CAction.h"
 #include "engine/action/ForegroundApp.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/RecordHolders.h"
@@ -50,8 +51,13 @@ void MainWindow::HandleNativeEvent(const platform::NativeEvent& event)
         if (event.powerCode == platform::kPowerResumeAutomatic) {
             qInfo() << "--------------PowerMessage PBT_APMRESUMEAUTOMATIC-AWAKE UP--------\n";
             ReloadDevices();
-        } else if (event.powerCode == platform::kPowerQuerySuspend) {
-            qInfo() << "--------------PowerMessage PBT_APMQUERYSUSPEND-Sleep----------\n";
+        } else if (event.powerCode == platform::kPowerQuerySuspend || event.powerCode == platform::kPowerSuspend) {
+            if (event.powerCode == platform::kPowerQuerySuspend)
+                qInfo() << "--------------PowerMessage PBT_APMQUERYSUSPEND-Sleep----------\n";
+            else
+                qInfo() << "PowerMessage PBT_APMSUSPEND: going to sleep";
+            // No release report comes through the sleep: nothing stays held down meanwhile.
+            CAction::ReleaseEveryHeldFunction();
         }
         break;
     case Kind::CopyData: {

@@ -96,6 +96,20 @@ int PreferenceLevel(int value)
     return std::clamp(value, 0, kPrefDisplayLevelMax);
 }
 
+// The mapping defaults written into the device's record: the page resets the device it is
+// bound to. Another device is bound for the reset, and the page then goes back to the device
+// it showed (or to none).
+void ResetMappingOf(PreferencesMapping& page, CTablet* tablet)
+{
+    CTablet* shown = page.GetTablet();
+    if (shown == tablet) {
+        page.ResetMapping();
+        return;
+    }
+    page.SetTablet(tablet, true);
+    page.SetTablet(shown, false);
+}
+
 } // namespace
 
 TABLETXMLDATA* MainWindow::HeldPreferenceRecord() const
@@ -106,10 +120,12 @@ TABLETXMLDATA* MainWindow::HeldPreferenceRecord() const
 
 int MainWindow::SleepSliderPosition(int minutes)
 {
-    // Only the slider's own steps are shown as such; anything else the device reports is off.
-    if (minutes > 0 && minutes % kPrefSleepStepMinutes == 0 && minutes / kPrefSleepStepMinutes <= kPrefSleepLongestSteps)
-        return minutes / kPrefSleepStepMinutes;
-    return kPrefSleepNeverPosition;
+    // The step at or below the reported time: 45 minutes shows 30, 100 shows 90. Less than one
+    // step (off), or beyond the longest, shows "Never".
+    const int steps = minutes / kPrefSleepStepMinutes;
+    if (steps <= 0 || steps > kPrefSleepLongestSteps)
+        return kPrefSleepNeverPosition;
+    return steps;
 }
 
 void MainWindow::onSelectpreferenceItem(int deviceType, int pageIndex)
@@ -192,19 +208,11 @@ void MainWindow::UpdatePreferencePage()
     else
         m_PreferencesShown.refreshPending = true;
 
-    // The first pen display's work area and switching overlays.
+    // The first pen display's work area and switching overlays, in whichever slot it is.
     CTablet* firstDisplay = nullptr;
     {
         PreferenceLock lock(g_TabletsMutex);
-        for (int slot = 0; slot < kTabletSlotCount; ++slot) {
-            CTablet* tablet = TabletSlots::at(slot);
-            if (!tablet)
-                break;
-            if (DeviceType::isPenDisplay(tablet->m_DeviceAttributes.TabletType)) {
-                firstDisplay = tablet;
-                break;
-            }
-        }
+        firstDisplay = TabletSlots::at(TabletSlots::firstPenDisplay());
     }
     if (firstDisplay) {
         firstDisplay->UpdateWorkArea();
@@ -344,26 +352,30 @@ void MainWindow::ClearRotateDisableKey(CTablet* tablet)
         if (TABLETXMLDATA* data = tablet->GetTabletXmlData())
             data->RotateDisableKey = 0;
     }
+    // The box shows the device on the page only.
+    if (tablet != m_pCurTablet)
+        return;
     const QSignalBlocker blocker(ui->preferences()->DisplaySwitchControl);
     ui->preferences()->DisplaySwitchControl->setChecked(false);
 }
 
 void MainWindow::RestorePreferenceDefaults(CTablet* tablet)
 {
+    // Each step writes and sends to this device; the page's boxes and sliders follow only when
+    // it is the device on the page (Reset All to Default restores every device in turn).
     QList<SUBDEVICE> subDevices;
+    bool shown = false;
     {
         PreferenceLock lock(g_TabletsMutex);
-        bool inSlot = false;
-        for (int slot = 0; tablet && slot < kTabletSlotCount && !inSlot; ++slot)
-            inSlot = TabletSlots::at(slot) == tablet;
-        if (!inSlot)
+        if (!TabletSlots::holds(tablet))
             return;
         subDevices = tablet->m_SubDevices;
+        shown = tablet == HeldCurrentTablet();
     }
     for (const SUBDEVICE& sub : std::as_const(subDevices)) {
         if (DeviceType::isPenTablet(sub.Type)) {
             tablet->SetSaveLock(true);
-            ui->preferences()->widget_mapping->ResetMapping();
+            ResetMappingOf(*ui->preferences()->widget_mapping, tablet);
             SUBDEVICE target{};
             bool found = false;
             {
@@ -375,13 +387,17 @@ void MainWindow::RestorePreferenceDefaults(CTablet* tablet)
                         data->SleepTime = 0;
                 }
             }
-            {
+            if (shown) {
                 const QSignalBlocker blocker(ui->preferences()->DisableTabletBtn);
                 ui->preferences()->DisableTabletBtn->setChecked(false);
             }
             if (found) {
                 tablet->SetSleepTime(0, target.Address);
-                ui->preferences()->SleepTimeSlider->setValue(kPrefSleepNeverPosition);
+                if (shown) {
+                    // Sent and stored above: the slider only shows it.
+                    const QSignalBlocker blocker(ui->preferences()->SleepTimeSlider);
+                    ui->preferences()->SleepTimeSlider->setValue(kPrefSleepNeverPosition);
+                }
             }
             tablet->SetSaveLock(false);
             tablet->SavePreferenceConfig();
@@ -391,12 +407,15 @@ void MainWindow::RestorePreferenceDefaults(CTablet* tablet)
                 if (TABLETXMLDATA* data = tablet->GetTabletXmlData())
                     data->DisableQuickKey = 0;
             }
-            {
+            // Contrast and brightness go to this device whatever the sliders stood at.
+            SendPreferenceDisplayCommand(tablet, kPrefDisplayContrast, 0, qint8(kPrefDefaultContrast));
+            SendPreferenceDisplayCommand(tablet, kPrefDisplayBrightness, 0, qint8(kPrefDefaultBrightness));
+            if (shown) {
                 const QSignalBlocker blocker(ui->preferences()->PreferDisBtnCheckBox);
                 ui->preferences()->PreferDisBtnCheckBox->setChecked(false);
+                ui->preferences()->VegaContrastSlider->SetValue(kPrefDefaultContrast, false);
+                ui->preferences()->VegaBrightSlider->SetValue(kPrefDefaultBrightness, false);
             }
-            ui->preferences()->VegaContrastSlider->SetValue(kPrefDefaultContrast, true);
-            ui->preferences()->VegaBrightSlider->SetValue(kPrefDefaultBrightness, true);
             UpdateDisplaySwitchCheckBoxes();
             tablet->SendDisplayCommand(kPrefDisplayApply, kPrefDisplayReset, 0, 0, 0, 0);
             // Every monitor takes part in switching again, each change saved.
@@ -568,31 +587,29 @@ bool MainWindow::SetMenuDropAlignment(QString value)
     return true;
 }
 
-void MainWindow::SendPreferenceDisplayCommand(quint8 p2, quint8 p3, qint8 p5)
+void MainWindow::SendPreferenceDisplayCommand(CTablet* tablet, quint8 p2, quint8 p3, qint8 p5)
 {
-    CTablet* tablet = nullptr;
     {
         PreferenceLock lock(g_TabletsMutex);
-        if (!HeldPreferenceRecord())
+        if (!TabletSlots::holds(tablet) || !tablet->GetTabletXmlData())
             return;
-        tablet = m_pCurTablet;
     }
     tablet->SendDisplayCommand(kPrefDisplayApply, p2, p3, 0, p5, 0);
 }
 
 void MainWindow::on_VegaBrightQSliderValueChanged(int value)
 {
-    SendPreferenceDisplayCommand(kPrefDisplayBrightness, 0, qint8(PreferenceLevel(value)));
+    SendPreferenceDisplayCommand(m_pCurTablet, kPrefDisplayBrightness, 0, qint8(PreferenceLevel(value)));
 }
 
 void MainWindow::on_VegaContrastQSliderValueChanged(int value)
 {
-    SendPreferenceDisplayCommand(kPrefDisplayContrast, 0, qint8(PreferenceLevel(value)));
+    SendPreferenceDisplayCommand(m_pCurTablet, kPrefDisplayContrast, 0, qint8(PreferenceLevel(value)));
 }
 
 void MainWindow::on_PreferWakeWithPenCheckBox_stateChanged(int state)
 {
-    SendPreferenceDisplayCommand(kPrefDisplayWakeWithPen, kPrefWakeWithPenKind,
+    SendPreferenceDisplayCommand(m_pCurTablet, kPrefDisplayWakeWithPen, kPrefWakeWithPenKind,
                                  state != 0 ? kPrefWakeWithPenOnValue : kPrefWakeWithPenOffValue);
 }
 

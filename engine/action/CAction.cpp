@@ -24,9 +24,10 @@ Q_LOGGING_CATEGORY(lcAction, "stylora.action", QtInfoMsg)
 
 namespace {
 
-// Every live CAction, for ForgetSettingsRecords().
+// Every live CAction, for ForgetSettingsRecords() and ReleaseEveryHeldFunction(). Recursive:
+// a function released while the registry is held may reach ForgetSettingsRecords.
 struct ActionRegistry {
-    std::mutex mutex;
+    std::recursive_mutex mutex;
     std::vector<CAction*> actions;
 };
 
@@ -96,6 +97,26 @@ void CAction::ForgetSettingsRecordsLocked()
     m_pKeyRemoteAppConfig = nullptr;
     m_RemoteConfigs.clear();
     m_Mapping.forget();
+}
+
+void CAction::ReleaseHeldFunctions(int slot, const QByteArray& device)
+{
+    // Copies of the keys: each release takes its entry out.
+    for (const HeldFunctions::Key& key : m_HeldFunctions.HeldKeysLastFirst(slot, device))
+        ReleaseHeldFunction(key);
+}
+
+void CAction::ReleaseEveryHeldFunction(int slot, const QByteArray& device)
+{
+    QMutexLocker tablets(&g_TabletsMutex);
+    ActionRegistry& r = registry();
+    std::lock_guard lock(r.mutex);
+    // A release may make or end a CAction on this thread: walk a copy, and skip one that went.
+    const std::vector<CAction*> actions = r.actions;
+    for (CAction* action : actions) {
+        if (std::find(r.actions.cbegin(), r.actions.cend(), action) != r.actions.cend())
+            action->ReleaseHeldFunctions(slot, device);
+    }
 }
 
 void CAction::ReservePressureTables(quint32 maxPressure)

@@ -28,7 +28,10 @@
 // Held keys and buttons: the press of a pen button, express key or remote key keeps a copy of
 // the function it ran (HeldFunctions), and the release runs that copy. A release therefore
 // needs no settings records: no reload, import or device change between press and release
-// can lose it or make it run another function.
+// can lose it or make it run another function. Presses and releases run with g_TabletsMutex
+// held, so the releases of a device that goes (whose release reports never come) and of the
+// system going to sleep run on the thread that sees it, under the same lock
+// (ReleaseEveryHeldFunction).
 
 #include "engine/hid/EventData.h"
 #include "engine/action/FunctionString.h"
@@ -180,6 +183,18 @@ public:
     // Whether this CAction hands its input to the session agent.
     bool IsHandOffOpen() const;
 
+    // --- held keys and buttons ---
+
+    // Runs the release of every function this CAction holds for a slot's device (every slot
+    // for HeldFunctions::kAnySlot; of one device key only unless device is empty), the last
+    // pressed first, through the same input path as a release report. Call with
+    // g_TabletsMutex held.
+    void ReleaseHeldFunctions(int slot, const QByteArray& device = QByteArray());
+    // The same for every live CAction: for a device that leaves its slot (or a device behind
+    // a receiver that leaves it), and for every slot when the system goes to sleep. Takes
+    // g_TabletsMutex (recursive).
+    static void ReleaseEveryHeldFunction(int slot = HeldFunctions::kAnySlot, const QByteArray& device = QByteArray());
+
     // --- settings lifetime ---
 
     // Clears the settings pointers of every live CAction. Takes g_TabletsMutex (recursive):
@@ -233,6 +248,9 @@ public:
     platform::SHAREMAPDATA* m_pShareData = nullptr;
     platform::NamedMutex m_MapMutex;
     platform::NamedEvent m_hKeyActionEvent;
+    // The agent let a hand-off wait past the limit: hand-offs go by SendInput at once until
+    // the area is found free again.
+    bool m_bAgentGone = false;
     // The event's key change matched a K record (a remote's: a DefaultK record): keyIndex of
     // m_Data names the key to run.
     quint8 m_bKeyMatched = 0;
@@ -249,7 +267,9 @@ public:
 private:
     // Construction: the session agent's objects.
     void OpenSessionAgent();
-    // Writes the records into the agent's area; false when the agent cannot take them.
+    // Writes the records into the agent's area; false when the agent cannot take them. An
+    // agent that has not taken the last hand-off within 20 ms counts as gone, and while it is,
+    // the area is looked at once, without waiting.
     bool HandOver(quint32 count, const platform::InputRecord* records);
     // The pointer move to the pen before a button function while TablePC is on; directly
     // bypasses the agent. Then 2 ms.

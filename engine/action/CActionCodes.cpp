@@ -153,20 +153,6 @@ TABLETXMLDATA* tabletSettingsAt(int slot)
     return tablet ? tablet->GetTabletXmlData() : nullptr;
 }
 
-// The first slot, up to the first empty one, whose device is a pen display; -1 when none.
-// Call with g_TabletsMutex held.
-int firstPenDisplaySlot()
-{
-    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
-        CTablet* tablet = TabletSlots::at(slot);
-        if (!tablet)
-            break;
-        if (DeviceType::isPenDisplay(tablet->m_DeviceAttributes.TabletType))
-            return slot;
-    }
-    return -1;
-}
-
 // The display switch is a mapping field: the GUI thread writes it under g_MappingMutex and
 // the pen's mapping copies it under the same lock.
 void toggleDisplaySwitched(TABLETXMLDATA* t)
@@ -303,7 +289,8 @@ void CAction::TogglePenMouseMode(bool allDevices)
         }
         return;
     }
-    for (int slot = 0; slot < kTabletSlotCount && TabletSlots::at(slot); ++slot) {
+    // Every device, in whichever slot: a device that went leaves its slot empty.
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
         if (TABLETXMLDATA* t = tabletSettingsAt(slot)) {
             toggle(t->LargePen_RelativeCoords);
             toggle(t->ThinPen_RelativeCoords);
@@ -321,7 +308,7 @@ void CAction::ToggleTabletPc(bool allDevices)
         } else {
             // The remote's application (when it has one) chooses the set on every device.
             const QString application = m_pCurRemoteAppConfig ? RecordText(m_pCurRemoteAppConfig->path) : QString();
-            for (int slot = 0; slot < kTabletSlotCount && TabletSlots::at(slot); ++slot) {
+            for (int slot = 0; slot < kTabletSlotCount; ++slot) {
                 TABLETXMLDATA* t = tabletSettingsAt(slot);
                 if (!t)
                     continue;
@@ -347,7 +334,7 @@ void CAction::ToggleDisplayTablet(bool pressed, bool allDevices)
             if (own && DeviceType::isPenDisplay(own->m_DeviceAttributes.TabletType))
                 toggleDisplaySwitched(own->GetTabletXmlData());
         } else {
-            slot = firstPenDisplaySlot();
+            slot = TabletSlots::firstPenDisplay();
             if (slot < 0)
                 return; // no pen display: nothing at all
             toggleDisplaySwitched(tabletSettingsAt(slot));
@@ -362,7 +349,7 @@ void CAction::PostForFirstPenDisplay(int code)
     int slot = -1;
     {
         std::lock_guard tablets(g_TabletsMutex);
-        slot = firstPenDisplaySlot();
+        slot = TabletSlots::firstPenDisplay();
     }
     if (slot >= 0)
         emit PostActionMsg(slot, code, 1);

@@ -118,12 +118,24 @@ bool CAction::HandOver(quint32 count, const platform::InputRecord* records)
             m_pShareData->cbSize = qint32(sizeof(InputRecord));
             m_MapMutex.unlock();
             m_hKeyActionEvent.set();
+            if (m_bAgentGone) {
+                // The count went back to 0: an agent took the last one, or a new one started.
+                m_bAgentGone = false;
+                qCInfo(lcAction) << "SendInputEx: the session agent takes input again";
+            }
             platform::Clock::sleepMs(kAgentSettleMs);
             return true;
         }
         m_MapMutex.unlock();
+        // An agent that let one hand-off wait past the limit is gone (the service ended it, or
+        // it hangs): the next ones go by SendInput at once, without waiting for it again, until
+        // the area is free.
+        if (m_bAgentGone)
+            return false;
         if (platform::Clock::tickCount64() - start >= kAgentBusyLimitMs) {
-            qCInfo(lcAction) << "SendInputEx: the session agent has not taken the last input; this one goes by SendInput";
+            m_bAgentGone = true;
+            qCInfo(lcAction) << "SendInputEx: the session agent has not taken the last input; input goes by "
+                                "SendInput until it takes input again";
             return false;
         }
         platform::Clock::sleepMs(kAgentBusyRetryMs);

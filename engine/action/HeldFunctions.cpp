@@ -28,3 +28,13 @@ std::vector<HeldFunctions::Key> HeldFunctions::HeldKeys(Source source, int slot,
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.number < b.number; });
     return keys;
 }
+
+std::vector<HeldFunctions::Key> HeldFunctions::HeldKeysLastFirst(int slot, const QByteArray& device) const
+{
+    std::vector<Key> keys;
+    for (auto entry = m_Entries.crbegin(); entry != m_Entries.crend(); ++entry) {
+        if ((slot == kAnySlot || entry->key.slot == slot) && (device.isEmpty() || entry->key.device == device))
+            keys.push_back(entry->key);
+    }
+    return keys;
+}

@@ -7,7 +7,8 @@
 // may be reloaded, freed or edited (CAction::ForgetSettingsRecords clears every pointer into
 // them), the foreground application may change, the key set of a remote may switch. So the
 // press copies the function record it ran here, and the release takes that copy out and runs
-// it; nothing here points into the settings records. Used by the thread of one CAction.
+// it; nothing here points into the settings records. Used by one CAction with g_TabletsMutex
+// held: its own thread's presses and releases, and the releases of a device that goes.
 
 #include "records/KeyRecords.h"
 
@@ -39,6 +40,11 @@ public:
     std::unique_ptr<KEYFUNDATA> Take(const Key& key);
     // The keys of one source of one device that hold a function, by number.
     std::vector<Key> HeldKeys(Source source, int slot, const QByteArray& device) const;
+    // Every key that holds a function, of any source, in one slot (every slot for kAnySlot)
+    // and, unless device is empty, of that device only; the last pressed first, the order in
+    // which releasing them undoes the presses.
+    static constexpr int kAnySlot = -1;
+    std::vector<Key> HeldKeysLastFirst(int slot, const QByteArray& device = QByteArray()) const;
     bool IsEmpty() const { return m_Entries.empty(); }
 
 private:

@@ -1,5 +1,8 @@
 #include "engine/devices/TabletSlots.h"
 
+#include "engine/devices/CTablet.h"
+#include "records/SubDevice.h"
+
 #include <QMutexLocker>
 
 CTablet* g_tablets[kTabletSlotCount] = {};
@@ -32,6 +35,16 @@ bool TabletSlots::holds(const CTablet* tablet)
             return true;
     }
     return false;
+}
+
+int TabletSlots::firstPenDisplay()
+{
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+        const CTablet* tablet = g_tablets[slot];
+        if (tablet && DeviceType::isPenDisplay(tablet->m_DeviceAttributes.TabletType))
+            return slot;
+    }
+    return -1;
 }
 
 bool TabletSlots::store(int slot, CTablet* tablet)

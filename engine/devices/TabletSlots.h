@@ -32,6 +32,10 @@ public:
     // Whether the device is in one of the slots (false for null): a device kept across an
     // event loop is used again only when it still is. Call with g_TabletsMutex held.
     static bool holds(const CTablet* tablet);
+    // The first slot whose device is a pen display, or -1 when none. Every slot is looked at:
+    // a device that goes leaves its slot empty and those after it keep theirs. Call with
+    // g_TabletsMutex held.
+    static int firstPenDisplay();
     // Stores a device in a slot (or clears it with null) under g_TabletsMutex; false for an
     // index outside 0-4.
     static bool store(int slot, CTablet* tablet);

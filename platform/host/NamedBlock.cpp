@@ -27,6 +27,11 @@ struct BlockHeader {
     std::uint32_t magic;
     std::uint32_t kind;
     std::uint64_t payloadSize;
+    // What its creator asked for: the ObjectSecurity and, for SystemAndUser, a hash of the
+    // user's SID (the host's stand-in for the access list).
+    std::uint32_t security;
+    std::uint32_t reserved;
+    std::uint64_t accessUser;
 };
 static_assert(sizeof(BlockHeader) <= kHeaderSize);
 
@@ -98,6 +103,11 @@ std::uint64_t fnv1a(std::string_view text)
         hash *= 1099511628211ull;
     }
     return hash;
+}
+
+std::uint64_t accessUserHash(ObjectSecurity security, std::string_view accessUser)
+{
+    return security == ObjectSecurity::SystemAndUser ? fnv1a(accessUser) : 0;
 }
 
 } // namespace
@@ -184,7 +194,7 @@ NamedBlock::Result NamedBlock::acquireUnnamed(BlockKind kind, std::size_t payloa
 }
 
 NamedBlock::Result NamedBlock::acquire(std::string_view name, BlockKind kind, std::size_t payloadSize, Mode mode,
-                                       const Initialiser& init, ObjectSecurity security)
+                                       const Initialiser& init, ObjectSecurity security, std::string_view accessUser)
 {
     if (name.empty()) {
         if (mode == Mode::OpenExisting)
@@ -215,7 +225,7 @@ NamedBlock::Result NamedBlock::acquire(std::string_view name, BlockKind kind, st
         }
         // Made now, or left over by crashed owners: it gets its creator's mode.
         applyMode(block->m_fd, access.mode);
-        result.error = block->initialiseNew(kind, payloadSize, init);
+        result.error = block->initialiseNew(kind, payloadSize, init, security, accessUser);
     } else {
         result.error = block->mapExisting(kind, payloadSize);
         result.alreadyExisted = true;
@@ -230,7 +240,8 @@ NamedBlock::Result NamedBlock::acquire(std::string_view name, BlockKind kind, st
 
 // New, or left over by crashed owners: start from zeroed memory. The caller holds an
 // exclusive lock on the block.
-std::string NamedBlock::initialiseNew(BlockKind kind, std::size_t payloadSize, const Initialiser& init)
+std::string NamedBlock::initialiseNew(BlockKind kind, std::size_t payloadSize, const Initialiser& init,
+                                      ObjectSecurity security, std::string_view accessUser)
 {
     m_mappingSize = kHeaderSize + payloadSize;
     if (ftruncate(m_fd, 0) != 0 || ftruncate(m_fd, static_cast<off_t>(m_mappingSize)) != 0)
@@ -246,6 +257,8 @@ std::string NamedBlock::initialiseNew(BlockKind kind, std::size_t payloadSize, c
     auto* header = static_cast<BlockHeader*>(mapping);
     header->kind = static_cast<std::uint32_t>(kind);
     header->payloadSize = payloadSize;
+    header->security = static_cast<std::uint32_t>(security);
+    header->accessUser = accessUserHash(security, accessUser);
     header->magic = kMagic;
     if (flockRetry(m_fd, LOCK_SH) != 0)
         return errnoText("flock");
@@ -275,6 +288,35 @@ std::string NamedBlock::mapExisting(BlockKind kind, std::size_t payloadSize)
     m_payload = static_cast<char*>(mapping) + kHeaderSize;
     m_payloadSize = payloadSize;
     return {};
+}
+
+bool NamedBlock::hasSystemAndUserSecurity(std::string_view userSid, std::string& why) const
+{
+    struct stat info {};
+    if (m_fd < 0 || !m_mapping || fstat(m_fd, &info) != 0) {
+        why = "its owner cannot be read";
+        return false;
+    }
+    if (info.st_uid != geteuid()) {
+        why = "it belongs to user " + std::to_string(info.st_uid);
+        return false;
+    }
+    if ((info.st_mode & 07777) != kUserMode) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        why = std::string("its mode is ") + mode;
+        return false;
+    }
+    const auto* header = static_cast<const BlockHeader*>(m_mapping);
+    if (header->security != static_cast<std::uint32_t>(ObjectSecurity::SystemAndUser)) {
+        why = "it was made for everyone, not for one user";
+        return false;
+    }
+    if (header->accessUser != accessUserHash(ObjectSecurity::SystemAndUser, userSid)) {
+        why = "it was made for another user";
+        return false;
+    }
+    return true;
 }
 
 // Unmaps and closes; the last handle of a named block removes its name. The caller holds

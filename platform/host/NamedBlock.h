@@ -70,11 +70,19 @@ public:
         std::string error;
     };
 
+    // accessUser: the user of ObjectSecurity::SystemAndUser, recorded with a new block.
     static Result acquire(std::string_view name, BlockKind kind, std::size_t payloadSize, Mode mode,
-                          const Initialiser& init, ObjectSecurity security = ObjectSecurity::Default);
+                          const Initialiser& init, ObjectSecurity security = ObjectSecurity::Default,
+                          std::string_view accessUser = {});
     ~NamedBlock();
     NamedBlock(const NamedBlock&) = delete;
     NamedBlock& operator=(const NamedBlock&) = delete;
+
+    // Whether the block is what a create with ObjectSecurity::SystemAndUser for userSid makes:
+    // owned by the calling user (who stands in for LocalSystem), mode 0600, and made for that
+    // user (its creator recorded the kind and the user in the block's header). why says what
+    // differs.
+    bool hasSystemAndUserSecurity(std::string_view userSid, std::string& why) const;
 
     void* payload() const { return m_payload; }
     std::size_t payloadSize() const { return m_payloadSize; }
@@ -87,7 +95,8 @@ public:
 private:
     NamedBlock() = default;
     static Result acquireUnnamed(BlockKind kind, std::size_t payloadSize, const Initialiser& init);
-    std::string initialiseNew(BlockKind kind, std::size_t payloadSize, const Initialiser& init);
+    std::string initialiseNew(BlockKind kind, std::size_t payloadSize, const Initialiser& init,
+                              ObjectSecurity security, std::string_view accessUser);
     std::string mapExisting(BlockKind kind, std::size_t payloadSize);
     void releaseUnderGuard();
 

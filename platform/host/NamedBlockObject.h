@@ -17,7 +17,10 @@ struct NamedBlockObject : NamedObjectState {
     // Acquires the block named name and records the name, whether the object already
     // existed and the error text of a failure.
     void acquire(std::string_view objectName, BlockKind kind, std::size_t payloadSize, NamedBlock::Mode mode,
-                 const NamedBlock::Initialiser& init, ObjectSecurity security = ObjectSecurity::Default);
+                 const NamedBlock::Initialiser& init, ObjectSecurity security = ObjectSecurity::Default,
+                 std::string_view accessUser = {});
+    // NamedBlock::hasSystemAndUserSecurity; false for an object that could not be made.
+    bool hasSystemAndUserSecurity(std::string_view userSid, std::string& why) const;
 };
 
 } // namespace platform::host

@@ -63,10 +63,11 @@ namespace {
 
 std::unique_ptr<NamedEvent::Impl> makeEventImpl(std::string_view name, host::NamedBlock::Mode mode,
                                            const host::NamedBlock::Initialiser& init,
-                                           ObjectSecurity security = ObjectSecurity::Default)
+                                           ObjectSecurity security = ObjectSecurity::Default,
+                                           std::string_view accessUser = {})
 {
     auto impl = std::make_unique<NamedEvent::Impl>();
-    impl->acquire(name, host::BlockKind::Event, sizeof(EventState), mode, init, security);
+    impl->acquire(name, host::BlockKind::Event, sizeof(EventState), mode, init, security, accessUser);
     return impl;
 }
 
@@ -79,7 +80,7 @@ NamedEvent::NamedEvent(NamedEvent&& other) noexcept = default;
 NamedEvent& NamedEvent::operator=(NamedEvent&& other) noexcept = default;
 
 NamedEvent NamedEvent::create(std::string_view name, Reset reset, bool initiallySet, ObjectSecurity security,
-                             std::string_view /*userSid: owner-only blocks stand in*/)
+                             std::string_view userSid)
 {
     auto init = [reset, initiallySet](void* payload) {
         auto* state = new (payload) EventState{};
@@ -87,7 +88,7 @@ NamedEvent NamedEvent::create(std::string_view name, Reset reset, bool initially
         state->signalled = initiallySet ? 1 : 0;
         return host::RobustLock::initMutex(&state->mutex, false) && host::RobustLock::initCondition(&state->condition);
     };
-    return NamedEvent(makeEventImpl(name, host::NamedBlock::Mode::CreateOrOpen, init, security));
+    return NamedEvent(makeEventImpl(name, host::NamedBlock::Mode::CreateOrOpen, init, security, userSid));
 }
 
 NamedEvent NamedEvent::open(std::string_view name)
@@ -199,6 +200,15 @@ std::optional<std::size_t> NamedEvent::waitAny(std::span<NamedEvent* const> even
         const std::uint64_t left = timeoutMs == kWaitForever ? kWaitAnySliceMs : timeoutMs - waited;
         SystemClock::sleepMs(static_cast<std::uint32_t>(std::min<std::uint64_t>(left, kWaitAnySliceMs)));
     }
+}
+
+bool NamedEvent::hasSystemAndUserSecurity(std::string_view userSid, std::string& why) const
+{
+    if (!d) {
+        why = "no event";
+        return false;
+    }
+    return d->hasSystemAndUserSecurity(userSid, why);
 }
 
 } // namespace platform

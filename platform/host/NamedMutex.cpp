@@ -107,10 +107,11 @@ namespace {
 
 std::unique_ptr<NamedMutex::Impl> makeImpl(std::string_view name, host::NamedBlock::Mode mode,
                                            const host::NamedBlock::Initialiser& init,
-                                           ObjectSecurity security = ObjectSecurity::Default)
+                                           ObjectSecurity security = ObjectSecurity::Default,
+                                           std::string_view accessUser = {})
 {
     auto impl = std::make_unique<NamedMutex::Impl>();
-    impl->acquire(name, host::BlockKind::Mutex, sizeof(MutexState), mode, init, security);
+    impl->acquire(name, host::BlockKind::Mutex, sizeof(MutexState), mode, init, security, accessUser);
     return impl;
 }
 
@@ -123,7 +124,7 @@ NamedMutex::NamedMutex(NamedMutex&& other) noexcept = default;
 NamedMutex& NamedMutex::operator=(NamedMutex&& other) noexcept = default;
 
 NamedMutex NamedMutex::create(std::string_view name, bool initiallyOwned, ObjectSecurity security,
-                             std::string_view /*userSid: owner-only blocks stand in*/)
+                             std::string_view userSid)
 {
     auto init = [](void* payload) {
         auto* state = new (payload) MutexState{};
@@ -131,7 +132,7 @@ NamedMutex NamedMutex::create(std::string_view name, bool initiallyOwned, Object
         state->depth = 0;
         return host::RobustLock::initMutex(&state->mutex, true);
     };
-    NamedMutex mutex(makeImpl(name, host::NamedBlock::Mode::CreateOrOpen, init, security));
+    NamedMutex mutex(makeImpl(name, host::NamedBlock::Mode::CreateOrOpen, init, security, userSid));
     if (initiallyOwned && mutex.isValid() && !mutex.alreadyExisted())
         mutex.lock(0);
     return mutex;
@@ -178,6 +179,15 @@ bool NamedMutex::unlock()
         return false;
     --d->heldLevels;
     return true;
+}
+
+bool NamedMutex::hasSystemAndUserSecurity(std::string_view userSid, std::string& why) const
+{
+    if (!d) {
+        why = "no mutex";
+        return false;
+    }
+    return d->hasSystemAndUserSecurity(userSid, why);
 }
 
 } // namespace platform

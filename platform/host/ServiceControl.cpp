@@ -145,12 +145,15 @@ bool ServiceControl::registerHandler(const std::string& name, Handler handler, s
 
 bool ServiceControl::setStatus(ServiceState state, std::uint32_t /*acceptedControls*/, std::uint32_t /*exitCode*/)
 {
-    HostServiceManager& manager = hostServiceManager();
-    std::lock_guard lock(manager.mutex);
-    manager.reported.push_back(state);
-    const auto found = manager.services.find(manager.handlerName);
-    if (found != manager.services.end())
-        found->second.state = state;
+    {
+        HostServiceManager& manager = hostServiceManager();
+        std::lock_guard lock(manager.mutex);
+        manager.reported.push_back(state);
+        const auto found = manager.services.find(manager.handlerName);
+        if (found != manager.services.end())
+            found->second.state = state;
+    }
+    notifyStatusObserver(state);
     return true;
 }
 
@@ -169,6 +172,7 @@ void ServiceControl::resetForTesting()
     manager.handlerName.clear();
     manager.handler = nullptr;
     manager.reported.clear();
+    setStatusObserverForTesting({});
 }
 
 } // namespace platform

@@ -14,7 +14,8 @@ const NamedObjectState* NamedObjectState::of(const SharedMemory::Impl* impl)
 namespace {
 
 std::unique_ptr<SharedMemory::Impl> makeMemoryImpl(std::string_view name, std::size_t size, host::NamedBlock::Mode mode,
-                                             ObjectSecurity security = ObjectSecurity::Default)
+                                             ObjectSecurity security = ObjectSecurity::Default,
+                                             std::string_view accessUser = {})
 {
     auto impl = std::make_unique<SharedMemory::Impl>();
     impl->name = std::string(name);
@@ -22,7 +23,7 @@ std::unique_ptr<SharedMemory::Impl> makeMemoryImpl(std::string_view name, std::s
         impl->error = "shared memory of size 0";
         return impl;
     }
-    impl->acquire(name, host::BlockKind::Memory, size, mode, {}, security);
+    impl->acquire(name, host::BlockKind::Memory, size, mode, {}, security, accessUser);
     return impl;
 }
 
@@ -35,9 +36,9 @@ SharedMemory::SharedMemory(SharedMemory&& other) noexcept = default;
 SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept = default;
 
 SharedMemory SharedMemory::create(std::string_view name, std::size_t size, ObjectSecurity security,
-                                 std::string_view /*userSid: owner-only blocks stand in*/)
+                                 std::string_view userSid)
 {
-    return SharedMemory(makeMemoryImpl(name, size, host::NamedBlock::Mode::CreateOrOpen, security));
+    return SharedMemory(makeMemoryImpl(name, size, host::NamedBlock::Mode::CreateOrOpen, security, userSid));
 }
 
 SharedMemory SharedMemory::open(std::string_view name, std::size_t size)
@@ -63,6 +64,15 @@ const void* SharedMemory::data() const
 std::size_t SharedMemory::size() const
 {
     return isValid() ? d->block->payloadSize() : 0;
+}
+
+bool SharedMemory::hasSystemAndUserSecurity(std::string_view userSid, std::string& why) const
+{
+    if (!d) {
+        why = "no shared memory";
+        return false;
+    }
+    return d->hasSystemAndUserSecurity(userSid, why);
 }
 
 } // namespace platform

@@ -73,7 +73,9 @@ public:
             if (sent)
                 ++delivered;
         }
-        XFlush(display());
+        // Made by the server before the call returns, so that what another connection sends
+        // next (the toolkit's pointer moves) comes after it.
+        XSync(display(), False);
         return delivered;
     }
 

@@ -3,7 +3,7 @@
 namespace platform {
 
 // Linux has no signature that a Windows installer could carry: nothing downloaded is run here.
-bool SystemInstallerCheck::isTrusted(const std::string&, std::string& reason)
+bool SystemInstallerCheck::verifySignature(const std::string&, InstallerPublisher&, std::string& reason)
 {
     reason = "no signature check on this system";
     return false;

@@ -200,7 +200,7 @@ WindowHandle SystemWindows::childWindow(WindowHandle /*parent*/, std::string_vie
 }
 
 bool SystemWindows::sendCopyData(WindowHandle /*window*/, std::uint64_t /*id*/, const void* /*data*/,
-                                 std::uint32_t /*size*/)
+                                 std::uint32_t /*size*/, std::uint32_t /*timeoutMs*/)
 {
     return false;
 }

@@ -129,4 +129,19 @@ std::optional<std::size_t> NamedEvent::waitAny(std::span<NamedEvent* const> even
     return std::nullopt;
 }
 
+bool NamedEvent::hasSystemAndUserSecurity(std::string_view userSid, std::string& why) const
+{
+    if (!isValid() || d->name.empty()) {
+        why = "no named event";
+        return false;
+    }
+    // The name stays with this event while its handle is open.
+    const WinHandle readable(OpenEventW(READ_CONTROL, FALSE, WinText::toWide(d->name).c_str()));
+    if (!readable) {
+        why = "its security cannot be read: " + WinText::lastErrorText();
+        return false;
+    }
+    return ObjectSecurityDescriptor::hasSystemAndUserSecurity(readable.get(), userSid, EVENT_ALL_ACCESS, why);
+}
+
 } // namespace platform

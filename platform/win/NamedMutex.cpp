@@ -89,4 +89,19 @@ bool NamedMutex::unlock()
     return isValid() && ReleaseMutex(d->handle.get());
 }
 
+bool NamedMutex::hasSystemAndUserSecurity(std::string_view userSid, std::string& why) const
+{
+    if (!isValid() || d->name.empty()) {
+        why = "no named mutex";
+        return false;
+    }
+    // The name stays with this mutex while its handle is open.
+    const WinHandle readable(OpenMutexW(READ_CONTROL, FALSE, WinText::toWide(d->name).c_str()));
+    if (!readable) {
+        why = "its security cannot be read: " + WinText::lastErrorText();
+        return false;
+    }
+    return ObjectSecurityDescriptor::hasSystemAndUserSecurity(readable.get(), userSid, MUTEX_ALL_ACCESS, why);
+}
+
 } // namespace platform

@@ -25,6 +25,14 @@ public:
     // SID that is not a well-formed SID text (nothing else is ever put into the descriptor).
     static std::wstring sddl(ObjectSecurity security, std::string_view userSid = {});
 
+    // Whether the object behind handle (opened with READ_CONTROL) has what a create with
+    // ObjectSecurity::SystemAndUser for userSid gives it: this process's user as its owner and
+    // a protected access list of exactly two entries, full access (the generic right or
+    // kindAllAccess, to which the system maps it) for LocalSystem, then for userSid. why says
+    // what differs.
+    static bool hasSystemAndUserSecurity(HANDLE handle, std::string_view userSid, ACCESS_MASK kindAllAccess,
+                                         std::string& why);
+
     bool isValid() const { return m_valid; }
     // Why the descriptor could not be built, for the log.
     const std::string& errorText() const { return m_error; }

@@ -258,7 +258,10 @@ bool ServiceControl::registerHandler(const std::string& name, Handler handler, s
     return true;
 }
 
-bool ServiceControl::setStatus(ServiceState state, std::uint32_t acceptedControls, std::uint32_t exitCode)
+namespace {
+
+// SetServiceStatus for setStatus.
+bool reportStatus(ServiceState state, std::uint32_t acceptedControls, std::uint32_t exitCode)
 {
     ServiceSide& side = serviceSide();
     std::lock_guard lock(side.mutex);
@@ -278,11 +281,23 @@ bool ServiceControl::setStatus(ServiceState state, std::uint32_t acceptedControl
     return SetServiceStatus(side.statusHandle, &status);
 }
 
+} // namespace
+
+bool ServiceControl::setStatus(ServiceState state, std::uint32_t acceptedControls, std::uint32_t exitCode)
+{
+    const bool reported = reportStatus(state, acceptedControls, exitCode);
+    notifyStatusObserver(state);
+    return reported;
+}
+
 std::vector<ServiceState> ServiceControl::reportedStatesForTesting()
 {
     return {};
 }
 
-void ServiceControl::resetForTesting() {}
+void ServiceControl::resetForTesting()
+{
+    setStatusObserverForTesting({});
+}
 
 } // namespace platform

@@ -149,4 +149,19 @@ std::size_t SharedMemory::size() const
     return d && d->view ? d->size : 0;
 }
 
+bool SharedMemory::hasSystemAndUserSecurity(std::string_view userSid, std::string& why) const
+{
+    if (!isValid() || d->name.empty()) {
+        why = "no named shared memory";
+        return false;
+    }
+    // The name stays with this mapping while its handle is open.
+    const WinHandle readable(OpenFileMappingW(READ_CONTROL, FALSE, WinText::toWide(d->name).c_str()));
+    if (!readable) {
+        why = "its security cannot be read: " + WinText::lastErrorText();
+        return false;
+    }
+    return ObjectSecurityDescriptor::hasSystemAndUserSecurity(readable.get(), userSid, SECTION_ALL_ACCESS, why);
+}
+
 } // namespace platform

@@ -4,10 +4,12 @@
 
 #include <windows.h>
 
+#include <wincrypt.h>
 #include <softpub.h>
 #include <wintrust.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -35,12 +37,43 @@ std::string trustFailure(LONG status)
     }
 }
 
+// The signer of a verified file: the leaf certificate of its first signature.
+bool signerOf(HANDLE stateData, InstallerPublisher& signer, std::string& reason)
+{
+    CRYPT_PROVIDER_DATA* provider = WTHelperProvDataFromStateData(stateData);
+    CRYPT_PROVIDER_SGNR* signature = provider ? WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0) : nullptr;
+    CRYPT_PROVIDER_CERT* certificate = signature ? WTHelperGetProvCertFromChain(signature, 0) : nullptr;
+    if (!certificate || !certificate->pCert) {
+        reason = "the signer's certificate cannot be read";
+        return false;
+    }
+    const PCCERT_CONTEXT context = certificate->pCert;
+    const DWORD nameSize = CertGetNameStringW(context, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, nullptr, 0);
+    std::vector<wchar_t> name(nameSize > 0 ? nameSize : 1, L'\0');
+    CertGetNameStringW(context, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, name.data(), DWORD(name.size()));
+    signer.subject = WinText::toUtf8(name.data());
+
+    BYTE hash[20];
+    DWORD hashSize = sizeof hash;
+    if (!CertGetCertificateContextProperty(context, CERT_SHA1_HASH_PROP_ID, hash, &hashSize)) {
+        reason = "the signer's thumbprint cannot be read: " + WinText::lastErrorText();
+        return false;
+    }
+    signer.thumbprint.clear();
+    for (DWORD i = 0; i < hashSize; ++i) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", unsigned(hash[i]));
+        signer.thumbprint += digits;
+    }
+    return true;
+}
+
 } // namespace
 
 // Authenticode, as Explorer checks a downloaded program before it runs it: the whole file's
 // digest against its signature and the signer's chain up to a trusted root. No dialog is
 // shown; revocation is not looked up on the network.
-bool SystemInstallerCheck::isTrusted(const std::string& path, std::string& reason)
+bool SystemInstallerCheck::verifySignature(const std::string& path, InstallerPublisher& signer, std::string& reason)
 {
     const std::wstring widePath = WinText::toWide(path);
     const DWORD attributes = GetFileAttributesW(widePath.c_str());
@@ -64,14 +97,14 @@ bool SystemInstallerCheck::isTrusted(const std::string& path, std::string& reaso
 
     GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
     const LONG status = WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
-    // The state the verification kept is released whatever the outcome.
+    // The signer is read from the state the verification kept, before it is released.
+    const bool verified = status == ERROR_SUCCESS && signerOf(data.hWVTStateData, signer, reason);
     data.dwStateAction = WTD_STATEACTION_CLOSE;
     WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
 
-    if (status == ERROR_SUCCESS)
-        return true;
-    reason = trustFailure(status);
-    return false;
+    if (status != ERROR_SUCCESS)
+        reason = trustFailure(status);
+    return verified;
 }
 
 } // namespace platform

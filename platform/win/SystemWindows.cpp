@@ -96,13 +96,16 @@ WindowHandle SystemWindows::childWindow(WindowHandle parent, std::string_view cl
     return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(child));
 }
 
-bool SystemWindows::sendCopyData(WindowHandle window, std::uint64_t id, const void* data, std::uint32_t size)
+bool SystemWindows::sendCopyData(WindowHandle window, std::uint64_t id, const void* data, std::uint32_t size,
+                                 std::uint32_t timeoutMs)
 {
     if (window == 0 || !IsWindow(toHwnd(window)))
         return false;
     COPYDATASTRUCT copy{static_cast<ULONG_PTR>(id), size, const_cast<void*>(data)};
-    SendMessageW(toHwnd(window), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
-    return true;
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(toHwnd(window), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG,
+                               timeoutMs, &answer)
+           != 0;
 }
 
 bool SystemWindows::sendMessageTimeout(WindowHandle window, std::uint32_t message, std::uint64_t wParam,

@@ -6,6 +6,7 @@
 #include "agent/ForegroundReport.h"
 #include "agent/InjectionArea.h"
 #include "agent/SessionAgent.h"
+#include "platform/Clock.h"
 #include "platform/ConsoleUser.h"
 #include "platform/InputInjector.h"
 #include "platform/NativePaths.h"
@@ -134,6 +135,81 @@ TEST_F(InjectionStepOnce, AnAreaLockedForASecondIsNotRead)
     EXPECT_TRUE(InputInjector::recordedInputs().empty());
     EXPECT_EQ(writer.read().count, 2) << "left for the next wake-up";
 }
+
+// ---- objects that exist before the agent -----------------------------------------------------
+
+constexpr char kOtherUser[] = "S-1-5-21-1-2-3-1001";
+
+// Whoever made the names first, and for whom.
+struct ExistingCase {
+    const char* label;
+    enum Maker { AgentForThisUser, AgentForAnotherUser, AnybodyWithDefaultSecurity } maker;
+    bool accepted;
+};
+
+void PrintTo(const ExistingCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+const ExistingCase kExistingCases[] = {
+    // The console user's own program kept the area open while the agent was restarted.
+    {"agentForThisUser", ExistingCase::AgentForThisUser, true},
+    // Fast user switching: the other user's program keeps their objects alive.
+    {"agentForAnotherUser", ExistingCase::AgentForAnotherUser, false},
+    // Somebody took the names first.
+    {"anybodyWithDefaultSecurity", ExistingCase::AnybodyWithDefaultSecurity, false},
+};
+
+class ExistingObjects : public testing::TestWithParam<ExistingCase> {};
+
+TEST_P(ExistingObjects, AreTakenOnlyWhenTheyAreTheAgentsForThisUser)
+{
+    SimulatedSession session;
+    const std::string thisUser = platform::ConsoleUser::sid();
+    const InjectionArea::Names names = uniqueNames("existing");
+    InjectionArea earlier;
+    platform::SharedMemory squatArea;
+    platform::NamedMutex squatMutex;
+    platform::NamedEvent squatEvent;
+    switch (GetParam().maker) {
+    case ExistingCase::AgentForThisUser:
+    case ExistingCase::AgentForAnotherUser:
+        // Made for the user this process runs as (which stands for LocalSystem too); the agent
+        // then runs for that user, or for another one who came to the console.
+        earlier = InjectionArea::create(names, thisUser);
+        ASSERT_TRUE(earlier.isComplete());
+        break;
+    case ExistingCase::AnybodyWithDefaultSecurity:
+        squatArea = platform::SharedMemory::create(names.area, sizeof(platform::SHAREMAPDATA));
+        squatMutex = platform::NamedMutex::create(names.mutex);
+        squatEvent = platform::NamedEvent::create(names.event, platform::NamedEvent::Reset::Auto);
+        ASSERT_TRUE(squatArea.isValid() && squatMutex.isValid() && squatEvent.isValid());
+        break;
+    }
+    const std::string agentUser = GetParam().maker == ExistingCase::AgentForAnotherUser ? kOtherUser : thisUser;
+    InjectionArea area = InjectionArea::create(names, agentUser);
+    EXPECT_EQ(area.isComplete(), GetParam().accepted);
+    EXPECT_EQ(area.refusedExisting(), !GetParam().accepted);
+    const std::vector<std::string> lines = AgentLog::linesForTesting();
+    if (GetParam().accepted) {
+        EXPECT_TRUE(area.areaAlreadyExisted());
+        EXPECT_TRUE(lines.empty());
+        return;
+    }
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("refused the existing area"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("no input is injected"), std::string::npos) << lines[0];
+    // Whatever the maker writes there, nothing reaches this user's desktop.
+    AreaWriter writer(names);
+    if (writer.isValid())
+        writer.write(makeArea(2));
+    EXPECT_EQ(area.takeOne(0), InjectionArea::Step::NotWoken);
+    EXPECT_TRUE(InputInjector::recordedInputs().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Makers, ExistingObjects, testing::ValuesIn(kExistingCases),
+                         [](const testing::TestParamInfo<ExistingCase>& info) { return std::string(info.param.label); });
 
 // ---- native names as drive-letter paths ------------------------------------------------------
 
@@ -304,6 +380,27 @@ TEST_F(ForegroundRule, AWindowThatCannotBeReportedIsNotTriedAgain)
     WindowSystem::setForegroundWindowForTesting(0x99); // no process
     EXPECT_EQ(report.onEvent(kStateChange), ForegroundReport::Outcome::NoProcess);
     EXPECT_TRUE(WindowSystem::sentCopyData().empty());
+}
+
+TEST_F(ForegroundRule, AMainWindowThatDoesNotAnswerCostsTheLimitAndTheReportIsDropped)
+{
+    platform::Clock::setRecordingPauses(true);
+    platform::Clock::clearRecordedPauses();
+    WindowSystem::setWindowHungForTesting(kMain, true);
+    WindowSystem::setForegroundWindowForTesting(kPaint);
+    EXPECT_EQ(report.onEvent(kStateChange), ForegroundReport::Outcome::Dropped);
+    EXPECT_EQ(platform::Clock::recordedPauses(), std::vector<std::uint32_t>{ForegroundReport::kMainWindowTimeoutMs});
+    EXPECT_TRUE(WindowSystem::sentCopyData().empty());
+    const std::vector<std::string> lines = AgentLog::linesForTesting();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("did not take the foreground report of \"D:\\x\\a.exe\""), std::string::npos) << lines[0];
+
+    // Answering again: the next switch is reported.
+    WindowSystem::setWindowHungForTesting(kMain, false);
+    WindowSystem::setForegroundWindowForTesting(kFrame);
+    EXPECT_EQ(report.onEvent(kStateChange), ForegroundReport::Outcome::Sent);
+    platform::Clock::setRecordingPauses(false);
+    platform::Clock::clearRecordedPauses();
 }
 
 // ---- start-up ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // handing input over by the protocol, native names of a real process, and the foreground report
 // reaching a window of another process.
 
+#include "agent/AgentLog.h"
 #include "agent/DrivePath.h"
 #include "agent/ForegroundReport.h"
 #include "agent/InjectionArea.h"
@@ -97,6 +98,23 @@ STYLORA_CHILD_ROLE(mainWindow)
     }
     DestroyWindow(window);
     return g_Verdict;
+}
+
+// A window of the main program's class and title whose thread never looks at its messages.
+STYLORA_CHILD_ROLE(hungMainWindow)
+{
+    const std::wstring className = wide(std::string(platform::kQtTopLevelWindowClasses[0]));
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = className.c_str();
+    if (!RegisterClassW(&windowClass))
+        return 2;
+    if (!CreateWindowW(className.c_str(), L"Stylora", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                       GetModuleHandleW(nullptr), nullptr))
+        return 3;
+    Sleep(kPatienceMs);
+    return 0;
 }
 
 // ---- the objects' security ------------------------------------------------------------------
@@ -222,6 +240,30 @@ TEST(AgentForegroundReport, AMainWindowInAnotherProcessReceivesThePath)
     EXPECT_EQ(report.onEvent(platform::WinEventHook::kEventObjectStateChange), ForegroundReport::Outcome::Sent);
     EXPECT_EQ(exitCodeOf(child), 0);
     DestroyWindow(own);
+}
+
+TEST(AgentForegroundReport, AMainWindowThatDoesNotAnswerIsGivenUpAfterTheLimit)
+{
+    AgentLog::clearForTesting();
+    platform::Process child = startChild("hungMainWindow", {});
+    ASSERT_TRUE(child.isValid());
+    for (int i = 0; i < 2000 && ForegroundReport::mainWindow() == 0; ++i)
+        Sleep(5);
+    ASSERT_NE(ForegroundReport::mainWindow(), 0u);
+
+    HWND own = CreateWindowW(L"STATIC", L"foreground", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                             nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(own, nullptr);
+    SetForegroundWindow(own);
+    ForegroundReport report;
+    // Returns (after the limit, or at once when the system deems the window hung): the hook's
+    // thread goes on.
+    EXPECT_EQ(report.onEvent(platform::WinEventHook::kEventObjectStateChange), ForegroundReport::Outcome::Dropped);
+    const std::vector<std::string> lines = AgentLog::linesForTesting();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("dropped"), std::string::npos) << lines[0];
+    DestroyWindow(own);
+    child.terminate();
 }
 
 } // namespace

@@ -168,6 +168,8 @@ private slots:
     void overlayPictures();
     void nameTipShowsForAWhile();
     void overlaysEndCleanly();
+    void turnedPenDisplayInAnySlot_data();
+    void turnedPenDisplayInAnySlot();
 
 private:
     MainWindow* NewWindow(const std::vector<platform::DisplayAdapter>& adapters);
@@ -676,6 +678,45 @@ int ReadScreenArea()
     const QByteArray bytes(static_cast<const char*>(view.data()), MainWindow::ScreenAreaMappingSize);
     std::printf("%s\n", bytes.toHex().constData());
     return 0;
+}
+
+// The pen display's monitor turned a quarter: the display's preset area (half the panel)
+// turns with it, in whichever slot the display is. The slots before it may be empty: a device
+// that goes leaves its slot empty and those after it keep theirs.
+void DisplaysTest::turnedPenDisplayInAnySlot_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("displayChange"); // else the preference page's refresh
+    QTest::newRow("slot 0, display change") << 0 << true;
+    QTest::newRow("slot 1 behind an empty slot, display change") << 1 << true;
+    QTest::newRow("slot 1 behind an empty slot, preference page") << 1 << false;
+}
+
+void DisplaysTest::turnedPenDisplayInAnySlot()
+{
+    QFETCH(int, slot);
+    QFETCH(bool, displayChange);
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080, MonitorId("ABC1234", 1)),
+                                     ScriptedAdapter(1920, 0, 1080, 1920, kPenMonitorId, 1)});
+    CTablet* tablet = PenDisplayIn(window, slot);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        tablet->m_DeviceAttributes.Width = 60000;
+        tablet->m_DeviceAttributes.Height = 34000;
+        Data(tablet)->TabletPannelId = 1;
+        QMutexLocker mapping(&g_MappingMutex);
+        Data(tablet)->Orientation = 0;
+    }
+    SetWorkArea(tablet, QRect(15000, 8500, 30000, 17000));
+    window.SetCurrentTablet(tablet);
+    if (displayChange)
+        window.On_DisplayChange();
+    else
+        window.UpdatePreferencePage();
+    QMutexLocker mapping(&g_MappingMutex);
+    const TABLETXMLDATA* data = Data(tablet);
+    QCOMPARE(int(data->Orientation), 1);
+    QCOMPARE(QRect(data->TX, data->TY, data->TW, data->TH), QRect(8500, 15000, 17000, 30000));
 }
 
 int main(int argc, char** argv)

@@ -34,6 +34,7 @@
 #include "ui/dialogs/EditDeviceName.h"
 #include "ui/functions/DialogEnumProcess.h"
 #include "ui/functions/EditAppDialog.h"
+#include "ui/functions/KeyCombox.h"
 #include "ui/functions/QAppItemWidget.h"
 #include "ui/home/HomePenInfoWidget.h"
 #include "ui/home/ImagePlay.h"
@@ -278,6 +279,7 @@ private slots:
     void applicationBarFill();
     void deleteApplication();
     void addApplication();
+    void applicationOnEveryPenDevice();
 
 private:
     // A device of type in slot, arrived, with its page.
@@ -1266,6 +1268,101 @@ void HomeSettingsTest::addApplication()
     const QColor line(0xFF, 0xCB, 0x05);
     QCOMPARE(image.pixelColor(160, 72), line);
     QVERIFY(image.pixelColor(50, 72) != line);
+}
+
+// With two pen tablets an added application gets a record on each, so that on the device that
+// was not current when it was added, the pen pages and the device page edit that record and
+// neither the catch-all record nor the application shown before. Deleting the application
+// frees its record on each device: added again, it starts afresh.
+void HomeSettingsTest::applicationOnEveryPenDevice()
+{
+    platform::ProcessList::setForTesting(std::vector<platform::ProcessEntry>{});
+    const auto noProcesses = qScopeGuard([] { platform::ProcessList::setForTesting(std::nullopt); });
+    const QString gimp = QStringLiteral("C:\\Apps\\gimp.exe");
+    const QString krita = QStringLiteral("C:\\Apps\\krita.exe");
+    MainWindow window;
+    PentabletWidget* pageA = AddPenDevice(window, 0, kPenTablet, 0x16);
+    PentabletWidget* pageB = AddPenDevice(window, 1, kPenTablet, 0x17);
+    QVERIFY(pageA && pageB);
+    CTablet* a = pageA->GetTablet();
+    CTablet* b = pageB->GetTablet();
+    QCOMPARE(window.currentTablet(), a);
+    AppListSwap swap({gimp});
+    for (CTablet* tablet : {a, b}) {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        TABLETXMLDATA* data = tablet->GetTabletXmlData();
+        auto set = std::make_unique<TABLETAPPCONFIG>();
+        *set = data->CurrentConfig;
+        set->K[0].func.Actid = 7;
+        SetRecordText(set->path, gimp.toUtf8());
+        CAction::ForgetSettingsRecords();
+        AddAppConfig(*data, std::move(set));
+    }
+    window.UpdateAppListUI();
+    QAppItemWidget* bar = window.form()->widget_apps;
+    const auto choose = [&](int index) {
+        bar->SetCurrentItem(index);
+        window.onSelectAppItem(bar->GetCurItemName(), index + 1);
+    };
+    const auto add = [&] {
+        WhenUp<DialogEnumProcess> answer([&](DialogEnumProcess* dialog) {
+            const DialogEnumProcess::Form& f = dialog->GetForm();
+            f.app_label_path->setPlainText(krita);
+            f.app_pushButton_ok->click();
+            f.ApplicationOtherRadioBtn->setChecked(true);
+            f.app_pushButton_ok_2->click();
+        });
+        window.form()->btn_addapp->click();
+        QCOMPARE(answer.seen, 1);
+    };
+    // The middle button of the large pen and express key 1 of a device's set of path
+    // (empty: the catch-all set); "none" when the device has no set of path.
+    const auto keys = [](CTablet* tablet, const QString& path) {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        TABLETXMLDATA* data = tablet->GetTabletXmlData();
+        const TABLETAPPCONFIG* set = path.isEmpty() ? &data->CurrentConfig : FindAppConfig(*data, path);
+        if (!set)
+            return QStringLiteral("none");
+        return QStringLiteral("%1 %2").arg(set->LargePen.PenBtn[2].func.Actid).arg(set->K[0].func.Actid);
+    };
+
+    choose(1); // gimp on view while krita is added
+    add();
+    const QString catchAllB = keys(b, QString());
+    const QString gimpB = keys(b, gimp);
+    QCOMPARE(keys(a, krita), keys(a, QString()));
+    QCOMPARE(keys(b, krita), catchAllB);
+    {
+        // The list and each device's section.
+        QFile config(g_pXmlConfig->ConfigFile());
+        QVERIFY(config.open(QIODevice::ReadOnly));
+        const qsizetype written = config.readAll().count(krita.toUtf8());
+        QVERIFY2(written >= 3, qPrintable(QString::number(written)));
+    }
+
+    // The second device on the pen pages, krita chosen: a pen button and an express key.
+    window.onSelectpreferenceItem(kPenTablet, 2);
+    QCOMPARE(window.currentTablet(), b);
+    choose(2);
+    QCOMPARE(bar->GetCurItemName(), krita);
+    window.form()->pens();
+    auto* middle = window.findChild<KeyCombox*>(QStringLiteral("LargePenBottomCMB_middle"));
+    QVERIFY(middle);
+    emit middle->KeyComBoxChange(1, 102, QString());
+    pageB->OnTabletKey1ComBoxChange(1, 103, QString());
+    QCOMPARE(keys(b, krita), QStringLiteral("102 103"));
+    QCOMPARE(keys(b, QString()), catchAllB);
+    QCOMPARE(keys(b, gimp), gimpB);
+    QCOMPARE(keys(a, krita), keys(a, QString()));
+
+    // Deleted on both devices; added again, the second device's record is new.
+    WhenUp<ApplyToAllAPP> confirm([](ApplyToAllAPP* box) { box->GetForm().ApplyAPP_ok->click(); });
+    window.OnDeleteApp();
+    QCOMPARE(confirm.seen, 1);
+    QCOMPARE(keys(a, krita), QStringLiteral("none"));
+    QCOMPARE(keys(b, krita), QStringLiteral("none"));
+    add();
+    QCOMPARE(keys(b, krita), catchAllB);
 }
 
 int main(int argc, char** argv)

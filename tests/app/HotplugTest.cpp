@@ -16,6 +16,7 @@
 #include "app/window/form/Ui_MainWindow.h"
 #include "app/startup/ProgramStart.h"
 #include "engine/action/ActionCode.h"
+#include "engine/action/CAction.h"
 #include "engine/action/ForegroundApp.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/ScreenTables.h"
@@ -28,12 +29,16 @@
 #include "platform/SystemNotifications.h"
 #include "platform/WindowSystem.h"
 #include "platform/HidEnumerator.h"
+#include "platform/InputInjector.h"
+#include "platform/InputRecord.h"
+#include "records/RecordText.h"
 #include "settings/CGlobalData.h"
 #include "simulation/SimulatedDevices.h"
 #include "simulation/SimulatedReceiver.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/app/WindowDevices.h"
 #include "tests/app/WindowTestFixture.h"
+#include "tests/support/SimulatedTabletDevices.h"
 #include "tests/platform/XDesktopClient.h"
 #include "tests/platform/XvfbDisplay.h"
 #include "tests/app/WhenUp.h"
@@ -69,6 +74,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -123,6 +129,18 @@ void Report(MainWindow& window, const QByteArray& path)
 {
     const QByteArray bytes = path + '\0';
     window.HandleNativeEvent(NativeEvent::copyData(0, bytes.constData(), size_t(bytes.size())));
+}
+
+// The injected keys, "A2 down" (virtual key and direction); mouse input left out.
+QStringList InjectedKeys()
+{
+    QStringList keys;
+    for (const platform::InputRecord& record : platform::InputInjector::recordedInputs()) {
+        if (record.type == platform::InputTypeKeyboard)
+            keys << QString::asprintf("%02X %s", unsigned(record.keyboard.virtualKey),
+                                      (record.keyboard.flags & platform::KeyEventKeyUp) ? "up" : "down");
+    }
+    return keys;
 }
 
 REMOTEXMLDATA* FirstRemote(CTablet* tablet)
@@ -204,6 +222,8 @@ private slots:
     void remoteDefaultGroup();
     void freedRecordsLeaveNoPointerInThePages_data();
     void freedRecordsLeaveNoPointerInThePages();
+    void heldKeyReleasedWhenItsDeviceGoes_data();
+    void heldKeyReleasedWhenItsDeviceGoes();
     void unplugWithADialogOpen_data();
     void unplugWithADialogOpen();
 
@@ -716,6 +736,65 @@ void HotplugTest::freedRecordsLeaveNoPointerInThePages()
     // The other device's page keeps its records.
     for (const void* pointer : pointers(1))
         QVERIFY(pointer);
+}
+
+void HotplugTest::heldKeyReleasedWhenItsDeviceGoes_data()
+{
+    QTest::addColumn<int>("power"); // -1: the device is unplugged; else the power event's code
+    QTest::newRow("unplugged") << -1;
+    QTest::newRow("the system goes to sleep") << int(platform::kPowerSuspend);
+    QTest::newRow("the system asks to go to sleep") << int(platform::kPowerQuerySuspend);
+}
+
+// Express key 1 of a pen tablet on the bus holds Ctrl. The device is unplugged, or the system
+// goes to sleep, before the key's release report: Ctrl is released then, and a release report
+// that still comes releases nothing more.
+void HotplugTest::heldKeyReleasedWhenItsDeviceGoes()
+{
+    QFETCH(int, power);
+    const QString path = OwnPath(0x35);
+    const std::shared_ptr<platform::SimulatedHidDevice> device = Plug(path, 16, 0x35);
+    MainWindow window;
+    QTRY_VERIFY(InSlot(0) && InSlot(0)->GetTabletXmlData());
+    CTablet* tablet = InSlot(0);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        TABLETXMLDATA* data = tablet->GetTabletXmlData();
+        data->DisableQuickKey = 0;
+        EXPRESSKEYDATA& key = data->CurrentConfig.K[0];
+        key.Motid = 1;
+        key.func.id = qint16(FunctionGroup::Modifier);
+        key.func.Actid = 0;
+        SetRecordText(key.func.text, QByteArray("3|Ctrl|3"));
+    }
+    std::atomic<int> handled{0};
+    const QMetaObject::Connection counting =
+        connect(tablet, &CTablet::SentMultiData, this, [&handled] { ++handled; }, Qt::DirectConnection);
+    const auto stopCounting = qScopeGuard([counting] { disconnect(counting); });
+    platform::InputInjector::clearRecordedInputs();
+    platform::InputInjector::setRecordingForTesting(true);
+    const auto stopRecording = qScopeGuard([] {
+        platform::InputInjector::setRecordingForTesting(false);
+        platform::InputInjector::clearRecordedInputs();
+    });
+
+    device->queueInputReport(SimulatedTablets::bytes("02f001"));
+    QTRY_COMPARE_WITH_TIMEOUT(InjectedKeys(), QStringList{"A2 down"}, 10000);
+    if (power < 0) {
+        platform::SimulatedHidBus::instance().remove(path.toStdString());
+        QTRY_VERIFY(!InSlot(0));
+        QCOMPARE(InjectedKeys(), (QStringList{"A2 down", "A2 up"}));
+        return;
+    }
+    window.HandleNativeEvent(NativeEvent::powerBroadcast(std::uint32_t(power)));
+    QCOMPARE(InjectedKeys(), (QStringList{"A2 down", "A2 up"}));
+    device->queueInputReport(SimulatedTablets::bytes("02f000"));
+    QTRY_COMPARE_WITH_TIMEOUT(handled.load(), 2, 10000);
+    {
+        // The reader thread runs a report's function before it lets go of the lock.
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+    }
+    QCOMPARE(InjectedKeys(), (QStringList{"A2 down", "A2 up"}));
 }
 
 void HotplugTest::unplugWithADialogOpen_data()

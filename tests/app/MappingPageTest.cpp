@@ -40,6 +40,7 @@
 #include "ui/mapping/ScreenSettingWidget.h"
 #include "ui/mapping/WorkAreaSettingWidget.h"
 #include "ui/mapping/WorkareaSettingDlg.h"
+#include "ui/pen/PentabletWidget.h"
 #include "app/window/MyLrc.h"
 #include "ui/widgets/MenuCombox.h"
 #include "ui/widgets/TipsToolButton.h"
@@ -243,6 +244,8 @@ private slots:
     void restoreDisplay();
     void restorePenTablet_data();
     void restorePenTablet();
+    void resetAllRestoresEachDevice_data();
+    void resetAllRestoresEachDevice();
     void resetDisplayPerTab_data();
     void resetDisplayPerTab();
     void handedness();
@@ -1110,7 +1113,7 @@ void MappingPageTest::preferencePageFollowsTheDevice()
 }
 
 // The sleep slider sends the minutes to the device's address and stores them; a reported time
-// is only shown, anything but the slider's own steps as "Never".
+// is only shown, at the step at or below it.
 void MappingPageTest::sleepTime()
 {
     auto device = Plug(kPenTablet, QByteArray::fromHex(kPrefAddress));
@@ -1132,7 +1135,9 @@ void MappingPageTest::sleepTime()
     QCOMPARE(stored(), 0);
 
     device->clearWrittenReports();
-    const QList<std::pair<int, int>> reported = {{0, 5}, {20, 5}, {90, 3}, {45, 5}, {150, 5}, {-30, 5}, {30, 1}, {120, 4}};
+    // The step at or below the time (minutes / 30); below one step, or beyond four, "Never".
+    const QList<std::pair<int, int>> reported = {{0, 5},   {20, 5},  {90, 3},  {45, 1},  {100, 3}, {59, 1},
+                                                 {149, 4}, {150, 5}, {255, 5}, {-30, 5}, {30, 1},  {120, 4}};
     for (const auto& [minutes, position] : reported) {
         window.UpdatePentabletSleepTimeForUI(minutes);
         QVERIFY2(slider->value() == position, qPrintable(QString::number(minutes)));
@@ -1277,6 +1282,93 @@ void MappingPageTest::restorePenTablet()
     const QString sleepOff = SimulatedTablets::report("02b4080100", kPrefAddress);
     QVERIFY(SimulatedTablets::writtenHex(*device).contains(sleepOff));
     QCOMPARE(PreferenceSaves(m_Store), 1);
+}
+
+void MappingPageTest::resetAllRestoresEachDevice_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("two pen tablets") << kPenTablet;
+    QTest::newRow("two pen displays") << kPenDisplay;
+}
+
+// Reset All to Default with two devices, the first shown: each device's defaults are written
+// into its own record and sent to it once (the mapping and sleep time of a pen tablet, the
+// contrast, brightness, preset area and rotation lock of a pen display), and the mapping page
+// shows the first device again.
+void MappingPageTest::resetAllRestoresEachDevice()
+{
+    QFETCH(int, type);
+    const QByteArray addresses[] = {kPrefAddress, QByteArrayLiteral("b0b1b2b3b4b5")};
+    const std::shared_ptr<platform::SimulatedHidDevice> devices[] = {Plug(type, QByteArray::fromHex(addresses[0])),
+                                                                     Plug(type, QByteArray::fromHex(addresses[1]))};
+    MainWindow& window = *NewWindow({Adapter(0, 0, 1920, 1080), Adapter(1920, 0, 2560, 1440)});
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return InSlot(0) && InSlot(0)->GetTabletXmlData() && InSlot(1) && InSlot(1)->GetTabletXmlData()
+                && window.pentabletWidgets().size() == 2;
+        },
+        10000));
+    CTablet* tablets[2] = {};
+    for (int slot = 0; slot < 2; ++slot) {
+        for (int i = 0; i < 2; ++i) {
+            if (InSlot(slot)->m_strFullDevicePath == QString::fromStdString(m_BusPaths[i]))
+                tablets[i] = InSlot(slot);
+        }
+    }
+    QVERIFY(tablets[0] && tablets[1]);
+    window.onSelectpreferenceItem(type, window.pentabletWidgets().first()->GetTablet() == tablets[0] ? 1 : 2);
+    QCOMPARE(window.currentTablet(), tablets[0]);
+    Ui::MainWindow* f = window.form();
+    f->preferences()->VegaBrightSlider->SetValue(40, false);
+    f->preferences()->VegaContrastSlider->SetValue(60, false);
+    {
+        const QSignalBlocker blocker(f->preferences()->SleepTimeSlider);
+        f->preferences()->SleepTimeSlider->setValue(2);
+    }
+    for (CTablet* tablet : tablets) {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        TABLETXMLDATA* data = tablet->GetTabletXmlData();
+        SetMapping(data, {2, QRect(1920, 0, 2560, 1440), QRect(10, 10, 200, 100)});
+        data->DisableQuickKey = 1;
+        data->SleepTime = 60;
+        data->RotateDisableKey = 1;
+        data->TabletPannelId = 0;
+    }
+    for (const auto& device : devices)
+        device->clearWrittenReports();
+
+    WhenUp<ApplyToAllAPP> question([](ApplyToAllAPP* box) { box->GetForm().ApplyAPP_ok->click(); });
+    window.ResetAllToDefault();
+    QCOMPARE(question.seen, 1);
+    // Each device's record, then what each device was sent.
+    for (CTablet* tablet : tablets) {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        const TABLETXMLDATA* data = tablet->GetTabletXmlData();
+        QMutexLocker mapping(&g_MappingMutex);
+        QCOMPARE(int(data->DisableQuickKey), 0);
+        if (type == kPenTablet) {
+            QCOMPARE(int(data->ScreenMappingId), 0);
+            QCOMPARE(QRect(data->TX, data->TY, data->TW, data->TH),
+                     QRect(0, 0, tablet->m_DeviceAttributes.Width, tablet->m_DeviceAttributes.Height));
+            QCOMPARE(int(data->SleepTime), 0);
+        } else {
+            QCOMPARE(int(data->TabletPannelId), 1);
+            QCOMPARE(int(data->RotateDisableKey), 0);
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        const QStringList written = type == kPenTablet ? SimulatedTablets::writtenHex(*devices[i]) : DisplayReports(*devices[i]);
+        const QStringList once = type == kPenTablet
+            ? QStringList{SimulatedTablets::report("02b4080100", addresses[i])}
+            : QStringList{SimulatedTablets::report("02b5010400003200"), SimulatedTablets::report("02b5010300004b00"),
+                          SimulatedTablets::report("02b5010700000000")};
+        for (const QString& report : once)
+            QVERIFY2(written.count(report) == 1, qPrintable(QString::number(i) + ": " + written.join(' ')));
+    }
+    if (type == kPenTablet)
+        QCOMPARE(f->preferences()->widget_mapping->GetTablet(), tablets[0]);
+    QCOMPARE(f->preferences()->SleepTimeSlider->value(), type == kPenTablet ? 5 : 2);
+    QCOMPARE(f->preferences()->VegaContrastSlider->GetValue(), type == kPenDisplay ? 50 : 60);
 }
 
 void MappingPageTest::resetDisplayPerTab_data()

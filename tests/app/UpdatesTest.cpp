@@ -223,6 +223,26 @@ QByteArray Installer()
     return bytes;
 }
 
+const platform::InstallerPublisher kTestPublisher{"Stylora Test Publisher", "00112233445566778899AABBCCDDEEFF00112233"};
+
+// A signature check that finds every file validly signed by signer (the vendor's by default);
+// the paths it was asked about go to checked.
+platform::InstallerCheck::Check SignedBy(platform::InstallerPublisher signer = kTestPublisher,
+                                         std::string* checked = nullptr)
+{
+    return [signer, checked](const std::string& path, platform::InstallerPublisher& found, std::string&) {
+        if (checked)
+            *checked = path;
+        found = signer;
+        return true;
+    };
+}
+
+QStringList DownloadedFiles()
+{
+    return QDir(DownloadsFolder()).entryList(QDir::Files, QDir::Name);
+}
+
 QByteArray DriverReply(const QString& version, const QString& url)
 {
     return QStringLiteral(R"({"code":200,"message":"ok","data":{"latest-version":"%1","download-url":"%2"}})")
@@ -268,7 +288,10 @@ private slots:
     void completeInstallerBehindARedirect();
     void failedDownload_data();
     void failedDownload();
+    void refusedInstallerIsNotOpened_data();
     void refusedInstallerIsNotOpened();
+    void usersFileIsKept_data();
+    void usersFileIsKept();
     void fileNameFromTheUrl_data();
     void fileNameFromTheUrl();
     void emptyPollsTimeOut();
@@ -307,6 +330,10 @@ void UpdatesTest::initTestCase()
     QVERIFY(UpdateService::kProductionAddress.startsWith("https://") && UpdateService::kProductionAddress.endsWith("api/"));
     QVERIFY(UpdateService::SetAddressesForTesting({m_Server.url("/prod/api/"), m_Server.url("/test/api/"),
                                                    m_Server.url("/cn/api/"), m_Server.url("/cntest/api/")}));
+    // Placeholders accept nobody: no certificate has an all-zero thumbprint.
+    QCOMPARE(UpdateService::InstallerPublisher().thumbprint, QString(40, QLatin1Char('0')));
+    UpdateService::SetPublisherForTesting({QString::fromStdString(kTestPublisher.subject),
+                                           QString::fromStdString(kTestPublisher.thumbprint)});
 }
 
 void UpdatesTest::init()
@@ -660,10 +687,7 @@ void UpdatesTest::completeInstallerBehindARedirect()
     MainWindow window;
     DriverDownload* download = PrepareDownload(window);
     std::string checked;
-    platform::InstallerCheck::setForTesting([&checked](const std::string& path, std::string&) {
-        checked = path;
-        return true;
-    });
+    platform::InstallerCheck::setForTesting(SignedBy(kTestPublisher, &checked));
     download->SetInstallerUrl(m_Server.url("/dl/setup.exe"));
     download->show();
     download->StartWaiting();
@@ -673,11 +697,14 @@ void UpdatesTest::completeInstallerBehindARedirect()
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), installer);
-    QVERIFY(!QFile::exists(target + g_strPartSuffix));
-    QCOMPARE(QDir(DownloadsFolder()).entryList(QDir::Files), QStringList{"setup.exe"});
+    QCOMPARE(DownloadedFiles(), QStringList{"setup.exe"});
     QCOMPARE(m_Server.requests, (QStringList{"/dl/setup.exe", "/mirror/blob"}));
     const std::string native = QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()).toStdString();
-    QCOMPARE(checked, native);
+    // Checked under its part name, before it got its own.
+    const QFileInfo checkedFile(QString::fromStdString(checked));
+    QCOMPARE(checkedFile.absolutePath(), QFileInfo(target).absolutePath());
+    QVERIFY2(checkedFile.fileName().startsWith("setup.exe.") && checkedFile.fileName().endsWith(g_strPartSuffix),
+             checked.c_str());
     const auto launches = platform::Launcher::recordedLaunches();
     QCOMPARE(launches.size(), size_t(1));
     QCOMPARE(launches[0].kind, platform::Launcher::Kind::DefaultHandler);
@@ -705,7 +732,7 @@ void UpdatesTest::failedDownload()
     m_Server.routes.insert("/dl/setup.exe", route);
     MainWindow window;
     DriverDownload* download = PrepareDownload(window);
-    platform::InstallerCheck::setForTesting([](const std::string&, std::string&) { return true; });
+    platform::InstallerCheck::setForTesting(SignedBy());
     QStringList notices;
     DialogWatcher watcher(TakeNotices(notices));
     download->SetInstallerUrl(m_Server.url("/dl/setup.exe"));
@@ -718,25 +745,96 @@ void UpdatesTest::failedDownload()
     QVERIFY(m_Exits.isEmpty());
 }
 
+void UpdatesTest::refusedInstallerIsNotOpened_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("signer");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("signed by another publisher") << "/dl/setup.exe" << "Somebody Else Ltd" << "not by the vendor";
+    QTest::newRow("a script the vendor signed") << "/dl/setup.ps1" << QString::fromStdString(kTestPublisher.subject)
+                                                 << "no .exe or .msi installer";
+}
+
 void UpdatesTest::refusedInstallerIsNotOpened()
 {
-    m_Server.routes.insert("/dl/setup.exe", Route{200, Installer()});
+    QFETCH(QString, path);
+    QFETCH(QString, signer);
+    QFETCH(QString, reason);
+    m_Server.routes.insert(path, Route{200, Installer()});
     MainWindow window;
     DriverDownload* download = PrepareDownload(window);
-    platform::InstallerCheck::setForTesting([](const std::string&, std::string& reason) {
-        reason = "signed by nobody we know";
-        return false;
-    });
+    platform::InstallerCheck::setForTesting(SignedBy({signer.toStdString(), kTestPublisher.thumbprint}));
     QStringList notices;
     DialogWatcher watcher(TakeNotices(notices));
     LogCapture log;
-    download->SetInstallerUrl(m_Server.url("/dl/setup.exe"));
+    download->SetInstallerUrl(m_Server.url(path));
     download->StartWaiting();
     QTRY_COMPARE(notices.size(), 1);
-    QVERIFY(QFile::exists(DownloadsFolder() + "setup.exe"));
+    QCOMPARE(notices[0], QStringLiteral("The downloaded update could not be verified and was not opened."));
+    // It never got a name in the Downloads folder.
+    QVERIFY(DownloadedFiles().isEmpty());
     QVERIFY(platform::Launcher::recordedLaunches().empty());
     QVERIFY(m_Exits.isEmpty());
-    QCOMPARE(log.lines().filter("signed by nobody we know").size(), 1);
+    QCOMPARE(log.lines().filter(reason).size(), 1);
+}
+
+void UpdatesTest::usersFileIsKept_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<QStringList>("userFiles");
+    QTest::addColumn<QString>("downloaded"); // empty: the download fails
+    const QStringList setup{"setup.exe"};
+    QTest::newRow("an unreachable server") << "https://127.0.0.1:1/dl/setup.exe" << Route{} << setup << QString();
+    QTest::newRow("a download cut short") << "" << Route{200, Installer(), {}, 32768} << setup << QString();
+    QTest::newRow("a complete download") << "" << Route{200, Installer()} << setup << "setup (1).exe";
+    QTest::newRow("setup (1).exe kept too") << "" << Route{200, Installer()}
+                                            << QStringList{"setup (1).exe", "setup.exe"} << "setup (2).exe";
+}
+
+void UpdatesTest::usersFileIsKept()
+{
+    QFETCH(QString, url);
+    QFETCH(Route, route);
+    QFETCH(QStringList, userFiles);
+    QFETCH(QString, downloaded);
+    // The user keeps files of the installer's name in Downloads.
+    QVERIFY(QDir().mkpath(DownloadsFolder()));
+    for (const QString& name : userFiles) {
+        QFile file(DownloadsFolder() + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the user's own " + name.toUtf8());
+    }
+    m_Server.routes.insert("/dl/setup.exe", route);
+    MainWindow window;
+    DriverDownload* download = PrepareDownload(window);
+    platform::InstallerCheck::setForTesting(SignedBy());
+    QStringList notices;
+    DialogWatcher watcher(TakeNotices(notices));
+    download->SetInstallerUrl(url.isEmpty() ? m_Server.url("/dl/setup.exe") : url);
+    download->show();
+    download->StartWaiting();
+    if (downloaded.isEmpty()) {
+        QTRY_COMPARE(notices, QStringList{"Cannot find downloaded update!"});
+        QCOMPARE(DownloadedFiles(), userFiles);
+    } else {
+        QTRY_COMPARE(m_Exits, QList<int>{0});
+        QStringList all = userFiles + QStringList{downloaded};
+        all.sort();
+        QCOMPARE(DownloadedFiles(), all);
+        QFile file(DownloadsFolder() + downloaded);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), Installer());
+        const auto launches = platform::Launcher::recordedLaunches();
+        QCOMPARE(launches.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(launches[0].target),
+                 QDir::toNativeSeparators(QFileInfo(DownloadsFolder() + downloaded).absoluteFilePath()));
+    }
+    for (const QString& name : userFiles) {
+        QFile file(DownloadsFolder() + name);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+        QCOMPARE(file.readAll(), "the user's own " + name.toUtf8());
+    }
 }
 
 void UpdatesTest::fileNameFromTheUrl_data()
@@ -766,7 +864,7 @@ void UpdatesTest::fileNameFromTheUrl()
     const QString target = QFileInfo(download->download()->DownloadFolder() + fileName).absolutePath();
     QCOMPARE(target + '/', QFileInfo(DownloadsFolder()).absoluteFilePath());
     download->download()->Abort();
-    QVERIFY(!QFile::exists(DownloadsFolder() + fileName + g_strPartSuffix));
+    QVERIFY(DownloadedFiles().isEmpty());
 }
 
 void UpdatesTest::emptyPollsTimeOut()
@@ -802,18 +900,18 @@ void UpdatesTest::downloadAfterAnAbortCompletes()
     m_Server.routes.insert("/dl/setup.exe", Route{200, installer});
     MainWindow window;
     DriverDownload* download = PrepareDownload(window);
-    platform::InstallerCheck::setForTesting([](const std::string&, std::string&) { return true; });
+    platform::InstallerCheck::setForTesting(SignedBy());
     QSignalSpy ends(download->download(), &Download::downloadFinished);
 
     download->SetInstallerUrl(m_Server.url("/slow/setup.exe"));
     download->show();
     download->StartWaiting();
     // Half of it arrived and was written, then the server holds on.
-    QTRY_COMPARE(QFileInfo(DownloadsFolder() + "setup.exe" + g_strPartSuffix).size(), kInstallerSize / 2);
+    QTRY_COMPARE(QFileInfo(download->download()->PartPath()).size(), kInstallerSize / 2);
     QVERIFY(download->download()->IsRunning());
     download->GetForm().Diagnosis_closebtn->click();
     QVERIFY(!download->isVisible());
-    QVERIFY(!QFile::exists(DownloadsFolder() + "setup.exe" + g_strPartSuffix));
+    QVERIFY(DownloadedFiles().isEmpty());
     QCOMPARE(ends.size(), 0);
 
     download->SetInstallerUrl(m_Server.url("/dl/setup.exe"));

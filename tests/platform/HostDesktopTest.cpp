@@ -20,7 +20,6 @@
 #include <X11/keysym.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -87,17 +86,12 @@ public:
     {
         std::vector<Received> received;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        XEvent event;
         while (received.size() < count) {
-            if (XPending(display()) == 0) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    end - std::chrono::steady_clock::now());
-                pollfd waiting{ConnectionNumber(display()), POLLIN, 0};
-                if (left.count() <= 0 || poll(&waiting, 1, int(left.count())) <= 0)
-                    break;
-                continue;
-            }
-            XEvent event;
-            XNextEvent(display(), &event);
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (!nextEvent(&event, int(left.count())))
+                break;
             switch (event.type) {
             case MappingNotify:
                 XRefreshKeyboardMapping(&event.xmapping);
@@ -295,8 +289,8 @@ TEST_F(HostDesktop, AbsoluteAndRelativeMoves)
     for (const auto& step : steps) {
         EXPECT_EQ(send({step.record}), 1u);
         XSync(m_Client.display(), False);
-        // The server handles our requests before the client's question about the pointer
-        // only once they reached it: the injector flushes, the client asks after its sync.
+        // The server has made the injector's requests when it returns; the client asks after
+        // its own sync.
         for (int i = 0; i < 100; ++i) {
             m_Client.pointer(x, y);
             if (x == step.x && y == step.y)

@@ -9,6 +9,7 @@
 TEST(HostInstallerCheck, RefusesEveryFileForWantOfASignatureCheck)
 {
     std::string reason;
-    EXPECT_FALSE(platform::InstallerCheck::isTrusted("/bin/sh", reason));
+    const platform::InstallerPublisher vendor{"Stylora Example Ltd", "00112233445566778899AABBCCDDEEFF00112233"};
+    EXPECT_FALSE(platform::InstallerCheck::isTrusted("/bin/sh", "setup.exe", vendor, reason));
     EXPECT_EQ(reason, "no signature check on this system");
 }

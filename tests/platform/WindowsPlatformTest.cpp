@@ -612,17 +612,24 @@ TEST(UserProfileTest, UserFolderIsInTheRoamingFolderOfTheProfileAndNothingIsMade
 // ---- installers checked before they are opened -------------------------------------------
 
 // The test program itself is a PE file that nobody signed: WinVerifyTrust finds no signature
-// (under Wine as on Windows) and the check refuses it, naming the reason.
-TEST(InstallerCheckWin, UnsignedProgramIsRefusedForItsMissingSignature)
+// (under Wine as on Windows) and the check refuses it, naming the reason. A script or a
+// document is refused for its kind before any signature is looked at.
+TEST(InstallerCheckWin, UnsignedProgramAndOtherKindsAreRefused)
 {
+    const InstallerPublisher vendor{"Stylora Example Ltd", "00112233445566778899AABBCCDDEEFF00112233"};
     wchar_t self[MAX_PATH] = {};
     ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
     std::string reason;
-    EXPECT_FALSE(InstallerCheck::isTrusted(WinText::toUtf8(self), reason));
+    EXPECT_FALSE(InstallerCheck::isTrusted(WinText::toUtf8(self), "setup.exe", vendor, reason));
     EXPECT_NE(reason.find("not signed"), std::string::npos) << reason;
 
-    EXPECT_FALSE(InstallerCheck::isTrusted("C:\\stylora-no-such-folder\\setup.exe", reason));
+    EXPECT_FALSE(InstallerCheck::isTrusted("C:\\stylora-no-such-folder\\setup.exe", "setup.exe", vendor, reason));
     EXPECT_NE(reason.find("cannot read"), std::string::npos) << reason;
+
+    for (const char* name : {"setup.ps1", "setup.exe.lnk", "setup.bat", "setup"}) {
+        EXPECT_FALSE(InstallerCheck::isTrusted(WinText::toUtf8(self), name, vendor, reason)) << name;
+        EXPECT_NE(reason.find("no .exe or .msi installer"), std::string::npos) << reason;
+    }
 }
 
 // ---- documents opened by the shell --------------------------------------------------------

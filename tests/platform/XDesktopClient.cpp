@@ -4,6 +4,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <poll.h>
+
+#include <chrono>
+
 namespace platformtest {
 
 XDesktopClient::XDesktopClient() : m_Display(XOpenDisplay(nullptr)) {}
@@ -48,6 +52,20 @@ void XDesktopClient::setProcessId(unsigned long window, unsigned long pid)
     XChangeProperty(m_Display, window, XInternAtom(m_Display, "_NET_WM_PID", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
     XSync(m_Display, False);
+}
+
+bool XDesktopClient::nextEvent(XEvent* event, int waitMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (XPending(m_Display) == 0) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd waiting{ConnectionNumber(m_Display), POLLIN, 0};
+        if (left.count() <= 0 || poll(&waiting, 1, int(left.count())) <= 0)
+            return false;
+    }
+    XNextEvent(m_Display, event);
+    return true;
 }
 
 } // namespace platformtest

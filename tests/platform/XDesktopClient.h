@@ -5,6 +5,7 @@
 // The header keeps Xlib's macros out of the tests that include it.
 
 struct _XDisplay;
+union _XEvent;
 
 namespace platformtest {
 
@@ -24,6 +25,10 @@ public:
     // As a window manager does: the root's _NET_ACTIVE_WINDOW, a window's _NET_WM_PID.
     void setActiveWindow(unsigned long window);
     void setProcessId(unsigned long window, unsigned long pid);
+
+    // The next event of this client, waiting until the time (from now) is up; false when none
+    // came.
+    bool nextEvent(_XEvent* event, int waitMs);
 
 private:
     _XDisplay* m_Display;

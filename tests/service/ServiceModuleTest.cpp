@@ -135,6 +135,45 @@ TEST_F(ServiceModuleTest, StartsServesTheEventsAndStops)
     module.PostMessageLoop();
 }
 
+TEST_F(ServiceModuleTest, AStopTheMomentRunningIsReportedEndsEverythingAndTheNextStartIsClean)
+{
+    installSleeper("Stylora_Tablet.exe");
+    const auto setup = this->setup();
+    CPentabletDriver_ServerModule module(setup);
+    // The service manager sends a stop as soon as the service says it runs.
+    std::uint32_t agentAtTheStop = 1;
+    platform::ServiceControl::setStatusObserverForTesting([&](platform::ServiceState state) {
+        if (state != platform::ServiceState::Running || agentAtTheStop != 1)
+            return;
+        agentAtTheStop = module.launches().agentId();
+        module.Handler(platform::ServiceControlCode::Stop);
+    });
+
+    ASSERT_EQ(module.PreMessageLoop(0), CPentabletDriver_ServerModule::kS_OK);
+    platform::ServiceControl::setStatusObserverForTesting({});
+    EXPECT_NE(agentAtTheStop, 0u) << "the agent was started before RUNNING";
+    ASSERT_TRUE(module.isStopRequested()) << "the stop was lost";
+    EXPECT_FALSE(module.isWorkerRunning());
+    EXPECT_EQ(module.launches().agentId(), 0u) << "the agent was left running";
+    EXPECT_EQ(module.reportedState(), platform::ServiceState::StopPending);
+    module.RunMessageLoop(); // returns: the stop ended it
+    module.PostMessageLoop();
+    const auto lines = logLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "StyloraService:Stop.");
+
+    // The next start finds no agent of the last one and starts its own.
+    platform::SessionLauncher::clearRecordedLaunches();
+    ASSERT_EQ(module.PreMessageLoop(0), CPentabletDriver_ServerModule::kS_OK);
+    EXPECT_EQ(module.reportedState(), platform::ServiceState::Running);
+    EXPECT_EQ(platform::SessionLauncher::recordedLaunches().size(), 1u);
+    EXPECT_NE(module.launches().agentId(), 0u);
+    module.Handler(platform::ServiceControlCode::Stop);
+    EXPECT_EQ(module.launches().agentId(), 0u);
+    module.RunMessageLoop();
+    module.PostMessageLoop();
+}
+
 TEST_F(ServiceModuleTest, RegistersAndUnregisters)
 {
     platform::Registry::setStorageDirectory(utf8Of(m_Folder / "registry"));

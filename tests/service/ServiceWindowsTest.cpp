@@ -124,6 +124,13 @@ TEST_F(ServiceFixture, RunsUnderTheServiceManager)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "StyloraService：Exit WorkFunction Thread."), lines.end());
     EXPECT_TRUE(waitUntil([] { return !agentRuns(); })) << "the agent ends with the service";
 
+    // A stop sent the moment the service manager lets one through: the service has finished
+    // its start by then, and the stop ends the agent it started.
+    ASSERT_TRUE(platform::ServiceControl::start(kName, &error)) << error;
+    EXPECT_TRUE(waitUntil([] { return platform::ServiceControl::control(kName, platform::ServiceControlCode::Stop); }));
+    EXPECT_TRUE(waitUntil([] { return stateIs(platform::ServiceState::Stopped); }));
+    EXPECT_TRUE(waitUntil([] { return !agentRuns(); })) << "no agent outlives a stop during the start";
+
     EXPECT_EQ(runProgram(program, "/UnregServer"), 0);
     EXPECT_FALSE(platform::ServiceControl::exists(kName));
 }

@@ -1,6 +1,7 @@
 // The host stand-ins: which reports of the virtual device move the pointer and where, the
 // report lines of a simulated tablet's script, and the trace line written without allocation.
 
+#include "simulation/HidClassInput.h"
 #include "simulation/HidClassPointer.h"
 #include "simulation/HostVirtualHid.h"
 #include "simulation/ReportScript.h"
@@ -50,13 +51,13 @@ void SimulationTest::pointerTarget()
     QFETCH(bool, moves);
     QFETCH(int, x);
     QFETCH(int, y);
-    int gotX = -1, gotY = -1;
-    QCOMPARE(HidClassPointer::Target(reinterpret_cast<const std::uint8_t*>(report.constData()),
-                                     std::size_t(report.size()), &gotX, &gotY),
-             moves);
+    HidClassInput::PointerReport read;
+    const bool pointer = HidClassInput::Read(reinterpret_cast<const std::uint8_t*>(report.constData()),
+                                             std::size_t(report.size()), &read);
+    QCOMPARE(pointer && read.moves, moves);
     if (moves) {
-        QCOMPARE(gotX, x);
-        QCOMPARE(gotY, y);
+        QCOMPARE(read.x, x);
+        QCOMPARE(read.y, y);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QPixmapCache>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>

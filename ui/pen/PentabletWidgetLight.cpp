@@ -299,8 +299,11 @@ void PentabletWidget::ChangeKey(int key, short id, short iAction, const QString&
     if (shown.text.size() < text.size())
         qWarning("Device button %d: its function text of %lld bytes was cut to %lld bytes", key + 1,
                  static_cast<long long>(text.size()), static_cast<long long>(shown.text.size()));
-    KeyCombox* combos[kKeyCount] = {ui.PenDisplayLeftCMB, ui.PenDisplayMidCMB, ui.PenDisplayRightCMB};
-    combos[key]->SetAction(shown.action, shown.text.constData());
+    // A page not built yet shows the set when it is.
+    if (m_bBuilt) {
+        KeyCombox* combos[kKeyCount] = {ui.PenDisplayLeftCMB, ui.PenDisplayMidCMB, ui.PenDisplayRightCMB};
+        combos[key]->SetAction(shown.action, shown.text.constData());
+    }
     Save();
 }
 

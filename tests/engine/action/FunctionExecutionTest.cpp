@@ -539,8 +539,8 @@ void TestFunctionExecution::penDisplayToggle_data()
     QTest::newRow("409 all devices: the first pen display") << 409 << "16 50 48" << 0 << true << true
                                                             << Messages{{1, 409, 1}} << 1;
     QTest::newRow("409 all devices: no pen display") << 409 << "16 16" << 0 << true << true << Messages{} << -1;
-    QTest::newRow("409 all devices: none before the first empty slot") << 409 << "16 - 48" << 0 << true << true
-                                                                       << Messages{} << -1;
+    QTest::newRow("409 all devices: the first pen display behind an empty slot")
+        << 409 << "16 - 48" << 0 << true << true << Messages{{2, 409, 1}} << 2;
     QTest::newRow("409 release") << 409 << "48" << 0 << false << false << Messages{} << -1;
     QTest::newRow("412 own") << 412 << "48" << 0 << false << true << Messages{{0, 412, 0}} << -1;
     QTest::newRow("412 all devices: the first pen display") << 412 << "16 48" << 0 << true << true
@@ -670,7 +670,7 @@ void TestFunctionExecution::penMouseMode_data()
     QTest::newRow("pen button: its pen only") << false << true << 1 << QStringList{"01", "00", "", "00"};
     QTest::newRow("pen button, large pen") << false << true << 0 << QStringList{"10", "00", "", "00"};
     QTest::newRow("express key: both pens") << false << false << 1 << QStringList{"11", "00", "", "00"};
-    QTest::newRow("all devices up to the first empty slot") << true << true << 1 << QStringList{"11", "11", "", "00"};
+    QTest::newRow("all devices, behind an empty slot too") << true << true << 1 << QStringList{"11", "11", "", "11"};
 }
 
 void TestFunctionExecution::penMouseMode()
@@ -699,6 +699,7 @@ void TestFunctionExecution::tabletPcToggle()
     Executor e;
     TABLETXMLDATA* first = e.platform.addTablet(0, 16);
     TABLETXMLDATA* second = e.platform.addTablet(1, 48);
+    TABLETXMLDATA* behindEmptySlot = e.platform.addTablet(3, 16); // slot 2 is empty
     auto krita = std::make_unique<TABLETAPPCONFIG>();
     SetRecordText(krita->path, "C:/Apps/krita.exe");
     TABLETAPPCONFIG* kritaSet = krita.get();
@@ -715,6 +716,7 @@ void TestFunctionExecution::tabletPcToggle()
     e.action.ExecuteActionCode(ActionCode::TabletPcToggle, true, true, 0);
     QCOMPARE(int(first->CurrentConfig.TablePC), 1);
     QCOMPARE(int(second->CurrentConfig.TablePC), 1);
+    QCOMPARE(int(behindEmptySlot->CurrentConfig.TablePC), 1);
     QCOMPARE(int(kritaSet->TablePC), 0);
 
     // All devices from a remote set of an application: that application's set where a device
@@ -726,6 +728,7 @@ void TestFunctionExecution::tabletPcToggle()
     QCOMPARE(int(kritaSet->TablePC), 1);
     QCOMPARE(int(first->CurrentConfig.TablePC), 1);
     QCOMPARE(int(second->CurrentConfig.TablePC), 1);
+    QCOMPARE(int(behindEmptySlot->CurrentConfig.TablePC), 1); // no set of its own: nothing
     QCOMPARE(e.takeMessages(), (Messages{{0, 408, 1}, {0, 408, 1}}));
     e.action.m_pCurRemoteAppConfig = nullptr;
 }

@@ -40,6 +40,18 @@ const QStringList kCopyRecords{"key A2:1D down", "key 43:2E down", "key 43:2E up
 
 enum class Source { PenButton, ExpressKey, RemoteKey };
 enum class Reload { DeviceLoad, Arrival, Removal, Import };
+// What ends a hold without the key's release report: the connection leaves its slot, the
+// device behind it leaves it, the system goes to sleep; or something that concerns another
+// device and releases nothing.
+enum class Loss { Slot, Device, Sleep, OtherSlot, OtherDevice };
+
+// The sources of a table's rows, with their names.
+struct NamedSource {
+    Source source;
+    const char* name;
+};
+constexpr NamedSource kSources[] = {{Source::PenButton, "pen button"}, {Source::ExpressKey, "express key"},
+                                    {Source::RemoteKey, "remote key"}};
 
 void setFunction(KEYFUNDATA& function, const char* text)
 {
@@ -320,6 +332,7 @@ struct Rig {
 
 Q_DECLARE_METATYPE(Source)
 Q_DECLARE_METATYPE(Reload)
+Q_DECLARE_METATYPE(Loss)
 Q_DECLARE_METATYPE(EVENTDATA)
 
 class TestHeldKeys : public QObject {
@@ -331,6 +344,9 @@ private slots:
     void penLeavesRange_data();
     void penLeavesRange();
     void pressWithoutReleaseReleasesFirst();
+    void releasedWithoutItsReport_data();
+    void releasedWithoutItsReport();
+    void releasedLastPressedFirst();
 };
 
 void TestHeldKeys::holdAcrossReloads_data()
@@ -341,11 +357,6 @@ void TestHeldKeys::holdAcrossReloads_data()
     QTest::addColumn<QStringList>("expected");
 
     const struct {
-        Source source;
-        const char* name;
-    } sources[] = {{Source::PenButton, "pen button"}, {Source::ExpressKey, "express key"},
-                   {Source::RemoteKey, "remote key"}};
-    const struct {
         const char* text;
         const char* name;
         const QStringList* records;
@@ -355,7 +366,7 @@ void TestHeldKeys::holdAcrossReloads_data()
         const char* name;
     } reloads[] = {{Reload::DeviceLoad, "device load"}, {Reload::Arrival, "arrival"},
                    {Reload::Removal, "removal"}, {Reload::Import, "import"}};
-    for (const auto& source : sources) {
+    for (const auto& source : kSources) {
         for (const auto& function : functions) {
             for (const auto& reload : reloads) {
                 QTest::addRow("%s, %s, %s", source.name, function.name, reload.name)
@@ -443,6 +454,79 @@ void TestHeldKeys::pressWithoutReleaseReleasesFirst()
     rig.press(Source::ExpressKey);
     rig.release(Source::ExpressKey);
     QCOMPARE(rig.platform.records(), kCtrlRecords + kCopyRecords);
+}
+
+void TestHeldKeys::releasedWithoutItsReport_data()
+{
+    QTest::addColumn<Source>("source");
+    QTest::addColumn<Loss>("loss");
+    QTest::addColumn<bool>("released");
+
+    const struct {
+        Loss loss;
+        const char* name;
+        bool released;
+    } losses[] = {{Loss::Slot, "the connection goes", true},
+                  {Loss::Device, "the device behind the connection goes", true},
+                  {Loss::Sleep, "the system goes to sleep", true},
+                  {Loss::OtherSlot, "another slot's connection goes", false},
+                  {Loss::OtherDevice, "another device behind the connection goes", false}};
+    for (const auto& source : kSources) {
+        for (const auto& loss : losses)
+            QTest::addRow("%s, %s", source.name, loss.name) << source.source << loss.loss << loss.released;
+    }
+}
+
+// A key or button held when its device goes (or the system sleeps) is released then, through
+// the same input as its release report, which never comes; a release report that still comes
+// afterwards runs nothing more. Keys of other devices stay held.
+void TestHeldKeys::releasedWithoutItsReport()
+{
+    QFETCH(Source, source);
+    QFETCH(Loss, loss);
+    QFETCH(bool, released);
+
+    Rig rig;
+    rig.assignAll(kCopy);
+    rig.press(source);
+    const QByteArray device = source == Source::RemoteKey ? QByteArray(kRemoteKey) : QByteArray(kPenKey);
+    switch (loss) {
+    case Loss::Slot:
+        CAction::ReleaseEveryHeldFunction(0);
+        break;
+    case Loss::Device:
+        CAction::ReleaseEveryHeldFunction(0, device);
+        break;
+    case Loss::Sleep:
+        CAction::ReleaseEveryHeldFunction();
+        break;
+    case Loss::OtherSlot:
+        CAction::ReleaseEveryHeldFunction(1);
+        break;
+    case Loss::OtherDevice:
+        CAction::ReleaseEveryHeldFunction(0, QByteArray("M0f0e0d0c0b0a"));
+        break;
+    }
+    const QStringList expected = released ? kCopyRecords : kCopyRecords.mid(0, 2);
+    QCOMPARE(rig.platform.records(), expected);
+    QCOMPARE(rig.action.m_HeldFunctions.IsEmpty(), released);
+    // The release report, should it still come, runs what is still held, once.
+    rig.release(source);
+    QCOMPARE(rig.platform.records(), kCopyRecords);
+}
+
+void TestHeldKeys::releasedLastPressedFirst()
+{
+    // Ctrl held on an express key, then Ctrl+C on a pen button: the device goes, and the
+    // releases undo the presses from the last.
+    Rig rig;
+    rig.assignAll(kCtrl);
+    rig.press(Source::ExpressKey);
+    rig.assignAll(kCopy);
+    rig.press(Source::PenButton);
+    CAction::ReleaseEveryHeldFunction(0);
+    QCOMPARE(rig.platform.records(), (QStringList{"key A2:1D down", "key A2:1D down", "key 43:2E down",
+                                                  "key 43:2E up", "key A2:1D up", "key A2:1D up"}));
 }
 
 QTEST_GUILESS_MAIN(TestHeldKeys)

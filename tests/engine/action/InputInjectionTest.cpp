@@ -67,6 +67,7 @@ private slots:
     void doubleClickThroughTheAgent();
     void combinationReleaseKeepsBothKeyUps();
     void agentThatNeverTakesLosesNothing();
+    void goneAgentCostsOneWaitUntilItReturns();
     void lockedAreaSendsBySendInput();
     void onlyWhatFitsTheAreaIsHandedOver();
     void secondaryButtonMoveGoesDirectly();
@@ -217,6 +218,30 @@ void TestInputInjection::agentThatNeverTakesLosesNothing()
     QCOMPARE(actiontest::describe(area.inputs[0]), QStringLiteral("key 43:2E up"));
     QCOMPARE(platform.timeline(), (QStringList{"21 ms", "key A2:1D up"}));
     QCOMPARE(platform::Clock::recordedPauses(), std::vector<std::uint32_t>(21, 1));
+}
+
+void TestInputInjection::goneAgentCostsOneWaitUntilItReturns()
+{
+    // The service ended the agent: the last hand-off is never taken.
+    ActionPlatform platform;
+    platform.setDriverVersionText(QStringLiteral("8"));
+    auto gone = std::make_unique<StandInAgent>(StandInAgent::Behaviour::NeverCopies);
+    CAction action;
+    action.SendKeyEvent(0x41, 0x1E, true);  // stays in the area
+    action.SendKeyEvent(0x41, 0x1E, false); // waits 20 ms once, then SendInput
+    action.SendKeyEvent(0x42, 0x30, true);  // SendInput at once
+    action.SendKeyEvent(0x42, 0x30, false);
+    QCOMPARE(platform.timeline(), (QStringList{"21 ms", "key 41:1E up", "key 42:30 down", "key 42:30 up"}));
+
+    // A new agent (it clears the area): hand-offs go to it again.
+    gone.reset();
+    StandInAgent back;
+    back.installPauseHook();
+    platform::Clock::clearRecordedPauses();
+    action.SendKeyEvent(0x43, 0x2E, true);
+    QCOMPARE(back.takenRecords(), QStringList{"key 43:2E down"});
+    QCOMPARE(recordedBySendInput(), (QStringList{"key 41:1E up", "key 42:30 down", "key 42:30 up"}));
+    QCOMPARE(platform::Clock::recordedPauses(), std::vector<std::uint32_t>{1});
 }
 
 void TestInputInjection::lockedAreaSendsBySendInput()
