@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
-# Usage: tools/deps.sh [--windows] [--fuzz]
-#   --windows adds the mingw-w64 and Wine tool chain, --fuzz clang's sanitizer runtimes and libFuzzer (fuzz/)
+# Usage: tools/deps.sh [--windows] [--fuzz] [--screenshots]
+#   --windows adds the mingw-w64 and Wine tool chain, --fuzz clang's sanitizer runtimes and libFuzzer (fuzz/),
+#   --screenshots xdotool and ImageMagick (tools/simulated-screenshots.sh)
 set -euo pipefail
 
 packages=(build-essential clang cmake ninja-build pkg-config lld ccache
@@ -16,6 +17,7 @@ for option in "$@"; do
   case "$option" in
     --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
     --fuzz) packages+=(libclang-rt-dev) ;;
+    --screenshots) packages+=(xdotool imagemagick) ;;
     *) echo "tools/deps.sh: unknown option $option" >&2; exit 2 ;;
   esac
 done

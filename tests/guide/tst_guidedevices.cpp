@@ -14,7 +14,7 @@
 #include "platform/SimulatedHidBus.h"
 #include "platform/SystemNotifications.h"
 #include "settings/SettingsFolders.h"
-#include "tests/engine/devices/SimulatedReceiver.h"
+#include "simulation/SimulatedReceiver.h"
 #include "tests/guide/GuideTestFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SimulatedTabletDevices.h"
@@ -31,7 +31,6 @@ using guide::CTablet;
 using guide::DeviceDiscovery;
 using guide::g_tablets;
 using guide::kTabletSlotCount;
-using SimulatedTablets::SimulatedReceiver;
 
 namespace {
 

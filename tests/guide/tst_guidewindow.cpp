@@ -29,7 +29,7 @@
 #include "platform/WindowsFiles.h"
 #include "settings/LanguageSnapshot.h"
 #include "settings/SettingsFolders.h"
-#include "tests/engine/devices/SimulatedReceiver.h"
+#include "simulation/SimulatedReceiver.h"
 #include "tests/guide/GuideTestFiles.h"
 #include "tests/guide/GuideWindowGrab.h"
 #include "tests/platform/XvfbDisplay.h"
@@ -160,6 +160,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_Home;
     std::vector<std::shared_ptr<platform::SimulatedHidDevice>> m_Devices;
     std::vector<QString> m_Paths;
+    // The receivers answering on devices of m_Devices.
+    std::vector<std::unique_ptr<SimulatedReceiver>> m_Receivers;
     int m_Displays = 1;
     int m_Warnings = 0;
 };
@@ -226,6 +228,7 @@ void GuideWindowTest::cleanup()
     platform::SimulatedHidBus::instance().clear();
     m_Devices.clear();
     m_Paths.clear();
+    m_Receivers.clear();
     Launcher::setRecordingForTesting(false);
     platform::Clock::setRecordingPauses(false);
     DisplayList::SetScriptedAdaptersForTesting({});
@@ -276,9 +279,9 @@ std::shared_ptr<platform::SimulatedHidDevice> GuideWindowTest::PlugOne(QChar kin
     const QString path = SimulatedTablets::interfacePath(pid, 2, instance);
     auto device = SimulatedTablets::addDevice(path, identity);
     if (kind == 'k') {
-        SimulatedTablets::SimulatedReceiver receiver;
-        receiver.setSlot(1, 32, kKeyPodAddress);
-        receiver.attach(*device);
+        m_Receivers.push_back(std::make_unique<SimulatedReceiver>());
+        m_Receivers.back()->setSlot(1, 32, kKeyPodAddress);
+        m_Receivers.back()->attach(*device);
     }
     m_Paths.push_back(path);
     m_Devices.push_back(device);
