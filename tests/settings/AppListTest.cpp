@@ -82,7 +82,7 @@ private slots:
     void saveNotesFollowsTheMap();
     void saveNotesCreatesMissingParts_data();
     void saveNotesCreatesMissingParts();
-    void loadNotesTwiceKeepsOneEntryPerPath();
+    void loadNotesHoldsTheFileEntriesOnly();
 
     void displaySwitchMask_data();
     void displaySwitchMask();
@@ -256,15 +256,18 @@ void TestAppList::saveNotesCreatesMissingParts()
                  QStringLiteral("AppListNotes")).count(), 1);
 }
 
-void TestAppList::loadNotesTwiceKeepsOneEntryPerPath()
+// After an import the notes are the new file's: those of applications it does not list are
+// gone from memory too, and would otherwise be shown and saved again.
+void TestAppList::loadNotesHoldsTheFileEntriesOnly()
 {
     const QString configFile = CopyFixture(QStringLiteral("applist_config.xml"), m_dir->path());
     CXmlConfig store = MakeStore(configFile);
     g_mapAppListNotes.insert(kGimp, AppListNote{ QStringLiteral("GIMP"), QString(), false });
+    g_mapAppListNotes.insert(kKrita, AppListNote{ QStringLiteral("old"), QStringLiteral("old"), false });
     QCOMPARE(store.LoadAppListNotes(), 1);
     QCOMPARE(store.LoadAppListNotes(), 1);
-    // The file's three entries are added to what the map held; none is doubled.
-    QCOMPARE(g_mapAppListNotes.keys(), (QStringList{ kPaint, kGimp, kGone, kKrita }));
+    // The file's three entries, each once; the entry it does not hold is gone.
+    QCOMPARE(g_mapAppListNotes.keys(), (QStringList{ kPaint, kGone, kKrita }));
     QCOMPARE(g_mapAppListNotes.value(kKrita).name, QStringLiteral("Krita"));
     QCOMPARE(g_mapAppListNotes.value(kKrita).notes, QStringLiteral("painting"));
     QCOMPARE(g_mapAppListNotes.value(kPaint).notes, QString());
