@@ -128,7 +128,8 @@ int CXmlConfig::SaveAppList()
             QDomElement path = i < paths.size()
                 ? paths.at(i)
                 : list.appendChild(document.createElement(kAppListPath)).toElement();
-            SetElementChars(document, path, apps.at(i).toUtf8().constData());
+            // As a string: a path is text, and a C string would end it at a NUL.
+            SetElementString(document, path, apps.at(i));
         }
     }
     return WriteConfigDocument(document) ? 1 : 0;

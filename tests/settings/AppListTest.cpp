@@ -2,6 +2,9 @@
 
 #include "SettingsTestUtil.h"
 
+#include "settings/XmlCharacters.h"
+
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -128,6 +131,9 @@ void TestAppList::saveAppList_data()
     QTest::newRow("non-ASCII and empty paths")
         << three << QStringList{ QStringLiteral("D:\\Zeichnen\\\u00c4rger \u6f22\u5b57.exe"),
                                  QString() };
+    // Written whole, as a string: XML cannot hold the NUL, which alone is left out.
+    QTest::newRow("path holding a NUL")
+        << three << QStringList{ QStringLiteral("C:\\Apps\\pa") + QChar(0) + QStringLiteral("int.exe"), kKrita };
 }
 
 void TestAppList::saveAppList()
@@ -148,6 +154,11 @@ void TestAppList::saveAppList()
 
     CXmlConfig store = MakeStore(configFile);
     CGlobalData::g_Applist = apps;
+    QStringList written;
+    for (const QString& app : apps)
+        written << XmlCharacters::Allowed(app);
+    if (written != apps)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^characters that XML cannot hold left out of")));
     QCOMPARE(store.SaveAppList(), 1);
 
     // The entries are the path children; anything else in the list (the comment) stays.
@@ -161,12 +172,12 @@ void TestAppList::saveAppList()
         else
             ++others;
     }
-    QCOMPARE(paths, apps);
+    QCOMPARE(paths, written);
     QCOMPARE(others, appListXml.count(QLatin1String("<!--")));
 
     CGlobalData::g_Applist = { QStringLiteral("stale") };
     QCOMPARE(store.LoadAppList(), 1);
-    QCOMPARE(CGlobalData::g_Applist, apps);
+    QCOMPARE(CGlobalData::g_Applist, written);
 }
 
 void TestAppList::loadAppListFailureEmptiesList()

@@ -10,10 +10,13 @@
 #include "settings/XmlDocumentText.h"
 #include "settings/XmlSectionScan.h"
 #include "settings/XmlSectionTexts.h"
+#include "tests/support/DomTreeDifference.h"
 #include "tests/support/TestLocations.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringEncoder>
 #include <QtTest>
 
 namespace {
@@ -44,6 +47,8 @@ private slots:
     void sectionsOfTheFile();
     void bothReadersFindTheSameSections_data();
     void bothReadersFindTheSameSections();
+    void wellFormedAsXmlSays_data();
+    void wellFormedAsXmlSays();
 };
 
 void XmlDocumentTextTest::filesAsTheDomWriter_data()
@@ -369,32 +374,6 @@ void XmlDocumentTextTest::sectionsOfTheFile()
     QCOMPARE(fromFile, int(taken.size() - (taken.contains(0) ? 1 : 0)));
 }
 
-// The differences between two trees, node for node: "" when they are the same.
-QString TreeDifference(const QDomNode& a, const QDomNode& b)
-{
-    if (a.nodeType() != b.nodeType() || a.nodeName() != b.nodeName() || a.nodeValue() != b.nodeValue())
-        return QStringLiteral("%1 \"%2\" against %3 \"%4\"").arg(a.nodeName(), a.nodeValue(), b.nodeName(), b.nodeValue());
-    const QDomNamedNodeMap attributesA = a.attributes();
-    const QDomNamedNodeMap attributesB = b.attributes();
-    if (attributesA.count() != attributesB.count())
-        return QStringLiteral("attributes of %1").arg(a.nodeName());
-    for (int i = 0; i < attributesA.count(); ++i) {
-        const QDomNode attribute = attributesA.item(i);
-        if (attributesB.namedItem(attribute.nodeName()).nodeValue() != attribute.nodeValue())
-            return QStringLiteral("attribute %1 of %2").arg(attribute.nodeName(), a.nodeName());
-    }
-    const QDomNodeList childrenA = a.childNodes();
-    const QDomNodeList childrenB = b.childNodes();
-    if (childrenA.count() != childrenB.count())
-        return QStringLiteral("children of %1: %2 against %3").arg(a.nodeName()).arg(childrenA.count()).arg(childrenB.count());
-    for (int i = 0; i < childrenA.count(); ++i) {
-        const QString difference = TreeDifference(childrenA.item(i), childrenB.item(i));
-        if (!difference.isEmpty())
-            return difference;
-    }
-    return QString();
-}
-
 void XmlDocumentTextTest::bothReadersFindTheSameSections_data()
 {
     QTest::addColumn<QString>("text");
@@ -486,8 +465,90 @@ void XmlDocumentTextTest::bothReadersFindTheSameSections()
     if (wasBuilt) {
         QDomDocument parsed;
         QVERIFY(parsed.setContent(text));
-        QCOMPARE(TreeDifference(document, parsed), QString());
+        QCOMPARE(DomTreeDifference(document, parsed), QString());
         QCOMPARE(document.toString(kIndent), parsed.toString(kIndent));
+    }
+}
+
+// Bytes of a string literal, NULs included.
+template <qsizetype N>
+QByteArray Bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+void XmlDocumentTextTest::wellFormedAsXmlSays_data()
+{
+    QTest::addColumn<QByteArray>("element");   // a child of the document element
+    QTest::addColumn<bool>("wellFormed");
+    QTest::addColumn<bool>("built");           // by the one-pass reader itself
+
+    // Names.
+    QTest::newRow("name holding [") << Bytes("<App[x id=\"1\"/>") << false << false;
+    QTest::newRow("attribute name holding |") << Bytes("<App id|x=\"1\"/>") << false << false;
+    QTest::newRow("name ending in :") << Bytes("<App:/>") << false << false;
+    QTest::newRow("attribute name ending in :") << Bytes("<App id:=\"1\"/>") << false << false;
+    QTest::newRow("name with two :") << Bytes("<a:b:c/>") << false << false;
+    QTest::newRow("name holding a multiplication sign") << Bytes("<a\xc3\x97/>") << false << false;
+    QTest::newRow("name of digits, - and .") << Bytes("<a1-.b c_2=\"1\"/>") << true << true;
+    QTest::newRow("prefixed names") << Bytes("<x:a x:b=\"1\"/>") << true << false;
+    QTest::newRow("names beyond ASCII") << Bytes("<Ger\xc3\xa4t Gr\xc3\xb6\xc3\x9f\x65=\"1\"/>") << true << false;
+    // Characters XML cannot hold, anywhere.
+    QTest::newRow("NUL in an application path") << Bytes("<path>C:\\Apps\\pa\0int.exe</path>") << false << false;
+    QTest::newRow("control character in text") << Bytes("<T>a\x01</T>") << false << false;
+    QTest::newRow("vertical tab in an attribute") << Bytes("<T a=\"\x0b\"/>") << false << false;
+    QTest::newRow("U+FFFE in text") << Bytes("<T>\xef\xbf\xbe</T>") << false << false;
+    QTest::newRow("U+FFFF in an attribute") << Bytes("<T a=\"\xef\xbf\xbf\"/>") << false << false;
+    QTest::newRow("U+FFFF in a comment") << Bytes("<!--\xef\xbf\xbf-->") << false << false;
+    QTest::newRow("control character in a processing instruction") << Bytes("<?p \x02?>") << false << false;
+    QTest::newRow("control character in CDATA") << Bytes("<T><![CDATA[\x1f]]></T>") << false << false;
+    QTest::newRow("U+FDD0 and a character beyond the first plane")
+        << Bytes("<T a=\"\xef\xb7\x90\">\xf0\x9f\x96\x8c</T><!--\xf0\x9f\x96\x8c-->") << true << true;
+    // The end of a CDATA section.
+    QTest::newRow("]]> in text") << Bytes("<T>a ]]> b</T>") << false << false;
+    QTest::newRow("]]]> in text") << Bytes("<T>]]]></T>") << false << false;
+    QTest::newRow("]]> in an attribute, ]]&gt; in text") << Bytes("<T a=\"]]>\">]]&gt; ] ]></T>") << true << true;
+    // Line ends: a line feed, whatever ended the line in the file.
+    QTest::newRow("CR LF and CR in a comment") << Bytes("<!-- a\r\nb\rc -->") << true << true;
+    QTest::newRow("CR LF and CR in a processing instruction") << Bytes("<?p a\r\nb\r?>") << true << true;
+    QTest::newRow("CR LF in CDATA") << Bytes("<T><![CDATA[a\r\nb]]></T>") << true << false;
+}
+
+// The one-pass reader of UTF-8 settings files refuses exactly what XML refuses: a text it
+// builds a document of is well-formed and gives setContent's document, and the settings
+// reader as a whole comes to setContent's outcome on the same text in UTF-8 (the one-pass
+// reader, then setContent where it leaves off) and in UTF-16 (setContent alone).
+void XmlDocumentTextTest::wellFormedAsXmlSays()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(bool, wellFormed);
+    QFETCH(bool, built);
+    const QByteArray utf8 = "<?xml version='1.0' encoding='UTF-8'?>\n<S>\n  " + element + "\n</S>\n";
+    QDomDocument parsed;
+    QCOMPARE(parsed.setContent(utf8), wellFormed);
+
+    const QString text = QString::fromUtf8(utf8);
+    XmlSectionScan scan;
+    QDomDocument document;
+    bool wasBuilt = false;
+    QVERIFY(scan.ReadAndBuild(text, kIndent, SettingsFile::kMaxNestingDepth, document, wasBuilt));
+    QCOMPARE(wasBuilt, built);
+    if (wasBuilt)
+        QCOMPARE(DomTreeDifference(document, parsed), QString());
+
+    QString utf16Text = text;
+    utf16Text.replace(QStringLiteral("encoding='UTF-8'"), QStringLiteral("encoding='UTF-16'"));
+    QStringEncoder encoder(QStringEncoder::Utf16, QStringConverter::Flag::WriteBom);
+    for (const QByteArray& bytes : { utf8, QByteArray(encoder.encode(utf16Text)) }) {
+        if (!wellFormed)
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^parse file failed at line")));
+        QDomDocument read;
+        QCOMPARE(SettingsFile::ParseDocument(bytes, QStringLiteral("config.xml"), read, "null"), wellFormed);
+        if (wellFormed) {
+            // Both encodings give the same tree but for the declaration's encoding.
+            read.firstChild().toProcessingInstruction().setData(parsed.firstChild().nodeValue());
+            QCOMPARE(DomTreeDifference(read, parsed), QString());
+        }
     }
 }
 
