@@ -5,12 +5,30 @@
 
 #include <QDomNode>
 
+#include <cmath>
+
 namespace {
 
 const QString kWriterId = QStringLiteral("id");
 const QString kWriterActid = QStringLiteral("Actid");
 
 } // namespace
+
+QString XmlRecordWriter::FloatText(float value)
+{
+    // %g's form with six significant digits, or as many more as the value needs to read back
+    // the same: nine always do.
+    constexpr int kFewestDigits = 6;
+    constexpr int kMostDigits = 9;
+    if (std::isfinite(value)) {
+        for (int digits = kFewestDigits; digits < kMostDigits; ++digits) {
+            QString text = QString::number(double(value), 'g', digits);
+            if (XmlRecordReader::Float(text) == value)
+                return text;
+        }
+    }
+    return QString::number(double(value), 'g', kMostDigits);
+}
 
 void XmlRecordWriter::WriteKeyFunction(QDomDocument& document, QDomElement element,
                                        const KEYFUNDATA& function)
@@ -26,10 +44,10 @@ void XmlRecordWriter::WritePressureCurve(QDomElement element, const PRESSBEZIER&
 {
     if (element.isNull())
         return;
-    element.setAttribute(QStringLiteral("p0"), curve.p0);
-    element.setAttribute(QStringLiteral("px"), curve.px);
-    element.setAttribute(QStringLiteral("py"), curve.py);
-    element.setAttribute(QStringLiteral("p2"), curve.p2);
+    element.setAttribute(QStringLiteral("p0"), FloatText(curve.p0));
+    element.setAttribute(QStringLiteral("px"), FloatText(curve.px));
+    element.setAttribute(QStringLiteral("py"), FloatText(curve.py));
+    element.setAttribute(QStringLiteral("p2"), FloatText(curve.p2));
 }
 
 void XmlRecordWriter::WritePen(QDomDocument& document, QDomElement element,
@@ -39,7 +57,7 @@ void XmlRecordWriter::WritePen(QDomDocument& document, QDomElement element,
                                        QStringLiteral("PenBtn2"), QStringLiteral("PenBtn3") };
     if (element.isNull())
         return;
-    element.setAttribute(QStringLiteral("Tilt"), pen.Tilt);
+    element.setAttribute(QStringLiteral("Tilt"), FloatText(pen.Tilt));
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
@@ -162,7 +180,7 @@ void WriteColorSet(QDomDocument& document, QDomElement element, const TABLETXMLD
         } else if (tag == QLatin1String("BCG")) {
             child.setAttribute(QStringLiteral("B"), t.BcgB);
             child.setAttribute(QStringLiteral("C"), t.BcgC);
-            child.setAttribute(QStringLiteral("G"), t.BcgG);
+            child.setAttribute(QStringLiteral("G"), XmlRecordWriter::FloatText(t.BcgG));
         } else if (tag == QLatin1String("Temperature")) {
             WriteNumberText(document, child, t.Temperature);
         } else if (tag == QLatin1String("Notes")) {
@@ -208,10 +226,10 @@ void XmlRecordWriter::WriteTabletPreference(QDomDocument& document, QDomElement 
         } else if (tag == QLatin1String("ColorSet")) {
             WriteColorSet(document, child, t);
         } else if (tag == QLatin1String("SC")) {
-            child.setAttribute(QStringLiteral("fKX"), t.fKX);
-            child.setAttribute(QStringLiteral("fKY"), t.fKY);
-            child.setAttribute(QStringLiteral("fXLC"), t.fXLC);
-            child.setAttribute(QStringLiteral("fYLC"), t.fYLC);
+            child.setAttribute(QStringLiteral("fKX"), FloatText(t.fKX));
+            child.setAttribute(QStringLiteral("fKY"), FloatText(t.fKY));
+            child.setAttribute(QStringLiteral("fXLC"), FloatText(t.fXLC));
+            child.setAttribute(QStringLiteral("fYLC"), FloatText(t.fYLC));
         } else {
             for (const auto& flag : XmlRecordReader::kPenDisableFlags) {
                 if (tag == QLatin1String(flag.tag))
