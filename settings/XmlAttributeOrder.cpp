@@ -1,18 +1,17 @@
 #include "settings/XmlAttributeOrder.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 // The attributes of an element in the template's order. An element the template holds with
 // fewer of them (a Key of an App: id, Actid) keeps the same order among those it has.
 struct XmlAttributeOrder::Row {
     std::u16string_view tag;
-    std::array<std::u16string_view, 7> names;
+    std::array<std::u16string_view, XmlAttributeOrder::kUnranked> names;
 };
 
 namespace {
-
-constexpr int kRowNames = 7;
 
 constexpr XmlAttributeOrder::Row kRows[] = {
     { u"Key", { u"id", u"Motid", u"Actid", u"Show", u"lock" } },
@@ -37,10 +36,16 @@ constexpr XmlAttributeOrder::Row kRows[] = {
     { u"SC", { u"fKX", u"fKY", u"fXLC", u"fYLC" } },
 };
 
-bool Same(QStringView text, std::u16string_view other)
+inline bool Same(QStringView text, std::u16string_view other)
 {
-    return text.size() == qsizetype(other.size())
-        && std::u16string_view(text.utf16(), other.size()) == other;
+    if (text.size() != qsizetype(other.size()))
+        return false;
+    const char16_t* characters = text.utf16();
+    for (std::size_t i = 0; i < other.size(); ++i) {
+        if (characters[i] != other[i])
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -55,22 +60,22 @@ XmlAttributeOrder::XmlAttributeOrder(QStringView tag)
     }
 }
 
-int XmlAttributeOrder::Rank(QStringView name) const
+int XmlAttributeOrder::Rank(QStringView name, int hint) const
 {
-    if (m_pRow) {
-        for (int i = 0; i < kRowNames && !m_pRow->names[i].empty(); ++i) {
-            if (Same(name, m_pRow->names[i]))
-                return i;
-        }
+    if (!m_pRow)
+        return kUnranked;
+    for (int i = hint; i < kUnranked && !m_pRow->names[i].empty(); ++i) {
+        if (Same(name, m_pRow->names[i]))
+            return i;
     }
-    return kRowNames;
+    for (int i = 0; i < hint && i < kUnranked; ++i) {
+        if (Same(name, m_pRow->names[i]))
+            return i;
+    }
+    return kUnranked;
 }
 
 bool XmlAttributeOrder::Before(QStringView first, QStringView second) const
 {
-    const int firstRank = Rank(first);
-    const int secondRank = Rank(second);
-    if (firstRank != secondRank)
-        return firstRank < secondRank;
-    return firstRank == kRowNames && first.compare(second) < 0;
+    return Before(Rank(first), first, Rank(second), second);
 }

@@ -16,12 +16,22 @@ public:
     // The order of the attributes of an element with this tag.
     explicit XmlAttributeOrder(QStringView tag);
 
+    // An attribute's place: attributes come in the order of their ranks, those of the same
+    // rank (kUnranked: those the template does not give this tag) by name.
+    static constexpr int kUnranked = 7;
+    // hint: the rank looked at first (a file in this order names the attributes in turn).
+    int Rank(QStringView name, int hint = 0) const;
+
     // Whether the attribute named first comes before the one named second.
     bool Before(QStringView first, QStringView second) const;
+    // The same for attributes whose ranks are known.
+    static bool Before(int firstRank, QStringView first, int secondRank, QStringView second)
+    {
+        if (firstRank != secondRank)
+            return firstRank < secondRank;
+        return firstRank == kUnranked && first.compare(second) < 0;
+    }
 
 private:
-    // name's place in the tag's row; past the row for a name it does not hold.
-    int Rank(QStringView name) const;
-
     const Row* m_pRow = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -320,27 +321,37 @@ private:
         m_Out.Latin1(QLatin1String("<"));
         Plain(name);
 
+        // The attributes in the settings files' order, not the DOM's, which follows the hash
+        // seed.
+        struct Attribute {
+            int rank;
+            QString name;
+            QString value;
+        };
         const QDomNamedNodeMap map = element.attributes();
         const int count = map.count();
-        QVarLengthArray<QDomAttr, 8> attributes;
+        QVarLengthArray<Attribute, 8> attributes;
+        std::optional<XmlAttributeOrder> order;
+        if (count > 1)
+            order.emplace(name);
         for (int i = 0; i < count; ++i) {
-            QDomAttr attribute = map.item(i).toAttr();
+            const QDomAttr attribute = map.item(i).toAttr();
             if (attribute.isNull() || !attribute.namespaceURI().isNull())
                 return false;
-            attributes.append(std::move(attribute));
+            QString attributeName = attribute.name();
+            const int rank = order ? order->Rank(attributeName) : 0;
+            attributes.append(Attribute{rank, std::move(attributeName), attribute.value()});
         }
         if (count > 1) {
-            // In the settings files' order, not the DOM's, which follows the hash seed.
-            const XmlAttributeOrder order(name);
-            std::sort(attributes.begin(), attributes.end(), [&order](const QDomAttr& a, const QDomAttr& b) {
-                return order.Before(a.name(), b.name());
+            std::sort(attributes.begin(), attributes.end(), [](const Attribute& a, const Attribute& b) {
+                return XmlAttributeOrder::Before(a.rank, a.name, b.rank, b.name);
             });
         }
-        for (const QDomAttr& attribute : attributes) {
+        for (const Attribute& attribute : attributes) {
             m_Out.Latin1(QLatin1String(" "));
-            Plain(attribute.name());
+            Plain(attribute.name);
             m_Out.Latin1(QLatin1String("=\""));
-            Escaped(attribute.value(), true);
+            Escaped(attribute.value, true);
             m_Out.Latin1(QLatin1String("\""));
         }
 

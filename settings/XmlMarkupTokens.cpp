@@ -3,6 +3,7 @@
 #include "settings/XmlCharacters.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -15,14 +16,22 @@ bool IsSpace(char16_t c)
 // and ".". A name that goes on with any other character (":", a letter beyond ASCII, or one
 // that no name may hold, such as "[" or "|") is not read here: the character after the name
 // is then none the markup expects, and the token is Unhandled.
-bool StartsName(char16_t c)
+constexpr bool StartsName(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
 }
 
+// The characters of a name after its first, by ASCII code.
+constexpr std::array<bool, 128> kInName = [] {
+    std::array<bool, 128> table{};
+    for (char16_t c = 0; c < 128; ++c)
+        table[c] = StartsName(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+    return table;
+}();
+
 bool InName(char16_t c)
 {
-    return StartsName(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+    return c < kInName.size() && kInName[c];
 }
 
 // Whether text holds only characters XML allows (XmlCharacters), the common ones looked at
@@ -279,12 +288,11 @@ XmlMarkupTokens::Token XmlMarkupTokens::EndTag()
 bool XmlMarkupTokens::Resolve(QStringView raw, bool attribute, QString& storage, QStringView& out)
 {
     // References, line ends and (in an attribute) white space to resolve, and the characters
-    // to check: those below space, the surrogates and above, and in text the "]" of "]]>".
-    const auto special = [attribute](QChar c) {
+    // to check: those below space, the surrogates and above, and the "]" of "]]>". (Text
+    // holding a line feed or a tab is only copied as it stands.)
+    const auto special = [](QChar c) {
         const char16_t u = c.unicode();
-        if (u < 0x20)
-            return attribute || (u != u'\n' && u != u'\t');
-        return u == u'&' || u >= 0xD800 || (!attribute && u == u']');
+        return u < 0x20 || u == u'&' || u == u']' || u >= 0xD800;
     };
     if (std::none_of(raw.begin(), raw.end(), special)) {
         out = raw;

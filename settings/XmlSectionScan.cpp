@@ -141,12 +141,22 @@ bool SectionFinder::StartElement(const Reader& reader, qsizetype before)
     m_Written += name;
     // The writer writes the attributes in the settings files' order: one in another order in
     // the file is not what it writes.
-    const XmlAttributeOrder order(name);
+    std::optional<XmlAttributeOrder> order;
     QStringView previous;
+    int previousRank = 0;
     for (const auto& attribute : reader.attributes()) {
-        if (!previous.isNull() && !order.Before(previous, attribute.qualifiedName()))
-            m_bTaken = false;
-        previous = attribute.qualifiedName();
+        const QStringView current = attribute.qualifiedName();
+        if (!previous.isNull()) {
+            if (!order) {
+                order.emplace(name);
+                previousRank = order->Rank(previous);
+            }
+            const int rank = order->Rank(current, previousRank + 1);
+            if (!XmlAttributeOrder::Before(previousRank, previous, rank, current))
+                m_bTaken = false;
+            previousRank = rank;
+        }
+        previous = current;
         m_Written += QLatin1Char(' ');
         m_Written += attribute.qualifiedName();
         m_Written += QLatin1String("=\"");

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -101,6 +102,12 @@ void XmlRecordReaderTest::everyFloatReadsBack()
         while (digits.startsWith(u'0'))
             digits.remove(0, 1);
         QVERIFY2(digits.size() <= 9, qPrintable(text));
+        // %g's form, as QString::number writes it, and no longer (a last digit may differ where
+        // two texts as short read back alike; a float below the normal range has fewer digits).
+        const QString general = QString::number(double(value), 'g', std::max(6, int(digits.size())));
+        QVERIFY2(text.size() <= general.size() && text.contains(u'e') == general.contains(u'e')
+                     && text.section(u'e', 1) == general.section(u'e', 1),
+                 qPrintable(text + u' ' + general));
     }
 }
 
