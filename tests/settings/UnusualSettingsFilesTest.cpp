@@ -21,6 +21,8 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+#include <utility>
+
 using namespace LoadTest;
 using namespace SettingsTest;
 

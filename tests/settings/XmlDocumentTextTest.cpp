@@ -21,6 +21,9 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr int kIndent = 2;   // the store's indent
