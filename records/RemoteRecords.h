@@ -87,8 +87,8 @@ struct tagRemote_XMLData : RemoteXmlFields {
     REMOTEAPPCONFIG* appTail = nullptr;
     QHash<QString, REMOTEAPPCONFIG*> appConfigs;
     // The configuration last put in force on this remote (CurrentConfig or one of appConfigs;
-    // null: none since the record was made). Its device's in-force pointer serves every remote
-    // behind the connection, and a receiver pairs two (CTablet::RemoteConfigInForce).
+    // null: none since the record was made): its device's in-force pointer serves every
+    // remote behind the connection, and a receiver pairs two.
     REMOTEAPPCONFIG* configInForce = nullptr;
 };
 typedef tagRemote_XMLData REMOTEXMLDATA;

@@ -622,12 +622,14 @@ void RemotePagesTest::keyFunctionStaysWithItsSetWhenAKeyPodArrives()
     QTRY_COMPARE(answerer.dialogsSeen, 1);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(window.remoteWidgets().size(), 2);
+    {
+        RemotePagesLock lock(g_TabletsMutex);
+        const KEYFUNDATA& asked = record->CurrentConfig.Set[2].Key[2];
+        QVERIFY2(RecordText(asked.text).startsWith(QStringLiteral("2|Brush$Size|")), asked.text);
+        const KEYFUNDATA& setA = record->CurrentConfig.Set[0].Key[2];
+        QVERIFY(QByteArray(reinterpret_cast<const char*>(&setA), sizeof setA) == keyOfSetA);
+    }
     QCOMPARE(page->CurrentSet(), 2);
-    RemotePagesLock lock(g_TabletsMutex);
-    const KEYFUNDATA& asked = record->CurrentConfig.Set[2].Key[2];
-    QVERIFY2(RecordText(asked.text).startsWith(QStringLiteral("2|Brush$Size|")), asked.text);
-    const KEYFUNDATA& setA = record->CurrentConfig.Set[0].Key[2];
-    QVERIFY(QByteArray(reinterpret_cast<const char*>(&setA), sizeof setA) == keyOfSetA);
 }
 
 // Key Pods A, B, C and D. A takes B's settings in Copy Device Settings while C is unplugged
