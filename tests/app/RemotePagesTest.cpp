@@ -140,8 +140,7 @@ private slots:
     void renameRefusedWithoutAFreeName();
     void copySettingsFromAnotherRemote();
     void copySettingsWhileTheDialTurns();
-    void keyFunctionStaysWithItsSetWhenAKeyPodArrives();
-    void requestsActOnTheAskingPageWhenAKeyPodLeaves();
+    void pageDialogsWhileKeyPodsComeAndGo();
 
 private:
     // Remotes in slots 0, 1, ... with the given names (an empty list entry: the store's own).
@@ -591,52 +590,15 @@ void RemotePagesTest::copySettingsWhileTheDialTurns()
     QVERIFY(!inForce || inForce == &to->CurrentConfig || to->appConfigs.values().contains(inForce));
 }
 
-// Set C of a Key Pod's page is on view and key 3's keystroke dialog open when another Key Pod
-// connects (the window then puts the application on view on every page again): the keystroke
-// goes to key 3 of set C, set A keeps its key 3, and set C stays on view.
-void RemotePagesTest::keyFunctionStaysWithItsSetWhenAKeyPodArrives()
-{
-    MainWindow window;
-    const QList<RemoteWidget*> pages = AddRemotes(window, { "A" });
-    QCOMPARE(pages.size(), 1);
-    RemoteWidget* page = pages[0];
-    REMOTEXMLDATA* record = RecordOf(page);
-    QByteArray keyOfSetA;
-    {
-        RemotePagesLock lock(g_TabletsMutex);
-        const KEYFUNDATA& key = record->CurrentConfig.Set[0].Key[2];
-        keyOfSetA = QByteArray(reinterpret_cast<const char*>(&key), sizeof key);
-    }
-    Select(window, page);
-    page->SetCurrentSet(2);
-    FunctionsTest::Answerer answerer;
-    answerer.onMenu = [](QMenu* menu) { FunctionsTest::ChooseEntry(menu, 2); };
-    answerer.onDialog = [&](QDialog* dialog) {
-        Arrive(PutTablet(window, 1, 32), 32, 0xd2);
-        auto* keystroke = qobject_cast<KeyStrokeDialog*>(dialog);
-        QVERIFY(keystroke);
-        keystroke->SetCustomString(QStringLiteral("2|Brush$Size|B|66:48"));
-        keystroke->GetForm().KeyStrokeDialogOKBtn->click();
-    };
-    ChooserClicks::click(*page->Chooser(3));
-    QTRY_COMPARE(answerer.dialogsSeen, 1);
-    QTRY_VERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(window.remoteWidgets().size(), 2);
-    {
-        RemotePagesLock lock(g_TabletsMutex);
-        const KEYFUNDATA& asked = record->CurrentConfig.Set[2].Key[2];
-        QVERIFY2(RecordText(asked.text).startsWith(QStringLiteral("2|Brush$Size|")), asked.text);
-        const KEYFUNDATA& setA = record->CurrentConfig.Set[0].Key[2];
-        QVERIFY(QByteArray(reinterpret_cast<const char*>(&setA), sizeof setA) == keyOfSetA);
-    }
-    QCOMPARE(page->CurrentSet(), 2);
-}
-
-// Key Pods A, B, C and D. A takes B's settings in Copy Device Settings while C is unplugged
-// (the window goes back to Home): A gets them. With the window on Home, D's set A is copied
-// and pasted into A's set B: A gets it. A asks for D's settings while D is unplugged: a notice
-// names D, and A keeps what it has.
-void RemotePagesTest::requestsActOnTheAskingPageWhenAKeyPodLeaves()
+// Key Pods A, B, C and D; a dialog of A's page is open while another Key Pod comes or goes.
+// 1. Set C on view, key 3's keystroke dialog open, Key Pod E connects (the window then puts the
+//    application on view on every page again): the keystroke goes to key 3 of set C, set A
+//    keeps its key 3, set C stays on view.
+// 2. A takes B's settings in Copy Device Settings while C is unplugged (the window goes back to
+//    Home): A gets them.
+// 3. With the window on Home, D's set A is copied and pasted into A's set B: A gets it.
+// 4. A asks for D's settings while D is unplugged: a notice names D, and A keeps what it has.
+void RemotePagesTest::pageDialogsWhileKeyPodsComeAndGo()
 {
     MainWindow window;
     const QList<RemoteWidget*> pages = AddRemotes(window, { "A", "B", "C", "D" });
@@ -644,13 +606,42 @@ void RemotePagesTest::requestsActOnTheAskingPageWhenAKeyPodLeaves()
     RemoteWidget* a = pages[0];
     RemoteWidget* d = pages[3];
     REMOTEXMLDATA* recordA = RecordOf(a);
+    QByteArray keyOfSetA;
     {
         RemotePagesLock lock(g_TabletsMutex);
+        const KEYFUNDATA& key = recordA->CurrentConfig.Set[0].Key[2];
+        keyOfSetA = QByteArray(reinterpret_cast<const char*>(&key), sizeof key);
         RecordOf(pages[1])->CurrentConfig.Set[0].Key[0].Actid = 77;
-        for (KEYFUNDATA& key : RecordOf(d)->CurrentConfig.Set[0].Key)
-            key.Actid = 88;
+        for (KEYFUNDATA& function : RecordOf(d)->CurrentConfig.Set[0].Key)
+            function.Actid = 88;
     }
     Select(window, a);
+
+    a->SetCurrentSet(2);
+    {
+        FunctionsTest::Answerer answerer;
+        answerer.onMenu = [](QMenu* menu) { FunctionsTest::ChooseEntry(menu, 2); };
+        answerer.onDialog = [&](QDialog* dialog) {
+            Arrive(PutTablet(window, 4, 32), 32, 0xd5);
+            auto* keystroke = qobject_cast<KeyStrokeDialog*>(dialog);
+            QVERIFY(keystroke);
+            keystroke->SetCustomString(QStringLiteral("2|Brush$Size|B|66:48"));
+            keystroke->GetForm().KeyStrokeDialogOKBtn->click();
+        };
+        ChooserClicks::click(*a->Chooser(3));
+        QTRY_COMPARE(answerer.dialogsSeen, 1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+    QCOMPARE(window.remoteWidgets().size(), 5);
+    {
+        RemotePagesLock lock(g_TabletsMutex);
+        const KEYFUNDATA& asked = recordA->CurrentConfig.Set[2].Key[2];
+        QVERIFY2(RecordText(asked.text).startsWith(QStringLiteral("2|Brush$Size|")), asked.text);
+        const KEYFUNDATA& setA = recordA->CurrentConfig.Set[0].Key[2];
+        QVERIFY(QByteArray(reinterpret_cast<const char*>(&setA), sizeof setA) == keyOfSetA);
+    }
+    QCOMPARE(a->CurrentSet(), 2);
+
     const auto copyInto = [&](const QString& name, int unplugged, quint8 id) {
         WhenUp<CopyDeviceSettings> answer([&](CopyDeviceSettings* dialog) {
             InSlot(unplugged)->RemoveSubDevice(Sub(32, id));
@@ -664,9 +655,8 @@ void RemotePagesTest::requestsActOnTheAskingPageWhenAKeyPodLeaves()
         a->RemoteCustomizeMenuSelectedAction(QString(), RemoteCustomizeMenuList::CopyFromDeviceId);
         return answer.seen;
     };
-
     QCOMPARE(copyInto(QStringLiteral("B"), 2, 0xd3), 1);
-    QCOMPARE(window.remoteWidgets().size(), 3);
+    QCOMPARE(window.remoteWidgets().size(), 4);
     QCOMPARE(window.form()->listWidget_left->currentItem(), window.homeItem());
     {
         RemotePagesLock lock(g_TabletsMutex);

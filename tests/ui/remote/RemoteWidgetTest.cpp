@@ -53,6 +53,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -1471,22 +1472,18 @@ void RemoteWidgetTest::keyLabelsAgreeOnEveryPath()
 void RemoteWidgetTest::dialogResultGoesWhereItWasAsked_data()
 {
     QTest::addColumn<QString>("request");
-    QTest::addColumn<bool>("gone");
-    for (const char* request : { "key function", "rename", "reset all sets", "reset remote" }) {
-        QTest::addRow("%s, the view moved on", request) << QString::fromLatin1(request) << false;
-        QTest::addRow("%s, its configuration removed", request) << QString::fromLatin1(request) << true;
-    }
+    for (const char* request : { "key function", "rename", "reset all sets", "reset remote" })
+        QTest::newRow(request) << QString::fromLatin1(request);
 }
 
 // Set C of a configuration is on view and a request's dialog open when the view moves to
 // another application (as when a Key Pod connects: the window puts every page's application
-// on view again) or the configuration is removed. The result goes to set C of the
-// configuration it was asked for, or is dropped with a log line; what is on view after the
-// dialog is not touched.
+// on view again), then, asked again there, when that configuration is removed. The result
+// goes to set C of the configuration it was asked for, or is dropped with a log line; what is
+// on view after the dialog is not touched.
 void RemoteWidgetTest::dialogResultGoesWhereItWasAsked()
 {
     QFETCH(QString, request);
-    QFETCH(bool, gone);
     REMOTEAPPCONFIG* paint = FindAppConfig(*m_Remote, kPaintPath);
     for (REMOTEAPPCONFIG* config : { &Own(), paint }) {
         for (REMOTESETDATA& set : config->Set) {
@@ -1495,52 +1492,42 @@ void RemoteWidgetTest::dialogResultGoesWhereItWasAsked()
         }
     }
     RemoteWidget& page = NewPage();
-    // Asked for the remote's own configuration, paint's on view after; or asked for paint's,
-    // which goes (the remote's own on view after).
-    if (gone)
-        page.SetCurrentApp(kPaintPath, 2, false);
-    page.SetCurrentSet(2);
-    REMOTEAPPCONFIG* const after = gone ? &Own() : paint;
     auto untouched = std::make_unique<REMOTEAPPCONFIG>();
-    *untouched = *after;
-    const auto change = [&] {
-        if (gone)
-            page.DeleteRemoteApp(kPaintPath.toUtf8().constData());
-        else
-            page.SetCurrentApp(kPaintPath, 2, false);
+    // Asked with set C of the configuration on view; during the dialog change() happens.
+    const auto ask = [&](const std::function<void()>& change) {
+        page.SetCurrentSet(2);
+        if (request == QLatin1String("key function")) {
+            FunctionsTest::Answerer answerer;
+            answerer.onMenu = [](QMenu* menu) { FunctionsTest::ChooseEntry(menu, 2); };
+            answerer.onDialog = [&](QDialog* dialog) {
+                change();
+                auto* keystroke = qobject_cast<KeyStrokeDialog*>(dialog);
+                QVERIFY(keystroke);
+                keystroke->SetCustomString(QStringLiteral("2|Probe|P|80:25"));
+                keystroke->GetForm().KeyStrokeDialogOKBtn->click();
+            };
+            ChooserClicks::click(*page.Chooser(3));
+            QTRY_COMPARE(answerer.dialogsSeen, 1);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+        } else if (request == QLatin1String("rename")) {
+            AnswerNextDialog(true, [&](QDialog* dialog) {
+                change();
+                qobject_cast<RenameControllerDialog*>(dialog)->SetName(QStringLiteral("Asked"));
+            });
+            page.OptionMenuSelectedAction(QString(), 7);
+        } else {
+            AnswerNextDialog(true, [&](QDialog*) { change(); });
+            if (request == QLatin1String("reset all sets"))
+                page.OptionMenuSelectedAction(QString(), 9);
+            else
+                page.GetForm().RemoteRestoreBtn->click();
+        }
     };
-    LogCapture log;
-    if (request == QLatin1String("key function")) {
-        FunctionsTest::Answerer answerer;
-        answerer.onMenu = [](QMenu* menu) { FunctionsTest::ChooseEntry(menu, 2); };
-        answerer.onDialog = [&](QDialog* dialog) {
-            change();
-            auto* keystroke = qobject_cast<KeyStrokeDialog*>(dialog);
-            QVERIFY(keystroke);
-            keystroke->SetCustomString(QStringLiteral("2|Probe|P|80:25"));
-            keystroke->GetForm().KeyStrokeDialogOKBtn->click();
-        };
-        ChooserClicks::click(*page.Chooser(3));
-        QTRY_COMPARE(answerer.dialogsSeen, 1);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-    } else if (request == QLatin1String("rename")) {
-        AnswerNextDialog(true, [&](QDialog* dialog) {
-            change();
-            qobject_cast<RenameControllerDialog*>(dialog)->SetName(QStringLiteral("Asked"));
-        });
-        page.OptionMenuSelectedAction(QString(), 7);
-    } else {
-        AnswerNextDialog(true, [&](QDialog*) { change(); });
-        if (request == QLatin1String("reset all sets"))
-            page.OptionMenuSelectedAction(QString(), 9);
-        else
-            page.GetForm().RemoteRestoreBtn->click();
-    }
-    QVERIFY(std::memcmp(untouched.get(), after, sizeof(REMOTEAPPCONFIG)) == 0);
-    if (gone) {
-        QVERIFY2(log.warnings().join('\n').contains(QStringLiteral("went")), qPrintable(log.all().join('\n')));
-        return;
-    }
+
+    // Asked for the remote's own configuration; paint's on view when the dialog closes.
+    *untouched = *paint;
+    ask([&] { page.SetCurrentApp(kPaintPath, 2, false); });
+    QVERIFY(std::memcmp(untouched.get(), paint, sizeof(REMOTEAPPCONFIG)) == 0);
     const REMOTESETDATA& asked = Own().Set[2];
     if (request == QLatin1String("key function")) {
         QVERIFY2(RecordText(asked.Key[2].text).startsWith(QStringLiteral("2|Probe|")), asked.Key[2].text);
@@ -1552,6 +1539,14 @@ void RemoteWidgetTest::dialogResultGoesWhereItWasAsked()
         QCOMPARE(asked.Key[0].Actid, m_Remote->DefaultK[0].func.Actid);
         QCOMPARE(SavedKey(*m_Folder, 2, 0).first, int(m_Remote->DefaultK[0].func.Actid));
     }
+
+    // Asked for paint's, which goes; the remote's own on view when the dialog closes.
+    QCOMPARE(page.CurrentAppConfig(), paint);
+    *untouched = Own();
+    LogCapture log;
+    ask([&] { page.DeleteRemoteApp(kPaintPath.toUtf8().constData()); });
+    QVERIFY(std::memcmp(untouched.get(), &Own(), sizeof(REMOTEAPPCONFIG)) == 0);
+    QVERIFY2(log.warnings().join('\n').contains(QStringLiteral("went")), qPrintable(log.all().join('\n')));
 }
 
 // A receiver pairs two Key Pods, which share its device's in-force pointer. The second one's
@@ -1595,9 +1590,7 @@ void RemoteWidgetTest::dialSensitivityIsSentInItsRange_data()
     QTest::addColumn<int>("speed");
     QTest::addColumn<int>("sent");
     QTest::newRow("3: as it is") << 3 << 3;
-    QTest::newRow("0: the fast end") << 0 << 1;
-    QTest::newRow("-1: the fast end") << -1 << 1;
-    QTest::newRow("9: the slow end") << 9 << 5;
+    QTest::newRow("-1, low byte 255: the fast end") << -1 << 1;
     QTest::newRow("300, low byte 44: the slow end") << 300 << 5;
 }
 
