@@ -111,9 +111,8 @@ RemoteWidget::RemoteWidget(REMOTEXMLDATA* remote, QWidget* parent)
         chooser->move(kRemoteChooserX[column], kRemoteChooserY[(n - 1) / 4]);
         connect(chooser, &NumberCombox::NumberComboxChange, this, &RemoteWidget::OnNumberComboxChange,
                 Qt::DirectConnection);
-        connect(
-            chooser, &NumberCombox::MenuOpened, this, [this](int number) { RememberKeyTarget(number); },
-            Qt::DirectConnection);
+        connect(chooser, &NumberCombox::MenuOpened, this, [this](int number) { RememberKeyTarget(number); },
+                Qt::DirectConnection);
         connect(chooser, &NumberCombox::HighLignSignal, this, &RemoteWidget::onRemoteButtonLabelHighLight);
         connect(this, &RemoteWidget::DeleteWidget, chooser, &NumberCombox::OnHideDialog);
         m_NumberCombox[size_t(n - 1)] = chooser;
@@ -428,9 +427,8 @@ void RemoteWidget::RestoreDefaults(const ConfigTarget& target)
 {
     REMOTEAPPCONFIG* const found = FindTarget(target);
     if (!found) {
-        qWarning().noquote() << "RemoteWidget: the configuration"
-                             << target.Named()
-                             << "went before RESET REMOTE; nothing is reset";
+        qWarning().noquote() << "RemoteWidget: the configuration" << target.Named()
+                             << "went while RESET REMOTE was asked; nothing is reset";
         return;
     }
     REMOTEAPPCONFIG& config = *found;

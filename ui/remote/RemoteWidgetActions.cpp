@@ -206,9 +206,8 @@ void RemoteWidget::RenameCurrentSet()
     ActionsLock lock(g_TabletsMutex);
     REMOTEAPPCONFIG* config = FindTarget(target);
     if (!config) {
-        qWarning().noquote() << "RemoteWidget: the configuration"
-                             << target.Named()
-                             << "went while set" << target.set << "was renamed; the name is dropped";
+        qWarning().noquote() << "RemoteWidget: the configuration" << target.Named() << "went while set"
+                             << target.set << "was renamed; the name is dropped";
         return;
     }
     if (config == m_pRemoteAppConfig)
@@ -241,8 +240,7 @@ void RemoteWidget::ResetAllSets()
     ActionsLock lock(g_TabletsMutex);
     REMOTEAPPCONFIG* found = FindTarget(target);
     if (!found) {
-        qWarning().noquote() << "RemoteWidget: the configuration"
-                             << target.Named()
+        qWarning().noquote() << "RemoteWidget: the configuration" << target.Named()
                              << "went while Reset All Sets was asked; nothing is reset";
         return;
     }
