@@ -226,6 +226,7 @@ void NumberCombox::OpenMenu()
             Qt::QueuedConnection);
     connect(this, &NumberCombox::DeleteDialog, menu, &QMenu::close);
     connect(menu, &QMenu::aboutToHide, this, &NumberCombox::MenuClose);
+    emit MenuOpened(m_iNumber);
     // The chooser may go while its menu is open (its page is closed): nothing of it is
     // touched then.
     const QPointer<NumberCombox> self(this);

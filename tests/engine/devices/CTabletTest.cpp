@@ -590,6 +590,10 @@ void CTabletTest::functionLabel_data()
     QTest::newRow("built-in function") << 515 << "" << "Undo";
     QTest::newRow("built-in without a name") << 516 << "" << "";
     QTest::newRow("two fields") << 2 << "2|Copy" << "";
+    QTest::newRow("keystroke: its name, \"$\" kept") << 2 << "2|Brush$Size|B|66:48" << "Brush$Size";
+    QTest::newRow("keystroke without a name: its keys") << 2 << "2||Ctrl+Shift+Alt+F12|162:29" << "Ctrl+Shift+Alt+F12";
+    QTest::newRow("program without a name: its file name") << 601 << "6|1||C:/Apps/krita.exe" << "krita";
+    QTest::newRow("built-in function with a text: its label") << 515 << "2|x|y|1:2" << "Undo";
 }
 
 void CTabletTest::functionLabel()

@@ -4,6 +4,7 @@
 
 #include "tests/ui/AppTestUtil.h"
 #include "tests/ui/functions/FunctionsTestUtil.h"
+#include "tests/ui/remote/ChooserClicks.h"
 
 #include "ui/remote/NumberCombox.h"
 #include "ui/widgets/FixLengTextLabel.h"
@@ -15,6 +16,7 @@
 
 using namespace AppTest;
 using namespace FunctionsTest;
+using namespace ChooserClicks;
 
 namespace {
 
@@ -38,41 +40,6 @@ struct ShownChooser {
     NumberCombox* chooser = nullptr;
     bool exposed = false;
 };
-
-QWidget* frameOf(const NumberCombox& chooser)
-{
-    return chooser.GetForm().NumberComboxWidget;
-}
-
-void enter(NumberCombox& chooser)
-{
-    const QPointF at(60, 20);
-    QEnterEvent event(at, at, frameOf(chooser)->mapToGlobal(at));
-    QApplication::sendEvent(frameOf(chooser), &event);
-}
-
-void leave(NumberCombox& chooser)
-{
-    QEvent event(QEvent::Leave);
-    QApplication::sendEvent(frameOf(chooser), &event);
-}
-
-void sendButton(NumberCombox& chooser, QEvent::Type type)
-{
-    QWidget* frame = frameOf(chooser);
-    const QPointF at(60, 20);
-    QMouseEvent event(type, at, frame->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(frame, &event);
-}
-
-// The pointer enters the chooser and clicks it: a menu opens (and runs) in the release.
-void click(NumberCombox& chooser)
-{
-    enter(chooser);
-    sendButton(chooser, QEvent::MouseButtonPress);
-    sendButton(chooser, QEvent::MouseButtonRelease);
-}
 
 int accentPixels(const QImage& image, const QColor& colour)
 {
