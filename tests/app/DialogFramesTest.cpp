@@ -32,6 +32,7 @@
 #include "ui/functions/RunApplicationDialog.h"
 #include "ui/mapping/CursorOffset.h"
 #include "ui/mapping/EditVirtualControl.h"
+#include "ui/mapping/MappingModel.h"
 #include "ui/mapping/ModePreference.h"
 #include "ui/mapping/ScreenSettingDialog.h"
 #include "ui/mapping/WorkareaSettingDlg.h"
@@ -279,8 +280,10 @@ std::vector<DialogRow> DialogRows()
                                QString(), 0);
          })},
         {"ScreenSettingDialog", "ScreenSettingDialog", Make<ScreenSettingDialog>([](ScreenSettingDialog& d) {
-             const QRect screens[2] = {QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)};
-             d.SetScreenInfo(screens, 2, QRect(0, 0, 1920, 1080));
+             // The desktop, then its one monitor.
+             QRect screens[MappingModel::kScreenEntries];
+             screens[0] = screens[1] = QRect(0, 0, 1920, 1080);
+             d.SetScreenInfo(screens, 1, QRect(0, 0, 1920, 1080));
          })},
         {"CursorOffset", "CursorOffset", Make<CursorOffset>()},
         {"EditVirtualControl", "EditVirtualControl", Make<EditVirtualControl>()},

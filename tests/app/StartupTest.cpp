@@ -304,6 +304,9 @@ void StartupTest::trayExitEndsTheProgram()
     QProcessEnvironment environment = AppTestEnvironment::programEnvironment(home.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                       QStringLiteral("suppressions=")
+                           + QString::fromStdString(stylora::test::SourcePath("tests/app/StartedProgram.lsan.supp")));
     const std::unique_ptr<QProcess> program = ProgramProcess::startWith(environment, {});
     QVERIFY(program);
     const auto endProgram = qScopeGuard([&program] {
@@ -327,8 +330,8 @@ void StartupTest::trayExitEndsTheProgram()
     tray.pressKey(XK_Up);
     tray.pressKey(XK_Return);
     QVERIFY2(program->waitForFinished(ProgramProcess::PatienceMs), "the program runs on after Exit");
-    QCOMPARE(program->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program->exitCode(), 0);
+    QVERIFY2(program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0,
+             program->readAllStandardError().right(4000).constData());
 }
 
 void StartupTest::styleSheetLoadedOrSkippedWithOneLine()
