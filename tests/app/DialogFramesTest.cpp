@@ -51,6 +51,7 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
@@ -191,6 +192,32 @@ QRect TextRect(const QWidget* widget)
     return contents.width() >= button->fontMetrics().averageCharWidth() ? contents : QRect();
 }
 
+// Whether a label's one line of plain text is cut by the label's edges: its ink (the glyphs'
+// tight bounds), placed as the label places it, reaches outside. Why, or empty.
+QString CutText(const QWidget* widget)
+{
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    if (!label || label->wordWrap() || !label->pixmap().isNull() || label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))
+        || label->text().contains(u'\n'))
+        return {};
+    const QString text = label->text();
+    const QFontMetrics metrics = label->fontMetrics();
+    const QRect box = label->contentsRect();
+    const Qt::Alignment alignment = label->alignment();
+    const int lineTop = alignment & Qt::AlignTop ? box.top()
+        : alignment & Qt::AlignBottom        ? box.bottom() + 1 - metrics.height()
+                                             : box.top() + (box.height() - metrics.height()) / 2;
+    const QRect ink = metrics.tightBoundingRect(text).translated(0, lineTop + metrics.ascent());
+    // A pixel of antialiasing may fall outside.
+    constexpr int kSlack = 1;
+    if (ink.top() < box.top() - kSlack || ink.bottom() > box.bottom() + kSlack)
+        return QStringLiteral("text %1 px high cut to %2 px").arg(ink.height()).arg(box.height());
+    if (metrics.horizontalAdvance(text) > box.width() + kSlack)
+        return QStringLiteral("text %1 px wide cut to %2 px").arg(metrics.horizontalAdvance(text)).arg(box.width());
+    return {};
+}
+
 // The captions, texts and check boxes of dialog whose text cannot be read on what they are drawn
 // on, or whose wrapped lines do not fit their height: "name (why)" each.
 QStringList UnreadableTexts(const QWidget* dialog, const QImage& shown)
@@ -209,6 +236,9 @@ QStringList UnreadableTexts(const QWidget* dialog, const QImage& shown)
         const int contrast = TextContrast(shown, rect);
         if (contrast < kLeastContrast)
             unreadable << QStringLiteral("%1 (contrast %2)").arg(widget->objectName()).arg(contrast);
+        const QString cut = CutText(widget);
+        if (!cut.isEmpty())
+            unreadable << QStringLiteral("%1 (%2)").arg(widget->objectName(), cut);
         const auto* label = qobject_cast<const QLabel*>(widget);
         if (label && label->wordWrap()) {
             const int needed = label->heightForWidth(label->contentsRect().width());
