@@ -24,7 +24,6 @@
 #include "ui/dialogs/SaveRemoteSettingDialog.h"
 #include "ui/dialogs/TitleMessageBox.h"
 #include "ui/dialogs/WireHPMessage.h"
-#include "ui/functions/APPToolButton.h"
 #include "ui/functions/DefineModifiersDialog.h"
 #include "ui/functions/DialogEnumProcess.h"
 #include "ui/functions/EditAppDialog.h"
@@ -52,22 +51,23 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionButton>
-#include <QStackedWidget>
-#include <QTabWidget>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
