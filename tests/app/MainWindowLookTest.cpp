@@ -19,6 +19,7 @@
 #include "ui/dialogs/DiagnosisFunction.h"
 #include "ui/functions/DefineModifiersDialog.h"
 #include "ui/functions/DialogEnumProcess.h"
+#include "ui/functions/KeyStrokeDialog.h"
 #include "ui/functions/RunApplicationDialog.h"
 #include "ui/mapping/ScreenSettingDialog.h"
 #include "ui/mapping/WorkareaSettingDlg.h"
@@ -234,6 +235,7 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     CursorOffset offset(nullptr);
     EditVirtualControl virtualControl(nullptr);
     // The dialogs of Dialogs.qss.
+    KeyStrokeDialog keystroke(nullptr);
     DefineModifiersDialog modifiers(nullptr);
     RunApplicationDialog runApplication(nullptr);
     PenPressureDialog pressure(nullptr);
@@ -246,7 +248,8 @@ void MainWindowLookTest::styleRulesNameFormObjects()
                                static_cast<QWidget*>(&customize), static_cast<QWidget*>(&speed),
                                static_cast<QWidget*>(&userMode), static_cast<QWidget*>(&calibrate),
                                static_cast<QWidget*>(&offset), static_cast<QWidget*>(&virtualControl),
-                               static_cast<QWidget*>(&modifiers), static_cast<QWidget*>(&runApplication),
+                               static_cast<QWidget*>(&keystroke), static_cast<QWidget*>(&modifiers),
+                               static_cast<QWidget*>(&runApplication),
                                static_cast<QWidget*>(&pressure), static_cast<QWidget*>(&addApplication),
                                static_cast<QWidget*>(&diagnosis), static_cast<QWidget*>(&remoteKeystroke),
                                static_cast<QWidget*>(&workArea), static_cast<QWidget*>(&screenArea)}) {
