@@ -304,6 +304,11 @@ void StartupTest::trayExitEndsTheProgram()
     QProcessEnvironment environment = AppTestEnvironment::programEnvironment(home.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), display);
+    // A thread-sanitizer build of the program runs with the options of the test programs
+    // (tests/QtTsanSuppressions.cpp): Qt's own threads are not instrumented.
+    const QString tsan = environment.value(QStringLiteral("TSAN_OPTIONS"));
+    environment.insert(QStringLiteral("TSAN_OPTIONS"), tsan + (tsan.isEmpty() ? "" : ":")
+                                                           + QStringLiteral("ignore_noninstrumented_modules=1:die_after_fork=0"));
     environment.insert(QStringLiteral("LSAN_OPTIONS"),
                        QStringLiteral("suppressions=")
                            + QString::fromStdString(stylora::test::SourcePath("tests/app/StartedProgram.lsan.supp")));
