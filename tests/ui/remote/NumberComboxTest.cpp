@@ -217,6 +217,12 @@ void NumberComboxTest::promptAndShownTexts()
     QVERIFY(f.NCMBLabel1->isHidden());
     QVERIFY(f.NCMBLabel1->GetFullText().isEmpty());
     QVERIFY(f.NCMBLabel2->GetFullText().isEmpty());
+    // A prompt of two lines gets the height they need (the form's box cut the second); a short
+    // one stays in the form's box.
+    QVERIFY(f.NCMBLabel3->heightForWidth(136) > 37);
+    QVERIFY(f.NCMBLabel3->height() >= f.NCMBLabel3->heightForWidth(136));
+    chooser.SetPromptText(QStringLiteral("Empty"));
+    QCOMPARE(f.NCMBLabel3->geometry(), QRect(41, 10, 136, 37));
 
     // Texts of the owner's own: the lines come back, the function string stays.
     chooser.SetShowBreakCharacter(false);

@@ -1345,9 +1345,15 @@ void RemoteWidgetTest::importOfARemoteFile()
     QCOMPARE(page.CurrentSet(), 1);
     const REMOTERINGDATA& ring = Own().R[CurrentRingIndex(Own())];
     QStringList expected{ RingColorReport(ring.color, ring.colorbright) };
-    for (int key = 0; key < RemoteWidget::kKeyCount; ++key)
-        expected << QStringLiteral("line 0 %1: %2").arg(key + 1).arg(page.GetKeyDisplayTexts(0, key).name);
+    // The device's labels of the set shown (key 2's function, which the language file does not
+    // name, by the key table's English).
+    for (int key = 0; key < RemoteWidget::kKeyCount; ++key) {
+        QString label;
+        m_Tablet->GetFunctionLabel(&label, &Own().Set[0].Key[key]);
+        expected << QStringLiteral("line 0 %1: %2").arg(key + 1).arg(label);
+    }
     QCOMPARE(Decoded(*m_Device).join('\n'), expected.join('\n'));
+    QCOMPARE(expected.at(2), QStringLiteral("line 0 2: Redo"));
     QCOMPARE(SavedKey(*m_Folder, 0, 0).second, QStringLiteral("2|P|80:25"));
 }
 
