@@ -309,10 +309,7 @@ void StartupTest::ownStyleSheetGoesWithItsWidget()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("stylesheet.qss"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("QPushButton { color: #ffffff; }");
-    file.close();
+    QVERIFY(writeFile(path, "QPushButton { color: #ffffff; }"));
     const QString before = m_App.styleSheet();
     QVERIFY(ProgramStart::LoadStyleSheet(m_App, path));
 
