@@ -95,6 +95,7 @@ private slots:
     void unusableUserFolderIsToldAndShippedSettingsAreUsed();
     void builtProgramWithHomeThatIsAFileSaysSoOnStandardError();
     void builtProgramMovesFormerUserFolder();
+    void endSignalEndsTheProgramAsExitDoes();
     void twoUsersRunTheBuiltProgramAtOnce();
 
 private:
@@ -588,6 +589,29 @@ void StartupTest::builtProgramMovesFormerUserFolder()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(current + QStringLiteral("/Template.xml")), ProgramProcess::PatienceMs);
     QCOMPARE(readAll(current + QStringLiteral("/config.xml")), mine);
     ProgramProcess::kill(*program);
+}
+
+// SIGTERM (a session's end, a service manager's stop) ends the program through its loop, as Exit
+// does: a normal end with status 0 and a log line, the window and devices closed on the way.
+void StartupTest::endSignalEndsTheProgramAsExitDoes()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".config"))));
+    const std::unique_ptr<QProcess> program = ProgramProcess::start(home.path(), {QStringLiteral("/mini")});
+    QVERIFY(program);
+    const auto endProgram = qScopeGuard([&program] {
+        if (program->state() != QProcess::NotRunning)
+            ProgramProcess::kill(*program);
+    });
+    QVERIFY(ProgramProcess::waitUntilListening(home.path()));
+
+    QCOMPARE(::kill(static_cast<pid_t>(program->processId()), SIGTERM), 0);
+    QVERIFY2(program->waitForFinished(ProgramProcess::PatienceMs), "the program runs on after SIGTERM");
+    QVERIFY2(program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0,
+             program->readAllStandardError().right(4000).constData());
+    QVERIFY(QString::fromUtf8(readAll(home.filePath(QStringLiteral(".config/Stylora/log.txt"))))
+                .contains(QStringLiteral(" Info:Ending on signal %1, as Exit in the tray menu ends the program\r\n").arg(SIGTERM)));
 }
 
 // Two users run the program at the same time: each maps its own named objects, whatever the
