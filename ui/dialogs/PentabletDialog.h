@@ -2,10 +2,13 @@
 
 // The base of the program's dialogs: a frameless, translucent top-level dialog that stays on
 // top, draws a drop shadow around its form's outer frame, centres itself on the widget that
-// opened it and is dragged by its top band.
+// opened it and is dragged by its top band. On an X server without a compositing manager the
+// window is cut to its frame (ShadowMarginMask): the shadow's margin is not shown there.
 
 #include <QDialog>
 #include <QPoint>
+
+class ShadowMarginMask;
 
 class PentabletDialog : public QDialog {
     Q_OBJECT
@@ -15,6 +18,9 @@ public:
     static constexpr int kDragBandHeight = 80;
     // A larger jump in one move (|dx| + |dy|) is not followed.
     static constexpr int kMaxDragStep = 100;
+    // The rounding of the frames' corners in the style sheet (app/style), unless a dialog sets
+    // its own (SetFrameCornerRadius).
+    static constexpr int kFrameCornerRadius = 4;
 
     // parent: the widget to centre on (may be null); not the dialog's parent, the dialog is a
     // window of its own, owned by its creator.
@@ -31,12 +37,16 @@ public:
     void MoveToParentCenter();
 
 protected:
+    // The rounding of this dialog's frame in the style sheet, where it is not kFrameCornerRadius.
+    void SetFrameCornerRadius(int radius);
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
     QWidget* m_pParent;
     QWidget* m_pShadowFrame = nullptr;
+    ShadowMarginMask* m_pShadowMarginMask;
     bool m_bPressed = false;
     QPoint m_LastPos;
 };
