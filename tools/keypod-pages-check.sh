@@ -50,6 +50,8 @@ fail() {
   exit 1
 }
 pass() { echo "ok: $*"; }
+# waitForWindow, click, control
+source tools/simulated-display.sh
 
 # start <name> <devices> [keep]: the program with its own home folder (kept from an earlier
 # run of that name with keep) and those simulated devices; waits for its window.
@@ -60,15 +62,7 @@ start() {
   HOME=$run/home STYLORA_REGISTRY_DIR=$run/registry STYLORA_SIMULATED_CONTROL=$run/control \
     STYLORA_SIMULATED_DEVICES=$2 "$program" >>"$run/out" 2>&1 &
   pid=$!
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Stylora$' 2>/dev/null | head -n 1 || true)
-    [[ -n $window ]] && break
-    kill -0 "$pid" 2>/dev/null || fail "$1: the program ended early: $(tail -n 20 "$run/out")"
-    sleep 0.2
-  done
-  [[ -n $window ]] || fail "$1: no window"
-  sleep 2
+  waitForWindow "$1" Stylora
 }
 keepLogs() {
   cp "$run/home/.config/Stylora/log.txt" "$out/$(basename "$run")-log.txt" 2>/dev/null || true
@@ -80,23 +74,9 @@ stop() {
   pid=
   keepLogs
 }
-# click <x> <y>: a click at that place of the window, the pointer first moved in from beside it.
-click() {
-  xdotool mousemove --window "$window" $(($1 - 12)) $(($2 - 8))
-  sleep 0.4
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.4
-  xdotool click 1
-  sleep 1.2
-}
 shot() {
   import -window root "$out/$1"
   echo "$out/$1"
-}
-# control <command>: a line of the control file.
-control() {
-  echo "$1" >"$run/control"
-  sleep 2
 }
 log() { echo "$run/home/.config/Stylora/log.txt"; }
 config() { echo "$run/home/.config/Stylora/config.xml"; }
