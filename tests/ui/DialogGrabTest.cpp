@@ -1,6 +1,9 @@
 // The look of the message boxes and of a help note, from offscreen grabs with the application
 // style sheet's rules: the frame's colour, the transparent margin that holds the soft shadow,
 // and the buttons at the positions of their forms (children of the frame, which lies 10 px in).
+// The dialogs with a part that follows the pen (the pressure dialog's test areas, the
+// diagnostics' live values, the cursor offset's preview): their shadow, painted from a tile, is
+// the drop-shadow effect's pixel for pixel, and an update of the live part does not paint it.
 
 #include "AppTestUtil.h"
 
@@ -11,14 +14,24 @@
 #include "ui/dialogs/ImportUserSettings.h"
 #include "ui/dialogs/MissAppDialog.h"
 #include "ui/dialogs/TitleMessageBox.h"
+#include "ui/dialogs/DiagnosisFunction.h"
+#include "ui/mapping/CursorOffset.h"
+#include "ui/pen/CPenDrawWidget.h"
+#include "ui/pen/PenPressureDialog.h"
+#include "ui/widgets/NinePatchShadow.h"
 #include "ui/widgets/TipsToolButton.h"
 #include "ui/widgets/TipsWidget.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 using namespace AppTest;
 
@@ -119,6 +132,61 @@ bool Matches(QRgb pixel, Expect expect)
     return false;
 }
 
+enum LiveDialog { PressureTip, PressureEraser, Diagnostics, Offset };
+
+// A dialog with a part that follows the pen, shown: its frame and that part.
+struct Live {
+    std::unique_ptr<PentabletDialog> dialog;
+    QWidget* frame = nullptr;
+    QWidget* part = nullptr;
+};
+
+Live ShowLive(LiveDialog kind)
+{
+    Live live;
+    if (kind == PressureTip || kind == PressureEraser) {
+        auto dialog = std::make_unique<PenPressureDialog>(nullptr);
+        const PenPressureDialog::Form& f = dialog->form();
+        if (kind == PressureEraser)
+            f.PenPressDTabWidget->setCurrentIndex(1);
+        live.frame = f.PenPressureWidget;
+        live.part = dialog->currentDrawWidget();
+        live.dialog = std::move(dialog);
+    } else if (kind == Diagnostics) {
+        auto dialog = std::make_unique<DiagnosisFunction>(nullptr);
+        live.frame = dialog->GetForm().widget_Diagnosis;
+        live.part = dialog->GetForm().diagnosis_currentX;
+        live.dialog = std::move(dialog);
+    } else {
+        auto dialog = std::make_unique<CursorOffset>(nullptr);
+        live.frame = dialog->findChild<QWidget*>(QStringLiteral("PentabletDialogWidget"));
+        live.part = dialog->previewWidget();
+        live.dialog = std::move(dialog);
+    }
+    // The frames' look as the application style sheet gives every dialog frame: opaque, with
+    // rounded corners (the cursor offset's own rule is the style sheet's).
+    if (kind != Offset) {
+        live.frame->setStyleSheet(QStringLiteral("#%1 { background: rgba(255,255,255,1); border-radius: 4px; }")
+                                      .arg(live.frame->objectName()));
+    }
+    live.dialog->show();
+    return live;
+}
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 } // namespace
 
 class DialogGrabTest : public QObject {
@@ -128,6 +196,10 @@ private slots:
     void initTestCase();
     void pixels_data();
     void pixels();
+    void liveDialogShadowIsTheEffects_data();
+    void liveDialogShadowIsTheEffects();
+    void liveUpdateLeavesTheShadow_data();
+    void liveUpdateLeavesTheShadow();
 
 private:
     // Each kind's grab, made at its first row: the rows of a kind probe pixels of one picture,
@@ -304,6 +376,71 @@ void DialogGrabTest::pixels()
                              .arg((kFrame + point).x())
                              .arg((kFrame + point).y())
                              .arg(pixel, 8, 16, QChar('0'))));
+}
+
+void DialogGrabTest::liveDialogShadowIsTheEffects_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("pressure, pen tip") << int(PressureTip);
+    QTest::newRow("pressure, eraser (a lower frame)") << int(PressureEraser);
+    QTest::newRow("diagnostics") << int(Diagnostics);
+    QTest::newRow("cursor offset (corners of 8 px)") << int(Offset);
+}
+
+// The dialog's grab with its tiled shadow, and with the drop-shadow effect on its frame in its
+// place: the same picture, the shadow beside the frame and in its rounded corners included.
+void DialogGrabTest::liveDialogShadowIsTheEffects()
+{
+    QFETCH(int, kind);
+    Live live = ShowLive(LiveDialog(kind));
+    auto* shadow = live.frame->findChild<NinePatchShadow*>();
+    QVERIFY(shadow);
+    QVERIFY(!live.frame->graphicsEffect());
+    const QImage tiled = live.dialog->grab().toImage();
+    const QPoint corner = live.frame->geometry().topLeft();
+    QVERIFY(qAlpha(tiled.pixel(corner)) < 255);  // the frame's rounded corner lets the shadow through
+    QVERIFY(qAlpha(tiled.pixel(corner - QPoint(2, 2))) > 0);
+    QVERIFY(qAlpha(tiled.pixel(corner.x() - 3, live.frame->geometry().center().y())) > 0);
+
+    delete shadow;
+    live.dialog->SetShadowEffect(live.frame);
+    const QImage effect = live.dialog->grab().toImage();
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 1);
+    SaveGrab(tiled, QStringLiteral("live-dialog-tiled-") + name);
+    SaveGrab(effect, QStringLiteral("live-dialog-effect-") + name);
+    QCOMPARE(tiled.size(), effect.size());
+    int differing = 0;
+    for (int y = 0; y < effect.height(); ++y) {
+        for (int x = 0; x < effect.width(); ++x)
+            differing += tiled.pixel(x, y) != effect.pixel(x, y) ? 1 : 0;
+    }
+    QCOMPARE(differing, 0);
+}
+
+void DialogGrabTest::liveUpdateLeavesTheShadow_data()
+{
+    liveDialogShadowIsTheEffects_data();
+}
+
+// A repaint of the part that follows the pen paints that part, not the shadow; a repaint of the
+// whole dialog paints the shadow.
+void DialogGrabTest::liveUpdateLeavesTheShadow()
+{
+    QFETCH(int, kind);
+    Live live = ShowLive(LiveDialog(kind));
+    QVERIFY(QTest::qWaitForWindowExposed(live.dialog.get()));
+    auto* shadow = live.frame->findChild<NinePatchShadow*>();
+    QVERIFY(shadow);
+    live.dialog->repaint();
+    const int shadowPaints = shadow->paintCount();
+    QVERIFY(shadowPaints > 0);
+    PaintCounter part(live.part);
+    for (int i = 0; i < 3; ++i)
+        live.part->repaint();
+    QCOMPARE(part.count, 3);
+    QCOMPARE(shadow->paintCount(), shadowPaints);
+    live.dialog->repaint();
+    QCOMPARE(shadow->paintCount(), shadowPaints + 1);
 }
 
 QTEST_MAIN(DialogGrabTest)

@@ -147,7 +147,7 @@ DiagnosisFunction::DiagnosisFunction(QWidget* parent)
     , m_pForm(std::make_unique<Form>())
 {
     BuildForm();
-    SetShadowEffect(m_pForm->widget_Diagnosis);
+    SetTiledShadow(m_pForm->widget_Diagnosis);
     InitLanguageUI();
     m_iRingCount = 0;
     m_iPenButtonSum = 0;

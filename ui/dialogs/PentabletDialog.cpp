@@ -1,5 +1,7 @@
 #include "ui/dialogs/PentabletDialog.h"
 
+#include "ui/widgets/NinePatchShadow.h"
+
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 
@@ -24,6 +26,11 @@ void PentabletDialog::SetShadowEffect(QWidget* frame)
     shadow->setColor(Qt::black);
     shadow->setBlurRadius(kDialogShadowBlurRadius);
     frame->setGraphicsEffect(shadow);
+}
+
+void PentabletDialog::SetTiledShadow(QWidget* frame)
+{
+    new NinePatchShadow(frame, kDialogShadowBlurRadius, Qt::black, NinePatchShadow::Shape::PaintedCorners);
 }
 
 void PentabletDialog::MoveToParentCenter()

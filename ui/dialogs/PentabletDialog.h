@@ -22,6 +22,12 @@ public:
 
     // Gives frame a drop shadow (offset 0, black, blur 12) owned by the dialog.
     void SetShadowEffect(QWidget* frame);
+    // The same shadow, painted by the dialog under the frame from a tile blurred once
+    // (NinePatchShadow, cast by what the frame paints in its corners), for a frame holding a
+    // part that repaints at pen speed: under the effect every update of that part would render
+    // and blur the whole frame again. The frame paints an opaque background away from its
+    // corners.
+    void SetTiledShadow(QWidget* frame);
     // Centres the dialog on the widget given at construction; without one, nothing.
     void MoveToParentCenter();
 

@@ -183,7 +183,7 @@ void PenPressureDialog::BuildForm()
     f.PenPressDOKBtn = FormBuilder::PlaceButton(f.PenPressDialogBtnWidget, "PenPressDOKBtn", {161, 0, 138, 40},
                                                 QStringLiteral("OK"));
     SetHelpShown(false);
-    SetShadowEffect(f.PenPressureWidget);
+    SetTiledShadow(f.PenPressureWidget);
 
     // Test areas
     f.widget_pen_tip->SetBackgroundColor(QStringLiteral("#EAEBEC"));
