@@ -15,9 +15,11 @@
 #include "ui/dialogs/MissAppDialog.h"
 #include "ui/dialogs/TitleMessageBox.h"
 #include "ui/dialogs/DiagnosisFunction.h"
+#include "engine/hid/EventData.h"
 #include "ui/mapping/CursorOffset.h"
 #include "ui/pen/CPenDrawWidget.h"
 #include "ui/pen/PenPressureDialog.h"
+#include "ui/widgets/CachedBackdrop.h"
 #include "ui/widgets/NinePatchShadow.h"
 #include "ui/widgets/TipsToolButton.h"
 #include "ui/widgets/TipsWidget.h"
@@ -200,6 +202,7 @@ private slots:
     void liveDialogShadowIsTheEffects();
     void liveUpdateLeavesTheShadow_data();
     void liveUpdateLeavesTheShadow();
+    void diagnosticsValuesOverTheirBackdrops();
 
 private:
     // Each kind's grab, made at its first row: the rows of a kind probe pixels of one picture,
@@ -441,6 +444,60 @@ void DialogGrabTest::liveUpdateLeavesTheShadow()
     QCOMPARE(shadow->paintCount(), shadowPaints);
     live.dialog->repaint();
     QCOMPARE(shadow->paintCount(), shadowPaints + 1);
+}
+
+// The diagnostics' live values paint what lies under them from a picture: the dialog looks as
+// with values that let their parents be painted under them, and a value's repaint paints
+// neither its group nor the frame, nor makes the picture again.
+void DialogGrabTest::diagnosticsValuesOverTheirBackdrops()
+{
+    Live live = ShowLive(Diagnostics);
+    QVERIFY(QTest::qWaitForWindowExposed(live.dialog.get()));
+    auto* dialog = static_cast<DiagnosisFunction*>(live.dialog.get());
+    const DiagnosisFunction::Form& f = dialog->GetForm();
+    MULTIDRDATA pen{};
+    pen.Flags = EventFlag::PenData;
+    pen.status = 0xA1;
+    pen.screenX = 1234.5;
+    pen.screenY = 67.25;
+    pen.pressure = 4096;
+    pen.tiltX = -12;
+    dialog->ShowPenData(pen);
+    dialog->ShowPendingData();
+    QCOMPARE(f.diagnosis_currentX->text(), QStringLiteral("1234.50"));
+
+    auto* backdrop = f.diagnosis_currentX->findChild<CachedBackdrop*>();
+    QVERIFY(backdrop);
+    QVERIFY(f.diagnosis_currentX->testAttribute(Qt::WA_OpaquePaintEvent));
+    live.dialog->repaint();
+    const int made = backdrop->madeCount();
+    QVERIFY(made > 0);
+    PaintCounter group(f.Diagnosis_groupBox1);
+    PaintCounter frame(f.widget_Diagnosis);
+    PaintCounter value(f.diagnosis_currentX);
+    pen.screenX = 99.0;
+    dialog->ShowPenData(pen);
+    QTRY_COMPARE(f.diagnosis_currentX->text(), QStringLiteral("99.00"));
+    QTRY_VERIFY(value.count > 0);
+    QCOMPARE(group.count, 0);
+    QCOMPARE(frame.count, 0);
+    QCOMPARE(backdrop->madeCount(), made);
+
+    const QImage cached = live.dialog->grab().toImage();
+    for (QLabel* label : f.Diagnosis_groupBox1->findChildren<QLabel*>()) {
+        delete label->findChild<CachedBackdrop*>();
+        label->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+    const QImage plain = live.dialog->grab().toImage();
+    SaveGrab(cached, QStringLiteral("diagnostics-values-cached"));
+    SaveGrab(plain, QStringLiteral("diagnostics-values-plain"));
+    QCOMPARE(cached.size(), plain.size());
+    int differing = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x)
+            differing += cached.pixel(x, y) != plain.pixel(x, y) ? 1 : 0;
+    }
+    QCOMPARE(differing, 0);
 }
 
 QTEST_MAIN(DialogGrabTest)

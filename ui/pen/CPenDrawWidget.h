@@ -4,6 +4,12 @@
 // width that follows the output pressure, and shows the pressure as a percentage. Pen
 // positions arrive in native desktop pixels and are turned into the widget's own pixels
 // through the monitor tables.
+//
+// A report at pen speed costs no painting: its piece of stroke waits in a short list and is
+// drawn onto the canvas at the widget's next paint (or when the list is full, or the canvas is
+// read), with only the piece's own rectangle marked for repainting; the percentage's text is
+// set only when it changes. The widget paints every pixel of itself (its style sheet's
+// background where the canvas does not cover it), so what lies under it is not painted again.
 
 #include <QColor>
 #include <QPixmap>
@@ -12,6 +18,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -41,7 +48,8 @@ public:
 
     QLabel* percentLabel() const { return m_pPercentLabel; }
     QPushButton* clearButton() const { return m_pClearButton; }
-    const QPixmap& canvas() const { return m_Canvas; }
+    // The strokes drawn so far (those waiting for the next paint drawn first).
+    const QPixmap& canvas();
     float scale() const { return m_fScale; }
 
     QString m_strPrefix = QStringLiteral("Pressure");
@@ -57,7 +65,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A piece of stroke waiting to be drawn, in canvas coordinates.
+    struct Segment {
+        QPointF from;
+        QPointF to;
+        qreal width;
+    };
+    static constexpr int kWaitingSegments = 64;
+
     void FreshCanvas(const QSize& size);
+    void AddSegment(const QPointF& from, const QPointF& to, qreal width);
+    void DrawWaitingSegments();
+    void ShowPercent(ushort pressure);
 
     QPushButton* m_pClearButton;
     QLabel* m_pPercentLabel;
@@ -69,4 +88,8 @@ private:
     QString m_strBackgroundImage;
     bool m_bShowPercent = false;
     float m_fScale = 1.0f;
+    std::array<Segment, kWaitingSegments> m_Waiting{};
+    int m_nWaiting = 0;
+    // The whole percentage the label shows.
+    int m_nShownPercent = 0;
 };
