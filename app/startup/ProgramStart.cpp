@@ -155,6 +155,8 @@ void ProgramStart::ShowMainWindow(SingleApplication& app, MainWindow& window, co
     else
         window.OnShowDriver(true);
     QTimer::singleShot(kReleaseStartMemoryMs, &app, &ProgramStart::ReleaseFreedMemory);
+    // A program that ends sooner (Exit in the tray menu) gives the start's room back as it goes.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &ProgramStart::ReleaseFreedMemory);
 }
 
 QString ProgramStart::UserFolderNoticeText(const QString& folder)

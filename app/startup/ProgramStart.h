@@ -9,8 +9,9 @@
 //                         and application name;
 //   ShowMainWindow        run on without windows (the tray), a later start's message shows
 //                         the window, the tray icon, then the window shown or, with "/mini"
-//                         as the first argument, left hidden; a few seconds later the memory
-//                         the start freed goes back to the system;
+//                         as the first argument, left hidden; a few seconds later (or when
+//                         the event loop ends before) the memory the start freed goes back
+//                         to the system;
 //   ShowUserFolderNotice  when the settings are not kept: one notice box, not modal, naming
 //                         the folder; the program runs on beside it.
 // A missing style sheet or font is skipped with one log line.

@@ -19,12 +19,15 @@
 #include "tests/app/ProgramProcess.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestLocations.h"
+#include "tests/platform/XSystemTray.h"
+#include "tests/platform/XvfbDisplay.h"
 
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -38,12 +41,15 @@
 #include <QVersionNumber>
 #include <QSysInfo>
 
+#include <X11/keysym.h>
+
 #include <csignal>
 #include <cstring>
 #include <memory>
 #include <vector>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -78,6 +84,7 @@ private slots:
     void laterStartOfBuiltProgramEndsWithoutLogLine_data();
     void laterStartOfBuiltProgramEndsWithoutLogLine();
     void crashedProgramsLockIsTakenOver();
+    void trayExitEndsTheProgram();
     void styleSheetLoadedOrSkippedWithOneLine();
     void fontsLoadedOrSkippedWithOneLineEach();
     void startHeapIsPresentAndGivenBack();
@@ -271,6 +278,65 @@ void StartupTest::startHeapIsPresentAndGivenBack()
     ProgramStart::ReleaseFreedMemory();
     const qint64 released = HeapResidentKilobytes();
     QVERIFY2(released - before < 1024, qPrintable(QStringLiteral("%1 -> %2 KB").arg(before).arg(released)));
+}
+
+// The built program on an X server with a system tray (as a desktop's panel holds one), its
+// window shown: Exit in the tray icon's menu ends the process with 0. (A quit that asked the
+// windows to close first was given up, most times, when the window refused and the tray's
+// own icon window stayed open.)
+void StartupTest::trayExitEndsTheProgram()
+{
+    int server = 0;
+    const int number = platformtest::XvfbDisplay::launchAnother(server);
+    if (number < 0)
+        QSKIP("Xvfb does not start here");
+    const auto endServer = qScopeGuard([server] {
+        ::kill(server, SIGKILL);
+        ::waitpid(server, nullptr, 0);
+    });
+    const QString display = QStringLiteral(":") + QString::number(number);
+    platformtest::XSystemTray tray(display.toStdString());
+    QVERIFY(tray.isValid());
+
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/.config")));
+    QProcessEnvironment environment = AppTestEnvironment::programEnvironment(home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    // A thread-sanitizer build of the program runs with the options of the test programs
+    // (tests/QtTsanSuppressions.cpp): Qt's own threads are not instrumented.
+    const QString tsan = environment.value(QStringLiteral("TSAN_OPTIONS"));
+    environment.insert(QStringLiteral("TSAN_OPTIONS"), tsan + (tsan.isEmpty() ? "" : ":")
+                                                           + QStringLiteral("ignore_noninstrumented_modules=1:die_after_fork=0"));
+    environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                       QStringLiteral("suppressions=")
+                           + QString::fromStdString(stylora::test::SourcePath("tests/app/StartedProgram.lsan.supp")));
+    const std::unique_ptr<QProcess> program = ProgramProcess::startWith(environment, {});
+    QVERIFY(program);
+    const auto endProgram = qScopeGuard([&program] {
+        if (program->state() != QProcess::NotRunning)
+            ProgramProcess::kill(*program);
+    });
+
+    const unsigned long icon = tray.waitForIcon(ProgramProcess::PatienceMs);
+    QVERIFY2(icon, "the program's tray icon did not dock");
+    QVERIFY(tray.waitUntilViewable(icon, ProgramProcess::PatienceMs));
+    QVERIFY2(tray.waitForWindow(ProgramProcess::PatienceMs), "the program's window is not shown");
+    // A click that comes before the icon takes input opens nothing: click again.
+    bool menu = false;
+    const QDeadlineTimer deadline(ProgramProcess::PatienceMs);
+    while (!menu && !deadline.hasExpired()) {
+        tray.click(icon, 3);
+        menu = tray.waitForPopup(500);
+    }
+    QVERIFY2(menu, "the tray icon's menu did not open");
+    // Exit is the menu's last entry.
+    tray.pressKey(XK_Up);
+    tray.pressKey(XK_Return);
+    QVERIFY2(program->waitForFinished(ProgramProcess::PatienceMs), "the program runs on after Exit");
+    QVERIFY2(program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0,
+             program->readAllStandardError().right(4000).constData());
 }
 
 void StartupTest::styleSheetLoadedOrSkippedWithOneLine()

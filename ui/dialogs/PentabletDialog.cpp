@@ -26,11 +26,13 @@ void PentabletDialog::SetShadowEffect(QWidget* frame)
     shadow->setColor(Qt::black);
     shadow->setBlurRadius(kDialogShadowBlurRadius);
     frame->setGraphicsEffect(shadow);
+    m_pShadowFrame = frame;
 }
 
 void PentabletDialog::SetTiledShadow(QWidget* frame)
 {
     new NinePatchShadow(frame, kDialogShadowBlurRadius, Qt::black, NinePatchShadow::Shape::PaintedCorners);
+    m_pShadowFrame = frame;
 }
 
 void PentabletDialog::MoveToParentCenter()
