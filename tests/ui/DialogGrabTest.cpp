@@ -7,15 +7,15 @@
 
 #include "AppTestUtil.h"
 
+#include "engine/hid/EventData.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
+#include "ui/dialogs/DiagnosisFunction.h"
+#include "ui/dialogs/DifferentKeyboard.h"
 #include "ui/dialogs/ExportSuccessMessageBox.h"
 #include "ui/dialogs/ExportUserSettings.h"
-#include "ui/dialogs/DifferentKeyboard.h"
 #include "ui/dialogs/ImportUserSettings.h"
 #include "ui/dialogs/MissAppDialog.h"
 #include "ui/dialogs/TitleMessageBox.h"
-#include "ui/dialogs/DiagnosisFunction.h"
-#include "engine/hid/EventData.h"
 #include "ui/mapping/CursorOffset.h"
 #include "ui/pen/CPenDrawWidget.h"
 #include "ui/pen/PenPressureDialog.h"
@@ -164,12 +164,6 @@ Live ShowLive(LiveDialog kind)
         live.frame = dialog->findChild<QWidget*>(QStringLiteral("PentabletDialogWidget"));
         live.part = dialog->previewWidget();
         live.dialog = std::move(dialog);
-    }
-    // The frames' look as the application style sheet gives every dialog frame: opaque, with
-    // rounded corners (the cursor offset's own rule is the style sheet's).
-    if (kind != Offset) {
-        live.frame->setStyleSheet(QStringLiteral("#%1 { background: rgba(255,255,255,1); border-radius: 4px; }")
-                                      .arg(live.frame->objectName()));
     }
     live.dialog->show();
     return live;
@@ -425,8 +419,9 @@ void DialogGrabTest::liveUpdateLeavesTheShadow_data()
     liveDialogShadowIsTheEffects_data();
 }
 
-// A repaint of the part that follows the pen paints that part, not the shadow; a repaint of the
-// whole dialog paints the shadow.
+// A repaint of the part that follows the pen paints that part, not the shadow, and (but for the
+// cursor offset's preview, which lets what lies under it show) not what lies under it; a
+// repaint of the whole dialog paints the shadow.
 void DialogGrabTest::liveUpdateLeavesTheShadow()
 {
     QFETCH(int, kind);
@@ -438,10 +433,13 @@ void DialogGrabTest::liveUpdateLeavesTheShadow()
     const int shadowPaints = shadow->paintCount();
     QVERIFY(shadowPaints > 0);
     PaintCounter part(live.part);
+    PaintCounter under(live.part->parentWidget());
     for (int i = 0; i < 3; ++i)
         live.part->repaint();
     QCOMPARE(part.count, 3);
     QCOMPARE(shadow->paintCount(), shadowPaints);
+    if (kind != Offset)
+        QCOMPARE(under.count, 0);
     live.dialog->repaint();
     QCOMPARE(shadow->paintCount(), shadowPaints + 1);
 }

@@ -159,10 +159,14 @@ DiagnosisFunction::DiagnosisFunction(QWidget* parent)
     m_pForm->diagnosis_KeyBoard_2->hide();
     ClearDeviceRows();
     // The live rows start empty (LiveRows' first values), their captions disabled. A row's
-    // repaint at pen speed paints the row alone, over a picture of what lies under it.
+    // repaint at pen speed paints the row alone, over a picture of what lies under it, and its
+    // new text asks its group (which has no layout) for no new layout.
     SetPenCaptionsEnabled(false);
-    for (int row = 0; row < kLiveRows; ++row)
-        new CachedBackdrop(LiveLabel(row));
+    for (int row = 0; row < kLiveRows; ++row) {
+        QLabel* value = LiveLabel(row);
+        value->setFixedSize(value->size());
+        new CachedBackdrop(value);
+    }
     m_pForm->labeldiagnosis_Wheel->setEnabled(false);
     m_pForm->labeldiagnosis_curBTNCode->setEnabled(false);
 }
@@ -547,9 +551,10 @@ void DiagnosisFunction::ShowPenData(MULTIDRDATA data)
 
     // The rows that change are painted in the next frame, which sets their texts first.
     for (int row = 0; row < kLiveRows; ++row) {
-        if (LiveRowChanged(row)) {
+        const unsigned bit = 1u << row;
+        if (!(m_nRowsMarked & bit) && LiveRowChanged(row)) {
             LiveLabel(row)->update();
-            m_bLivePending = true;
+            m_nRowsMarked |= bit;
         }
     }
 }
@@ -565,9 +570,9 @@ bool DiagnosisFunction::event(QEvent* event)
 
 void DiagnosisFunction::ShowPendingData()
 {
-    if (!m_bLivePending)
+    if (m_nRowsMarked == 0)
         return;
-    m_bLivePending = false;
+    m_nRowsMarked = 0;
     for (int row = 0; row < kLiveRows; ++row) {
         if (LiveRowChanged(row))
             LiveLabel(row)->setText(LiveRowText(row));

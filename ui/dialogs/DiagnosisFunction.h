@@ -174,7 +174,7 @@ private:
     int m_iKeySum = 0;
     LiveRows m_Live;        // of the records taken
     LiveRows m_Shown;       // what the labels show
-    bool m_bLivePending = false;
+    unsigned m_nRowsMarked = 0;  // the rows marked for the next paint, a bit each
     QString m_strPass;
     QString m_strFail;
     QString m_strPen;

@@ -3,6 +3,7 @@
 #include "engine/devices/ScreenTables.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -127,11 +128,34 @@ void CPenDrawWidget::DrawPenData(bool tipDown, ushort pressure, double x, double
 
 void CPenDrawWidget::ShowPercent(ushort pressure)
 {
-    const double percent = PenDrawPercent(pressure);
-    if (int(percent) == m_nShownPercent)
+    m_nPercent = int(PenDrawPercent(pressure));
+    if (m_nPercent == m_nShownPercent)
         return;
-    m_nShownPercent = int(percent);
-    m_pPercentLabel->setText(PenDrawPercentText(m_strPrefix, percent));
+    // The window's next paint sets the text, and paints the label with it.
+    if (QWidget* window = this->window(); window != m_pWatchedWindow) {
+        if (m_pWatchedWindow)
+            m_pWatchedWindow->removeEventFilter(this);
+        window->installEventFilter(this);
+        m_pWatchedWindow = window;
+    }
+    m_pPercentLabel->update();
+}
+
+void CPenDrawWidget::ShowPendingPercent()
+{
+    if (m_nPercent == m_nShownPercent)
+        return;
+    m_nShownPercent = m_nPercent;
+    m_pPercentLabel->setText(PenDrawPercentText(m_strPrefix, m_nShownPercent));
+}
+
+bool CPenDrawWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // A frame starts with the window's update request; a paint that comes without one (the
+    // window shown again) sets the text too.
+    if (watched == m_pWatchedWindow && (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint))
+        ShowPendingPercent();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CPenDrawWidget::AddSegment(const QPointF& from, const QPointF& to, qreal width)
@@ -192,6 +216,7 @@ void CPenDrawWidget::ShowPercentLabel(bool show)
     m_bShowPercent = show;
     m_pPercentLabel->setVisible(show);
     m_pPercentLabel->setText(PenDrawPercentText(m_strPrefix, 0.0));
+    m_nPercent = 0;
     m_nShownPercent = 0;
 }
 

@@ -8,13 +8,15 @@
 // A report at pen speed costs no painting: its piece of stroke waits in a short list and is
 // drawn onto the canvas at the widget's next paint (or when the list is full, or the canvas is
 // read), with only the piece's own rectangle marked for repainting; the percentage's text is
-// set only when it changes. The widget paints every pixel of itself (its style sheet's
-// background where the canvas does not cover it), so what lies under it is not painted again.
+// set as the window starts its next paint, and only when its whole number changed: once a frame
+// at most. The widget paints every pixel of itself (its style sheet's background where the
+// canvas does not cover it), so what lies under it is not painted again.
 
 #include <QColor>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -46,6 +48,7 @@ public:
     void SetPenColor(QString colour);
     void ShowPercentLabel(bool show);
 
+    // The percentage's label: its text follows the reports from the window's next paint on.
     QLabel* percentLabel() const { return m_pPercentLabel; }
     QPushButton* clearButton() const { return m_pClearButton; }
     // The strokes drawn so far (those waiting for the next paint drawn first).
@@ -61,6 +64,7 @@ public slots:
     void clear();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -77,6 +81,7 @@ private:
     void AddSegment(const QPointF& from, const QPointF& to, qreal width);
     void DrawWaitingSegments();
     void ShowPercent(ushort pressure);
+    void ShowPendingPercent();
 
     QPushButton* m_pClearButton;
     QLabel* m_pPercentLabel;
@@ -90,6 +95,9 @@ private:
     float m_fScale = 1.0f;
     std::array<Segment, kWaitingSegments> m_Waiting{};
     int m_nWaiting = 0;
-    // The whole percentage the label shows.
+    // The whole percentage of the last report, and the one the label shows.
+    int m_nPercent = 0;
     int m_nShownPercent = 0;
+    // The window whose paints set the percentage's text.
+    QPointer<QWidget> m_pWatchedWindow;
 };
