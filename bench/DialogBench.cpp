@@ -143,49 +143,45 @@ void Measure(benchmark::State& state, FrameLoop& loop)
 
 // --- the dialogs --------------------------------------------------------------------------
 
+// Opens a dialog of the window by open() and, while it runs, measures the reports reaching it
+// through the window's feed; origin() gives where the reports fall once the dialog is shown.
+template <typename Dialog>
+void MeasureDialog(benchmark::State& state, const std::function<void()>& open,
+                   const std::function<QPoint(Dialog*)>& origin)
+{
+    const bool paint = state.range(0) != 0;
+    WhenUp<Dialog> run([&](Dialog* dialog) {
+        if (WaitExposed(dialog)) {
+            dialog->setUpdatesEnabled(paint);
+            FrameLoop loop(*g_Window->penDataRoute()->Feed(), g_Tablet, origin(dialog));
+            Measure(state, loop);
+            dialog->setUpdatesEnabled(true);
+        } else {
+            state.SkipWithError("the dialog was not shown");
+        }
+        dialog->done(QDialog::Rejected);
+    });
+    open();
+    if (run.seen != 1)
+        state.SkipWithError("the dialog did not open");
+}
+
 void PressureDialog(benchmark::State& state)
 {
-
-    const bool paint = state.range(0) != 0;
-    WhenUp<PenPressureDialog> run([&](PenPressureDialog* dialog) {
-        if (!WaitExposed(dialog)) {
-            state.SkipWithError("the pressure dialog was not shown");
-            dialog->reject();
-            return;
-        }
-        CPenDrawWidget* area = dialog->currentDrawWidget();
-        const QPoint origin = area->mapToGlobal(QPoint(0, 0));
-        CPenDrawWidget::s_CursorPos = [origin] { return origin + QPoint(5, 5); };
-        dialog->setUpdatesEnabled(paint);
-        FrameLoop loop(*g_Window->penDataRoute()->Feed(), g_Tablet, origin);
-        Measure(state, loop);
-        dialog->setUpdatesEnabled(true);
-        dialog->reject();
-    });
-    g_Window->form()->pens()->LargePenPresspushButton->click();
-    if (run.seen != 1)
-        state.SkipWithError("the pressure dialog did not open");
+    MeasureDialog<PenPressureDialog>(
+        state, [] { g_Window->form()->pens()->LargePenPresspushButton->click(); },
+        [](PenPressureDialog* dialog) {
+            const QPoint origin = dialog->currentDrawWidget()->mapToGlobal(QPoint(0, 0));
+            CPenDrawWidget::s_CursorPos = [origin] { return origin + QPoint(5, 5); };
+            return origin;
+        });
 }
 BENCHMARK(PressureDialog)->ArgName("paint")->Arg(0)->Arg(1);
 
 void Diagnostics(benchmark::State& state)
 {
-    const bool paint = state.range(0) != 0;
-    WhenUp<DiagnosisFunction> run([&](DiagnosisFunction* dialog) {
-        if (!WaitExposed(dialog)) {
-            state.SkipWithError("the diagnostics were not shown");
-            dialog->accept();
-            return;
-        }
-        dialog->setUpdatesEnabled(paint);
-        FrameLoop loop(*g_Window->penDataRoute()->Feed(), g_Tablet, QPoint(100, 100));
-        Measure(state, loop);
-        dialog->setUpdatesEnabled(true);
-        dialog->accept();
-    });
-    g_Window->ShowDiagnosis();
-    if (run.seen != 1)
-        state.SkipWithError("the diagnostics did not open");
+    MeasureDialog<DiagnosisFunction>(state, [] { g_Window->ShowDiagnosis(); },
+                                     [](DiagnosisFunction*) { return QPoint(100, 100); });
 }
 BENCHMARK(Diagnostics)->ArgName("paint")->Arg(0)->Arg(1);
 

@@ -405,13 +405,7 @@ void DialogGrabTest::liveDialogShadowIsTheEffects()
     const QString name = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 1);
     SaveGrab(tiled, QStringLiteral("live-dialog-tiled-") + name);
     SaveGrab(effect, QStringLiteral("live-dialog-effect-") + name);
-    QCOMPARE(tiled.size(), effect.size());
-    int differing = 0;
-    for (int y = 0; y < effect.height(); ++y) {
-        for (int x = 0; x < effect.width(); ++x)
-            differing += tiled.pixel(x, y) != effect.pixel(x, y) ? 1 : 0;
-    }
-    QCOMPARE(differing, 0);
+    QCOMPARE(tiled, effect);
 }
 
 void DialogGrabTest::liveUpdateLeavesTheShadow_data()
@@ -489,13 +483,7 @@ void DialogGrabTest::diagnosticsValuesOverTheirBackdrops()
     const QImage plain = live.dialog->grab().toImage();
     SaveGrab(cached, QStringLiteral("diagnostics-values-cached"));
     SaveGrab(plain, QStringLiteral("diagnostics-values-plain"));
-    QCOMPARE(cached.size(), plain.size());
-    int differing = 0;
-    for (int y = 0; y < plain.height(); ++y) {
-        for (int x = 0; x < plain.width(); ++x)
-            differing += cached.pixel(x, y) != plain.pixel(x, y) ? 1 : 0;
-    }
-    QCOMPARE(differing, 0);
+    QCOMPARE(cached, plain);
 }
 
 QTEST_MAIN(DialogGrabTest)

@@ -135,6 +135,21 @@ int PiecesOf(int sampleLength, int widgetLength, const Split& split, Piece out[3
     return 3;
 }
 
+// The part [from, to) of a run of the sample that falls in a piece, in the widget: false when
+// none does.
+bool PieceRun(int from, int to, const Piece& piece, int* widgetFrom, int* widgetTo)
+{
+    const int a = std::max(from, piece.from);
+    const int b = std::min(to, piece.to);
+    if (a >= b)
+        return false;
+    // A piece one pixel long is the stretched middle: it covers its whole stretch.
+    const bool stretched = piece.to - piece.from == 1;
+    *widgetFrom = stretched ? piece.widgetFrom : a - piece.from + piece.widgetFrom;
+    *widgetTo = stretched ? piece.widgetTo : b - piece.from + piece.widgetFrom;
+    return true;
+}
+
 // A region of the sample, in the widget.
 QRegion WidgetRegionOf(const QRegion& sampleRegion, const QSize& sampleSize, const QSize& widgetSize,
                        const Split& across, const Split& down)
@@ -146,23 +161,15 @@ QRegion WidgetRegionOf(const QRegion& sampleRegion, const QSize& sampleSize, con
     QRegion out;
     for (const QRect& r : sampleRegion) {
         for (int j = 0; j < rowCount; ++j) {
-            const int top = std::max(r.top(), rows[j].from);
-            const int bottom = std::min(r.bottom() + 1, rows[j].to);
-            if (top >= bottom)
+            int y0 = 0;
+            int y1 = 0;
+            if (!PieceRun(r.top(), r.bottom() + 1, rows[j], &y0, &y1))
                 continue;
-            // A piece one pixel long is the stretched middle: it covers its whole stretch.
-            const bool stretchedRow = rows[j].to - rows[j].from == 1;
-            const int y0 = stretchedRow ? rows[j].widgetFrom : top - rows[j].from + rows[j].widgetFrom;
-            const int y1 = stretchedRow ? rows[j].widgetTo : bottom - rows[j].from + rows[j].widgetFrom;
             for (int i = 0; i < columnCount; ++i) {
-                const int left = std::max(r.left(), columns[i].from);
-                const int right = std::min(r.right() + 1, columns[i].to);
-                if (left >= right)
-                    continue;
-                const bool stretchedColumn = columns[i].to - columns[i].from == 1;
-                const int x0 = stretchedColumn ? columns[i].widgetFrom : left - columns[i].from + columns[i].widgetFrom;
-                const int x1 = stretchedColumn ? columns[i].widgetTo : right - columns[i].from + columns[i].widgetFrom;
-                out += QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
+                int x0 = 0;
+                int x1 = 0;
+                if (PieceRun(r.left(), r.right() + 1, columns[i], &x0, &x1))
+                    out += QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
             }
         }
     }
