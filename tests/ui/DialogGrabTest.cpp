@@ -192,10 +192,8 @@ private slots:
     void initTestCase();
     void pixels_data();
     void pixels();
-    void liveDialogShadowIsTheEffects_data();
-    void liveDialogShadowIsTheEffects();
-    void liveUpdateLeavesTheShadow_data();
-    void liveUpdateLeavesTheShadow();
+    void liveDialogShadow_data();
+    void liveDialogShadow();
     void diagnosticsValuesOverTheirBackdrops();
 
 private:
@@ -375,7 +373,7 @@ void DialogGrabTest::pixels()
                              .arg(pixel, 8, 16, QChar('0'))));
 }
 
-void DialogGrabTest::liveDialogShadowIsTheEffects_data()
+void DialogGrabTest::liveDialogShadow_data()
 {
     QTest::addColumn<int>("kind");
     QTest::newRow("pressure, pen tip") << int(PressureTip);
@@ -384,45 +382,19 @@ void DialogGrabTest::liveDialogShadowIsTheEffects_data()
     QTest::newRow("cursor offset (corners of 8 px)") << int(Offset);
 }
 
-// The dialog's grab with its tiled shadow, and with the drop-shadow effect on its frame in its
-// place: the same picture, the shadow beside the frame and in its rounded corners included.
-void DialogGrabTest::liveDialogShadowIsTheEffects()
-{
-    QFETCH(int, kind);
-    Live live = ShowLive(LiveDialog(kind));
-    auto* shadow = live.frame->findChild<NinePatchShadow*>();
-    QVERIFY(shadow);
-    QVERIFY(!live.frame->graphicsEffect());
-    const QImage tiled = live.dialog->grab().toImage();
-    const QPoint corner = live.frame->geometry().topLeft();
-    QVERIFY(qAlpha(tiled.pixel(corner)) < 255);  // the frame's rounded corner lets the shadow through
-    QVERIFY(qAlpha(tiled.pixel(corner - QPoint(2, 2))) > 0);
-    QVERIFY(qAlpha(tiled.pixel(corner.x() - 3, live.frame->geometry().center().y())) > 0);
-
-    delete shadow;
-    live.dialog->SetShadowEffect(live.frame);
-    const QImage effect = live.dialog->grab().toImage();
-    const QString name = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 1);
-    SaveGrab(tiled, QStringLiteral("live-dialog-tiled-") + name);
-    SaveGrab(effect, QStringLiteral("live-dialog-effect-") + name);
-    QCOMPARE(tiled, effect);
-}
-
-void DialogGrabTest::liveUpdateLeavesTheShadow_data()
-{
-    liveDialogShadowIsTheEffects_data();
-}
-
 // A repaint of the part that follows the pen paints that part, not the shadow, and (but for the
 // cursor offset's preview, which lets what lies under it show) not what lies under it; a
-// repaint of the whole dialog paints the shadow.
-void DialogGrabTest::liveUpdateLeavesTheShadow()
+// repaint of the whole dialog paints the shadow. The dialog's grab with its tiled shadow, and
+// with the drop-shadow effect on its frame in its place: the same picture, the shadow beside the
+// frame and in its rounded corners included.
+void DialogGrabTest::liveDialogShadow()
 {
     QFETCH(int, kind);
     Live live = ShowLive(LiveDialog(kind));
     QVERIFY(QTest::qWaitForWindowExposed(live.dialog.get()));
     auto* shadow = live.frame->findChild<NinePatchShadow*>();
     QVERIFY(shadow);
+    QVERIFY(!live.frame->graphicsEffect());
     live.dialog->repaint();
     const int shadowPaints = shadow->paintCount();
     QVERIFY(shadowPaints > 0);
@@ -436,6 +408,19 @@ void DialogGrabTest::liveUpdateLeavesTheShadow()
         QCOMPARE(under.count, 0);
     live.dialog->repaint();
     QCOMPARE(shadow->paintCount(), shadowPaints + 1);
+
+    const QImage tiled = live.dialog->grab().toImage();
+    const QPoint corner = live.frame->geometry().topLeft();
+    QVERIFY(qAlpha(tiled.pixel(corner)) < 255);  // the frame's rounded corner lets the shadow through
+    QVERIFY(qAlpha(tiled.pixel(corner - QPoint(2, 2))) > 0);
+    QVERIFY(qAlpha(tiled.pixel(corner.x() - 3, live.frame->geometry().center().y())) > 0);
+    delete shadow;
+    live.dialog->SetShadowEffect(live.frame);
+    const QImage effect = live.dialog->grab().toImage();
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 1);
+    SaveGrab(tiled, QStringLiteral("live-dialog-tiled-") + name);
+    SaveGrab(effect, QStringLiteral("live-dialog-effect-") + name);
+    QCOMPARE(tiled, effect);
 }
 
 // The diagnostics' live values paint what lies under them from a picture: the dialog looks as
