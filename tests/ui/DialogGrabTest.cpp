@@ -31,7 +31,6 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include <functional>
 #include <map>
 #include <memory>
 
