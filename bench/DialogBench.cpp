@@ -10,7 +10,8 @@
 //                            posted events are handled and the window painted and flushed, as
 //                            the event loop does between frames; P = 0: the same with the
 //                            dialog's painting turned off (updates disabled), so that the
-//                            figure is the reports' own work
+//                            figure is the reports' own work (what a dialog does once a frame,
+//                            as it paints, waits: the pieces of stroke, the texts)
 //   Diagnostics/paint:P      the same for the diagnostics dialog's live pen values
 //   StrokeFloor/paint:P      the floor: a minimal widget of the test area's size that draws the
 //                            same stroke (a line from the last point, antialiased, its width
