@@ -24,6 +24,7 @@
 
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -45,6 +46,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <new>
 #include <memory>
 #include <vector>
 #include <sys/stat.h>
@@ -86,12 +88,14 @@ private slots:
     void crashedProgramsLockIsTakenOver();
     void trayExitEndsTheProgram();
     void styleSheetLoadedOrSkippedWithOneLine();
+    void ownStyleSheetGoesWithItsWidget();
     void fontsLoadedOrSkippedWithOneLineEach();
     void startHeapIsPresentAndGivenBack();
     void unusableUserFolderIsToldAndShippedSettingsAreUsed_data();
     void unusableUserFolderIsToldAndShippedSettingsAreUsed();
     void builtProgramWithHomeThatIsAFileSaysSoOnStandardError();
     void builtProgramMovesFormerUserFolder();
+    void endSignalEndsTheProgramAsExitDoes();
     void twoUsersRunTheBuiltProgramAtOnce();
 
 private:
@@ -362,6 +366,49 @@ void StartupTest::styleSheetLoadedOrSkippedWithOneLine()
     QCOMPARE(m_App.styleSheet(), before);
 }
 
+// A frame whose own style sheet styles its label, and that goes without ever being polished
+// (its page removed before it was shown): a frame made later at its address, as the allocator
+// makes the next widget of its size, is styled by its own sheet and not by the one that went.
+void StartupTest::ownStyleSheetGoesWithItsWidget()
+{
+    // Set up by the programs' loading of their style sheet. The application's sheet keeps the
+    // style-sheet style (and its cache) alive while widgets come and go.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("stylesheet.qss"));
+    QVERIFY(writeFile(path, "QPushButton { color: #ffffff; }"));
+    const QString before = m_App.styleSheet();
+    QVERIFY(ProgramStart::LoadStyleSheet(m_App, path));
+
+    const QString text = QStringLiteral("Calibration 2");
+    const QString padded = QStringLiteral("QLabel { padding: 7px; }");
+    const QString plain = QStringLiteral("QLabel { padding: 0px; }");
+    // The label's size under a frame with the sheet; the label is measured while the frame was
+    // never polished, as a chooser's labels are when it is filled.
+    auto measure = [&](QWidget* frame, const QString& sheet) {
+        frame->setStyleSheet(sheet);
+        auto* label = new QLabel(text, frame);
+        label->adjustSize();
+        return label->size();
+    };
+    QSize plainElsewhere;
+    {
+        QWidget frame;
+        plainElsewhere = measure(&frame, plain);
+    }
+    alignas(QWidget) unsigned char place[sizeof(QWidget)];
+    auto* first = new (place) QWidget;
+    const QSize paddedHere = measure(first, padded);
+    first->~QWidget();
+    auto* second = new (place) QWidget;
+    QCOMPARE(static_cast<void*>(second), static_cast<void*>(first));
+    const QSize plainHere = measure(second, plain);
+    second->~QWidget();
+    m_App.setStyleSheet(before);
+    QCOMPARE(paddedHere.height(), plainElsewhere.height() + 14);
+    QCOMPARE(plainHere, plainElsewhere);
+}
+
 void StartupTest::fontsLoadedOrSkippedWithOneLineEach()
 {
     const QString bold = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
@@ -542,6 +589,29 @@ void StartupTest::builtProgramMovesFormerUserFolder()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(current + QStringLiteral("/Template.xml")), ProgramProcess::PatienceMs);
     QCOMPARE(readAll(current + QStringLiteral("/config.xml")), mine);
     ProgramProcess::kill(*program);
+}
+
+// SIGTERM (a session's end, a service manager's stop) ends the program through its loop, as Exit
+// does: a normal end with status 0 and a log line, the window and devices closed on the way.
+void StartupTest::endSignalEndsTheProgramAsExitDoes()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".config"))));
+    const std::unique_ptr<QProcess> program = ProgramProcess::start(home.path(), {QStringLiteral("/mini")});
+    QVERIFY(program);
+    const auto endProgram = qScopeGuard([&program] {
+        if (program->state() != QProcess::NotRunning)
+            ProgramProcess::kill(*program);
+    });
+    QVERIFY(ProgramProcess::waitUntilListening(home.path()));
+
+    QCOMPARE(::kill(static_cast<pid_t>(program->processId()), SIGTERM), 0);
+    QVERIFY2(program->waitForFinished(ProgramProcess::PatienceMs), "the program runs on after SIGTERM");
+    QVERIFY2(program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0,
+             program->readAllStandardError().right(4000).constData());
+    QVERIFY(QString::fromUtf8(readAll(home.filePath(QStringLiteral(".config/Stylora/log.txt"))))
+                .contains(QStringLiteral(" Info:Ending on signal %1, as Exit in the tray menu ends the program\r\n").arg(SIGTERM)));
 }
 
 // Two users run the program at the same time: each maps its own named objects, whatever the

@@ -69,9 +69,10 @@ const char kPodKey[] = "M222222222222";
 const QByteArray kPodAddress = "101112131415";
 const QString kKritaPath = QStringLiteral("C:\\Apps\\Krita.exe");
 const QString kPaintPath = QStringLiteral("C:\\Apps\\paint.exe");
-// The labels of the remote's built-in keys 1-8 (Undo, Redo without a label in the test's
-// language, two keystrokes named B and E, four without a function).
-const QStringList kBuiltInKeyLabels = { "Undo", "", "B", "E", "", "", "", "" };
+// The labels of the remote's built-in keys 1-8 (Undo from the test's language, Redo, which it
+// lacks, in the English of the language key table, two keystrokes named B and E, four without a
+// function).
+const QStringList kBuiltInKeyLabels = { "Undo", "Redo", "B", "E", "", "", "", "" };
 
 // The written reports: text packets (report B1 of kind 0, 5 or 6) joined into
 // "line <kind> <number>: <text>", any other
