@@ -1,5 +1,6 @@
 #include "ui/dialogs/PentabletDialog.h"
 
+#include "ui/widgets/NinePatchShadow.h"
 #include "ui/widgets/ShadowMarginMask.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -33,6 +34,12 @@ void PentabletDialog::SetShadowEffect(QWidget* frame)
     shadow->setColor(Qt::black);
     shadow->setBlurRadius(kDialogShadowBlurRadius);
     frame->setGraphicsEffect(shadow);
+    m_pShadowFrame = frame;
+}
+
+void PentabletDialog::SetTiledShadow(QWidget* frame)
+{
+    new NinePatchShadow(frame, kDialogShadowBlurRadius, Qt::black, NinePatchShadow::Shape::PaintedCorners);
     m_pShadowFrame = frame;
 }
 

@@ -31,7 +31,13 @@ public:
     // dialog's window is translucent, and what the frame leaves transparent is black on an X
     // server without a compositor.
     void SetShadowEffect(QWidget* frame);
-    // The frame given to SetShadowEffect (null before).
+    // The same shadow, painted by the dialog under the frame from a tile blurred once
+    // (NinePatchShadow, cast by what the frame paints in its corners), for a frame holding a
+    // part that repaints at pen speed: under the effect every update of that part would render
+    // and blur the whole frame again. The frame paints an opaque background away from its
+    // corners.
+    void SetTiledShadow(QWidget* frame);
+    // The frame given to SetShadowEffect or SetTiledShadow (null before).
     QWidget* ShadowFrame() const { return m_pShadowFrame; }
     // Centres the dialog on the widget given at construction; without one, nothing.
     void MoveToParentCenter();

@@ -55,7 +55,8 @@ CursorOffset::CursorOffset(QWidget* parent) : PentabletDialog(parent)
 void CursorOffset::BuildForm()
 {
     QWidget* frame = Place<QWidget>(this, "PentabletDialogWidget", kOffsetFrame);
-    SetShadowEffect(frame);
+    // The pointer in the preview follows the pen: the shadow is not drawn again at each move.
+    SetTiledShadow(frame);
     SetFrameCornerRadius(kOffsetFrameRadius);
     QWidget* band = Place<QWidget>(frame, "MaxWidget", kOffsetBand);
     m_pTitle = PlaceLabel(band, "PLabelTitle", kOffsetTitle, QStringLiteral("Cursor Offset"));
