@@ -139,7 +139,7 @@ guideKeyPod() {
 }
 
 # The guide with a pen display at start takes the skip path: no window, the main program is
-# started (there is none beside the guide here, which the log says).
+# started (the build's build/app/Stylora, which the log names), then ended here.
 guideDisplaySkip() {
   userFolder guide-display-skip
   run=$tmp/guide-display-skip
@@ -147,9 +147,18 @@ guideDisplaySkip() {
   HOME=$run/home STYLORA_REGISTRY_DIR=$run/registry STYLORA_SIMULATED_DEVICES=display timeout 60 "$guide" /mini \
     >"$run/out" 2>&1 || true
   xdotool search --onlyvisible --name '^stylora$' >/dev/null 2>&1 && fail "the guide showed its window with a pen display"
-  grep -q "Stylora.exe" "$run/home/.config/Stylora/StylorGuidelog.txt" \
-    || fail "the guide did not take the skip path: $(cat "$run/home/.config/Stylora/StylorGuidelog.txt" 2>/dev/null)"
-  echo "guide with a pen display: no window, $(grep -m1 "Stylora.exe" "$run/home/.config/Stylora/StylorGuidelog.txt")"
+  local log=$run/home/.config/Stylora/StylorGuidelog.txt
+  grep -q "Info:start .*Stylora" "$log" \
+    || fail "the guide did not take the skip path: $(cat "$log" 2>/dev/null)"
+  echo "guide with a pen display: no window, $(grep -m1 "Info:start .*Stylora" "$log")"
+  # The main program it started runs with this home folder: end it.
+  local environ
+  for environ in /proc/[0-9]*/environ; do
+    if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qx "HOME=$run/home"; then
+      environ=${environ%/environ}
+      kill "${environ#/proc/}" 2>/dev/null || true
+    fi
+  done
 }
 
 # A pen display plugged in while the wizard runs (unplugged by the control file before the
