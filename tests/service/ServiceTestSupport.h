@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,9 @@ protected:
 };
 
 std::string utf8Of(const std::filesystem::path& path);
+
+// A library file at target with that version (1.5.2.7, 1.4.0.0 or 7.1.0.0 in the cross build,
+// which has real libraries of those); nullopt writes a file without a version.
+void writeLibraryFile(const std::filesystem::path& target, std::optional<platform::FileVersion> version);
 
 } // namespace servicetest
