@@ -44,6 +44,9 @@ if(STYLORA_CCACHE)
   endforeach()
 endif()
 
+# The launcher, for the compiles of tools/check-includes.sh (cmake/StandaloneSources.cmake).
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/stylora_compiler_launcher.txt CONTENT "${CMAKE_CXX_COMPILER_LAUNCHER}")
+
 if(STYLORA_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${STYLORA_UNITY_BATCH_SIZE})

@@ -16,7 +16,7 @@ public:
     bool isSwitchedOff() const { return m_switchedOff; }
 
 private:
-    void* m_oldValue = nullptr;
+    [[maybe_unused]] void* m_oldValue = nullptr; // the Windows side's; the host keeps none
     bool m_switchedOff = false;
 };
 
