@@ -62,8 +62,9 @@ foreach(index RANGE ${last})
   if(NOT directory STREQUAL build)
     message(FATAL_ERROR "StandaloneSources.cmake: a compile line run in ${directory}, not in the build folder: a Ninja build is needed")
   endif()
-  # The precompiled headers' owners.
-  if(file MATCHES "/cmake_pch\\.hxx\\.cxx$" OR file STREQUAL "${source_dir}/cmake/pch/Owner.cpp")
+  # C and C++ sources (not the resource scripts), less the precompiled headers' owners.
+  if(NOT file MATCHES "\\.(c|cc|cpp|cxx)$" OR file MATCHES "/cmake_pch\\.hxx\\.cxx$"
+     OR file STREQUAL "${source_dir}/cmake/pch/Owner.cpp")
     continue()
   endif()
   # The compile line less its output, its source and the shared precompiled header.

@@ -23,7 +23,8 @@ static_assert(INPUT_MOUSE == InputTypeMouse && INPUT_KEYBOARD == InputTypeKeyboa
 
 namespace {
 
-INPUT inputOf(const InputRecord& record)
+// (The 32-bit path's.)
+[[maybe_unused]] INPUT inputOf(const InputRecord& record)
 {
     INPUT input{};
     input.type = record.type;
