@@ -22,17 +22,18 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
+using servicetest::kOther;
+using servicetest::kOwn14;
+using servicetest::kOwn15;
 using servicetest::ServiceFixture;
 using servicetest::utf8Of;
 using servicetest::writeLibraryFile;
 
 namespace {
-
-constexpr platform::FileVersion kOwnWintab{1, 5, 2, 7};
-constexpr platform::FileVersion kOlderWintab{1, 4, 0, 0};
-constexpr platform::FileVersion kOtherWintab{7, 1, 0, 0};
 
 // The Wintab files of one system folder, as the test found them, put back when it ends.
 // native: the folder is read and written with the redirection off, on this thread.
@@ -108,14 +109,14 @@ TEST_F(ServiceFixture, EachPassServesItsOwnSystemFolderUnderWow64)
 
     // The system folder's name reaches the 32-bit library, or with the redirection off the
     // native one.
-    native.write("", kOlderWintab);
-    native.write(WintabSwap::kOwnSuffix, kOwnWintab);
-    native.write(WintabSwap::kOtherSuffix, kOtherWintab);
-    thirtyTwo.write("", kOtherWintab);
-    thirtyTwo.write(WintabSwap::kOwnSuffix, kOwnWintab);
-    thirtyTwo.write(WintabSwap::kOtherSuffix, kOtherWintab);
-    ASSERT_EQ(platform::FileVersionInfo::read(system + "\\WinTab32.dll"), kOtherWintab);
-    ASSERT_EQ(native.version(), kOlderWintab);
+    native.write("", kOwn14);
+    native.write(WintabSwap::kOwnSuffix, kOwn15);
+    native.write(WintabSwap::kOtherSuffix, kOther);
+    thirtyTwo.write("", kOther);
+    thirtyTwo.write(WintabSwap::kOwnSuffix, kOwn15);
+    thirtyTwo.write(WintabSwap::kOtherSuffix, kOther);
+    ASSERT_EQ(platform::FileVersionInfo::read(system + "\\WinTab32.dll"), kOther);
+    ASSERT_EQ(native.version(), kOwn14);
 
     // This system's device: each pass reads its folder's library and puts that folder's copy in
     // place.
@@ -128,12 +129,12 @@ TEST_F(ServiceFixture, EachPassServesItsOwnSystemFolderUnderWow64)
                                         "StyloraService:Wintab Version:7.1.0.0",
                                         "StyloraService：32 Is not Stylora-Wintab change.",
                                         "StyloraService：CopyFile kx DLL End"}));
-    EXPECT_EQ(native.version(), kOwnWintab);
-    EXPECT_EQ(thirtyTwo.version(), kOwnWintab);
+    EXPECT_EQ(native.version(), kOwn15);
+    EXPECT_EQ(thirtyTwo.version(), kOwn15);
 
     // The other vendor's device, with an older library of ours in the 32-bit folder: only the
     // native library, this system's, goes back to theirs.
-    thirtyTwo.write("", kOlderWintab);
+    thirtyTwo.write("", kOwn14);
     std::filesystem::remove(m_Folder / ServiceLog::kFileName);
     swap.OnOtherDeviceArrival();
     EXPECT_EQ(logLinesStartingWith("StyloraService"),
@@ -141,6 +142,6 @@ TEST_F(ServiceFixture, EachPassServesItsOwnSystemFolderUnderWow64)
                                         "StyloraService:Wintab Version:1.5.2.7",
                                         "StyloraService:Wintab Version:1.4.0.0",
                                         "StyloraService：32bit WinTab32 is not stylora-Wintab."}));
-    EXPECT_EQ(native.version(), kOtherWintab);
-    EXPECT_EQ(thirtyTwo.version(), kOlderWintab);
+    EXPECT_EQ(native.version(), kOther);
+    EXPECT_EQ(thirtyTwo.version(), kOwn14);
 }
