@@ -11,9 +11,12 @@ namespace {
 QList<QRect> s_Scripted;
 std::vector<platform::DisplayAdapter> s_ScriptedAdapters;
 
-// The scripted list, when there is one; a malformed variable is logged and ignored.
-bool Scripted(QList<QRect>* monitors)
+// The scripted list, when there is one, with the monitors' device ids (empty where the
+// entry gives none); a malformed variable is logged and ignored.
+bool Scripted(QList<QRect>* monitors, QStringList* monitorIds = nullptr)
 {
+    if (monitorIds)
+        monitorIds->clear();
     if (!s_ScriptedAdapters.empty()) {
         monitors->clear();
         for (const platform::DisplayAdapter& adapter : s_ScriptedAdapters)
@@ -27,18 +30,23 @@ bool Scripted(QList<QRect>* monitors)
     const QString text = qEnvironmentVariable("STYLORA_SCREENS");
     if (text.isEmpty())
         return false;
-    if (DisplayList::Parse(text, monitors))
+    if (DisplayList::Parse(text, monitors, monitorIds))
         return true;
-    qInfo("STYLORA_SCREENS \"%s\" is not a list of WxH+X+Y: the system's screens are used", qPrintable(text));
+    qInfo("STYLORA_SCREENS \"%s\" is not a list of WxH+X+Y[:MONITORID]: the system's screens are used",
+          qPrintable(text));
     return false;
 }
 
 } // namespace
 
-bool DisplayList::Parse(const QString& text, QList<QRect>* monitors)
+bool DisplayList::Parse(const QString& text, QList<QRect>* monitors, QStringList* monitorIds)
 {
-    static const QRegularExpression entry(QStringLiteral("^\\s*(\\d+)x(\\d+)([+-]\\d+)([+-]\\d+)\\s*$"));
+    static const QRegularExpression entry(
+        QStringLiteral("^\\s*(\\d+)x(\\d+)([+-]\\d+)([+-]\\d+)\\s*(?::\\s*([^\\s:]+)\\s*)?$"));
     QList<QRect> result;
+    QStringList ids;
+    if (monitorIds)
+        monitorIds->clear();
     for (const QString& part : text.split(QLatin1Char(','))) {
         const QRegularExpressionMatch match = entry.match(part);
         if (!match.hasMatch()) {
@@ -52,8 +60,11 @@ bool DisplayList::Parse(const QString& text, QList<QRect>* monitors)
             return false;
         }
         result.append(rect);
+        ids.append(match.captured(5));
     }
     *monitors = result;
+    if (monitorIds)
+        *monitorIds = ids;
     return true;
 }
 
@@ -74,8 +85,9 @@ std::vector<platform::DisplayAdapter> DisplayList::Adapters()
         return s_ScriptedAdapters;
     }
     QList<QRect> monitors;
-    if (Scripted(&monitors)) {
-        // Adapters without monitors, at orientation 0 with an empty mode record.
+    QStringList monitorIds;
+    if (Scripted(&monitors, &monitorIds)) {
+        // Adapters at orientation 0 with an empty mode record, with the monitor ids given.
         std::vector<platform::DisplayAdapter> adapters;
         for (int i = 0; i < monitors.size(); ++i) {
             platform::DisplayAdapter adapter;
@@ -85,6 +97,7 @@ std::vector<platform::DisplayAdapter> DisplayList::Adapters()
             adapter.height = monitors[i].height();
             adapter.primary = monitors[i].topLeft() == QPoint(0, 0);
             adapter.adapterName = "\\\\.\\DISPLAY" + std::to_string(i + 1);
+            adapter.monitorId = monitorIds.value(i).toStdString();
             adapters.push_back(std::move(adapter));
         }
         platform::DisplayDevices::setHostList(adapters);

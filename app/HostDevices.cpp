@@ -2,15 +2,13 @@
 
 #include "simulation/HostPointer.h"
 #include "simulation/HostVirtualHid.h"
-#include "simulation/ReportScript.h"
-#include "simulation/SimulatedTablet.h"
+#include "simulation/SimulatedDevices.h"
 
-#include <QFile>
+#include <QString>
 
 namespace {
 
 const char* const kTraceVariable = "STYLORA_TRACE_OUTPUT";
-const char* const kTabletVariable = SimulatedTablet::EnvironmentVariable;
 
 } // namespace
 
@@ -19,7 +17,7 @@ HostDevices::Options HostDevices::Options::FromEnvironment()
     Options options;
     if (qEnvironmentVariable(kTraceVariable) == QLatin1String("1"))
         options.traceStream = stderr;
-    options.tabletScript = qEnvironmentVariable(kTabletVariable);
+    options.simulatedDevices = true;
     return options;
 }
 
@@ -30,48 +28,13 @@ HostDevices::HostDevices(const Options& options, QObject* parent)
     , m_pTrace(options.traceStream)
 {
     m_pDevice->setReportHandler([this](const std::uint8_t* report, std::size_t length) { OnReport(report, length); });
-    if (options.tabletScript.isEmpty())
-        return;
-    LoadScript(options.tabletScript);
-    m_pTablet = std::make_unique<SimulatedTablet>();
-    m_pTablet->plug();
-    m_FeedTimer.setInterval(FeedIntervalMs);
-    connect(&m_FeedTimer, &QTimer::timeout, this, &HostDevices::FeedNext);
-    if (reportsToFeed() > 0)
-        m_FeedTimer.start();
+    if (options.simulatedDevices)
+        m_pSimulated = SimulatedDevices::FromEnvironment();
 }
 
 HostDevices::~HostDevices()
 {
-    m_FeedTimer.stop();
     m_pDevice->setReportHandler(nullptr);
-}
-
-void HostDevices::LoadScript(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qInfo("%s: cannot read %s: %s", kTabletVariable, qPrintable(path), qPrintable(file.errorString()));
-        return;
-    }
-    for (const ReportScript::Line& line : ReportScript::Read(file)) {
-        if (line.kind == ReportScript::LineKind::Report)
-            m_Reports.append(line.report);
-        else if (line.kind == ReportScript::LineKind::NotHex)
-            qInfo("%s: line %d of %s is not a report in hex, skipped: \"%s\"", kTabletVariable, line.number,
-                  qPrintable(path), qPrintable(line.text));
-    }
-}
-
-void HostDevices::FeedNext()
-{
-    // Reports wait until the engine opened the tablet and its reader runs.
-    if (!m_pTablet || !m_pTablet->isReading())
-        return;
-    if (m_NextReport < m_Reports.size())
-        m_pTablet->feed(m_Reports[m_NextReport++]);
-    if (reportsToFeed() <= 0)
-        m_FeedTimer.stop();
 }
 
 void HostDevices::OnReport(const std::uint8_t* report, std::size_t length)

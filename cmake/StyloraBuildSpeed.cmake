@@ -52,6 +52,12 @@ file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/stylora_compiler_launcher.txt CONTEN
 if(STYLORA_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${STYLORA_UNITY_BATCH_SIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every source is an included file, and GCC takes a class of a source's
+    # anonymous namespace used by another of its classes (a test fixture and its tests) for one
+    # of a header, which every includer would get a different copy of.
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
 endif()
 
 # Precompiled headers, in clang builds. Reading the Qt headers is about half of compiling a

@@ -1,5 +1,10 @@
 # Warnings and sanitizers for every target of the project.
 add_compile_options(-Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 warns falsely about an overlapping memcpy inside libstdc++ wherever a string literal
+  # is joined to a temporary string at -O2 ("x" + std::to_string(n)): GCC bug 105651, fixed in 13.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
+endif()
 
 if(STYLORA_SANITIZE AND STYLORA_TSAN)
   message(FATAL_ERROR "STYLORA_SANITIZE and STYLORA_TSAN cannot be combined")

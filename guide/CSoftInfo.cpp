@@ -1,6 +1,7 @@
 #include "guide/CSoftInfo.h"
 
 #include "guide/GuideAppList.h"
+#include "platform/InstalledPrograms.h"
 #include "platform/OsInfo.h"
 #include "platform/UserProfile.h"
 
@@ -17,6 +18,8 @@ SoftInfoScan::Setup programSetup()
     SoftInfoScan::Setup setup;
     setup.profileFolder = platform::UserProfile::userFolder(home.toStdString()) + "/apps/";
     setup.is64BitSystem = platform::OsInfo::is64BitSystem();
+    if (platform::InstalledPrograms::listsPrograms())
+        setup.listPrograms = &platform::InstalledPrograms::list;
     return setup;
 }
 

@@ -88,7 +88,9 @@ bool CTablet::LoadDeviceConfig(const SUBDEVICE& device)
     if (tablet->TH == 0)
         tablet->TH = static_cast<std::int16_t>(m_DeviceAttributes.Height);
     const int id = tablet->ScreenMappingId;
-    if (tablet->SW == 0 && tablet->SH == 0 && id >= 0 && id < kScreenTableSize) {
+    // Without a usable screen of that id the area stays unset, as the file has it.
+    if (tablet->SW == 0 && tablet->SH == 0 && id >= 0 && id < kScreenTableSize
+        && IsUsableScreenArea(g_ScreenTable.Rects[id])) {
         const QRect& screen = g_ScreenTable.Rects[id];
         tablet->SX = static_cast<std::int16_t>(screen.left());
         tablet->SY = static_cast<std::int16_t>(screen.top());

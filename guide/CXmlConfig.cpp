@@ -2,11 +2,14 @@
 
 #include "guide/CXmlConfig.h"
 
+#include "guide/AttributeOrder.h"
 #include "settings/SettingsFile.h"
 #include "settings/XmlElementText.h"
+#include "settings/XmlSectionScan.h"
 
 #include <QDebug>
 #include <QFile>
+#include <QStringDecoder>
 
 #include <cmath>
 #include <cstring>
@@ -119,18 +122,29 @@ QString CXmlConfig::FieldText(const char* field, std::size_t size)
     return QString::fromUtf8(field, static_cast<qsizetype>(strnlen(field, size)));
 }
 
-bool CXmlConfig::ReadConfig(QDomDocument& document) const
+bool CXmlConfig::ReadConfig(QDomDocument& document, QByteArray& bytes) const
 {
     if (m_strConfigFile.isEmpty()) {
         qDebug() << "Filename is Null";
         return false;
     }
-    return SettingsFile::ReadDocumentFile(m_strConfigFile, document, "document is null!");
+    XmlSectionScan sections;
+    return SettingsFile::ReadDocumentFile(m_strConfigFile, document, "document is null!", bytes, sections);
 }
 
-bool CXmlConfig::WriteConfig(const QDomDocument& document) const
+bool CXmlConfig::WriteConfig(const QDomDocument& document, const QByteArray& bytesRead) const
 {
-    return SettingsFile::WriteDocumentFile(m_strConfigFile, document);
+    bool wholeDocument = true;
+    QByteArray bytes = SettingsFile::EncodedDocument(document, m_strConfigFile, &wholeDocument);
+    // Written in UTF-8 (as the shipped file is), the attributes go back into the order they
+    // had; the text decodes and encodes again byte for byte, so only their places change.
+    if (!bytes.contains('\0')) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = decoder.decode(bytes);
+        if (!decoder.hasError())
+            bytes = AttributeOrder(bytesRead).Apply(text).toUtf8();
+    }
+    return SettingsFile::WriteFileBytes(m_strConfigFile, bytes);
 }
 
 bool CXmlConfig::GetTemplateNode(const QString& sectionName, const QString& childName,
@@ -170,7 +184,8 @@ bool CXmlConfig::LoadDeviceConfig(DEVICEXMLDATA* container, const SUBDEVICE& dev
     if (!container)
         return false;
     QDomDocument document;
-    if (!ReadConfig(document))
+    QByteArray bytesRead;
+    if (!ReadConfig(document, bytesRead))
         return false;
 
     QDomElement config = document.documentElement().firstChildElement();
@@ -240,7 +255,7 @@ bool CXmlConfig::LoadDeviceConfig(DEVICEXMLDATA* container, const SUBDEVICE& dev
         container->bRadialChecked = true;
     }
 
-    if (changed && !WriteConfig(document))
+    if (changed && !WriteConfig(document, bytesRead))
         return false;
     if (remote)
         container->RemoteList.push_back(std::move(remote));

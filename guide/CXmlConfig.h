@@ -8,9 +8,10 @@
 //
 // Every operation opens, parses, patches and saves its file by itself; no document is kept
 // between calls. Every write goes through a temporary file renamed over the target, indented
-// by 2 and in the document's own encoding: a failed write returns false and leaves the
-// previous file whole. A file that cannot be read or parsed is never overwritten. The
-// operations take no lock: they run on the guide's GUI thread.
+// by 2 and in the document's own encoding, with every element's attributes in the order the
+// file had them (AttributeOrder) and its comments kept: a failed write returns false and
+// leaves the previous file whole. A file that cannot be read or parsed is never overwritten.
+// The operations take no lock: they run on the guide's GUI thread.
 
 #include "guide/GuideRecords.h"
 
@@ -71,8 +72,10 @@ public:
     // of the device.
     bool SavePreferenceConfig(DEVICEXMLDATA* container);
     // The tablet record's screen area and mapped screen into dialogpos.ini, under the group of
-    // its device key, for the number of screens (keys "<n>DeskScreenX" ... "N"). The file is
-    // made as "[<key>]" when missing. False when a write fails.
+    // its device key, for the number of screens (keys "<n>DeskScreenX" ... "N"); every other
+    // line of the file stays as it is (IniFileLines). The file is made as "[<key>]" when
+    // missing. A record without a screen area (no width or height) writes no keys. False when
+    // a write fails.
     bool SaveLastScreenMapping(DEVICEXMLDATA* container);
     // The remote's name, rotation and id into its Remote section. True without a write when
     // config.xml holds no element of the remote.
@@ -87,9 +90,11 @@ private:
     // The text of a NUL-terminated UTF-8 field of size bytes (no terminator needed at the end).
     static QString FieldText(const char* field, std::size_t size);
 
-    // config.xml read and parsed; false (logged) when it cannot be.
-    bool ReadConfig(QDomDocument& document) const;
-    bool WriteConfig(const QDomDocument& document) const;
+    // config.xml read and parsed, with the bytes read; false (logged) when it cannot be.
+    bool ReadConfig(QDomDocument& document, QByteArray& bytes) const;
+    // document written over config.xml, its elements' attributes in the order they have in
+    // bytesRead (AttributeOrder).
+    bool WriteConfig(const QDomDocument& document, const QByteArray& bytesRead) const;
     void ReadTablet(const QDomElement& section, TABLETXMLDATA& tablet) const;
     std::unique_ptr<REMOTEXMLDATA> ReadRemote(const QDomElement& section, const SUBDEVICE& device,
                                               int remotesBefore) const;

@@ -3,14 +3,15 @@
 #include "guide/CXmlConfig.h"
 
 #include "guide/GuideAppList.h"
+#include "guide/IniFileLines.h"
 #include "settings/SettingsFile.h"
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
 
 #include <cstring>
+#include <utility>
 
 namespace guide {
 namespace {
@@ -47,7 +48,8 @@ void GuideSetChildNumbers(QDomDocument& document, const QDomElement& parent,
 bool CXmlConfig::SaveAppList()
 {
     QDomDocument document;
-    if (!ReadConfig(document))
+    QByteArray bytesRead;
+    if (!ReadConfig(document, bytesRead))
         return false;
 
     bool changed = false;
@@ -73,7 +75,7 @@ bool CXmlConfig::SaveAppList()
             changed = true;
         }
     }
-    return !changed || WriteConfig(document);
+    return !changed || WriteConfig(document, bytesRead);
 }
 
 bool CXmlConfig::SaveAllConfig(DEVICEXMLDATA* container)
@@ -101,7 +103,8 @@ bool CXmlConfig::SavePreferenceConfig(DEVICEXMLDATA* container)
     if (!container || !container->pTabletData)
         return false;
     QDomDocument document;
-    if (!ReadConfig(document))
+    QByteArray bytesRead;
+    if (!ReadConfig(document, bytesRead))
         return false;
     const QDomElement config = document.documentElement().firstChildElement();
     qDebug().noquote() << "PenTableElement " << config.tagName();
@@ -139,7 +142,7 @@ bool CXmlConfig::SavePreferenceConfig(DEVICEXMLDATA* container)
         QDomElement flag = ChildAt(preference, 2 + i);
         SetElementNumber(document, flag, flags[i]);
     }
-    return WriteConfig(document);
+    return WriteConfig(document, bytesRead);
 }
 
 bool CXmlConfig::SaveLastScreenMapping(DEVICEXMLDATA* container)
@@ -154,21 +157,26 @@ bool CXmlConfig::SaveLastScreenMapping(DEVICEXMLDATA* container)
     }
     if (m_nScreenCount == 0)
         return true;
+    if (tablet.SW <= 0 || tablet.SH <= 0) {
+        // The main program would map the tablet onto nothing: it takes its own default.
+        qInfo().noquote() << "SaveLastScreenMapping:" << key << "has no screen area (" << tablet.SW << "x"
+                          << tablet.SH << "): dialogpos.ini keeps what it holds";
+        return true;
+    }
 
-    // QSettings writes the ini file through a temporary file renamed over it.
-    QSettings ini(m_strDialogPosFile, QSettings::IniFormat);
-    ini.beginGroup(key);
+    // Only the five values change: the file's comments, groups and order stay.
+    QByteArray bytes;
+    if (!SettingsFile::ReadFileBytes(m_strDialogPosFile, bytes))
+        return false;
+    IniFileLines ini(bytes);
     const QString stem = QString::asprintf("%dDeskScreen", m_nScreenCount);
-    ini.setValue(stem + u'X', tablet.SX);
-    ini.setValue(stem + u'Y', tablet.SY);
-    ini.setValue(stem + u'W', tablet.SW);
-    ini.setValue(stem + u'H', tablet.SH);
-    ini.setValue(stem + u'N', tablet.ScreenMappingId);
-    ini.endGroup();
+    const std::pair<char, std::int16_t> values[] = {
+        {'X', tablet.SX}, {'Y', tablet.SY}, {'W', tablet.SW}, {'H', tablet.SH}, {'N', tablet.ScreenMappingId}};
+    for (const auto& [letter, value] : values)
+        ini.SetValue(key, stem + QLatin1Char(letter), QString::number(value));
     if (tablet.SW > 6000)
         qDebug() << "SaveLastScreenMapping:" << tablet.SW;
-    ini.sync();
-    if (ini.status() != QSettings::NoError) {
+    if (!SettingsFile::WriteFileBytes(m_strDialogPosFile, ini.Bytes())) {
         qWarning().noquote() << "SaveLastScreenMapping: writing" << m_strDialogPosFile << "failed";
         return false;
     }
@@ -180,7 +188,8 @@ bool CXmlConfig::SaveRemoteConfig(const REMOTEXMLDATA* remote)
     if (!remote)
         return false;
     QDomDocument document;
-    if (!ReadConfig(document))
+    QByteArray bytesRead;
+    if (!ReadConfig(document, bytesRead))
         return false;
     const QDomElement config = document.documentElement().firstChildElement();
     if (config.firstChildElement().isNull())
@@ -193,7 +202,7 @@ bool CXmlConfig::SaveRemoteConfig(const REMOTEXMLDATA* remote)
     section.setAttribute(QStringLiteral("name"), FieldText(remote->Name, sizeof remote->Name));
     section.setAttribute(QStringLiteral("rotation"), remote->Rotation);
     section.setAttribute(QStringLiteral("id"), remote->Id);
-    return WriteConfig(document);
+    return WriteConfig(document, bytesRead);
 }
 
 } // namespace guide

@@ -20,6 +20,12 @@ void DeviceThread::run()
     quint8 report[kReportSize];
     while (!isInterruptionRequested()) {
         const int length = shid::hid_read_timeout(m_pDevice, report, sizeof report, kReadTimeoutMs);
+        if (length < 0) {
+            // The device is gone: nothing more comes, whether or not its removal is heard of.
+            qInfo().noquote() << "DeviceThread: reading the device failed, the reader ends:"
+                              << QString::fromStdWString(shid::hid_error(m_pDevice));
+            break;
+        }
         // Byte 1 names the report; a report too short to have one is dropped.
         const quint8 kind = ReportKind::of(report, length);
         if (kind == ReportKind::LightValues || kind == ReportKind::LinkStatus)

@@ -2,7 +2,8 @@
 
 // A guide device object's reader thread: reads the interface's input reports, each read
 // waiting at most 100 ms, and hands on only light-value (0xB4) and link-status (0xF8)
-// reports. Ends when its interruption is requested.
+// reports. Ends when its interruption is requested, or at once when a read fails (the device
+// was removed): the removal then finds the thread stopped.
 
 #include <QThread>
 #include <QtGlobal>

@@ -1,5 +1,6 @@
 #include "guide/GuidePages.h"
 
+#include "app/DisplayList.h"
 #include "guide/CTablet.h"
 #include "guide/GuideForm.h"
 #include "guide/GuideText.h"
@@ -13,20 +14,19 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDebug>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace guide {
 
@@ -57,16 +57,10 @@ void SetGuideWidgetText(QWidget* widget, const QString& text)
     }
 }
 
-std::function<int()>& GuideScreenCounter()
+std::function<std::vector<platform::DisplayAdapter>()>& GuideDisplayList()
 {
-    static std::function<int()> counter;
-    return counter;
-}
-
-int GuideScreenCount()
-{
-    const std::function<int()>& counter = GuideScreenCounter();
-    return counter ? counter() : int(QGuiApplication::screens().size());
+    static std::function<std::vector<platform::DisplayAdapter>()> list;
+    return list;
 }
 
 const char* const kGuideRadioStyle =
@@ -84,9 +78,9 @@ GuidePages::GuidePages(GuideForm& form, QWidget* window)
 {
 }
 
-void GuidePages::SetScreenCounter(std::function<int()> counter)
+void GuidePages::SetDisplayListForTesting(std::function<std::vector<platform::DisplayAdapter>()> list)
 {
-    GuideScreenCounter() = std::move(counter);
+    GuideDisplayList() = std::move(list);
 }
 
 void GuidePages::LoadGuideTexts()
@@ -149,11 +143,13 @@ void GuidePages::InitScreenRadioButtons()
 
     for (QRect& rect : g_ScreenTable.Rects)
         rect = QRect();
-    g_ScreenTable.DisplayCount = GuideScreenCount();
+    const std::vector<platform::DisplayAdapter> displays =
+        GuideDisplayList() ? GuideDisplayList()() : DisplayList::Adapters();
+    g_ScreenTable.DisplayCount = int(displays.size());
 
     int left = 0, top = 0, right = 0, bottom = 0;
     int entry = 1;
-    for (const platform::DisplayAdapter& display : platform::DisplayDevices::list()) {
+    for (const platform::DisplayAdapter& display : displays) {
         if (entry >= kScreenTableSize)
             break;
         g_ScreenTable.Rects[entry++] = QRect(display.x, display.y, display.width, display.height);
@@ -162,7 +158,13 @@ void GuidePages::InitScreenRadioButtons()
         right = std::max(right, display.x + display.width);
         bottom = std::max(bottom, display.y + display.height);
     }
-    g_ScreenTable.Rects[0] = QRect(QPoint(left, top), QPoint(right, bottom));
+    if (displays.empty()) {
+        // A desktop from (0, 0) to (0, 0) would map every tablet onto one pixel.
+        qInfo("No display is listed: the guide has no screen table and keeps every tablet's "
+              "screen mapping as it is");
+    } else {
+        g_ScreenTable.Rects[0] = QRect(QPoint(left, top), QPoint(right, bottom));
+    }
 
     m_pScreenGroup = new QButtonGroup(this);
     const int count = std::min(g_ScreenTable.DisplayCount, kMaxDisplayChoices);

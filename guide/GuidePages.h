@@ -7,9 +7,14 @@
 #include <QObject>
 
 #include <functional>
+#include <vector>
 
 class QButtonGroup;
 class QWidget;
+
+namespace platform {
+struct DisplayAdapter;
+}
 
 namespace guide {
 
@@ -29,8 +34,11 @@ public:
     // Starts the application scan, then sets the texts of the pages from the language file,
     // each with its English text as the fallback, and centres the multi-line texts.
     void LoadGuideTexts();
-    // Once per run: the guide's screen table from the display enumeration and the display
-    // choices ("All Displays" checked, then "Display 1" to at most "Display 9").
+    // Once per run: the guide's screen table from the display list the main program uses too
+    // (DisplayList: the toolkit's screens on the host, STYLORA_SCREENS when set, the system's
+    // displays on Windows), the display count (the displays listed) and the display choices
+    // ("All Displays" checked, then "Display 1" to at most "Display 9"). Without a display the
+    // table stays empty, no choice is made and the reason is logged.
     void InitScreenRadioButtons();
     // Puts the four orientation buttons into group with their ids (1 to 4, rotation = id - 1)
     // and connects its idToggled to on_RemoteRadioBtnToggled.
@@ -38,9 +46,8 @@ public:
 
     QButtonGroup* ScreenGroup() const { return m_pScreenGroup; }
 
-    // How many screens the toolkit reports (tests replace it); an empty function restores
-    // the toolkit's count.
-    static void SetScreenCounter(std::function<int()> counter);
+    // Tests: the display list (an empty function restores DisplayList::Adapters).
+    static void SetDisplayListForTesting(std::function<std::vector<platform::DisplayAdapter>()> list);
 
     static constexpr int kMaxDisplayChoices = 9;
 

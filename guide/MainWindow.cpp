@@ -42,7 +42,8 @@ const QString kGuideLanguageFolder = QStringLiteral("/language");
 
 } // namespace
 
-const QString MainWindow::MainProgramName = QStringLiteral("Stylora.exe");
+const QString MainWindow::MainProgramName = QStringLiteral(STYLORA_MAIN_PROGRAM_NAME);
+const QString MainWindow::MainProgramBuildFolder = QStringLiteral(STYLORA_MAIN_PROGRAM_BUILD_FOLDER);
 const char* const MainWindow::RegistrationAddress = "https://www.example.com/stylora/product-registration";
 
 MainWindow::MainWindow(QWidget* parent)

@@ -7,7 +7,7 @@
 // Which pages the wizard offers follows the device case (UpdateDeviceCase): one flag per page
 // after the welcome page and one page dot per enabled page in the bottom bar; checking dot k
 // shows the k-th enabled page. FINISH saves the devices' settings and the application list,
-// starts the main program beside the guide and closes the window.
+// starts the main program (beside the guide, or where the build puts it) and closes the window.
 //
 //   MainWindow.cpp        construction, configuration and language, device objects, drag
 //   MainWindowPages.cpp   the device case, the page dots and the navigation
@@ -70,8 +70,15 @@ public:
     static constexpr int kDragBandHeight = 50;
     // Before the main program is started.
     static constexpr int kMainProgramPauseMs = 100;
-    // The main program, started beside the guide.
+    // The main program's file name: "Stylora" with the platform's suffix for programs
+    // ("Stylora.exe" on Windows).
     static const QString MainProgramName;
+    // Where the build puts the main program, from the guide's folder ("../app").
+    static const QString MainProgramBuildFolder;
+    // The main program to start: beside the guide where the two are installed together, else
+    // in the build's folder of the main program; the one beside the guide when neither is a
+    // file (its start then fails with a log line).
+    static QString MainProgramPath();
     // The maker's product-registration page.
     static const char* const RegistrationAddress;
 
@@ -138,7 +145,7 @@ private:
     void WaitForAppScan();
     // The application list through a device object without a device; false when not saved.
     bool SaveAppListWithoutDevice();
-    // Starts the main program beside the guide, without arguments; a failure is logged.
+    // Starts the main program (MainProgramPath), without arguments; a failure is logged.
     void StartMainProgram(bool logAtInfo);
     // The stacked widget index of the num-th enabled page, or -1.
     int IndexOfEnabledPage(int num) const;

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 
 namespace guide {
 
@@ -51,10 +52,20 @@ bool MainWindow::SaveAppListWithoutDevice()
     return noDevice.SaveAppList();
 }
 
+QString MainWindow::MainProgramPath()
+{
+    const QString folder = SettingsFolders::ProgramFolder();
+    const QString beside = folder + u'/' + MainProgramName;
+    if (QFileInfo(beside).isFile())
+        return beside;
+    const QString built = QDir::cleanPath(folder + u'/' + MainProgramBuildFolder + u'/' + MainProgramName);
+    return QFileInfo(built).isFile() ? built : beside;
+}
+
 void MainWindow::StartMainProgram(bool logAtInfo)
 {
     platform::Clock::sleepMs(kMainProgramPauseMs);
-    const QString program = QDir::toNativeSeparators(SettingsFolders::ProgramFolder() + u'/' + MainProgramName);
+    const QString program = QDir::toNativeSeparators(MainProgramPath());
     if (logAtInfo)
         qInfo().noquote() << "start" << program;
     else

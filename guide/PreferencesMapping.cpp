@@ -195,7 +195,9 @@ void PreferencesMapping::UpdateLayout()
     m_SelectRect = QRect();
     if (m_pTabletData) {
         TABLETXMLDATA& d = *m_pTabletData;
-        if (const QRect* screen = RecordAt(g_ScreenTable.Rects, d.ScreenMappingId)) {
+        // Only a real screen fills or narrows the area: without one the record keeps it.
+        const QRect* screen = RecordAt(g_ScreenTable.Rects, d.ScreenMappingId);
+        if (screen && IsUsableScreenArea(*screen)) {
             if (d.SW == 0 && d.SH == 0) {
                 d.SX = std::int16_t(screen->x());
                 d.SY = std::int16_t(screen->y());
@@ -237,6 +239,11 @@ void PreferencesMapping::SetScreenArea(const QRect& area, int index)
 {
     if (!m_pTabletData)
         return;
+    if (!IsUsableScreenArea(area)) {
+        qInfo("Display choice %d: the screen area %dx%d at %d,%d is no screen's; every tablet keeps "
+              "its screen mapping", index, area.width(), area.height(), area.x(), area.y());
+        return;
+    }
     const auto apply = [&area, index](TABLETXMLDATA& d, int type) {
         if (DeviceType::IsPenTablet(type))
             d.ScreenMappingId = std::int16_t(index);

@@ -72,6 +72,8 @@ bool SoftInfoScan::Scan()
 {
     m_AppPathList.clear();
     m_appList.clear();
+    if (m_setup.listPrograms)
+        return ScanListedPrograms();
     GetSoftMuiCacheInfo();
     ReadCompatibilityStore();
     ReadUserMuiCache();
@@ -80,6 +82,34 @@ bool SoftInfoScan::Scan()
         return false;
     }
     return GetSoftInfo();
+}
+
+bool SoftInfoScan::ScanListedPrograms()
+{
+    Log("=======================GetInstalledPrograms=====================");
+    const std::vector<platform::InstalledProgram> programs =
+        m_setup.listPrograms([this](const std::string& line) { Log(line); });
+    for (const platform::InstalledProgram& program : programs)
+        MatchPresetAppProfiles(program.executable);
+    if (m_AppPathList.empty()) {
+        Log("Error :m_AppPathList.size()==0");
+        return false;
+    }
+    // Each listed program is installed: it moves its candidate, as an uninstall entry does.
+    for (const platform::InstalledProgram& program : programs) {
+        const auto candidate = std::find(m_AppPathList.begin(), m_AppPathList.end(), program.executable);
+        std::error_code error;
+        if (candidate == m_AppPathList.end() || !std::filesystem::is_regular_file(scanLocalPath(*candidate), error))
+            continue;
+        if (std::find(m_appList.begin(), m_appList.end(), *candidate) != m_appList.end()) {
+            Log("Already in app list: " + *candidate);
+            continue;
+        }
+        Log("Add to list: " + *candidate + " (" + program.entry + ")");
+        m_appList.push_back(*candidate);
+        m_AppPathList.erase(candidate);
+    }
+    return true;
 }
 
 bool SoftInfoScan::ProfileExists(const std::string& profileName) const
@@ -94,7 +124,7 @@ bool SoftInfoScan::ProfileExists(const std::string& profileName) const
 
 void SoftInfoScan::MatchPresetAppProfiles(const std::string& exePath)
 {
-    const std::size_t slash = exePath.rfind('\\');
+    const std::size_t slash = exePath.find_last_of("\\/");
     std::string baseName = slash == std::string::npos ? exePath : exePath.substr(slash + 1);
     if (const std::size_t exe = baseName.find(kExeSuffix); exe != std::string::npos)
         baseName.resize(exe);

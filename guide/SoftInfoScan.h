@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/InstalledPrograms.h"
 #include "platform/Registry.h"
 
 #include <functional>
@@ -18,6 +19,11 @@ namespace guide {
 // user folder's "apps"); it is moved to the application list when its path lies inside the
 // "InstallLocation" of an uninstall entry and names an existing file.
 //
+// Where the desktop lists the installed programs itself (platform::InstalledPrograms: the
+// host's XDG desktop entries), the listed programs take the registry's place: each program's
+// file is a candidate, put through the same profile test, and then, as the uninstall entries
+// do, each listed program moves its candidate to the application list.
+//
 // Plain C++ over the platform registry and file tests, so that it is tested on the host and
 // under Wine; CSoftInfo runs it on a thread of its own. The scan only reads the registry,
 // and never removes a path from the application list.
@@ -32,6 +38,9 @@ public:
         bool is64BitSystem = true;
         // Receives every log line of the scan (all info level).
         LogSink log;
+        // The programs the desktop lists as installed (platform::InstalledPrograms::list);
+        // unset where the system records them in the registry.
+        std::function<std::vector<platform::InstalledProgram>(const LogSink&)> listPrograms;
     };
 
     // Registry buffers, as the scan enumerates them: value names of 256 characters and
@@ -56,7 +65,8 @@ public:
 
     // Steps 1 to 3 of the scan: clears both lists, reads the three candidate sources and,
     // when any candidate was found, the uninstall entries. The result: false without any
-    // candidate or when an uninstall view cannot be read, else true.
+    // candidate or when an uninstall view cannot be read, else true. With listPrograms set,
+    // the listed programs are the candidates and the installed programs instead.
     bool Scan();
 
     // The candidate executable paths that have a profile, in the order found; a path may be
@@ -64,7 +74,8 @@ public:
     const std::vector<std::string>& AppPathList() const { return m_AppPathList; }
 
     // The profile test of one executable path: appends it (or, for the "wstart" launcher,
-    // the Harmony program beside it) to m_AppPathList when its profile exists.
+    // the Harmony program beside it) to m_AppPathList when its profile exists. The base name
+    // follows the path's last "\" or "/".
     void MatchPresetAppProfiles(const std::string& exePath);
     // The user's MuiCache through HKEY_CURRENT_USER; false when the key cannot be opened.
     bool GetSoftMuiCacheInfo();
@@ -105,6 +116,8 @@ private:
     TextRead ReadUninstallText(Pass pass, const std::string& subkeyPath, const char* valueName,
                                std::string& text) const;
     bool ProfileExists(const std::string& profileName) const;
+    // The scan over the programs the desktop lists (Setup::listPrograms).
+    bool ScanListedPrograms();
     void AppendToAppList(Pass pass, const std::string& installLocation);
 
     Setup m_setup;

@@ -1,6 +1,7 @@
 #include "guide/StartupConfig.h"
 
 #include "platform/Registry.h"
+#include "platform/UserProfile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsFolders.h"
 
@@ -121,6 +122,9 @@ bool StartupConfig::CheckUserConfig()
         }
     }
     const QString shippedFolder = SettingsFolders::ShippedConfigFolder();
+    // The copy makes the user folder itself; the host makes the folder it lies in when a new
+    // home lacks it (~/.config), as the main program does.
+    platform::UserProfile::ensureParentFolder(QFile::encodeName(QDir::homePath()).toStdString());
     if (!SettingsFile::CopyFolder(shippedFolder, SettingsFolders::UserFolder(), how))
         qWarning().noquote() << "copying" << shippedFolder << "to the user folder failed";
     return false;

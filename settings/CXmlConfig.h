@@ -140,6 +140,7 @@ public:
     // --- application list and notes (CGlobalData::g_Applist, g_mapAppListNotes) ---
     // 1 on success, 0 when config.xml cannot be read, parsed or written.
     int LoadAppList();
+    // The map becomes the file's notes (emptied first, once the file is parsed).
     int LoadAppListNotes();
     int SaveAppList();
     int SaveAppListNotes();

@@ -82,6 +82,10 @@ int CXmlConfig::LoadAppListNotes()
     QDomDocument document;
     if (!ReadConfigDocument(document, DocumentUse::ReadOnly))
         return 0;
+    // The notes are the file's: after an import, those of applications it no longer lists
+    // must not stay. A file that cannot be read leaves the map as it was, so that a later
+    // save of the notes does not drop them from the file.
+    g_mapAppListNotes.clear();
     for (const QDomElement& notes : ChildElements(document.documentElement(), kAppListNotes)) {
         for (const QDomElement& entry : ChildElements(notes, kAppListPath)) {
             // AppPath, Name and Notes by position; their tags are not looked at.
@@ -124,7 +128,8 @@ int CXmlConfig::SaveAppList()
             QDomElement path = i < paths.size()
                 ? paths.at(i)
                 : list.appendChild(document.createElement(kAppListPath)).toElement();
-            SetElementChars(document, path, apps.at(i).toUtf8().constData());
+            // As a string: a path is text, and a C string would end it at a NUL.
+            SetElementString(document, path, apps.at(i));
         }
     }
     return WriteConfigDocument(document) ? 1 : 0;

@@ -1,13 +1,16 @@
 #include "settings/XmlDocumentText.h"
 
 #include "settings/SettingsDocumentCache.h"
+#include "settings/XmlAttributeOrder.h"
 #include "settings/XmlCharacters.h"
 #include "settings/XmlSectionTexts.h"
 
 #include <QDomNamedNodeMap>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -17,7 +20,7 @@ constexpr int kMaxDepth = 256;
 // value appended to out as the writer writes it (XmlDocumentText::AppendEscaped), for either
 // output.
 template <class Out>
-bool AppendEscapedTo(Out& out, QStringView value, bool attribute, bool* allAllowed)
+void AppendEscapedTo(Out& out, QStringView value, bool attribute, bool* allAllowed)
 {
     const QChar* data = value.constData();
     const qsizetype size = value.size();
@@ -44,10 +47,25 @@ bool AppendEscapedTo(Out& out, QStringView value, bool attribute, bool* allAllow
             replacement = QLatin1String("&quot;");
             break;
         case u'>':
-        case u'\n':
+            // Only where it would close "]]".
+            if (i < 2 || data[i - 1] != u']' || data[i - 2] != u']')
+                continue;
+            replacement = QLatin1String("&gt;");
+            break;
         case u'\r':
+            replacement = QLatin1String("&#xd;");
+            break;
+        case u'\n':
+            // An attribute's line ends and tabs would read back as spaces.
+            if (!attribute)
+                continue;
+            replacement = QLatin1String("&#xa;");
+            break;
         case u'\t':
-            return false;
+            if (!attribute)
+                continue;
+            replacement = QLatin1String("&#x9;");
+            break;
         default:
             if (c < 0x20)
                 *allAllowed = false;   // a control character XML cannot hold
@@ -60,7 +78,6 @@ bool AppendEscapedTo(Out& out, QStringView value, bool attribute, bool* allAllow
     out.Text(QStringView(data + start, size - start));
     if (surrogatesOrAbove && *allAllowed && !XmlCharacters::AllAllowed(value))
         *allAllowed = false;
-    return true;
 }
 
 // The text written into a QString.
@@ -304,17 +321,37 @@ private:
         m_Out.Latin1(QLatin1String("<"));
         Plain(name);
 
-        const QDomNamedNodeMap attributes = element.attributes();
-        const int count = attributes.count();
+        // The attributes in the settings files' order, not the DOM's, which follows the hash
+        // seed.
+        struct Attribute {
+            int rank;
+            QString name;
+            QString value;
+        };
+        const QDomNamedNodeMap map = element.attributes();
+        const int count = map.count();
+        QVarLengthArray<Attribute, 8> attributes;
+        std::optional<XmlAttributeOrder> order;
+        if (count > 1)
+            order.emplace(name);
         for (int i = 0; i < count; ++i) {
-            const QDomAttr attribute = attributes.item(i).toAttr();
+            const QDomAttr attribute = map.item(i).toAttr();
             if (attribute.isNull() || !attribute.namespaceURI().isNull())
                 return false;
+            QString attributeName = attribute.name();
+            const int rank = order ? order->Rank(attributeName) : 0;
+            attributes.append(Attribute{rank, std::move(attributeName), attribute.value()});
+        }
+        if (count > 1) {
+            std::sort(attributes.begin(), attributes.end(), [](const Attribute& a, const Attribute& b) {
+                return XmlAttributeOrder::Before(a.rank, a.name, b.rank, b.name);
+            });
+        }
+        for (const Attribute& attribute : attributes) {
             m_Out.Latin1(QLatin1String(" "));
-            Plain(attribute.name());
+            Plain(attribute.name);
             m_Out.Latin1(QLatin1String("=\""));
-            if (!Escaped(attribute.value(), true))
-                return false;
+            Escaped(attribute.value, true);
             m_Out.Latin1(QLatin1String("\""));
         }
 
@@ -344,7 +381,8 @@ private:
         // Text outside an element has its quotes escaped too: left to the DOM writer.
         if (!node.parentNode().isElement())
             return false;
-        return Escaped(node.nodeValue(), false);
+        Escaped(node.nodeValue(), false);
+        return true;
     }
 
     bool Comment(const QDomNode& node, int depth, const Neighbours& neighbours)
@@ -370,9 +408,9 @@ private:
         m_Out.Text(text);
     }
 
-    bool Escaped(const QString& value, bool attribute)
+    void Escaped(const QString& value, bool attribute)
     {
-        return AppendEscapedTo(m_Out, value, attribute, &m_bAllAllowed);
+        AppendEscapedTo(m_Out, value, attribute, &m_bAllAllowed);
     }
 
     const int m_Indent;
@@ -384,11 +422,11 @@ private:
 
 } // namespace
 
-bool XmlDocumentText::AppendEscaped(QString& out, QStringView value, bool attribute,
+void XmlDocumentText::AppendEscaped(QString& out, QStringView value, bool attribute,
                                     bool* allAllowed)
 {
     Utf16Out text(out);
-    return AppendEscapedTo(text, value, attribute, allAllowed);
+    AppendEscapedTo(text, value, attribute, allAllowed);
 }
 
 namespace {

@@ -2,10 +2,11 @@
 
 // The text of a settings document, written straight into one string (or as UTF-8 bytes): the
 // text the DOM writer (QDomDocument::toString) gives for the same document and indent,
-// character for character, without its text stream. It writes the nodes a settings file holds (the XML declaration and
-// other processing instructions, elements with plain attributes, text, comments); for any
-// other node, or a character whose escaping it leaves to the DOM writer, it gives up and the
-// caller asks the DOM writer.
+// character for character, without its text stream, but for the order of each element's
+// attributes, which is the settings files' own (XmlAttributeOrder) where the DOM writer's
+// follows the process's hash seed. It writes the nodes a settings file holds (the XML
+// declaration and other processing instructions, elements with plain attributes, text,
+// comments); for any other node it gives up and the caller asks the DOM writer.
 
 #include <QDomDocument>
 #include <QString>
@@ -41,9 +42,8 @@ public:
     // gave the text.
     static QString ToString(const QDomDocument& document, int indent,
                             std::optional<Facts>* facts = nullptr);
-    // value appended to out as the writer writes it: <, & and (in an attribute) " escaped.
-    // False for a character the DOM writer escapes by rules of its own (>, line ends, tabs),
-    // which the writer leaves to it (out then holds part of value). *allAllowed is cleared when
-    // value holds a character XML cannot hold.
-    static bool AppendEscaped(QString& out, QStringView value, bool attribute, bool* allAllowed);
+    // value appended to out as the writer writes it, escaped as the DOM writer escapes it: <,
+    // &, CR, and > after "]]"; in an attribute also ", line feeds and tabs. *allAllowed is
+    // cleared when value holds a character XML cannot hold.
+    static void AppendEscaped(QString& out, QStringView value, bool attribute, bool* allAllowed);
 };

@@ -1,6 +1,9 @@
 #include "settings/XmlMarkupTokens.h"
 
+#include "settings/XmlCharacters.h"
+
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -9,17 +12,57 @@ bool IsSpace(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-// Ends a name: white space and the characters of markup around names.
-bool EndsName(char16_t c)
+// The names this reader takes: an ASCII letter or "_", then ASCII letters, digits, "_", "-"
+// and ".". A name that goes on with any other character (":", a letter beyond ASCII, or one
+// that no name may hold, such as "[" or "|") is not read here: the character after the name
+// is then none the markup expects, and the token is Unhandled.
+constexpr bool StartsName(char16_t c)
 {
-    return IsSpace(c) || c == u'/' || c == u'>' || c == u'=' || c == u'<' || c == u'"'
-        || c == u'\'' || c == u'&' || c == u'?' || c == u'!';
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
 }
 
-bool StartsName(char16_t c)
+// The characters of a name after its first, by ASCII code.
+constexpr std::array<bool, 128> kInName = [] {
+    std::array<bool, 128> table{};
+    for (char16_t c = 0; c < 128; ++c)
+        table[c] = StartsName(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+    return table;
+}();
+
+bool InName(char16_t c)
 {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c == u':'
-        || c >= 0xC0;
+    return c < kInName.size() && kInName[c];
+}
+
+// Whether text holds only characters XML allows (XmlCharacters), the common ones looked at
+// first.
+bool AllowedCharacters(QStringView text)
+{
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 && u < 0xD800) || u == u'\n' || u == u'\t' || u == u'\r';
+    });
+    return plain || XmlCharacters::AllAllowed(text);
+}
+
+// raw with its line ends as the parser gives them (CR LF and a lone CR as LF), in storage
+// when it holds a CR.
+QStringView WithLineFeeds(QStringView raw, QString& storage)
+{
+    if (!raw.contains(u'\r'))
+        return raw;
+    storage.resize(0);
+    storage.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != u'\r') {
+            storage += raw[i];
+            continue;
+        }
+        if (i + 1 < raw.size() && raw[i + 1] == u'\n')
+            ++i;
+        storage += u'\n';
+    }
+    return storage;
 }
 
 // The character of a reference's body ("amp", "#65", "#x41"); 0 when it is none this reader
@@ -122,18 +165,22 @@ XmlMarkupTokens::Token XmlMarkupTokens::Markup()
         SkipSpace();
         if (m_Name.isEmpty() || m_Offset > end || (m_Offset == afterName && m_Offset != end))
             return Token::Unhandled;   // no target, or one that runs into its data
-        m_Text = m_Input.sliced(m_Offset, end - m_Offset);
+        const QStringView data = m_Input.sliced(m_Offset, end - m_Offset);
         m_Offset = end + 2;
+        if (!AllowedCharacters(data))
+            return Token::Unhandled;
+        m_Text = WithLineFeeds(data, m_ResolvedText);
         return Token::ProcessingInstruction;
     }
     if (rest.startsWith(u"<!--")) {
         const qsizetype end = rest.indexOf(u"-->", 4);
         if (end < 0)
             return Token::Unhandled;
-        m_Text = rest.sliced(4, end - 4);
+        const QStringView comment = rest.sliced(4, end - 4);
         m_Offset += end + 3;
-        if (m_Text.contains(u"--") || m_Text.endsWith(u'-'))
+        if (comment.contains(u"--") || comment.endsWith(u'-') || !AllowedCharacters(comment))
             return Token::Unhandled;   // not allowed in a comment
+        m_Text = WithLineFeeds(comment, m_ResolvedText);
         return Token::Comment;
     }
     constexpr QStringView kCDataStart = u"<![CDATA[";
@@ -141,9 +188,12 @@ XmlMarkupTokens::Token XmlMarkupTokens::Markup()
         const qsizetype found = rest.indexOf(u"]]>", kCDataStart.size());
         if (found < 0)
             return Token::Unhandled;
-        m_Text = rest.sliced(kCDataStart.size(), found - kCDataStart.size());
+        const QStringView content = rest.sliced(kCDataStart.size(), found - kCDataStart.size());
         m_bCData = true;
         m_Offset += found + 3;
+        if (!AllowedCharacters(content))
+            return Token::Unhandled;
+        m_Text = WithLineFeeds(content, m_ResolvedText);
         return Token::Characters;
     }
     return Token::Unhandled;   // a document type declaration, or no markup at all
@@ -155,7 +205,7 @@ QStringView XmlMarkupTokens::ReadName()
     if (start >= m_Input.size() || !StartsName(m_Input[start].unicode()))
         return {};
     qsizetype end = start + 1;
-    while (end < m_Input.size() && !EndsName(m_Input[end].unicode()))
+    while (end < m_Input.size() && InName(m_Input[end].unicode()))
         ++end;
     m_Offset = end;
     return m_Input.sliced(start, end - start);
@@ -237,13 +287,19 @@ XmlMarkupTokens::Token XmlMarkupTokens::EndTag()
 
 bool XmlMarkupTokens::Resolve(QStringView raw, bool attribute, QString& storage, QStringView& out)
 {
-    const auto special = [attribute](QChar c) {
-        return c == u'&' || c == u'\r' || (attribute && (c == u'\n' || c == u'\t'));
+    // References, line ends and (in an attribute) white space to resolve, and the characters
+    // to check: those below space, the surrogates and above, and the "]" of "]]>". (Text
+    // holding a line feed or a tab is only copied as it stands.)
+    const auto special = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || u == u'&' || u == u']' || u >= 0xD800;
     };
     if (std::none_of(raw.begin(), raw.end(), special)) {
         out = raw;
         return true;
     }
+    if (!AllowedCharacters(raw) || (!attribute && raw.contains(u"]]>")))
+        return false;   // not well-formed: the parser says where
     storage.resize(0);
     storage.reserve(raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {

@@ -6,10 +6,15 @@
 // builds nothing, for the scans that read a whole file before it is parsed.
 //
 // Anything else (a document type declaration, an entity it does not know, markup it cannot
-// read, an end tag that does not match, a second document element) gives Unhandled: the
-// caller then reads the document with QXmlStreamReader, which judges every case. Tokens
-// before that point are what QXmlStreamReader gives for the same text, but for text: one
-// Characters token for the whole text between two pieces of markup.
+// read, an end tag that does not match, a second document element, a name beyond ASCII or
+// with a ":") gives Unhandled, and so does everything that is no well-formed XML: a name
+// holding a character no name may hold, a character XML cannot hold (NUL and the other
+// control characters, U+FFFE, U+FFFF, a lone surrogate) anywhere, "]]>" in text. The caller
+// then reads the document with QXmlStreamReader, which judges every case: a text this reader
+// takes whole is one QDomDocument::setContent takes too. Tokens before that point are what
+// QXmlStreamReader gives for the same text (line ends as line feeds in text, comments,
+// processing instructions and CDATA), but for text: one Characters token for the whole text
+// between two pieces of markup.
 
 #include <QString>
 #include <QStringView>

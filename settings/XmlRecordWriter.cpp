@@ -5,12 +5,103 @@
 
 #include <QDomNode>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <system_error>
+
 namespace {
 
 const QString kWriterId = QStringLiteral("id");
 const QString kWriterActid = QStringLiteral("Actid");
 
+
+// What XmlRecordReader::Float makes of text (QString::toFloat): the double it reads, made a
+// float.
+bool ReadsBackAs(const char* text, const char* end, float value)
+{
+    double read = 0;
+    const std::from_chars_result result = std::from_chars(text, end, read);
+    return result.ec == std::errc() && result.ptr == end && float(read) == value;
+}
+
+// The digits of value (no sign, point or trailing zeros; "0" for zero) to the given precision
+// (0: the fewest that read back as the same float), and its decimal exponent.
+bool DecimalDigits(float value, int precision, std::string& digits, int& exponent)
+{
+    char buffer[64];
+    const std::to_chars_result result = precision > 0
+        ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, precision - 1)
+        : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    if (result.ec != std::errc())
+        return false;
+    const std::string_view text(buffer, std::size_t(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    if (e == std::string_view::npos)
+        return false;
+    digits.clear();
+    for (const char c : text.substr(0, e)) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    const std::string_view power = text.substr(e + 1);
+    return std::from_chars(power.data() + (power.front() == '+' ? 1 : 0), power.data() + power.size(), exponent).ec
+        == std::errc();
+}
+
+// The digits written as %g writes them to precision (printf's rules; trailing zeros left out).
+std::string GeneralForm(bool negative, const std::string& digits, int exponent, int precision)
+{
+    std::string text = negative ? "-" : "";
+    const int count = int(digits.size());
+    if (exponent < -4 || exponent >= precision) {
+        text += digits[0];
+        if (count > 1)
+            text += '.' + digits.substr(1);
+        text += exponent < 0 ? "e-" : "e+";
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10)
+            text += '0';
+        text += std::to_string(magnitude);
+    } else if (exponent < 0) {
+        text += "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    } else if (count <= exponent + 1) {
+        text += digits + std::string(std::size_t(exponent + 1 - count), '0');
+    } else {
+        text += digits.substr(0, std::size_t(exponent) + 1) + '.' + digits.substr(std::size_t(exponent) + 1);
+    }
+    return text;
+}
+
 } // namespace
+
+QString XmlRecordWriter::FloatText(float value)
+{
+    // The fewest digits that read back as the same float, written as %g writes six digits or
+    // more: 0.05f as "0.05". The reader makes a float of the double it reads, which in rare
+    // cases rounds otherwise than reading the float itself: then one digit more, up to the
+    // nine that always read back.
+    constexpr int kFewestDigits = 6;
+    constexpr int kMostDigits = 9;
+    if (std::isfinite(value)) {
+        std::string digits;
+        int exponent = 0;
+        for (int precision = 0; precision <= kMostDigits;
+             precision = std::max(precision, int(digits.size())) + 1) {
+            if (!DecimalDigits(value, precision, digits, exponent))
+                break;
+            const std::string text = GeneralForm(std::signbit(value), digits, exponent,
+                                                 std::max(kFewestDigits, int(digits.size())));
+            if (ReadsBackAs(text.data(), text.data() + text.size(), value))
+                return QString::fromLatin1(text.data(), qsizetype(text.size()));
+        }
+    }
+    return QString::number(double(value), 'g', kMostDigits);
+}
 
 void XmlRecordWriter::WriteKeyFunction(QDomDocument& document, QDomElement element,
                                        const KEYFUNDATA& function)
@@ -26,10 +117,10 @@ void XmlRecordWriter::WritePressureCurve(QDomElement element, const PRESSBEZIER&
 {
     if (element.isNull())
         return;
-    element.setAttribute(QStringLiteral("p0"), curve.p0);
-    element.setAttribute(QStringLiteral("px"), curve.px);
-    element.setAttribute(QStringLiteral("py"), curve.py);
-    element.setAttribute(QStringLiteral("p2"), curve.p2);
+    element.setAttribute(QStringLiteral("p0"), FloatText(curve.p0));
+    element.setAttribute(QStringLiteral("px"), FloatText(curve.px));
+    element.setAttribute(QStringLiteral("py"), FloatText(curve.py));
+    element.setAttribute(QStringLiteral("p2"), FloatText(curve.p2));
 }
 
 void XmlRecordWriter::WritePen(QDomDocument& document, QDomElement element,
@@ -39,7 +130,7 @@ void XmlRecordWriter::WritePen(QDomDocument& document, QDomElement element,
                                        QStringLiteral("PenBtn2"), QStringLiteral("PenBtn3") };
     if (element.isNull())
         return;
-    element.setAttribute(QStringLiteral("Tilt"), pen.Tilt);
+    element.setAttribute(QStringLiteral("Tilt"), FloatText(pen.Tilt));
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
@@ -162,7 +253,7 @@ void WriteColorSet(QDomDocument& document, QDomElement element, const TABLETXMLD
         } else if (tag == QLatin1String("BCG")) {
             child.setAttribute(QStringLiteral("B"), t.BcgB);
             child.setAttribute(QStringLiteral("C"), t.BcgC);
-            child.setAttribute(QStringLiteral("G"), t.BcgG);
+            child.setAttribute(QStringLiteral("G"), XmlRecordWriter::FloatText(t.BcgG));
         } else if (tag == QLatin1String("Temperature")) {
             WriteNumberText(document, child, t.Temperature);
         } else if (tag == QLatin1String("Notes")) {
@@ -208,10 +299,10 @@ void XmlRecordWriter::WriteTabletPreference(QDomDocument& document, QDomElement 
         } else if (tag == QLatin1String("ColorSet")) {
             WriteColorSet(document, child, t);
         } else if (tag == QLatin1String("SC")) {
-            child.setAttribute(QStringLiteral("fKX"), t.fKX);
-            child.setAttribute(QStringLiteral("fKY"), t.fKY);
-            child.setAttribute(QStringLiteral("fXLC"), t.fXLC);
-            child.setAttribute(QStringLiteral("fYLC"), t.fYLC);
+            child.setAttribute(QStringLiteral("fKX"), FloatText(t.fKX));
+            child.setAttribute(QStringLiteral("fKY"), FloatText(t.fKY));
+            child.setAttribute(QStringLiteral("fXLC"), FloatText(t.fXLC));
+            child.setAttribute(QStringLiteral("fYLC"), FloatText(t.fYLC));
         } else {
             for (const auto& flag : XmlRecordReader::kPenDisableFlags) {
                 if (tag == QLatin1String(flag.tag))

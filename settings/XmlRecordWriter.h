@@ -6,17 +6,23 @@
 // Writers fill the elements the file already holds: entries taken by position (keys, ring
 // modes, sectors) are the element's entries as XmlRecordReader defines them (element
 // children in document order, any tag), and only as many as the record has are written; no
-// element is added or removed. Numbers are written as decimal text, floats in their shortest
-// form of up to 6 significant digits, texts through the element-text setters of CXmlConfig
-// (an empty text removes the element's text).
+// element is added or removed. Numbers are written as decimal text, floats as FloatText,
+// texts through the element-text setters of CXmlConfig (an empty text removes the element's
+// text).
 
 #include "records/SettingsRecords.h"
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QString>
 
 class XmlRecordWriter {
 public:
+    // A float as the shortest text that reads back (XmlRecordReader::Float) as the same value,
+    // in %g's form with six significant digits at least: 0.05f as "0.05", not "0.050000001",
+    // 0.3472222f as "0.3472222". Not finite: as %g writes it.
+    static QString FloatText(float value);
+
     // id, Actid and the element text.
     static void WriteKeyFunction(QDomDocument& document, QDomElement element,
                                  const KEYFUNDATA& function);

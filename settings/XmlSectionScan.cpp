@@ -1,5 +1,6 @@
 #include "settings/XmlSectionScan.h"
 
+#include "settings/XmlAttributeOrder.h"
 #include "settings/XmlCharacters.h"
 #include "settings/XmlDocumentBuilder.h"
 #include "settings/XmlDocumentText.h"
@@ -18,12 +19,12 @@ struct Open {
     bool text = false;     // its one child is text
 };
 
-// value escaped as the writer escapes it; false for a character the writer leaves to the
-// DOM writer or XML cannot hold.
+// value escaped as the writer escapes it; false for a character XML cannot hold.
 bool AppendEscaped(QString& out, QStringView value, bool attribute)
 {
     bool allAllowed = true;
-    return XmlDocumentText::AppendEscaped(out, value, attribute, &allAllowed) && allAllowed;
+    XmlDocumentText::AppendEscaped(out, value, attribute, &allAllowed);
+    return allAllowed;
 }
 
 void AppendIndent(QString& out, int depth, int indent)
@@ -138,7 +139,24 @@ bool SectionFinder::StartElement(const Reader& reader, qsizetype before)
     const QString name = reader.qualifiedName().toString();
     m_Written += QLatin1Char('<');
     m_Written += name;
+    // The writer writes the attributes in the settings files' order: one in another order in
+    // the file is not what it writes.
+    std::optional<XmlAttributeOrder> order;
+    QStringView previous;
+    int previousRank = 0;
     for (const auto& attribute : reader.attributes()) {
+        const QStringView current = attribute.qualifiedName();
+        if (!previous.isNull()) {
+            if (!order) {
+                order.emplace(name);
+                previousRank = order->Rank(previous);
+            }
+            const int rank = order->Rank(current, previousRank + 1);
+            if (!XmlAttributeOrder::Before(previousRank, previous, rank, current))
+                m_bTaken = false;
+            previousRank = rank;
+        }
+        previous = current;
         m_Written += QLatin1Char(' ');
         m_Written += attribute.qualifiedName();
         m_Written += QLatin1String("=\"");

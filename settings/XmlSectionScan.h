@@ -5,14 +5,12 @@
 // first child element: the devices under Config) whose text in the file is what the store's
 // writer (XmlDocumentText) writes for them: indented by the writer's indent, one element a
 // line, empty elements closed as "<x/>", text only as an element's one child, and <, & and
-// (in attributes) " escaped as the writer escapes them. Such a section's text can be written
-// again as it stands: parsed and written, it gives the same characters. A section holding
-// anything else (comments, processing instructions, CDATA, character references, text beside
-// elements, characters the writer leaves to the DOM writer or XML cannot hold, other
-// spacing) is not taken; the writer writes it afresh.
-//
-// The attributes of an element stay in the file's order: the DOM keeps them in a hash whose
-// order follows the process's hash seed, so that no order is the writer's for good.
+// (in attributes) " escaped as the writer escapes them, attributes in the writer's order
+// (XmlAttributeOrder). Such a section's text can be written again as it stands: parsed and
+// written, it gives the same characters. A section holding anything else (comments,
+// processing instructions, CDATA, character references but those the writer writes, text
+// beside elements, characters XML cannot hold, attributes in another order, other spacing) is
+// not taken; the writer writes it afresh.
 
 #include <QDomDocument>
 #include <QString>

@@ -1,95 +1,48 @@
 #include "simulation/SimulatedTablet.h"
 
-#include "platform/HidDevice.h"
-#include "platform/SimulatedHidBus.h"
-
-#include <vector>
-
 namespace {
 
-constexpr std::size_t kOutputReportLength = 32;
-constexpr int kDescriptorLength = 64;
-constexpr int kTypeRecordLength = 56;
 constexpr int kMediumPenTabletType = 16;
 
-std::vector<std::uint8_t> toBytes(const QByteArray& bytes)
+SimulatedIdentity identityOf(const SimulatedTabletOptions& options)
 {
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    SimulatedIdentity identity;
+    identity.productId = options.productId;
+    identity.string100 = options.string100;
+    identity.string103 = options.string103;
+    identity.string110 = options.string110;
+    return identity;
 }
 
 } // namespace
 
 QByteArray SimulatedTabletOptions::defaultDescriptor()
 {
-    QByteArray d(kDescriptorLength, '\0');
-    const quint32 maxX = 52324, maxY = 29600;
-    const quint16 pressure = 8191, lpi = 5080;
-    d[0] = char(maxX & 0xFF);
-    d[1] = char((maxX >> 8) & 0xFF);
-    d[2] = char(maxY & 0xFF);
-    d[3] = char((maxY >> 8) & 0xFF);
-    d[6] = char(pressure & 0xFF);
-    d[7] = char(pressure >> 8);
-    d[8] = char(lpi & 0xFF);
-    d[9] = char(lpi >> 8);
-    d[10] = char(maxX >> 16);
-    d[11] = char(maxY >> 16);
-    return d;
+    return SimulatedIdentity::descriptor(52324, 29600, 8191, 5080);
 }
 
 QByteArray SimulatedTabletOptions::defaultTypeRecord()
 {
-    QByteArray d(kTypeRecordLength, '\0');
-    d[1] = char(kMediumPenTabletType);
-    return d;
-}
-
-std::unique_ptr<SimulatedTablet> SimulatedTablet::FromEnvironment()
-{
-    if (qEnvironmentVariableIsEmpty(EnvironmentVariable))
-        return nullptr;
-    auto tablet = std::make_unique<SimulatedTablet>();
-    tablet->plug();
-    return tablet;
+    return SimulatedIdentity::typeRecord(kMediumPenTabletType);
 }
 
 SimulatedTablet::SimulatedTablet(const SimulatedTabletOptions& options)
-    : m_pDevice(std::make_shared<platform::SimulatedHidDevice>(kOutputReportLength))
+    : SimulatedTablet(identityOf(options))
 {
-    m_pDevice->setIdleRead(platform::SimulatedHidDevice::IdleRead::RealWait);
-    m_pDevice->setString(platform::HidDevice::StringKind::Manufacturer, L"Stylora");
-    m_pDevice->setString(platform::HidDevice::StringKind::Product, L"Stylora Tablet");
-    m_pDevice->setIndexedStringBytes(100, toBytes(options.string100));
-    m_pDevice->setIndexedStringBytes(103, toBytes(options.string103));
-    m_pDevice->setIndexedStringBytes(110, toBytes(options.string110));
-    m_Path = QString::asprintf("\\\\?\\hid#vid_3b9e&pid_%04x&mi_02#7&1f2e3d4c&0&0000#"
-                               "{4d1e55b2-f16f-11cf-88cb-001111000030}",
-                               options.productId)
-                 .toStdString();
+}
+
+SimulatedTablet::SimulatedTablet(const SimulatedIdentity& identity)
+    : SimulatedDevice(identity)
+{
+    setName(QStringLiteral("tablet"));
 }
 
 SimulatedTablet::~SimulatedTablet()
 {
-    unplug();
+    Detach();
 }
 
-void SimulatedTablet::plug()
+bool SimulatedTablet::answerOwn(const Report&, Replies&)
 {
-    if (m_bPlugged)
-        return;
-    platform::SimulatedHidBus::instance().add(m_Path, m_pDevice);
-    m_bPlugged = true;
-}
-
-void SimulatedTablet::unplug()
-{
-    if (!m_bPlugged)
-        return;
-    platform::SimulatedHidBus::instance().remove(m_Path);
-    m_bPlugged = false;
-}
-
-void SimulatedTablet::feed(const QByteArray& report)
-{
-    m_pDevice->queueInputReport(toBytes(report));
+    return false;
 }

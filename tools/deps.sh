@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
-# Usage: tools/deps.sh [--windows] [--fuzz]
+# Usage: tools/deps.sh [--windows] [--fuzz] [--screenshots]
 #   --windows adds the mingw-w64 and Wine tool chain (and dpkg's i386 architecture, of the
-#   32-bit Wine), --fuzz clang's sanitizer runtimes and libFuzzer (fuzz/)
+#   32-bit Wine), --fuzz clang's sanitizer runtimes and libFuzzer (fuzz/),
+#   --screenshots xdotool and ImageMagick (tools/simulated-screenshots.sh)
 set -euo pipefail
 
 packages=(build-essential clang cmake ninja-build pkg-config lld ccache
@@ -11,6 +12,7 @@ packages=(build-essential clang cmake ninja-build pkg-config lld ccache
           libx11-dev libxtst-dev libudev-dev  # the desktop: XTEST input, X11 windows, udev hot plug
           fonts-noto-core  # the program's fonts (Noto Sans), compiled into its resources
           xvfb xauth  # xvfb-run: the main program on a virtual display
+          xdotool  # the setup guide's script test clicks its buttons on a virtual display
           openssl)  # the update test's local HTTPS server makes its certificate
 for option in "$@"; do
   case "$option" in
@@ -18,6 +20,7 @@ for option in "$@"; do
     # Wine runs through its WOW64 half (tools/test-windows.sh).
     --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 g++-mingw-w64-i686-posix wine32:i386) ;;
     --fuzz) packages+=(libclang-rt-dev) ;;
+    --screenshots) packages+=(xdotool imagemagick) ;;
     *) echo "tools/deps.sh: unknown option $option" >&2; exit 2 ;;
   esac
 done

@@ -2,7 +2,8 @@
 # Runs one fuzz target for a while from its corpus.
 # Usage: tools/fuzz.sh TARGET SECONDS [libFuzzer options...]
 #   TARGET: reports, driver_requests, registry_file, config, template, profile, remote_file,
-#           dialogpos or penroad (fuzz/CMakeLists.txt lists them); "list" lists them.
+#           xml_readers, dialogpos or penroad (fuzz/CMakeLists.txt lists them); "list" lists
+#           them.
 # Builds the fuzz build (build-fuzz, clang) first. New inputs go to fuzz/found/TARGET and a
 # crash to fuzz/crashes/TARGET (both ignored by git), each crash beside a one-line script that
 # replays it: fuzz/crashes/TARGET/crash-<hash>.replay. To keep a crash as a regression test,

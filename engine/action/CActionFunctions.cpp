@@ -44,19 +44,22 @@ void logFunction(int type, const QString& name, const QString& data, bool presse
     qCDebug(lcAction) << "ParseCustomFunction nfId " << type << "sFName" << name << "sFData" << data << pressed;
 }
 
-// Starts the program of a run-application function, or opens its document.
+// Starts the program of a run-application function, or opens its document. The kind is the
+// name's ending: ".exe" or ".app" inside a folder's name ("D:/My.apps/plan.txt") is no
+// program. A document's URL is made from the path as a local file, so that "#", "%" and "?"
+// stay part of the file's name instead of being read as URL syntax.
 void runApplication(const QString& path)
 {
     qCDebug(lcAction) << path;
     platform::LaunchResult result;
-    if (path.contains(QLatin1String(".exe"))) {
+    if (path.endsWith(QLatin1String(".exe"))) {
         // The program's own folder is its working folder.
         const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
         result = platform::Launcher::startDetached(path.toStdString(), folder.toStdString());
-    } else if (path.contains(QLatin1String(".app"))) {
+    } else if (path.endsWith(QLatin1String(".app"))) {
         return;
     } else {
-        const QUrl url(QStringLiteral("file:///") + path, QUrl::TolerantMode);
+        const QUrl url = QUrl::fromLocalFile(path);
         result = platform::Launcher::openWithDefaultHandler(url.toString(QUrl::FullyEncoded).toStdString());
     }
     if (!result.ok)

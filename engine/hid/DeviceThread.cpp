@@ -134,5 +134,19 @@ void DeviceThread::handleReport(quint8* report, int length)
         emit MySentTabletPackets(report, length);
         return;
     }
-    m_pRing->push(m_Event);
+    pushToRing();
+}
+
+void DeviceThread::pushToRing()
+{
+    // A full ring holds the reader until the action thread frees a record; nothing is dropped
+    // while the device is in use. Once the owner asks the thread to stop (the device is being
+    // closed, perhaps after an open that failed half-way, while nothing takes records), the
+    // wait ends within one read time-out and the record is dropped with its device.
+    while (!m_pRing->tryPush(m_Event, shid::ReadTimeoutMs)) {
+        if (isInterruptionRequested()) {
+            qDebug() << "DeviceThread stopped with the event ring full: report dropped";
+            return;
+        }
+    }
 }

@@ -27,8 +27,9 @@ class EventRing;
 //
 // The start/stop functions follow QThread's names: start(), requestInterruption(), quit(),
 // wait(). The loop tests the interruption after every read and the device before every read,
-// so it ends within one read time-out; a thread blocked on a full ring ends only after the
-// ring's consumer has freed a record.
+// and a thread held by a full ring looks at it once a read time-out, so it ends within one
+// read time-out (plus what a slot of MySentTabletPackets under way takes): a stop drops the
+// record the full ring held up, as the device it came from is going.
 class DeviceThread : public QObject {
     Q_OBJECT
 
@@ -59,6 +60,7 @@ signals:
 private:
     void run();
     void readOnce(shid::hid_device* device);
+    void pushToRing();
     void idleWithoutDevice();
 
     std::atomic<shid::hid_device*> m_pDevice;

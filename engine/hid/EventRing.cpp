@@ -22,6 +22,22 @@ EventRing& EventRing::instance()
 void EventRing::push(const EVENTDATA& record)
 {
     m_Free.acquire();
+    pushAfterAcquire(record);
+}
+
+bool EventRing::tryPush(const EVENTDATA& record, int timeoutMs)
+{
+    // A free record is taken at once; only a full ring starts a timed wait.
+    if (!m_Free.try_acquire()
+        && !m_Free.try_acquire_for(std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0))) {
+        return false;
+    }
+    pushAfterAcquire(record);
+    return true;
+}
+
+void EventRing::pushAfterAcquire(const EVENTDATA& record)
+{
     std::lock_guard lock(g_EventRingMutex);
     m_Records[m_ProducerIndex] = record;
     m_ProducerIndex = (m_ProducerIndex + 1) % Capacity;

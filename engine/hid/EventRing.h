@@ -28,6 +28,9 @@ public:
 
     // Copies record into the next element; blocks while all records are in use.
     void push(const EVENTDATA& record);
+    // The same, waiting at most timeoutMs for a free record; false (nothing pushed) on
+    // time-out.
+    bool tryPush(const EVENTDATA& record, int timeoutMs);
 
     // Copies the oldest record out; blocks while the ring is empty. Returns false without
     // taking anything when wakeConsumer() woke the call (the consumer's stop request).
@@ -44,6 +47,7 @@ public:
     quint32 usedCount() const;
 
 private:
+    void pushAfterAcquire(const EVENTDATA& record);
     bool takeAfterAcquire(EVENTDATA& record);
 
     static constexpr std::ptrdiff_t SemaphoreMax = 1 << 30;

@@ -122,7 +122,13 @@ int hid_read(hid_device* dev, unsigned char* data, std::size_t length)
 {
     if (!dev)
         return 0;
-    return hid_read_timeout(dev, data, length, dev->blocking ? ReadTimeoutMs : 0);
+    const int timeout = dev->blocking ? ReadTimeoutMs : 0;
+    const int result = hid_read_timeout(dev, data, length, timeout);
+    if (result >= 0)
+        return result;
+    // The device is gone: keep the caller's pace of one call per time-out.
+    platform::Clock::sleepMs(static_cast<std::uint32_t>(timeout));
+    return 0;
 }
 
 int hid_read_timeout(hid_device* dev, unsigned char* data, std::size_t length, int milliseconds)
@@ -131,14 +137,10 @@ int hid_read_timeout(hid_device* dev, unsigned char* data, std::size_t length, i
     if (!dev || !dev->device || !data || length == 0)
         return 0;
     const int result = dev->device->read(data, length, timeout);
-    if (result > 0)
+    if (result >= 0)
         return result;
-    if (result < 0) {
-        // The device is gone: keep the caller's pace of one call per time-out.
-        recordError(dev);
-        platform::Clock::sleepMs(static_cast<std::uint32_t>(timeout));
-    }
-    return 0;
+    recordError(dev);
+    return -1;
 }
 
 int hid_write(hid_device* dev, const unsigned char* data, std::size_t length)

@@ -13,7 +13,9 @@ class HidDevice;
 // of its own so that it never meets the symbols of the hidapi library. Differences from the
 // library that the engine relies on:
 //   - a read waits at most 100 ms (hid_read), starts afresh on every call and never returns
-//     a negative value: a time-out or a removed device gives 0 after the time-out;
+//     a negative value: a time-out or a removed device gives 0 after the time-out
+//     (hid_read_timeout keeps the library's convention: -1 at once for a device that cannot
+//     be read, so that a reader can end);
 //   - a write always sends the whole output report (zero-padded, cut to its length) and
 //     gives -1 when the device does not take it within 500 ms;
 //   - indexed string descriptors can be read as raw bytes (hid_get_indexed_string2).

@@ -3,7 +3,7 @@
 
 #include "guide/GuideStart.h"
 #include "guide/MainWindow.h"
-#include "simulation/SimulatedTablet.h"
+#include "simulation/SimulatedDevices.h"
 
 #include <QApplication>
 
@@ -14,8 +14,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     guide::GuideStart::PrepareProcess(app);
 
-    // The host's simulated pen tablet, as the main program plugs it in.
-    std::unique_ptr<SimulatedTablet> tablet = SimulatedTablet::FromEnvironment();
+    // The host's simulated devices, as the main program plugs them in.
+    std::unique_ptr<SimulatedDevices> devices = SimulatedDevices::FromEnvironment();
 
     guide::MainWindow window;
     guide::GuideStart::LoadFonts(app, guide::GuideStart::RegularFontPath, guide::GuideStart::BoldFontPath);

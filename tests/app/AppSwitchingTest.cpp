@@ -19,7 +19,7 @@
 #include "records/RecordText.h"
 #include "settings/CGlobalData.h"
 #include "tests/app/WindowDevices.h"
-#include "tests/engine/devices/SimulatedReceiver.h"
+#include "simulation/SimulatedReceiver.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/support/LogCapture.h"
@@ -356,7 +356,7 @@ void AppSwitchingTest::foregroundSwitchSendsTheApplicationsSettings()
 void AppSwitchingTest::passGoesOnPastADeviceWithoutSettings()
 {
     auto receiver = Plug(0x520B, DeviceType::Receiver, QByteArray::fromHex("0000000000a0"));
-    SimulatedTablets::SimulatedReceiver pairing;
+    SimulatedReceiver pairing;
     pairing.setSlot(1, 16, kSwitchPairedAddress);
     pairing.attach(*receiver);
     PlugTabletAndPod();

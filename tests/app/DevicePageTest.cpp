@@ -25,7 +25,7 @@
 #include "tests/app/WhenUp.h"
 #include "tests/app/WindowDevices.h"
 #include "tests/app/WindowTestFixture.h"
-#include "tests/engine/devices/SimulatedReceiver.h"
+#include "simulation/SimulatedReceiver.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
@@ -143,7 +143,7 @@ private:
     std::shared_ptr<SimulatedHidDevice> Plug(int type, const QByteArray& address = kTabletAddress);
     PentabletWidget* OnlyPage(MainWindow& window);
 
-    SimulatedTablets::SimulatedReceiver m_Receiver;
+    std::unique_ptr<SimulatedReceiver> m_Receiver;
 };
 
 void DevicePageTest::initTestCase()
@@ -167,9 +167,9 @@ std::shared_ptr<SimulatedHidDevice> DevicePageTest::Plug(int type, const QByteAr
 {
     auto device = PlugPen(type, address, 0x40);
     if (type == DeviceType::Receiver) {
-        m_Receiver = SimulatedTablets::SimulatedReceiver();
-        m_Receiver.setSlot(1, 16, kLinkedAddress);
-        m_Receiver.attach(*device);
+        m_Receiver = std::make_unique<SimulatedReceiver>();
+        m_Receiver->setSlot(1, 16, kLinkedAddress);
+        m_Receiver->attach(*device);
     }
     return device;
 }

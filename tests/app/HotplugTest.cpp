@@ -5,7 +5,9 @@
 // and the device pages dropping their record pointers when the records are freed.
 //
 // The devices are CTablets put in their slots by hand (WindowDevices.h) or simulated devices
-// on the simulated HID bus, which tells the window of their arrival and removal. The service's
+// on the simulated HID bus, which tells the window of their arrival and removal; the program's
+// own simulated devices (SimulatedDevices) are unplugged while the pressure dialog, the Key
+// Pod's keystroke dialog or the pairing dialog runs. The service's
 // events are made here, as the service makes them. HOME and STYLORA_REGISTRY_DIR point into a
 // temporary folder.
 
@@ -31,23 +33,39 @@
 #include "platform/InputRecord.h"
 #include "records/RecordText.h"
 #include "settings/CGlobalData.h"
+#include "simulation/SimulatedDevices.h"
+#include "simulation/SimulatedReceiver.h"
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/app/WindowDevices.h"
 #include "tests/app/WindowTestFixture.h"
 #include "tests/support/SimulatedTabletDevices.h"
 #include "tests/platform/XDesktopClient.h"
 #include "tests/platform/XvfbDisplay.h"
+#include "tests/app/WhenUp.h"
+#include "tests/ui/functions/FunctionsTestUtil.h"
 #include "ui/functions/QAppItemWidget.h"
+#include "ui/pen/PenPressureDialog.h"
 #include "ui/pen/PentabletWidget.h"
 #include "ui/pen/QPrefenceItemWidget.h"
+#include "ui/remote/NumberCombox.h"
+#include "ui/remote/PairDevice.h"
+#include "ui/remote/PairDeviceComfirDialog.h"
 #include "ui/remote/RemoteWidget.h"
+#include "ui/widgets/SettingMenuList.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QEnterEvent>
 #include <QListWidget>
+#include <QMap>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QMutexLocker>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSlider>
 #include <QTimer>
 #include <QtTest>
 
@@ -131,6 +149,47 @@ REMOTEXMLDATA* FirstRemote(CTablet* tablet)
     return tablet->m_pXmlData->RemoteList.value(0);
 }
 
+// The slot of the opened device at the address (6 bytes), -1 when none.
+int SlotOf(const QByteArray& address)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+        const CTablet* tablet = TabletSlots::at(slot);
+        if (tablet && QByteArray(reinterpret_cast<const char*>(tablet->m_OwnSubDevice.Address), 6) == address)
+            return slot;
+    }
+    return -1;
+}
+
+// The settings records of a device as bytes: its tablet record's current configuration, or
+// its remote's current configuration.
+QByteArray RecordBytes(int slot)
+{
+    std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+    const CTablet* tablet = TabletSlots::at(slot);
+    if (!tablet || !tablet->m_pXmlData)
+        return {};
+    if (const TABLETXMLDATA* data = tablet->m_pXmlData->TabletData)
+        return QByteArray(reinterpret_cast<const char*>(&data->CurrentConfig), sizeof data->CurrentConfig);
+    if (const REMOTEXMLDATA* remote = tablet->m_pXmlData->RemoteList.value(0))
+        return QByteArray(reinterpret_cast<const char*>(&remote->CurrentConfig), sizeof remote->CurrentConfig);
+    return {};
+}
+
+// The pointer enters a Key Pod key's chooser and clicks it: its menu opens in the release.
+void ClickChooser(NumberCombox& chooser)
+{
+    QWidget* frame = chooser.GetForm().NumberComboxWidget;
+    const QPointF at(60, 20);
+    QEnterEvent enter(at, at, frame->mapToGlobal(at));
+    QApplication::sendEvent(frame, &enter);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, frame->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &event);
+    }
+}
+
 } // namespace
 
 class HotplugTest : public QObject, private WindowTestFixture {
@@ -165,6 +224,8 @@ private slots:
     void freedRecordsLeaveNoPointerInThePages();
     void heldKeyReleasedWhenItsDeviceGoes_data();
     void heldKeyReleasedWhenItsDeviceGoes();
+    void unplugWithADialogOpen_data();
+    void unplugWithADialogOpen();
 
 private:
     void SetOtherDriverInstalled(bool installed);
@@ -734,6 +795,115 @@ void HotplugTest::heldKeyReleasedWhenItsDeviceGoes()
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
     }
     QCOMPARE(InjectedKeys(), (QStringList{"A2 down", "A2 up"}));
+}
+
+void HotplugTest::unplugWithADialogOpen_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("pressure dialog") << "pressure";
+    QTest::newRow("Key Pod's keystroke dialog") << "keystroke";
+    QTest::newRow("pairing dialog") << "pairing";
+}
+
+// The program's simulated devices fill the five slots; one of them is unplugged while a dialog
+// of it runs, and the spare pen tablet is plugged into the slot it left. The dialog is then
+// answered: no crash, and nothing is written into another device's current settings or saved
+// (but the default group that a pen tablet's going gives the Key Pods), nor is the spare tablet
+// paired to the receiver in the place of the unplugged one.
+void HotplugTest::unplugWithADialogOpen()
+{
+    QFETCH(QString, dialog);
+    SimulatedDevices devices;
+    QCOMPARE(devices.add(QStringLiteral("tablet*2,keypod*2,receiver,small-tablet")), 0);
+    devices.plugAll();
+    QVERIFY(devices.command(QStringLiteral("unplug small-tablet")));
+    const QString victimName = dialog == QLatin1String("keystroke") ? QStringLiteral("keypod#1") : QStringLiteral("tablet#1");
+    SimulatedDevice* victim = devices.find(victimName);
+    SimulatedDevice* spare = devices.find(QStringLiteral("small-tablet"));
+    auto* receiver = dynamic_cast<SimulatedReceiver*>(devices.find(QStringLiteral("receiver")));
+    MainWindow window;
+    QTRY_COMPARE(window.remoteWidgets().size(), 2);
+    QTRY_COMPARE(Occupied(), kTabletSlotCount);
+    const int victimSlot = SlotOf(victim->address());
+    QVERIFY(victimSlot >= 0);
+    QMap<int, QByteArray> others;
+    for (int slot = 0; slot < kTabletSlotCount; ++slot) {
+        if (slot != victimSlot)
+            others.insert(slot, RecordBytes(slot));
+    }
+    m_Store.calls.clear();
+    // Out while the dialog runs; the spare one takes its slot.
+    const auto unplug = [&] {
+        QVERIFY(devices.command(QStringLiteral("unplug ") + victimName));
+        QTRY_VERIFY(SlotOf(victim->address()) < 0);
+        QVERIFY(devices.command(QStringLiteral("plug small-tablet")));
+        QTRY_COMPARE(SlotOf(spare->address()), victimSlot);
+    };
+
+    if (dialog == QLatin1String("pressure")) {
+        QCOMPARE(window.currentTablet(), InSlot(victimSlot));
+        WhenUp<PenPressureDialog> run([&](PenPressureDialog* pressure) {
+            QPointer<PenPressureDialog> guard(pressure);
+            unplug();
+            if (!guard)
+                return;
+            guard->findChild<QSlider*>(QStringLiteral("horizontalSlider_pen"))->setValue(2);
+            guard->accept();
+        });
+        window.form()->pens()->LargePenPresspushButton->click();
+        QCOMPARE(run.seen, 1);
+        QVERIFY(!window.pressureDialog());
+    } else if (dialog == QLatin1String("keystroke")) {
+        RemoteWidget* page = nullptr;
+        for (RemoteWidget* remote : window.remoteWidgets()) {
+            if (remote->GetTabletIndex() == victimSlot)
+                page = remote;
+        }
+        QVERIFY(page);
+        FunctionsTest::Answerer answerer;
+        answerer.onMenu = [](QMenu* menu) { FunctionsTest::ChooseEntry(menu, 2); }; // Keystroke
+        answerer.onDialog = [&](QDialog* keystroke) {
+            QPointer<QDialog> guard(keystroke);
+            unplug();
+            if (guard)
+                FunctionsTest::AnswerFunctionDialog(guard, QStringLiteral("ok"));
+        };
+        ClickChooser(*page->Chooser(1));
+        QTRY_COMPARE(answerer.dialogsSeen, 1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    } else {
+        WhenUp<PairDeviceComfirDialog> question([&](PairDeviceComfirDialog* confirm) {
+            QPointer<PairDeviceComfirDialog> guard(confirm);
+            unplug();
+            if (guard)
+                guard->accept();
+        });
+        WhenUp<PairDevice> pairing([&](PairDevice* pair) {
+            pair->OnNumberComboxClick(2);
+            int row = -1;
+            for (int i = 0; i < pair->GetModel()->rowCount(); ++i) {
+                if (pair->GetModel()->item(i)->text().endsWith(QString::fromLatin1(victim->address().toHex())))
+                    row = i;
+            }
+            QVERIFY(row >= 0);
+            pair->showClick(pair->GetModel()->index(row, 0));
+            pair->reject();
+        });
+        window.SettingMenuSelectedAction(QString(), SettingMenuList::PairDevice);
+        QCOMPARE(pairing.seen, 1);
+        QCOMPARE(question.seen, 1);
+        QVERIFY(spare->pairedReceiver().isEmpty());
+        QVERIFY(!receiver->slot(2).paired);
+    }
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(SlotOf(spare->address()), victimSlot);
+    for (auto it = others.cbegin(); it != others.cend(); ++it)
+        QVERIFY2(RecordBytes(it.key()) == it.value(), qPrintable(QStringLiteral("slot %1").arg(it.key())));
+    // Saved: only the default group a pen tablet's going gives each Key Pod that had none.
+    const QStringList defaultGroups = victimName.startsWith(QLatin1String("tablet"))
+                                          ? QStringList{QStringLiteral("remoteapp 0 0"), QStringLiteral("remoteapp 0 0")}
+                                          : QStringList{};
+    QCOMPARE(m_Store.calls.filter(QRegularExpression(QStringLiteral("^(?!load)"))), defaultGroups);
 }
 
 int main(int argc, char** argv)

@@ -130,12 +130,20 @@ void WindowPlacementTest::parsesScriptedDisplayList_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<RectList>("monitors");
+    QTest::addColumn<QStringList>("monitorIds");
     QTest::newRow("two") << "1920x1080+0+0,2560x1440+1920+0" << true
-                         << RectList{QRect(0, 0, 1920, 1080), QRect(1920, 0, 2560, 1440)};
-    QTest::newRow("left of the origin") << " 1280x1024-1280-200 " << true << RectList{QRect(-1280, -200, 1280, 1024)};
-    QTest::newRow("no size") << "0x1080+0+0" << false << RectList{};
-    QTest::newRow("not a list") << "1920x1080" << false << RectList{};
-    QTest::newRow("one bad entry") << "1920x1080+0+0,junk" << false << RectList{};
+                         << RectList{QRect(0, 0, 1920, 1080), QRect(1920, 0, 2560, 1440)} << QStringList{"", ""};
+    QTest::newRow("left of the origin") << " 1280x1024-1280-200 " << true << RectList{QRect(-1280, -200, 1280, 1024)}
+                                        << QStringList{""};
+    QTest::newRow("a monitor's device id")
+        << "1920x1080+0+0,1920x1080+1920+0 : MONITOR\\ZYL0730\\{4d36e96e-e325-11ce-bfc1-08002be10318}\\0001" << true
+        << RectList{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)}
+        << QStringList{"", "MONITOR\\ZYL0730\\{4d36e96e-e325-11ce-bfc1-08002be10318}\\0001"};
+    QTest::newRow("no size") << "0x1080+0+0" << false << RectList{} << QStringList{};
+    QTest::newRow("not a list") << "1920x1080" << false << RectList{} << QStringList{};
+    QTest::newRow("one bad entry") << "1920x1080+0+0,junk" << false << RectList{} << QStringList{};
+    QTest::newRow("an empty device id") << "1920x1080+0+0:" << false << RectList{} << QStringList{};
+    QTest::newRow("a device id with a blank") << "1920x1080+0+0:ZYL 0730" << false << RectList{} << QStringList{};
 }
 
 void WindowPlacementTest::parsesScriptedDisplayList()
@@ -143,9 +151,12 @@ void WindowPlacementTest::parsesScriptedDisplayList()
     QFETCH(QString, text);
     QFETCH(bool, valid);
     QFETCH(RectList, monitors);
+    QFETCH(QStringList, monitorIds);
     RectList parsed{QRect(1, 1, 1, 1)};
-    QCOMPARE(DisplayList::Parse(text, &parsed), valid);
+    QStringList ids{QStringLiteral("old")};
+    QCOMPARE(DisplayList::Parse(text, &parsed, &ids), valid);
     QCOMPARE(parsed, monitors);
+    QCOMPARE(ids, monitorIds);
 }
 
 QTEST_GUILESS_MAIN(WindowPlacementTest)

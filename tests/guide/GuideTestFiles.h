@@ -1,19 +1,14 @@
 #pragma once
 
 // Fixtures of the setup guide's tests: a small Template.xml and config.xml, and an installed
-// application that the application scan finds (Krita, with its profile, its program file and
-// the registry entries that name it).
-
-#include "guide/SoftInfoScan.h"
-#include "platform/Registry.h"
-#include "platform/UserAccount.h"
+// application that the application scan finds on the host (Krita, with its profile, its
+// program file and the desktop entry that names it).
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
-
-#include <string>
 
 namespace GuideTestFiles {
 
@@ -41,42 +36,37 @@ inline const QByteArray kConfigXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 </Settings>
 )";
 
-// The program path the scan finds.
-inline const std::string kKritaPath = "C:\\Krita\\krita.exe";
-
 inline bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// Krita installed: its profile in home's user folder ("/.config/Stylora/apps"), its program
-// under drives (the host's stand-in for the drives), the MuiCache entries (by the current
-// user and through the user's SID) and its uninstall entries in both registry views. The
-// registry and the drives must already point into home.
-inline bool InstallKrita(const QString& home, const QString& drives)
+// The desktop entries of home only: $XDG_DATA_HOME is home + "/share", $XDG_DATA_DIRS a folder
+// that does not exist (the system's entries are not read).
+inline void UseDesktopEntriesOf(const QString& home)
 {
-    using platform::RegHive;
-    using platform::Registry;
-    using platform::RegStatus;
-    using platform::RegView;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/share"));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(home + "/no-system-share"));
+}
+
+// Krita installed as the host's desktop lists it: its profile in home's user folder
+// ("/.config/Stylora/apps"), its program home + "/bin/krita" and its desktop entry in home's
+// applications folder (UseDesktopEntriesOf). The program's path as the scan gives it (links
+// resolved), or empty when a file could not be made.
+inline QString InstallKrita(const QString& home)
+{
     const QString apps = home + "/.config/Stylora/apps";
-    const QString folder = drives + "/C/Krita";
-    if (!QDir().mkpath(apps) || !QDir().mkpath(folder) || !WriteFile(apps + "/krita.xml", {})
-        || !WriteFile(folder + "/krita.exe", {}))
-        return false;
-    const std::string muiCache(guide::SoftInfoScan::kMuiCacheKey);
-    const std::string uninstall = std::string(guide::SoftInfoScan::kUninstallKey) + "\\Krita";
-    std::string sid;
-    return platform::UserAccount::currentSid(sid)
-        && Registry::writeString(RegHive::CurrentUser, muiCache, kKritaPath + ".FriendlyAppName", "Krita")
-               == RegStatus::Ok
-        && Registry::writeString(RegHive::Users, sid + "\\" + muiCache, kKritaPath + ".FriendlyAppName", "Krita")
-               == RegStatus::Ok
-        && Registry::writeString(RegHive::LocalMachine, uninstall, "InstallLocation", "C:\\Krita", RegView::Force32)
-               == RegStatus::Ok
-        && Registry::writeString(RegHive::LocalMachine, uninstall, "InstallLocation", "C:\\Krita", RegView::Force64)
-               == RegStatus::Ok;
+    const QString entries = home + "/share/applications";
+    const QString program = home + "/bin/krita";
+    if (!QDir().mkpath(apps) || !QDir().mkpath(entries) || !QDir().mkpath(home + "/bin")
+        || !WriteFile(apps + "/krita.xml", {}) || !WriteFile(program, "#!/bin/sh\n")
+        || !QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        || !WriteFile(entries + "/org.kde.krita.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Krita\nExec=" + QFile::encodeName(program) + " %F\n")) {
+        return {};
+    }
+    return QFileInfo(program).canonicalFilePath();
 }
 
 } // namespace GuideTestFiles

@@ -110,7 +110,7 @@ protected:
     {
         const std::u8string folder = m_profiles.u8string();
         return {std::string(folder.begin(), folder.end()), is64BitSystem,
-                [this](const std::string& line) { m_log.push_back(line); }};
+                [this](const std::string& line) { m_log.push_back(line); }, {}};
     }
 
     void addProfile(const std::string& name) { std::ofstream(m_profiles / name) << "<App/>"; }
@@ -250,6 +250,56 @@ TEST_F(SoftInfoScanTest, WithoutCandidatesTheResultIsFalseAndTheListEmpty)
     EXPECT_TRUE(m_appList.empty());
     EXPECT_TRUE(logHas("Error :m_AppPathList.size()==0"));
     EXPECT_FALSE(logHas("GetSoftInfo")) << "the uninstall entries are not read";
+}
+
+// ---- the programs the desktop lists (the host's desktop entries) ------------------------
+
+// The listed programs take the registry's place: each one's file goes through the profile
+// test, then each listed program moves its candidate to the list, once.
+TEST_F(SoftInfoScanTest, ListedProgramsAreTheCandidatesAndTheInstalledPrograms)
+{
+    const fs::path bin = m_profiles / "bin";
+    fs::create_directories(bin);
+    const auto program = [&bin](const char* name) {
+        std::ofstream(bin / name) << "#";
+        const std::u8string path = (bin / name).u8string();
+        return std::string(path.begin(), path.end());
+    };
+    const std::string krita = program("krita");
+    const std::string gimp = program("gimp-2.10");
+    const std::string editor = program("editor");
+    const std::string gone = program("inkscape");
+    fs::remove(bin / "inkscape");
+    for (const char* profile : {"krita.xml", "gimp-2.10.xml", "inkscape.xml"})
+        addProfile(profile);
+    // A candidate of the registry, which is not read here.
+    addBothMuiCaches(addProgram("Reg\\reg.exe") + ".FriendlyAppName");
+
+    SoftInfoScan::Setup listed = setup();
+    listed.listPrograms = [&](const SoftInfoScan::LogSink& log) {
+        log("listing the desktop entries");
+        return std::vector<platform::InstalledProgram>{
+            {krita, "krita.desktop"}, {editor, "editor.desktop"}, {gimp, "gimp.desktop"},
+            {krita, "krita-new.desktop"}, {gone, "inkscape.desktop"}};
+    };
+    m_appList = {"stale"};
+    SoftInfoScan scan(listed, m_appList);
+    EXPECT_TRUE(scan.Scan()) << logText();
+    EXPECT_EQ(m_appList, (std::vector<std::string>{krita, gimp}));
+    EXPECT_EQ(scan.AppPathList(), (std::vector<std::string>{krita, gone}));
+    EXPECT_TRUE(logHas("listing the desktop entries"));
+    EXPECT_TRUE(logHas("Add to list: " + gimp + " (gimp.desktop)"));
+    EXPECT_TRUE(logHas("Already in app list: " + krita));
+    EXPECT_FALSE(logHas("MuiCache")) << "the registry is not read";
+
+    // Programs without a profile: no candidate.
+    listed.listPrograms = [&](const SoftInfoScan::LogSink&) {
+        return std::vector<platform::InstalledProgram>{{editor, "editor.desktop"}};
+    };
+    SoftInfoScan unprofiled(listed, m_appList);
+    EXPECT_FALSE(unprofiled.Scan());
+    EXPECT_TRUE(m_appList.empty());
+    EXPECT_TRUE(logHas("Error :m_AppPathList.size()==0"));
 }
 
 // A stand-in for an account whose SID cannot be found; counts the look-ups.

@@ -14,7 +14,7 @@
 #include "platform/SimulatedHidBus.h"
 #include "platform/SystemNotifications.h"
 #include "settings/SettingsFolders.h"
-#include "tests/engine/devices/SimulatedReceiver.h"
+#include "simulation/SimulatedReceiver.h"
 #include "tests/guide/GuideTestFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SimulatedTabletDevices.h"
@@ -31,7 +31,6 @@ using guide::CTablet;
 using guide::DeviceDiscovery;
 using guide::g_tablets;
 using guide::kTabletSlotCount;
-using SimulatedTablets::SimulatedReceiver;
 
 namespace {
 
@@ -96,6 +95,7 @@ private slots:
     void removalMatchesTheWholePath();
     void openFailureWarnsOnce();
     void closeDeviceStopsTheReader();
+    void readerEndsWhenTheDeviceGoes();
 
 private:
     QTemporaryDir m_Home;
@@ -240,6 +240,9 @@ void GuideDevicesTest::descriptorSizes()
     QFETCH(int, width);
     QFETCH(int, height);
     guide::g_ScreenTable.Rects[0] = QRect(-1280, 0, 3200, 1080);
+    guide::g_ScreenTable.Rects[1] = QRect(-1280, 0, 1280, 1024);
+    guide::g_ScreenTable.Rects[2] = QRect(0, 0, 1920, 1080);
+    guide::g_ScreenTable.DisplayCount = 2;
     SimulatedTablets::Identity pen;
     pen.type = quint8(type);
     pen.descriptor = readable ? SimulatedTablets::descriptor(52324, 29600, 8191, quint16(lpi))
@@ -434,6 +437,32 @@ void GuideDevicesTest::closeDeviceStopsTheReader()
     tablet->SaveAllConfig();
     QVERIFY(!tablet->SaveAppList());
     QCOMPARE(device->writtenReports().size(), std::size_t(2));
+}
+
+// A device taken off the bus while nobody hears of it (no device notifications): its reads
+// fail, and the reader ends at once instead of reading on; the removal heard later closes the
+// device object with its reader already stopped.
+void GuideDevicesTest::readerEndsWhenTheDeviceGoes()
+{
+    SimulatedTablets::Identity pen;
+    const QString path = PathOf(kTabletPid, 11);
+    const auto device = SimulatedTablets::addDevice(path, pen);
+    DeviceDiscovery discovery;
+    QVERIFY(discovery.EnmuTabeltDevice());
+    CTablet* tablet = g_tablets[0];
+    QVERIFY(tablet->m_pDeviceThread && tablet->m_pDeviceThread->isRunning());
+    QTRY_VERIFY(device->readCalls() > 0);
+
+    LogCapture log;
+    platform::SimulatedHidBus::instance().remove(path.toStdString());
+    device->setRemoved(true);
+    QTRY_VERIFY(tablet->m_pDeviceThread->isFinished());
+    const int reads = device->readCalls();
+    QVERIFY(log.info().filter("DeviceThread: reading the device failed, the reader ends").size() == 1);
+
+    discovery.HandleNativeEvent(platform::NativeEvent::deviceRemoval(platform::kHidInterfaceClass, path.toStdString()));
+    QCOMPARE(UsedSlots(), 0);
+    QCOMPARE(device->readCalls(), reads);
 }
 
 std::unique_ptr<QObject> NewGuideDevicesTest()

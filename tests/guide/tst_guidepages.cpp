@@ -3,6 +3,7 @@
 // orientation, and the preview's layout, marker, records and painting, offscreen, with
 // device objects whose records the tests fill (no device is opened).
 
+#include "app/DisplayList.h"
 #include "guide/CTablet.h"
 #include "guide/GuideForm.h"
 #include "guide/GuidePages.h"
@@ -12,6 +13,7 @@
 #include "platform/DisplayDevices.h"
 #include "settings/LanguageSnapshot.h"
 #include "settings/SettingsFolders.h"
+#include "tests/support/LogCapture.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -55,8 +57,7 @@ platform::DisplayAdapter MakeDisplay(int x, int y, int w, int h)
 // The guide's screen table for these displays, as the mapping page fills it.
 void FillScreens(const std::vector<platform::DisplayAdapter>& displays)
 {
-    platform::DisplayDevices::setHostList(displays);
-    GuidePages::SetScreenCounter([count = int(displays.size())] { return count; });
+    DisplayList::SetScriptedAdaptersForTesting(displays);
     QMainWindow window;
     GuideForm form;
     form.SetupUi(&window);
@@ -117,6 +118,9 @@ private slots:
     void screenTableAndChoices_data();
     void screenTableAndChoices();
     void noDisplayBuildsNoChoice();
+    void mappingKeptWithoutItsScreen_data();
+    void mappingKeptWithoutItsScreen();
+    void usableScreenAreas();
     void textsFromFileOrEnglish_data();
     void textsFromFileOrEnglish();
     void remoteOrientationReachesEveryRemote();
@@ -154,8 +158,9 @@ void GuidePagesTest::cleanup()
     for (CTablet*& slot : guide::g_tablets)
         slot = nullptr;
     m_tablets.clear();
-    GuidePages::SetScreenCounter({});
+    GuidePages::SetDisplayListForTesting({});
     PreferencesMapping::SetScreenCapture({});
+    DisplayList::SetScriptedAdaptersForTesting({});
     platform::DisplayDevices::setHostList({});
     LanguageSnapshot::Clear();
     SettingsFolders::SetUserFolder({});
@@ -269,8 +274,7 @@ void GuidePagesTest::screenTableAndChoices()
     QFETCH(QRect, desktop);
     QFETCH(QStringList, choices);
 
-    platform::DisplayDevices::setHostList(displays);
-    GuidePages::SetScreenCounter([count = int(displays.size())] { return count; });
+    DisplayList::SetScriptedAdaptersForTesting(displays);
     GuideWindow w;
     w.pages->InitScreenRadioButtons();
     w.pages->InitScreenRadioButtons(); // once per run
@@ -286,24 +290,80 @@ void GuidePagesTest::screenTableAndChoices()
     QCOMPARE(w.form.ScreenRadioLayOut->itemAt(0)->widget()->parentWidget(), w.form.horizontalLayoutWidget);
 }
 
+// Without a display there is no screen table: no choice, no desktop of one pixel at 0, 0.
 void GuidePagesTest::noDisplayBuildsNoChoice()
 {
-    platform::DisplayDevices::setHostList({});
-    GuidePages::SetScreenCounter([] { return 0; });
+    GuidePages::SetDisplayListForTesting([] { return std::vector<platform::DisplayAdapter>(); });
+    LogCapture log;
     GuideWindow w;
     w.pages->InitScreenRadioButtons();
     QCOMPARE(w.form.ScreenRadioLayOut->count(), 0);
     QCOMPARE(guide::g_ScreenTable.DisplayCount, 0);
+    for (const QRect& rect : guide::g_ScreenTable.Rects)
+        QVERIFY(rect.isNull());
+    QCOMPARE(log.info().filter("No display is listed").size(), 1);
     CTablet* tablet = AddTablet();
     w.form.widget_mapping->SetTablet(tablet);
-    QVERIFY(w.form.widget_mapping->PreviewRect(1).isNull());
-
-    // A desktop without size: no miniature, no frame, nothing written but the area.
-    guide::g_ScreenTable = {};
-    w.form.widget_mapping->SetTablet(tablet);
     QVERIFY(w.form.widget_mapping->PreviewRect(0).isNull());
+    QVERIFY(w.form.widget_mapping->PreviewRect(1).isNull());
     QVERIFY(w.form.widget_mapping->SelectionFrame().isEmpty());
     w.form.widget_mapping->grab(); // paints without a crash
+}
+
+void GuidePagesTest::mappingKeptWithoutItsScreen_data()
+{
+    QTest::addColumn<Displays>("displays");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QRect>("area");
+
+    QTest::newRow("no screen table, unset mapping") << Displays{} << 0 << QRect(0, 0, 0, 0);
+    QTest::newRow("no screen table, the user's monitor") << Displays{} << 2 << QRect(1920, 0, 1920, 1080);
+    QTest::newRow("the user's monitor is not connected")
+        << Displays{MakeDisplay(0, 0, 1920, 1080), MakeDisplay(1920, 0, 1280, 1024)} << 3
+        << QRect(3200, 0, 1920, 1080);
+}
+
+// A tablet's screen mapping is only ever set to a real screen's area: where the table has no
+// screen for it, the record keeps its mapping (and FINISH writes it back as it was).
+void GuidePagesTest::mappingKeptWithoutItsScreen()
+{
+    QFETCH(Displays, displays);
+    QFETCH(int, id);
+    QFETCH(QRect, area);
+    if (displays.empty())
+        GuidePages::SetDisplayListForTesting([] { return std::vector<platform::DisplayAdapter>(); });
+    else
+        DisplayList::SetScriptedAdaptersForTesting(displays);
+    GuideWindow w;
+    w.pages->InitScreenRadioButtons();
+    CTablet* tablet = AddTablet();
+    TABLETXMLDATA& d = *tablet->GetTabletXmlData();
+    d.ScreenMappingId = std::int16_t(id);
+    d.SX = std::int16_t(area.x());
+    d.SY = std::int16_t(area.y());
+    d.SW = std::int16_t(area.width());
+    d.SH = std::int16_t(area.height());
+
+    w.form.widget_mapping->SetTablet(tablet);
+    QCOMPARE(QRect(d.SX, d.SY, d.SW, d.SH), area);
+    if (displays.empty()) {
+        // What the device case does when the preview is bound: the checked choice, all displays.
+        w.form.widget_mapping->SetScreenIndex(0);
+        QCOMPARE(QRect(d.SX, d.SY, d.SW, d.SH), area);
+        QCOMPARE(d.ScreenMappingId, std::int16_t(id));
+    }
+}
+
+// The areas the guide may write: none without a table, none smaller than every display.
+void GuidePagesTest::usableScreenAreas()
+{
+    QVERIFY(!guide::IsUsableScreenArea(QRect(0, 0, 1920, 1080)));   // no table
+    FillScreens({MakeDisplay(0, 0, 1920, 1080), MakeDisplay(1920, 0, 1280, 1024)});
+    QVERIFY(guide::IsUsableScreenArea(guide::g_ScreenTable.Rects[0]));
+    QVERIFY(guide::IsUsableScreenArea(QRect(1920, 0, 1280, 1024)));
+    QVERIFY(!guide::IsUsableScreenArea(QRect(0, 0, 1, 1)));
+    QVERIFY(!guide::IsUsableScreenArea(QRect(0, 0, 1920, 1000)));
+    QVERIFY(!guide::IsUsableScreenArea(QRect()));
 }
 
 void GuidePagesTest::textsFromFileOrEnglish_data()
@@ -567,7 +627,6 @@ void GuidePagesTest::pageScreenshots()
         QSKIP("STYLORA_GRAB_DIR not set");
     FillScreens({MakeDisplay(0, 0, 1920, 1080), MakeDisplay(1920, 0, 1280, 1024)});
     PreferencesMapping::SetScreenCapture([](int index) { return Solid(index ? QColor(60, 90, 140) : QColor(90, 140, 60)); });
-    GuidePages::SetScreenCounter([] { return 2; });
     CTablet* tablet = AddTablet();
     tablet->GetTabletXmlData()->Pictures[0] = {20, 20, 190, 120};
     tablet->GetTabletXmlData()->TW = 515;

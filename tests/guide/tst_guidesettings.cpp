@@ -149,6 +149,7 @@ private slots:
     void startupCheck_data();
     void startupCheck();
     void copyKeepsEveryFileWhole();
+    void firstStartInANewHome();
 
     void remoteElementsAndNames();
     void remoteRotation_data();
@@ -162,6 +163,8 @@ private slots:
     void appListMerge_data();
     void appListMerge();
     void lastScreenMapping();
+    void lastScreenMappingKeepsTheFile();
+    void savesKeepAttributeOrderAndComments();
     void penDisplaySurvivesSaveAll();
     void failedWritesKeepConfigWhole_data();
     void failedWritesKeepConfigWhole();
@@ -298,6 +301,28 @@ void GuideSettingsTest::copyKeepsEveryFileWhole()
     QVERIFY(StartupConfig::CopyDirectory(from, m_user, true));
     QCOMPARE(ReadBytes(userFile("b.ini")), big);
     QCOMPARE(ReadBytes(userFile("sub/d.ini")), QByteArray("new d"));
+}
+
+// A new home without the folder the user folder lies in (~/.config): the first start makes it,
+// and the shipped settings are copied.
+void GuideSettingsTest::firstStartInANewHome()
+{
+    const QByteArray shipped = ConfigXml("", {}, "1.3.4.9");
+    QVERIFY(WriteBytes(shippedFile("config.xml"), shipped));
+    const QString home = m_home->filePath("new-home");
+    QVERIFY(QDir().mkpath(home));
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    qunsetenv("XDG_CONFIG_HOME");
+    SettingsFolders::SetUserFolder({});
+    const bool passed = StartupConfig::CheckUserConfig();
+    const QByteArray copied = ReadBytes(home + "/.config/Stylora/config.xml");
+    qputenv("HOME", oldHome);
+    if (!oldConfigHome.isEmpty())
+        qputenv("XDG_CONFIG_HOME", oldConfigHome);
+    QVERIFY(!passed);
+    QCOMPARE(copied, shipped);
 }
 
 // A remote without an element gets one from the last "Remote" of "RemoteTemplate"; unnamed
@@ -592,6 +617,116 @@ void GuideSettingsTest::lastScreenMapping()
     QCOMPARE(ini.value("2DeskScreenN").toInt(), 2);
     ini.endGroup();
     QCOMPARE(ini.value("position/Screen1.x").toInt(), 5);
+}
+
+// Only the device's five values change in dialogpos.ini: comments, other groups and keys and
+// their order stay; missing keys join the group after its last key. A record without a screen
+// area writes no keys.
+void GuideSettingsTest::lastScreenMappingKeepsTheFile()
+{
+    const QByteArray before = "; Remembered places and screen mappings\r\n[position]\r\nScreen1.x=5\r\n\r\n"
+                              "[M0011223344aa]\r\n; two monitors\r\n2DeskScreenW=1920\r\n2DeskScreenX = 7\r\n"
+                              "1DeskScreenW=1920\r\n\r\n[M00112233bb01]\r\nname=R\r\n";
+    QVERIFY(WriteBytes(userFile("dialogpos.ini"), before));
+    CXmlConfig store(m_user);
+    store.SetScreenCount(2);
+    DEVICEXMLDATA container;
+    TABLETXMLDATA tablet;
+    std::strcpy(tablet.DevKey, kTabletKey);
+    container.pTabletData = &tablet;
+    LogCapture log;
+    QVERIFY(store.SaveLastScreenMapping(&container));   // no area: nothing written
+    QCOMPARE(ReadBytes(userFile("dialogpos.ini")), before);
+    QCOMPARE(log.info().filter("has no screen area").size(), 1);
+
+    tablet.SX = 1920;
+    tablet.SW = 2560;
+    tablet.SH = 1440;
+    tablet.ScreenMappingId = 2;
+    QVERIFY(store.SaveLastScreenMapping(&container));
+    QCOMPARE(ReadBytes(userFile("dialogpos.ini")),
+             QByteArray("; Remembered places and screen mappings\r\n[position]\r\nScreen1.x=5\r\n\r\n"
+                        "[M0011223344aa]\r\n; two monitors\r\n2DeskScreenW=2560\r\n2DeskScreenX=1920\r\n"
+                        "1DeskScreenW=1920\r\n2DeskScreenY=0\r\n2DeskScreenH=1440\r\n2DeskScreenN=2\r\n\r\n"
+                        "[M00112233bb01]\r\nname=R\r\n"));
+    QSettings ini(userFile("dialogpos.ini"), QSettings::IniFormat);
+    QCOMPARE(ini.value("M0011223344aa/2DeskScreenX").toInt(), 1920);
+    QCOMPARE(ini.value("M0011223344aa/2DeskScreenH").toInt(), 1440);
+}
+
+// A save changes the lines of the values it sets and nothing else: every element keeps its
+// attributes in the file's order (the DOM would write them in its hash's order), comments
+// stay, an attribute the element lacked follows the others.
+void GuideSettingsTest::savesKeepAttributeOrderAndComments()
+{
+    const QByteArray before = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!--Stylora's settings-->
+<Settings>
+  <Config version="1.3.4.2">
+    <M0011223344aa>
+      <Tablet>
+        <Hardware>
+          <DeviceRingNum>2</DeviceRingNum>
+        </Hardware>
+        <Preference>
+          <ScreenMapping id="2" DisbleChangeScreen="0" zone="a" alpha="b">
+            <SX>1920</SX>
+            <SY>0</SY>
+            <SW>1920</SW>
+            <SH>1080</SH>
+          </ScreenMapping>
+          <TabletPannel Orientation="0" id="5">
+            <TX>0</TX>
+            <TY>0</TY>
+            <TW>300</TW>
+            <TH>200</TH>
+          </TabletPannel>
+          <DisableInfo>0</DisableInfo>
+          <DisableQuickKey>0</DisableQuickKey>
+          <DisablePressure>0</DisablePressure>
+          <RotateDisableKey>0</RotateDisableKey>
+          <PictureFiles>
+            <P X="1" Y="2" W="3" H="4"/>
+          </PictureFiles>
+        </Preference>
+      </Tablet>
+    </M0011223344aa>
+    <!--the remote by the window-->
+    <M00112233bb01>
+      <Remote rotation="0" name="Desk" lock="1"/>
+    </M00112233bb01>
+  </Config>
+  <RadialConfig>
+    <Radial name="Radial Menu">
+      <Key lock="0" id="5" Actid="515" z="1"/>
+      <Key Actid="516" id="5" lock="0" z="2"/>
+    </Radial>
+  </RadialConfig>
+  <AppList/>
+</Settings>
+)";
+    QVERIFY(WriteBytes(userFile("config.xml"), before));
+    CXmlConfig store(m_user);
+    DEVICEXMLDATA container;
+    TABLETXMLDATA tablet;
+    container.pTabletData = &tablet;
+    QVERIFY(store.LoadDeviceConfig(&container, Device(16, kTabletKey)));
+    QVERIFY(store.LoadDeviceConfig(&container, Device(32, kRemoteKey)));
+    QCOMPARE(ReadBytes(userFile("config.xml")), before);   // nothing to add: not written
+    tablet.ScreenMappingId = 0;
+    tablet.SX = 0;
+    tablet.SW = 3840;
+    tablet.TW = 250;
+    container.RemoteList[0]->Rotation = 3;
+    QVERIFY(store.SaveAllConfig(&container));
+
+    QByteArray expected = before;
+    expected.replace(R"(<ScreenMapping id="2")", R"(<ScreenMapping id="0")")
+        .replace("<SX>1920</SX>", "<SX>0</SX>")
+        .replace("<SW>1920</SW>", "<SW>3840</SW>")
+        .replace("<TW>300</TW>", "<TW>250</TW>")
+        .replace(R"(<Remote rotation="0" name="Desk" lock="1"/>)", R"(<Remote rotation="3" name="Desk" lock="1" id="0"/>)");
+    QCOMPARE(ReadBytes(userFile("config.xml")), expected);
 }
 
 // A pen display's record is never loaded with values, so the finish writes neither its element

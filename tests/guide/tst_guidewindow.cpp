@@ -3,6 +3,7 @@
 // simulated HID bus, the launcher recording and the clock recording pauses; the guide's log
 // files; and the built program on a virtual X display.
 
+#include "app/DisplayList.h"
 #include "app/startup/ApplicationStyle.h"
 #include "app/startup/LogMessageHandler.h"
 #include "guide/CSoftInfo.h"
@@ -22,13 +23,14 @@
 #include "platform/DisplayDevices.h"
 #include "platform/HidEnumerator.h"
 #include "platform/Launcher.h"
+#include "platform/OsInfo.h"
 #include "platform/Registry.h"
 #include "platform/SimulatedHidBus.h"
 #include "platform/SystemNotifications.h"
 #include "platform/WindowsFiles.h"
 #include "settings/LanguageSnapshot.h"
 #include "settings/SettingsFolders.h"
-#include "tests/engine/devices/SimulatedReceiver.h"
+#include "simulation/SimulatedReceiver.h"
 #include "tests/guide/GuideTestFiles.h"
 #include "tests/guide/GuideWindowGrab.h"
 #include "tests/platform/XvfbDisplay.h"
@@ -40,12 +42,14 @@
 #include <QCheckBox>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QSettings>
 #include <QStackedWidget>
@@ -63,6 +67,8 @@ using platform::Launcher;
 
 namespace {
 
+// English (United States).
+constexpr platform::LanguageId kEnglishLanguageId = 1033;
 constexpr quint16 kWindowTabletPid = 0x5201;
 constexpr quint16 kWindowRemotePid = 0x5202;
 constexpr quint16 kWindowDisplayPid = 0x520A;
@@ -122,6 +128,10 @@ private slots:
     void finishSavesAndStartsTheMainProgram_data();
     void finishSavesAndStartsTheMainProgram();
     void failedStartIsLoggedAndTheGuideEnds();
+    void finishMapsOntoTheToolkitsScreens_data();
+    void finishMapsOntoTheToolkitsScreens();
+    void mainProgramBesideTheGuideOrInTheBuild_data();
+    void mainProgramBesideTheGuideOrInTheBuild();
     void penDisplayTakesTheSkipPath();
     void secondScanIsWaitedFor();
     void withoutMiniNothingShows_data();
@@ -153,6 +163,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_Home;
     std::vector<std::shared_ptr<platform::SimulatedHidDevice>> m_Devices;
     std::vector<QString> m_Paths;
+    // The receivers answering on devices of m_Devices.
+    std::vector<std::unique_ptr<SimulatedReceiver>> m_Receivers;
     int m_Displays = 1;
     int m_Warnings = 0;
 };
@@ -161,6 +173,8 @@ void GuideWindowTest::initTestCase()
 {
     platform::HidEnumerator::setSystemDevicesIncluded(false);
     platform::SystemNotifications::setWatchingForTesting(false);
+    // English texts whatever the locale of the machine the tests run on.
+    platform::OsInfo::setUiLanguageIdForTesting(kEnglishLanguageId);
     guide::OpenWarning::SetHandler([this](const QString&, const QString&) { ++m_Warnings; });
     guide::PreferencesMapping::SetScreenCapture([](int) {
         QPixmap pixmap(64, 36);
@@ -197,6 +211,7 @@ void GuideWindowTest::init()
     }
     SettingsFolders::SetUserFolder(m_UserFolder);
     SettingsFolders::SetProgramFolder(m_ProgramFolder);
+    GuideTestFiles::UseDesktopEntriesOf(home);
 
     Launcher::setRecordingForTesting(true);
     Launcher::clearRecordedLaunches();
@@ -218,10 +233,13 @@ void GuideWindowTest::cleanup()
     platform::SimulatedHidBus::instance().clear();
     m_Devices.clear();
     m_Paths.clear();
+    m_Receivers.clear();
     Launcher::setRecordingForTesting(false);
     platform::Clock::setRecordingPauses(false);
-    guide::GuidePages::SetScreenCounter({});
+    DisplayList::SetScriptedAdaptersForTesting({});
     platform::DisplayDevices::setHostList({});
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_DATA_DIRS");
     SettingsFolders::SetUserFolder({});
     SettingsFolders::SetProgramFolder({});
     platform::Registry::setStorageDirectory({});
@@ -243,8 +261,7 @@ void GuideWindowTest::SetDisplays(int count)
         display.height = 1080;
         displays.push_back(display);
     }
-    platform::DisplayDevices::setHostList(displays);
-    guide::GuidePages::SetScreenCounter([count] { return count; });
+    DisplayList::SetScriptedAdaptersForTesting(displays);
 }
 
 std::shared_ptr<platform::SimulatedHidDevice> GuideWindowTest::PlugOne(QChar kind, int instance)
@@ -267,9 +284,9 @@ std::shared_ptr<platform::SimulatedHidDevice> GuideWindowTest::PlugOne(QChar kin
     const QString path = SimulatedTablets::interfacePath(pid, 2, instance);
     auto device = SimulatedTablets::addDevice(path, identity);
     if (kind == 'k') {
-        SimulatedTablets::SimulatedReceiver receiver;
-        receiver.setSlot(1, 32, kKeyPodAddress);
-        receiver.attach(*device);
+        m_Receivers.push_back(std::make_unique<SimulatedReceiver>());
+        m_Receivers.back()->setSlot(1, 32, kKeyPodAddress);
+        m_Receivers.back()->attach(*device);
     }
     m_Paths.push_back(path);
     m_Devices.push_back(device);
@@ -547,7 +564,8 @@ void GuideWindowTest::finishSavesAndStartsTheMainProgram()
 {
     QFETCH(QString, devices);
     QFETCH(bool, registration);
-    QVERIFY(GuideTestFiles::InstallKrita(m_Home->path(), m_Home->path() + "/drives"));
+    const QString krita = GuideTestFiles::InstallKrita(m_Home->path());
+    QVERIFY(!krita.isEmpty());
     Plug(devices);
     const bool withDevices = !devices.isEmpty();
 
@@ -563,7 +581,7 @@ void GuideWindowTest::finishSavesAndStartsTheMainProgram()
 
     // The scan was waited for: its application is in the list, written once.
     QVERIFY(window.AppScan()->isFinished());
-    QCOMPARE(AppListPaths(), QStringList{QString::fromStdString(GuideTestFiles::kKritaPath)});
+    QCOMPARE(AppListPaths(), QStringList{krita});
     QCOMPARE(AppListWrites(log), 1);
     if (withDevices) {
         QDomDocument document;
@@ -578,7 +596,7 @@ void GuideWindowTest::finishSavesAndStartsTheMainProgram()
     // A pause, then the main program beside the guide, detached, in no folder of its own.
     QCOMPARE(platform::Clock::recordedPauses(), std::vector<std::uint32_t>{100});
     std::vector<Launcher::Launch> expected{
-        {Launcher::Kind::DetachedProgram, QDir::toNativeSeparators(m_ProgramFolder + "/Stylora.exe").toStdString(), ""}};
+        {Launcher::Kind::DetachedProgram, QDir::toNativeSeparators(m_ProgramFolder + "/" + MainWindow::MainProgramName).toStdString(), ""}};
     if (registration)
         expected.push_back({Launcher::Kind::DefaultHandler, MainWindow::RegistrationAddress, ""});
     QVERIFY(Launcher::recordedLaunches() == expected);
@@ -604,15 +622,102 @@ void GuideWindowTest::failedStartIsLoggedAndTheGuideEnds()
     window.Form().ManualSetupBtn->click();
     window.Form().FinishButton->click();
     QVERIFY(!window.isVisible());
-    const QString program = QDir::toNativeSeparators(m_ProgramFolder + "/Stylora.exe");
+    const QString program = QDir::toNativeSeparators(m_ProgramFolder + "/" + MainWindow::MainProgramName);
     QVERIFY(std::any_of(log.info().cbegin(), log.info().cend(), [&](const QString& line) {
         return line.startsWith("The main program " + program + " could not be started");
     }));
 }
 
+void GuideWindowTest::finishMapsOntoTheToolkitsScreens_data()
+{
+    QTest::addColumn<QByteArray>("element");   // the pen tablet's element in config.xml
+    QTest::newRow("a new tablet") << QByteArray();
+    QTest::newRow("the user's monitor")
+        << QByteArray("<M012345678920><Tablet><Hardware/><Preference>"
+                      "<ScreenMapping id=\"1\"><SX>0</SX><SY>0</SY><SW>%W</SW><SH>%H</SH></ScreenMapping>"
+                      "<TabletPannel Orientation=\"0\"><TX>0</TX><TY>0</TY><TW>0</TW><TH>0</TH></TabletPannel>"
+                      "</Preference></Tablet></M012345678920>");
+}
+
+// FINISH as the program runs it: nobody hands the guide a display list, it takes the toolkit's
+// screens as the main program does. The tablet is mapped onto the desktop (the guide's
+// rectangle of it: both edges), never onto one pixel, in config.xml and dialogpos.ini.
+void GuideWindowTest::finishMapsOntoTheToolkitsScreens()
+{
+    QFETCH(QByteArray, element);
+    DisplayList::SetScriptedAdaptersForTesting({});
+    platform::DisplayDevices::setHostList({});
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QCOMPARE(screens.size(), 1);
+    const QRect geometry = screens.first()->geometry();
+    const QSize pixels = geometry.size() * screens.first()->devicePixelRatio();
+    const QRect desktop(geometry.topLeft(), geometry.topLeft() + QPoint(pixels.width(), pixels.height()));
+    if (!element.isEmpty()) {
+        element.replace("%W", QByteArray::number(pixels.width())).replace("%H", QByteArray::number(pixels.height()));
+        QByteArray config = GuideTestFiles::kConfigXml;
+        QVERIFY(GuideTestFiles::WriteFile(m_UserFolder + "/config.xml",
+                                          config.replace("<Config version=\"1.0\"/>",
+                                                         "<Config version=\"1.0\">" + element + "</Config>")));
+    }
+    Plug("T");
+
+    MainWindow window;
+    window.show();
+    QCOMPARE(guide::g_ScreenTable.DisplayCount, 1);
+    QCOMPARE(guide::g_ScreenTable.Rects[0], desktop);
+    window.Form().RegistercheckBox->setChecked(false);
+    window.Form().ManualSetupBtn->click();
+    window.Form().FinishButton->click();
+
+    QDomDocument document;
+    QVERIFY(document.setContent(ReadBytes(m_UserFolder + "/config.xml")));
+    const QDomElement mapping = document.elementsByTagName("M012345678920").at(0).toElement()
+                                    .firstChildElement().firstChildElement("Preference").firstChildElement();
+    const auto number = [&mapping](const char* tag) { return mapping.firstChildElement(tag).text().toInt(); };
+    QCOMPARE(mapping.attribute("id"), QString("0"));
+    QCOMPARE(QRect(number("SX"), number("SY"), number("SW"), number("SH")), desktop);
+    QSettings positions(m_UserFolder + "/dialogpos.ini", QSettings::IniFormat);
+    positions.beginGroup("M012345678920");
+    QCOMPARE(QRect(positions.value("1DeskScreenX").toInt(), positions.value("1DeskScreenY").toInt(),
+                   positions.value("1DeskScreenW").toInt(), positions.value("1DeskScreenH").toInt()),
+             desktop);
+}
+
+void GuideWindowTest::mainProgramBesideTheGuideOrInTheBuild_data()
+{
+    QTest::addColumn<bool>("beside");
+    QTest::addColumn<bool>("inTheBuild");
+    QTest::addColumn<QString>("started");   // relative to the guide's folder
+    const QString beside = "/" + MainWindow::MainProgramName;
+    const QString built = "/" + MainWindow::MainProgramBuildFolder + "/" + MainWindow::MainProgramName;
+    QTest::newRow("installed together") << true << false << beside;
+    QTest::newRow("in the build tree") << false << true << built;
+    QTest::newRow("both") << true << true << beside;
+    QTest::newRow("neither (the start fails)") << false << false << beside;
+}
+
+// The platform's main program ("Stylora" here, "Stylora.exe" on Windows): beside the guide,
+// else where the build puts it (FINISH and the skip path start this path, as
+// finishSavesAndStartsTheMainProgram shows for the one beside the guide).
+void GuideWindowTest::mainProgramBesideTheGuideOrInTheBuild()
+{
+    QFETCH(bool, beside);
+    QFETCH(bool, inTheBuild);
+    QFETCH(QString, started);
+    QCOMPARE(MainWindow::MainProgramName, QFileInfo(STYLORA_MAIN_PROGRAM).fileName());
+    const QString built = m_ProgramFolder + "/" + MainWindow::MainProgramBuildFolder;
+    QVERIFY(QDir().mkpath(built));
+    if (beside)
+        QVERIFY(GuideTestFiles::WriteFile(m_ProgramFolder + "/" + MainWindow::MainProgramName, "#"));
+    if (inTheBuild)
+        QVERIFY(GuideTestFiles::WriteFile(built + "/" + MainWindow::MainProgramName, "#"));
+    QCOMPARE(MainWindow::MainProgramPath(), QDir::cleanPath(m_ProgramFolder + started));
+}
+
 void GuideWindowTest::penDisplayTakesTheSkipPath()
 {
-    QVERIFY(GuideTestFiles::InstallKrita(m_Home->path(), m_Home->path() + "/drives"));
+    const QString krita = GuideTestFiles::InstallKrita(m_Home->path());
+    QVERIFY(!krita.isEmpty());
     Plug("D");
     LogCapture log;
     MainWindow window;
@@ -624,13 +729,13 @@ void GuideWindowTest::penDisplayTakesTheSkipPath()
     QCOMPARE(shows.shows, 0);
     QVERIFY(!window.isVisible());
     QVERIFY(window.AppScan()->isFinished());
-    QCOMPARE(AppListPaths(), QStringList{QString::fromStdString(GuideTestFiles::kKritaPath)});
+    QCOMPARE(AppListPaths(), QStringList{krita});
     QCOMPARE(AppListWrites(log), 1);
     QCOMPARE(platform::Clock::recordedPauses(), std::vector<std::uint32_t>{100});
     const std::vector<Launcher::Launch> expected{
-        {Launcher::Kind::DetachedProgram, QDir::toNativeSeparators(m_ProgramFolder + "/Stylora.exe").toStdString(), ""}};
+        {Launcher::Kind::DetachedProgram, QDir::toNativeSeparators(m_ProgramFolder + "/" + MainWindow::MainProgramName).toStdString(), ""}};
     QVERIFY(Launcher::recordedLaunches() == expected);
-    QVERIFY(log.info().contains("start " + QDir::toNativeSeparators(m_ProgramFolder + "/Stylora.exe")));
+    QVERIFY(log.info().contains("start " + QDir::toNativeSeparators(m_ProgramFolder + "/" + MainWindow::MainProgramName)));
 }
 
 void GuideWindowTest::secondScanIsWaitedFor()
@@ -642,12 +747,13 @@ void GuideWindowTest::secondScanIsWaitedFor()
     QVERIFY(window.AppScan());
     QVERIFY(QTest::qWaitFor([&] { return window.AppScan()->IsScanFinished(); }, 30000));
     QTRY_VERIFY(!window.AppScanRunning());
-    QVERIFY(GuideTestFiles::InstallKrita(m_Home->path(), m_Home->path() + "/drives"));
+    const QString krita = GuideTestFiles::InstallKrita(m_Home->path());
+    QVERIFY(!krita.isEmpty());
     window.StartAppScan();
     QVERIFY(window.AppScanRunning());
     window.LaunchMainProgram();
     QVERIFY(window.AppScan()->isFinished());
-    QCOMPARE(AppListPaths(), QStringList{QString::fromStdString(GuideTestFiles::kKritaPath)});
+    QCOMPARE(AppListPaths(), QStringList{krita});
 }
 
 void GuideWindowTest::withoutMiniNothingShows_data()
@@ -784,6 +890,8 @@ void StartGuideProgram(QProcess& program, const QString& home, const QString& pl
     environment.insert("TMPDIR", home);
     environment.insert("STYLORA_SIMULATED_TABLET", home + "/stroke.hex");
     environment.insert("QT_QPA_PLATFORM", platform);
+    if (!environment.contains("STYLORA_UI_LANGUAGE"))
+        environment.insert("STYLORA_UI_LANGUAGE", QString::number(kEnglishLanguageId));
     // A thread-sanitizer build of the program runs with the options of the test programs
     // (tests/QtTsanSuppressions.cpp): Qt's own threads are not instrumented.
     const QString tsan = environment.value("TSAN_OPTIONS");

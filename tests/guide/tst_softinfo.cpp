@@ -52,6 +52,7 @@ void SoftInfoTest::init()
     qunsetenv("XDG_CONFIG_HOME");
     Registry::setStorageDirectory(QFile::encodeName(m_home->filePath("registry")).toStdString());
     platform::WindowsFiles::setDrivesFolder(QFile::encodeName(m_home->filePath("drives")).toStdString());
+    GuideTestFiles::UseDesktopEntriesOf(m_home->path());
     g_Applist = {"stale"};
 }
 
@@ -60,6 +61,8 @@ void SoftInfoTest::cleanup()
     Registry::setStorageDirectory({});
     platform::WindowsFiles::setDrivesFolder({});
     qputenv("HOME", m_oldHome);
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_DATA_DIRS");
     if (m_oldConfigHome.isEmpty())
         qunsetenv("XDG_CONFIG_HOME");
     else
@@ -100,14 +103,16 @@ void SoftInfoTest::withoutCandidatesTheSignalCarriesFalseBeforeTheFlag()
     QVERIFY(scan.IsScanFinished());
     QVERIFY(g_Applist.empty());
     QVERIFY(log.info().contains("Error :m_AppPathList.size()==0"));
-    QVERIFY(log.info().contains("Error to open regedit MuiCache."));
+    // The host's desktop lists its programs: the registry is not read.
+    QVERIFY(log.info().contains("=======================GetInstalledPrograms====================="));
 }
 
 void SoftInfoTest::foundApplicationsAreListedOnceTheFlagIsSet()
 {
     // The default scan reads the profiles of the user folder's "apps".
-    QVERIFY(GuideTestFiles::InstallKrita(m_home->path(), m_home->filePath("drives")));
-    const std::string exe = GuideTestFiles::kKritaPath;
+    const QString krita = GuideTestFiles::InstallKrita(m_home->path());
+    QVERIFY(!krita.isEmpty());
+    const std::string exe = krita.toStdString();
 
     LogCapture log;
     CSoftInfo scan;
@@ -119,7 +124,7 @@ void SoftInfoTest::foundApplicationsAreListedOnceTheFlagIsSet()
     QVERIFY(g_Applist == std::vector<std::string>{exe});
     QCOMPARE(seen.count.load(), 1);
     QCOMPARE(seen.result.load(), true);
-    QVERIFY(log.info().contains(QString::fromStdString("Add to list: " + exe)));
+    QCOMPARE(log.info().filter(QString::fromStdString("Add to list: " + exe)).size(), 1);
     QVERIFY(scan.wait(30000));
 }
 

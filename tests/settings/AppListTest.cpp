@@ -2,6 +2,9 @@
 
 #include "SettingsTestUtil.h"
 
+#include "settings/XmlCharacters.h"
+
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,7 +85,7 @@ private slots:
     void saveNotesFollowsTheMap();
     void saveNotesCreatesMissingParts_data();
     void saveNotesCreatesMissingParts();
-    void loadNotesTwiceKeepsOneEntryPerPath();
+    void loadNotesHoldsTheFileEntriesOnly();
 
     void displaySwitchMask_data();
     void displaySwitchMask();
@@ -128,6 +131,9 @@ void TestAppList::saveAppList_data()
     QTest::newRow("non-ASCII and empty paths")
         << three << QStringList{ QStringLiteral("D:\\Zeichnen\\\u00c4rger \u6f22\u5b57.exe"),
                                  QString() };
+    // Written whole, as a string: XML cannot hold the NUL, which alone is left out.
+    QTest::newRow("path holding a NUL")
+        << three << QStringList{ QStringLiteral("C:\\Apps\\pa") + QChar(0) + QStringLiteral("int.exe"), kKrita };
 }
 
 void TestAppList::saveAppList()
@@ -148,6 +154,11 @@ void TestAppList::saveAppList()
 
     CXmlConfig store = MakeStore(configFile);
     CGlobalData::g_Applist = apps;
+    QStringList written;
+    for (const QString& app : apps)
+        written << XmlCharacters::Allowed(app);
+    if (written != apps)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^characters that XML cannot hold left out of")));
     QCOMPARE(store.SaveAppList(), 1);
 
     // The entries are the path children; anything else in the list (the comment) stays.
@@ -161,12 +172,12 @@ void TestAppList::saveAppList()
         else
             ++others;
     }
-    QCOMPARE(paths, apps);
+    QCOMPARE(paths, written);
     QCOMPARE(others, appListXml.count(QLatin1String("<!--")));
 
     CGlobalData::g_Applist = { QStringLiteral("stale") };
     QCOMPARE(store.LoadAppList(), 1);
-    QCOMPARE(CGlobalData::g_Applist, apps);
+    QCOMPARE(CGlobalData::g_Applist, written);
 }
 
 void TestAppList::loadAppListFailureEmptiesList()
@@ -256,15 +267,18 @@ void TestAppList::saveNotesCreatesMissingParts()
                  QStringLiteral("AppListNotes")).count(), 1);
 }
 
-void TestAppList::loadNotesTwiceKeepsOneEntryPerPath()
+// After an import the notes are the new file's: those of applications it does not list are
+// gone from memory too, and would otherwise be shown and saved again.
+void TestAppList::loadNotesHoldsTheFileEntriesOnly()
 {
     const QString configFile = CopyFixture(QStringLiteral("applist_config.xml"), m_dir->path());
     CXmlConfig store = MakeStore(configFile);
     g_mapAppListNotes.insert(kGimp, AppListNote{ QStringLiteral("GIMP"), QString(), false });
+    g_mapAppListNotes.insert(kKrita, AppListNote{ QStringLiteral("old"), QStringLiteral("old"), false });
     QCOMPARE(store.LoadAppListNotes(), 1);
     QCOMPARE(store.LoadAppListNotes(), 1);
-    // The file's three entries are added to what the map held; none is doubled.
-    QCOMPARE(g_mapAppListNotes.keys(), (QStringList{ kPaint, kGimp, kGone, kKrita }));
+    // The file's three entries, each once; the entry it does not hold is gone.
+    QCOMPARE(g_mapAppListNotes.keys(), (QStringList{ kPaint, kGone, kKrita }));
     QCOMPARE(g_mapAppListNotes.value(kKrita).name, QStringLiteral("Krita"));
     QCOMPARE(g_mapAppListNotes.value(kKrita).notes, QStringLiteral("painting"));
     QCOMPARE(g_mapAppListNotes.value(kPaint).notes, QString());

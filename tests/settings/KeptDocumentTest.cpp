@@ -4,6 +4,8 @@
 
 #include "LoadTestUtil.h"
 
+#include "settings/XmlDocumentText.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -45,8 +47,8 @@ bool EditFromOutside(const QString& path, const QString& how)
     return WriteBytes(path, bytes);
 }
 
-// The store, with the whole text of the document it keeps as the DOM writer writes it: what
-// every save wrote before its writes were put together from kept slices.
+// The store, with the whole text of the document it keeps as the writer writes it afresh:
+// what every save wrote before its writes were put together from kept slices.
 class InspectedStore : public CXmlConfig {
 public:
     using CXmlConfig::CXmlConfig;
@@ -56,7 +58,7 @@ public:
         QDomDocument document;
         if (!ReadConfigDocument(document, DocumentUse::ReadOnly))
             return QByteArray();
-        return document.toString(2).toUtf8();
+        return XmlDocumentText::ToString(document, 2).toUtf8();
     }
 };
 
@@ -544,7 +546,7 @@ void TestKeptDocument::savedBytesAreTheWholeWrite()
         QVERIFY2(save(), what);
         const QByteArray written = folder.ConfigBytes();
         QVERIFY2(written == store.WholeWrite(), what);
-        QVERIFY2(written == folder.ConfigDocument().toString(2).toUtf8(), what);
+        QVERIFY2(written == XmlDocumentText::ToString(folder.ConfigDocument(), 2).toUtf8(), what);
     }
     // One parse: every operation found the file as the store left it.
     QCOMPARE(store.ConfigParses(), quint64(1));

@@ -4,6 +4,10 @@
 
 #include "LoadTestUtil.h"
 
+#include "settings/XmlMarkupTokens.h"
+
+#include <QHashSeed>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace LoadTest;
@@ -15,6 +19,44 @@ QDomElement AppSetOf(const QDomDocument& document, const QString& tag)
 {
     return DeviceElement(document, tag).firstChildElement().firstChildElement(
         QStringLiteral("AppSet"));
+}
+
+// The attributes of every element with two or more, as the file holds them: "tag: a b c".
+QStringList AttributeOrders(const QByteArray& file)
+{
+    const QString text = QString::fromUtf8(file);
+    XmlMarkupTokens tokens(text);
+    QStringList orders;
+    for (;;) {
+        const XmlMarkupTokens::Token token = tokens.next();
+        if (token == XmlMarkupTokens::Token::EndOfDocument)
+            return orders;
+        if (token == XmlMarkupTokens::Token::Unhandled)
+            return { QStringLiteral("not read to its end") };
+        if (token != XmlMarkupTokens::Token::StartElement || tokens.attributes().size() < 2)
+            continue;
+        QStringList names;
+        for (const XmlMarkupTokens::Attribute& attribute : tokens.attributes())
+            names << attribute.name.toString();
+        orders << tokens.name().toString() + QStringLiteral(": ") + names.join(u' ');
+    }
+}
+
+// order ("tag: a c") holds its names in the order of one of the template's elements of that
+// tag ("tag: a b c").
+bool InTemplateOrder(const QString& order, const QStringList& templateOrders)
+{
+    const QString tag = order.section(QStringLiteral(": "), 0, 0);
+    const QStringList names = order.section(QStringLiteral(": "), 1).split(u' ');
+    for (const QString& model : templateOrders) {
+        if (model.section(QStringLiteral(": "), 0, 0) != tag)
+            continue;
+        QStringList kept = model.section(QStringLiteral(": "), 1).split(u' ');
+        kept.removeIf([&names](const QString& name) { return !names.contains(name); });
+        if (kept == names)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -31,6 +73,7 @@ private slots:
     void remoteAppCount_data();
     void remoteAppCount();
     void deviceWithoutElement();
+    void freshFoldersWrittenAlike();
 };
 
 void TestSaveDevice::init()
@@ -197,6 +240,49 @@ void TestSaveDevice::deviceWithoutElement()
     QVERIFY(!store->SavePreferenceConfig(*root, 16));
     QVERIFY(!store->SaveRemoteConfig(*remote));
     QVERIFY(SameTree(folder.ConfigDocument().documentElement(), before.documentElement()));
+}
+
+// Two fresh user folders given the same devices and settings are written byte for byte alike,
+// whatever the process's hash seed (the order of the attributes in Qt's DOM): every element
+// made from the template holds its attributes in the template's order, and every float is
+// the shortest text that reads back the same.
+void TestSaveDevice::freshFoldersWrittenAlike()
+{
+    const auto resetSeed = qScopeGuard([] { QHashSeed::resetRandomGlobalSeed(); });
+    QByteArray written[2];
+    for (int run = 0; run < 2; ++run) {
+        if (run == 0)
+            QHashSeed::setDeterministicGlobalSeed();
+        else
+            QHashSeed::resetRandomGlobalSeed();
+        UserFolder folder(kShippedConfig);
+        QVERIFY(folder.isValid());
+        const auto store = folder.MakeStore();
+        const auto tablet = NewRoot();
+        const auto display = NewRoot();
+        const auto remote = NewRoot(false);
+        QCOMPARE(store->LoadDeviceConfig(tablet.get(), Device(16, "M111111111111")), 1);
+        QCOMPARE(store->LoadDeviceConfig(display.get(), Device(DeviceType::Display24, "M333333333333")), 1);
+        QCOMPARE(store->LoadDeviceConfig(remote.get(), Device(32, "M222222222222")), 1);
+        PENXMLDATA& pen = tablet->TabletData->CurrentConfig.LargePen;
+        pen.Pen.p0 = 0.05f;
+        pen.Pen.px = 2.0f / 3.0f;
+        pen.Tilt = 1.1f;
+        QVERIFY(store->SaveAllConfig(*tablet, 16));
+        QVERIFY(store->SaveAllConfig(*display, DeviceType::Display24));
+        QVERIFY(store->SaveRemoteConfig(*remote->RemoteList.first()));
+        QVERIFY(store->SaveRadialConfig(*tablet));
+        written[run] = folder.ConfigBytes();
+    }
+    QCOMPARE(written[1], written[0]);
+
+    const QStringList templateOrders = AttributeOrders(ReadBytes(kShippedTemplate));
+    const QStringList orders = AttributeOrders(written[0]);
+    QVERIFY(orders.size() > 100);
+    for (const QString& order : orders)
+        QVERIFY2(InTemplateOrder(order, templateOrders), qPrintable(order));
+    QVERIFY(written[0].contains("<Pen p0=\"0.05\" px=\"0.6666667\" "));
+    QVERIFY(written[0].contains("<LargePen Tilt=\"1.1\">"));
 }
 
 QTEST_GUILESS_MAIN(TestSaveDevice)

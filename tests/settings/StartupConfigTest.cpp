@@ -448,6 +448,12 @@ void StartupConfigTest::mismatchKeepsOldConfigBeforeReplacing_data()
     QTest::newRow("unparsable user config") << ConfigWithVersion("1.3.4.2")
                                             << QByteArray("<Settings>\n<Mine>\n</Settings>") << true
                                             << "it does not parse (line 3, column 11: ";
+    // Of the shipped version, but no XML: a NUL in an application's path.
+    QTest::newRow("user config holding a NUL")
+        << ConfigWithVersion("1.3.4.2")
+        << ConfigWithVersion("1.3.4.2", QByteArray("  <AppList><path>C:\\Apps\\pa") + '\0'
+                                            + "int.exe</path></AppList>\n")
+        << true << "it does not parse (line 4, column ";
     QTest::newRow("user config without version") << ConfigWithVersion("1.3.4.2")
                                                  << ConfigWithVersion(nullptr) << true
                                                  << "it has no configuration version";

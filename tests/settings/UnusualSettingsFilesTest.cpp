@@ -21,6 +21,8 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+#include <utility>
+
 using namespace LoadTest;
 using namespace SettingsTest;
 
@@ -148,6 +150,8 @@ private slots:
     void overLongAppPath();
     void deepFileIsRefused_data();
     void deepFileIsRefused();
+    void notXmlIsKept_data();
+    void notXmlIsKept();
     void encodedFiles_data();
     void encodedFiles();
     void keyTextBesideOtherNodes_data();
@@ -422,6 +426,56 @@ void TestUnusualSettingsFiles::deepFileIsRefused()
         QCOMPARE(ReadBytes(file), before);
         QCOMPARE(folder.ConfigBytes(), configBefore);
     }
+}
+
+void TestUnusualSettingsFiles::notXmlIsKept_data()
+{
+    QTest::addColumn<QByteArray>("appList");   // in place of the shipped file's empty AppList
+    QTest::addColumn<bool>("utf16");
+    const std::pair<const char*, QByteArray> faults[] = {
+        { "NUL in a path", QByteArray("<AppList><path>C:\\Apps\\pa") + '\0' + "int.exe</path></AppList>" },
+        { "name holding [", QByteArray("<AppList><path[>C:\\Apps\\paint.exe</path[></AppList>") },
+        { "U+FFFE in a path", QByteArray("<AppList><path>C:\\Apps\\\xef\xbf\xbe.exe</path></AppList>") },
+        { "]]> in a path", QByteArray("<AppList><path>C:\\Apps\\]]>.exe</path></AppList>") },
+    };
+    for (const auto& [fault, appList] : faults) {
+        QTest::addRow("%s, UTF-8", fault) << appList << false;
+        QTest::addRow("%s, UTF-16", fault) << appList << true;
+    }
+}
+
+// A config.xml that is no XML is refused in either encoding, with the parser's log line: the
+// application list stays empty, and neither a save of the list nor a device new to the file
+// changes it by a byte.
+void TestUnusualSettingsFiles::notXmlIsKept()
+{
+    QFETCH(QByteArray, appList);
+    QFETCH(bool, utf16);
+    QVERIFY(appList.contains("</AppList>"));
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    QByteArray bytes = folder.ConfigBytes();
+    QVERIFY(bytes.contains("<AppList/>"));
+    bytes.replace("<AppList/>", appList);
+    if (utf16) {
+        QString text = QString::fromUtf8(bytes);
+        text.replace(QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"UTF-16\""));
+        QStringEncoder encoder(QStringEncoder::Utf16, QStringConverter::Flag::WriteBom);
+        bytes = encoder.encode(text);
+    }
+    QVERIFY(WriteBytes(folder.config, bytes));
+
+    const auto store = folder.MakeStore();
+    for (int i = 0; i < 3; ++i)
+        QTest::ignoreMessage(QtDebugMsg, LogLine(QStringLiteral("^parse file failed at line")));
+    CGlobalData::g_Applist = { kPaint };
+    QCOMPARE(store->LoadAppList(), 0);
+    QVERIFY(CGlobalData::g_Applist.isEmpty());
+    CGlobalData::g_Applist = { kPaint };
+    QCOMPARE(store->SaveAppList(), 0);
+    const auto root = NewRoot();
+    QCOMPARE(store->LoadDeviceConfig(root.get(), Device(16, "M333333333333")), 0);
+    QCOMPARE(folder.ConfigBytes(), bytes);
 }
 
 void TestUnusualSettingsFiles::encodedFiles_data()

@@ -1,20 +1,28 @@
 // The settings store writes its documents with its own writer: the text must be the DOM
-// writer's, character for character, for every settings file we ship or keep as a fixture and
-// for the nodes and characters a file can hold; what the writer leaves to the DOM writer must
-// still come out the same.
+// writer's, character for character but for the attributes' order (the settings files' own,
+// where the DOM writer's follows the hash seed), for every settings file we ship or keep as a
+// fixture and for the nodes and characters a file can hold; what the writer leaves to the DOM
+// writer must still come out the same.
 
 #include "settings/ByteSlices.h"
 #include "settings/SettingsDocumentCache.h"
 #include "settings/SettingsFile.h"
+#include "settings/XmlAttributeOrder.h"
 #include "settings/XmlCharacters.h"
 #include "settings/XmlDocumentText.h"
 #include "settings/XmlSectionScan.h"
 #include "settings/XmlSectionTexts.h"
+#include "tests/support/DomTreeDifference.h"
 #include "tests/support/TestLocations.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringEncoder>
 #include <QtTest>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -26,6 +34,76 @@ QDomDocument Parse(const QByteArray& bytes)
     if (!document.setContent(bytes))
         qFatal("fixture does not parse");
     return document;
+}
+
+// The DOM writer's text with every element's attributes in the settings files' order (the
+// writer's; the DOM writer's follows the hash seed). In its text every "<" is markup: each
+// start tag's attributes, name="value" with " escaped inside, are put in order.
+QString DomWriterText(const QDomDocument& document, int indent)
+{
+    const QString text = document.toString(indent);
+    QString out;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype open = text.indexOf(u'<', at);
+        if (open < 0) {
+            out += QStringView(text).sliced(at);
+            break;
+        }
+        out += QStringView(text).sliced(at, open - at);
+        const QStringView rest = QStringView(text).sliced(open);
+        qsizetype end = -1;
+        if (rest.startsWith(u"<!--"))
+            end = rest.indexOf(u"-->") + 3;
+        else if (rest.startsWith(u"<![CDATA["))
+            end = rest.indexOf(u"]]>") + 3;
+        else if (rest.startsWith(u"<?") || rest.startsWith(u"<!") || rest.startsWith(u"</"))
+            end = rest.indexOf(u'>') + 1;
+        if (end > 0) {
+            out += rest.first(end);
+            at = open + end;
+            continue;
+        }
+        // <name( name="value")*( )?(/)?>, taken apart by hand: a name may hold a lone surrogate.
+        const auto isSpace = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+        qsizetype i = 1;
+        while (!isSpace(rest[i]) && rest[i] != u'/' && rest[i] != u'>')
+            ++i;
+        const QStringView name = rest.sliced(1, i - 1);
+        const qsizetype afterName = i;
+        QList<std::pair<QStringView, QStringView>> attributes;
+        for (;;) {
+            qsizetype j = i;
+            while (isSpace(rest[j]))
+                ++j;
+            if (rest[j] == u'/' || rest[j] == u'>')
+                break;
+            const qsizetype equals = rest.indexOf(u"=\"", j);
+            const qsizetype quote = rest.indexOf(u'"', equals + 2);
+            if (equals < 0 || quote < 0 || rest.sliced(j, equals - j).contains(u'>')) {
+                // A name holding a space (written as it is, no XML): the tag as it stands.
+                attributes.clear();
+                i = afterName;
+                break;
+            }
+            attributes.append({rest.sliced(j, equals - j), rest.sliced(equals + 2, quote - equals - 2)});
+            i = quote + 1;
+        }
+        const XmlAttributeOrder order(name);
+        std::sort(attributes.begin(), attributes.end(),
+                  [&order](const auto& a, const auto& b) { return order.Before(a.first, b.first); });
+        out += u'<';
+        out += name;
+        for (const auto& [attributeName, value] : attributes) {
+            out += u' ';
+            out += attributeName;
+            out += QStringLiteral("=\"");
+            out += value;
+            out += u'"';
+        }
+        at = open + i;   // the rest of the tag, from the space before "/>" or ">", as it stands
+    }
+    return out;
 }
 
 } // namespace
@@ -44,6 +122,8 @@ private slots:
     void sectionsOfTheFile();
     void bothReadersFindTheSameSections_data();
     void bothReadersFindTheSameSections();
+    void wellFormedAsXmlSays_data();
+    void wellFormedAsXmlSays();
 };
 
 void XmlDocumentTextTest::filesAsTheDomWriter_data()
@@ -79,12 +159,13 @@ void XmlDocumentTextTest::filesAsTheDomWriter()
     XmlDocumentText::Facts facts;
     const bool written = XmlDocumentText::Write(document, kIndent, &text, &facts);
     if (written) {
-        QCOMPARE(text, document.toString(kIndent));
+        QCOMPARE(text, DomWriterText(document, kIndent));
         QCOMPARE(facts.survivesRoundTrip, SettingsDocumentCache::SurvivesRoundTrip(document));
         QCOMPARE(facts.allCharactersAllowed, XmlCharacters::AllAllowed(text));
     } else
         qWarning("left to the DOM writer");
-    QCOMPARE(XmlDocumentText::ToString(document, kIndent), document.toString(kIndent));
+    QCOMPARE(XmlDocumentText::ToString(document, kIndent),
+             written ? DomWriterText(document, kIndent) : document.toString(kIndent));
 }
 
 void XmlDocumentTextTest::nodesAndCharacters_data()
@@ -115,11 +196,11 @@ void XmlDocumentTextTest::nodesAndCharacters_data()
         << QByteArray("<a><b>text<?target some data?></b></a>") << true;
     QTest::newRow("non-ASCII") << QByteArray("<a n=\"\xc3\xa9\xd0\x96\xf0\x9f\x96\x8c\">\xe6\x97\xa5</a>")
                                << true;
-    QTest::newRow("greater-than in text") << QByteArray("<a>a &gt; b ]]&gt; c</a>") << false;
-    QTest::newRow("greater-than in attribute") << QByteArray("<a v=\"a&gt;b\"/>") << false;
+    QTest::newRow("greater-than in text") << QByteArray("<a>a &gt; b ]]&gt; c ]]]&gt; d</a>") << true;
+    QTest::newRow("greater-than in attribute") << QByteArray("<a v=\"a&gt;b ]]&gt;\"/>") << true;
     QTest::newRow("line ends and tabs in attribute")
-        << QByteArray("<a v=\"1&#xa;2&#xd;3&#x9;4\"/>") << false;
-    QTest::newRow("line ends in text") << QByteArray("<a>1\n2&#xd;3\t4</a>") << false;
+        << QByteArray("<a v=\"1&#xa;2&#xd;3&#x9;4&#xd;&#xa;\"/>") << true;
+    QTest::newRow("line ends in text") << QByteArray("<a>1\n2&#xd;3\t4&#xd;\n</a>") << true;
     QTest::newRow("CDATA") << QByteArray("<a><![CDATA[<x>]]></a>") << false;
     QTest::newRow("document type") << QByteArray("<!DOCTYPE a><a/>") << false;
 }
@@ -134,11 +215,12 @@ void XmlDocumentTextTest::nodesAndCharacters()
         XmlDocumentText::Facts facts;
         QCOMPARE(XmlDocumentText::Write(document, indent, &text, &facts), ownWriter);
         if (ownWriter) {
-            QCOMPARE(text, document.toString(indent));
+            QCOMPARE(text, DomWriterText(document, indent));
             QCOMPARE(facts.survivesRoundTrip, SettingsDocumentCache::SurvivesRoundTrip(document));
             QCOMPARE(facts.allCharactersAllowed, XmlCharacters::AllAllowed(text));
         }
-        QCOMPARE(XmlDocumentText::ToString(document, indent), document.toString(indent));
+        QCOMPARE(XmlDocumentText::ToString(document, indent),
+                 ownWriter ? DomWriterText(document, indent) : document.toString(indent));
         // A document judged to survive is the one its text parses into.
         if (SettingsDocumentCache::SurvivesRoundTrip(document)) {
             const QString written = document.toString(indent);
@@ -172,7 +254,7 @@ void XmlDocumentTextTest::builtDocument()
     QString text;
     XmlDocumentText::Facts facts;
     QVERIFY(XmlDocumentText::Write(document, kIndent, &text, &facts));
-    QCOMPARE(text, document.toString(kIndent));
+    QCOMPARE(text, DomWriterText(document, kIndent));
     QVERIFY(!facts.survivesRoundTrip);
     QVERIFY(facts.allCharactersAllowed);
     QVERIFY(!SettingsDocumentCache::SurvivesRoundTrip(document));
@@ -181,14 +263,14 @@ void XmlDocumentTextTest::builtDocument()
     app.firstChildElement(QStringLiteral("Empty")).firstChild().setNodeValue(QStringLiteral("x"));
     value.appendChild(document.createTextNode(QStringLiteral("5")));
     QVERIFY(XmlDocumentText::Write(document, kIndent, &text, &facts));
-    QCOMPARE(text, document.toString(kIndent));
+    QCOMPARE(text, DomWriterText(document, kIndent));
     QVERIFY(!facts.survivesRoundTrip);
 
     value.removeChild(value.lastChild());
     QDomElement kept = root.lastChildElement(QStringLiteral("App"));
     kept.firstChildElement(QStringLiteral("Empty")).firstChild().setNodeValue(QStringLiteral("y"));
     QVERIFY(XmlDocumentText::Write(document, kIndent, &text, &facts));
-    QCOMPARE(text, document.toString(kIndent));
+    QCOMPARE(text, DomWriterText(document, kIndent));
     QVERIFY(facts.survivesRoundTrip);
 
     // Characters XML cannot hold, wherever they stand: the walk notices every one.
@@ -208,7 +290,7 @@ void XmlDocumentTextTest::builtDocument()
             else if (place == 3)
                 element.appendChild(doc.createComment(value));
             QVERIFY(XmlDocumentText::Write(doc, kIndent, &text, &facts));
-            QCOMPARE(text, doc.toString(kIndent));
+            QCOMPARE(text, DomWriterText(doc, kIndent));
             QCOMPARE(facts.allCharactersAllowed, XmlCharacters::AllAllowed(text));
         }
     }
@@ -243,13 +325,13 @@ void XmlDocumentTextTest::sectionsOfTheLastWrite()
 
     // The first write names a device: nothing kept yet, every device written.
     QVERIFY(writeNaming(device("MB")));
-    QCOMPARE(text, document.toString(kIndent));
+    QCOMPARE(text, DomWriterText(document, kIndent));
 
     // The changed device afresh, the others from the last write.
     device("MB").firstChildElement().setAttribute(QStringLiteral("name"), QStringLiteral("b2"));
     device("MB").firstChildElement().firstChildElement().firstChild().setNodeValue(QStringLiteral("z & w"));
     QVERIFY(writeNaming(device("MB")));
-    QCOMPARE(text, document.toString(kIndent));
+    QCOMPARE(text, DomWriterText(document, kIndent));
     QVERIFY(facts.survivesRoundTrip && facts.allCharactersAllowed);
 
     // What they are made of: a change the caller did not vouch for stays unseen until a
@@ -258,7 +340,7 @@ void XmlDocumentTextTest::sectionsOfTheLastWrite()
     QVERIFY(writeNaming(device("MB")));
     QVERIFY(text.contains(QLatin1String("name=\"a\"")));
     QVERIFY(writeNaming(QDomElement()));
-    QCOMPARE(text, document.toString(kIndent));
+    QCOMPARE(text, DomWriterText(document, kIndent));
 
     // A device removed, one added, one replaced by a new element of the same tag.
     config.removeChild(device("MC"));
@@ -266,24 +348,24 @@ void XmlDocumentTextTest::sectionsOfTheLastWrite()
     added.appendChild(document.createElement(QStringLiteral("Remote")));
     config.appendChild(added);
     QVERIFY(writeNaming(added));
-    QCOMPARE(text, document.toString(kIndent));
+    QCOMPARE(text, DomWriterText(document, kIndent));
     QDomElement replacement = device("MA").cloneNode(true).toElement();
     replacement.firstChildElement().setAttribute(QStringLiteral("name"), QStringLiteral("a3"));
     config.replaceChild(replacement, device("MA"));
     QVERIFY(writeNaming(added));
-    QCOMPARE(text, document.toString(kIndent));
+    QCOMPARE(text, DomWriterText(document, kIndent));
 
     // Its neighbours changed: text beside a device changes how it is indented.
     config.insertBefore(document.createTextNode(QStringLiteral("t")), device("MB"));
     QVERIFY(writeNaming(added));
-    QCOMPARE(text, document.toString(kIndent));
+    QCOMPARE(text, DomWriterText(document, kIndent));
     config.removeChild(device("MB").previousSibling());
 
     // A character XML cannot hold in a kept device is still known to the next write.
     device("MB").firstChildElement().setAttribute(QStringLiteral("notes"), QStringLiteral("a\u0001"));
     QVERIFY(writeNaming(device("MB")));
     QVERIFY(writeNaming(added));
-    QCOMPARE(text, document.toString(kIndent));
+    QCOMPARE(text, DomWriterText(document, kIndent));
     QVERIFY(!facts.allCharactersAllowed);
     QVERIFY(facts.survivesRoundTrip);
 
@@ -294,7 +376,7 @@ void XmlDocumentTextTest::sectionsOfTheLastWrite()
     sections.ReuseAllBut(other.documentElement().firstChildElement().firstChildElement(QStringLiteral("MD")));
     ByteSlices bytes;
     QVERIFY(XmlDocumentText::WriteUtf8(other, kIndent, &bytes, &facts, &sections));
-    QCOMPARE(bytes.Join(), other.toString(kIndent).toUtf8());
+    QCOMPARE(bytes.Join(), DomWriterText(other, kIndent).toUtf8());
 }
 
 void XmlDocumentTextTest::sectionsOfTheFile_data()
@@ -358,7 +440,7 @@ void XmlDocumentTextTest::sectionsOfTheFile()
     bool wholeDocument = false;
     const ByteSlices bytes = SettingsFile::EncodedSlices(document, QStringLiteral("config.xml"),
                                                          &wholeDocument, nullptr, sections);
-    QCOMPARE(bytes.Join(), document.toString(kIndent).toUtf8());
+    QCOMPARE(bytes.Join(), DomWriterText(document, kIndent).toUtf8());
     QString text;
     if (!XmlDocumentText::Write(document, kIndent, &text))
         return;   // the DOM writer's document: nothing taken
@@ -367,32 +449,6 @@ void XmlDocumentTextTest::sectionsOfTheFile()
     for (const ByteSlices::Slice& slice : bytes.Slices())
         fromFile += slice.bytes.constData() == file.constData() ? 1 : 0;
     QCOMPARE(fromFile, int(taken.size() - (taken.contains(0) ? 1 : 0)));
-}
-
-// The differences between two trees, node for node: "" when they are the same.
-QString TreeDifference(const QDomNode& a, const QDomNode& b)
-{
-    if (a.nodeType() != b.nodeType() || a.nodeName() != b.nodeName() || a.nodeValue() != b.nodeValue())
-        return QStringLiteral("%1 \"%2\" against %3 \"%4\"").arg(a.nodeName(), a.nodeValue(), b.nodeName(), b.nodeValue());
-    const QDomNamedNodeMap attributesA = a.attributes();
-    const QDomNamedNodeMap attributesB = b.attributes();
-    if (attributesA.count() != attributesB.count())
-        return QStringLiteral("attributes of %1").arg(a.nodeName());
-    for (int i = 0; i < attributesA.count(); ++i) {
-        const QDomNode attribute = attributesA.item(i);
-        if (attributesB.namedItem(attribute.nodeName()).nodeValue() != attribute.nodeValue())
-            return QStringLiteral("attribute %1 of %2").arg(attribute.nodeName(), a.nodeName());
-    }
-    const QDomNodeList childrenA = a.childNodes();
-    const QDomNodeList childrenB = b.childNodes();
-    if (childrenA.count() != childrenB.count())
-        return QStringLiteral("children of %1: %2 against %3").arg(a.nodeName()).arg(childrenA.count()).arg(childrenB.count());
-    for (int i = 0; i < childrenA.count(); ++i) {
-        const QString difference = TreeDifference(childrenA.item(i), childrenB.item(i));
-        if (!difference.isEmpty())
-            return difference;
-    }
-    return QString();
 }
 
 void XmlDocumentTextTest::bothReadersFindTheSameSections_data()
@@ -486,8 +542,90 @@ void XmlDocumentTextTest::bothReadersFindTheSameSections()
     if (wasBuilt) {
         QDomDocument parsed;
         QVERIFY(parsed.setContent(text));
-        QCOMPARE(TreeDifference(document, parsed), QString());
+        QCOMPARE(DomTreeDifference(document, parsed), QString());
         QCOMPARE(document.toString(kIndent), parsed.toString(kIndent));
+    }
+}
+
+// Bytes of a string literal, NULs included.
+template <qsizetype N>
+QByteArray Bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+void XmlDocumentTextTest::wellFormedAsXmlSays_data()
+{
+    QTest::addColumn<QByteArray>("element");   // a child of the document element
+    QTest::addColumn<bool>("wellFormed");
+    QTest::addColumn<bool>("built");           // by the one-pass reader itself
+
+    // Names.
+    QTest::newRow("name holding [") << Bytes("<App[x id=\"1\"/>") << false << false;
+    QTest::newRow("attribute name holding |") << Bytes("<App id|x=\"1\"/>") << false << false;
+    QTest::newRow("name ending in :") << Bytes("<App:/>") << false << false;
+    QTest::newRow("attribute name ending in :") << Bytes("<App id:=\"1\"/>") << false << false;
+    QTest::newRow("name with two :") << Bytes("<a:b:c/>") << false << false;
+    QTest::newRow("name holding a multiplication sign") << Bytes("<a\xc3\x97/>") << false << false;
+    QTest::newRow("name of digits, - and .") << Bytes("<a1-.b c_2=\"1\"/>") << true << true;
+    QTest::newRow("prefixed names") << Bytes("<x:a x:b=\"1\"/>") << true << false;
+    QTest::newRow("names beyond ASCII") << Bytes("<Ger\xc3\xa4t Gr\xc3\xb6\xc3\x9f\x65=\"1\"/>") << true << false;
+    // Characters XML cannot hold, anywhere.
+    QTest::newRow("NUL in an application path") << Bytes("<path>C:\\Apps\\pa\0int.exe</path>") << false << false;
+    QTest::newRow("control character in text") << Bytes("<T>a\x01</T>") << false << false;
+    QTest::newRow("vertical tab in an attribute") << Bytes("<T a=\"\x0b\"/>") << false << false;
+    QTest::newRow("U+FFFE in text") << Bytes("<T>\xef\xbf\xbe</T>") << false << false;
+    QTest::newRow("U+FFFF in an attribute") << Bytes("<T a=\"\xef\xbf\xbf\"/>") << false << false;
+    QTest::newRow("U+FFFF in a comment") << Bytes("<!--\xef\xbf\xbf-->") << false << false;
+    QTest::newRow("control character in a processing instruction") << Bytes("<?p \x02?>") << false << false;
+    QTest::newRow("control character in CDATA") << Bytes("<T><![CDATA[\x1f]]></T>") << false << false;
+    QTest::newRow("U+FDD0 and a character beyond the first plane")
+        << Bytes("<T a=\"\xef\xb7\x90\">\xf0\x9f\x96\x8c</T><!--\xf0\x9f\x96\x8c-->") << true << true;
+    // The end of a CDATA section.
+    QTest::newRow("]]> in text") << Bytes("<T>a ]]> b</T>") << false << false;
+    QTest::newRow("]]]> in text") << Bytes("<T>]]]></T>") << false << false;
+    QTest::newRow("]]> in an attribute, ]]&gt; in text") << Bytes("<T a=\"]]>\">]]&gt; ] ]></T>") << true << true;
+    // Line ends: a line feed, whatever ended the line in the file.
+    QTest::newRow("CR LF and CR in a comment") << Bytes("<!-- a\r\nb\rc -->") << true << true;
+    QTest::newRow("CR LF and CR in a processing instruction") << Bytes("<?p a\r\nb\r?>") << true << true;
+    QTest::newRow("CR LF in CDATA") << Bytes("<T><![CDATA[a\r\nb]]></T>") << true << false;
+}
+
+// The one-pass reader of UTF-8 settings files refuses exactly what XML refuses: a text it
+// builds a document of is well-formed and gives setContent's document, and the settings
+// reader as a whole comes to setContent's outcome on the same text in UTF-8 (the one-pass
+// reader, then setContent where it leaves off) and in UTF-16 (setContent alone).
+void XmlDocumentTextTest::wellFormedAsXmlSays()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(bool, wellFormed);
+    QFETCH(bool, built);
+    const QByteArray utf8 = "<?xml version='1.0' encoding='UTF-8'?>\n<S>\n  " + element + "\n</S>\n";
+    QDomDocument parsed;
+    QCOMPARE(parsed.setContent(utf8), wellFormed);
+
+    const QString text = QString::fromUtf8(utf8);
+    XmlSectionScan scan;
+    QDomDocument document;
+    bool wasBuilt = false;
+    QVERIFY(scan.ReadAndBuild(text, kIndent, SettingsFile::kMaxNestingDepth, document, wasBuilt));
+    QCOMPARE(wasBuilt, built);
+    if (wasBuilt)
+        QCOMPARE(DomTreeDifference(document, parsed), QString());
+
+    QString utf16Text = text;
+    utf16Text.replace(QStringLiteral("encoding='UTF-8'"), QStringLiteral("encoding='UTF-16'"));
+    QStringEncoder encoder(QStringEncoder::Utf16, QStringConverter::Flag::WriteBom);
+    for (const QByteArray& bytes : { utf8, QByteArray(encoder.encode(utf16Text)) }) {
+        if (!wellFormed)
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^parse file failed at line")));
+        QDomDocument read;
+        QCOMPARE(SettingsFile::ParseDocument(bytes, QStringLiteral("config.xml"), read, "null"), wellFormed);
+        if (wellFormed) {
+            // Both encodings give the same tree but for the declaration's encoding.
+            read.firstChild().toProcessingInstruction().setData(parsed.firstChild().nodeValue());
+            QCOMPARE(DomTreeDifference(read, parsed), QString());
+        }
     }
 }
 

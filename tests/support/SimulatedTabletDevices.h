@@ -1,12 +1,14 @@
 #pragma once
 
 // Simulated devices of the supported models, for the tests of the main program's engine and
-// of the setup guide: a SimulatedHidDevice with the identity strings a device answers,
+// of the setup guide: a SimulatedHidDevice with the identity strings a device answers
+// (simulation/SimulatedDevice.h, which also makes the program's simulated devices),
 // registered on the simulated HID bus under an interface path in the Windows form, and the
 // hex forms the tests compare written reports in.
 
 #include "platform/SimulatedHidBus.h"
 #include "platform/SimulatedHidDevice.h"
+#include "simulation/SimulatedDevice.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,26 +30,18 @@ inline std::vector<std::uint8_t> bytes(const QByteArray& hex)
 // "\\?\hid#vid_3b9e&pid_5201&mi_02#7&<instance>&0&0000#{4d1e55b2-...}"
 inline QString interfacePath(quint16 productId, int interfaceNumber, int instance)
 {
-    return QString::asprintf("\\\\?\\hid#vid_3b9e&pid_%04x&mi_%02x#7&%x&0&0000#"
-                             "{4d1e55b2-f16f-11cf-88cb-001111000030}",
-                             productId, interfaceNumber, instance);
+    SimulatedIdentity identity;
+    identity.productId = productId;
+    identity.interfaceNumber = interfaceNumber;
+    identity.instance = instance;
+    return identity.path();
 }
 
 // A descriptor record (indexed string 100) of 24-bit extents, pressure and resolution.
 inline std::vector<std::uint8_t> descriptor(quint32 maxX, quint32 maxY, quint16 pressure, quint16 lpi)
 {
-    std::vector<std::uint8_t> d(64, 0);
-    d[0] = maxX & 0xFF;
-    d[1] = (maxX >> 8) & 0xFF;
-    d[10] = (maxX >> 16) & 0xFF;
-    d[2] = maxY & 0xFF;
-    d[3] = (maxY >> 8) & 0xFF;
-    d[11] = (maxY >> 16) & 0xFF;
-    d[6] = pressure & 0xFF;
-    d[7] = pressure >> 8;
-    d[8] = lpi & 0xFF;
-    d[9] = lpi >> 8;
-    return d;
+    const QByteArray d = SimulatedIdentity::descriptor(maxX, maxY, pressure, lpi);
+    return std::vector<std::uint8_t>(d.begin(), d.end());
 }
 
 struct Identity {
@@ -57,26 +51,20 @@ struct Identity {
     QByteArray address = QByteArray::fromHex("0123456789ab");
 };
 
+// The identity of a simulated device (simulation/SimulatedDevice.h) with these strings.
+inline SimulatedIdentity identityOf(const Identity& id)
+{
+    SimulatedIdentity identity;
+    identity.string100 = QByteArray(reinterpret_cast<const char*>(id.descriptor.data()), qsizetype(id.descriptor.size()));
+    identity.string103 = SimulatedIdentity::addressRecord(id.address);
+    identity.string110 = SimulatedIdentity::typeRecord(id.type, id.kind);
+    return identity;
+}
+
+// A device answering the identity's strings on the bus at path; it answers no command.
 inline std::shared_ptr<platform::SimulatedHidDevice> addDevice(const QString& path, const Identity& id)
 {
-    using platform::HidDevice;
-    auto device = std::make_shared<platform::SimulatedHidDevice>(32);
-    device->setIdleRead(platform::SimulatedHidDevice::IdleRead::RealWait);
-    device->setString(HidDevice::StringKind::Manufacturer, L"Stylora");
-    device->setString(HidDevice::StringKind::Product, L"Stylora Tablet");
-    device->setIndexedString(3, L"SN0042");
-    device->setIndexedString(4, L"PRJ1");
-    device->setIndexedString(5, L"FW1.2");
-    if (!id.descriptor.empty()) // empty: a descriptor that cannot be read
-        device->setIndexedStringBytes(100, id.descriptor);
-    std::vector<std::uint8_t> key(id.address.begin(), id.address.end());
-    key.resize(16, 0);
-    device->setIndexedStringBytes(103, key);
-    std::vector<std::uint8_t> typeInfo(56, 0);
-    typeInfo[1] = id.type;
-    typeInfo[4] = id.kind;
-    device->setIndexedStringBytes(110, typeInfo);
-    device->setIndexedStringBytes(131, std::vector<std::uint8_t>(8, 0x31));
+    std::shared_ptr<platform::SimulatedHidDevice> device = identityOf(id).makeHidDevice();
     platform::SimulatedHidBus::instance().add(path.toStdString(), device);
     return device;
 }

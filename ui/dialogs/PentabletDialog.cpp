@@ -24,6 +24,7 @@ void PentabletDialog::SetShadowEffect(QWidget* frame)
     shadow->setColor(Qt::black);
     shadow->setBlurRadius(kDialogShadowBlurRadius);
     frame->setGraphicsEffect(shadow);
+    m_pShadowFrame = frame;
 }
 
 void PentabletDialog::MoveToParentCenter()

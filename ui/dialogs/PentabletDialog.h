@@ -20,8 +20,13 @@ public:
     // window of its own, owned by its creator.
     explicit PentabletDialog(QWidget* parent);
 
-    // Gives frame a drop shadow (offset 0, black, blur 12) owned by the dialog.
+    // Gives frame a drop shadow (offset 0, black, blur 12) owned by the dialog. The frame is
+    // the form's outermost widget, which the style sheet must give an opaque background: the
+    // dialog's window is translucent, and what the frame leaves transparent is black on an X
+    // server without a compositor.
     void SetShadowEffect(QWidget* frame);
+    // The frame given to SetShadowEffect (null before).
+    QWidget* ShadowFrame() const { return m_pShadowFrame; }
     // Centres the dialog on the widget given at construction; without one, nothing.
     void MoveToParentCenter();
 
@@ -31,6 +36,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
     QWidget* m_pParent;
+    QWidget* m_pShadowFrame = nullptr;
     bool m_bPressed = false;
     QPoint m_LastPos;
 };

@@ -825,6 +825,29 @@ void TestFunctionExecution::runApplication_data()
     QTest::newRow("case matters: .EXE is a document")
         << QStringLiteral("6|1|Notes|C:/Tools/NOTES.EXE")
         << QList<Launcher::Launch>{{Kind::DefaultHandler, "file:///C:/Tools/NOTES.EXE", {}}};
+    // The name is the file's, whatever URL syntax it holds.
+    QTest::newRow("document with #: the whole name")
+        << QStringLiteral("6|1|Doc|C:/Docs/C# notes.txt")
+        << QList<Launcher::Launch>{{Kind::DefaultHandler, "file:///C:/Docs/C%23%20notes.txt", {}}};
+    QTest::newRow("document with %: not an escape")
+        << QStringLiteral("6|1|Doc|C:/Docs/100%41 done.txt")
+        << QList<Launcher::Launch>{{Kind::DefaultHandler, "file:///C:/Docs/100%2541%20done.txt", {}}};
+    QTest::newRow("document with ?: not a query")
+        << QStringLiteral("6|1|Doc|C:/Docs/why?.txt")
+        << QList<Launcher::Launch>{{Kind::DefaultHandler, "file:///C:/Docs/why%3F.txt", {}}};
+    QTest::newRow("absolute path without a drive")
+        << QStringLiteral("6|1|Doc|/home/ana/plan.txt")
+        << QList<Launcher::Launch>{{Kind::DefaultHandler, "file:///home/ana/plan.txt", {}}};
+    // Only the name's ending tells a program.
+    QTest::newRow(".app in a folder's name: a document")
+        << QStringLiteral("6|1|Plan|D:/My.apps/plan.txt")
+        << QList<Launcher::Launch>{{Kind::DefaultHandler, "file:///D:/My.apps/plan.txt", {}}};
+    QTest::newRow(".exe in a folder's name: a document")
+        << QStringLiteral("6|1|Plan|D:/old.exe.d/plan.txt")
+        << QList<Launcher::Launch>{{Kind::DefaultHandler, "file:///D:/old.exe.d/plan.txt", {}}};
+    QTest::newRow("program in a folder named .app")
+        << QStringLiteral("6|1|Paint|D:/Paint.app/paint.exe")
+        << QList<Launcher::Launch>{{Kind::DetachedProgram, "D:/Paint.app/paint.exe", "D:/Paint.app/"}};
 }
 
 void TestFunctionExecution::runApplication()

@@ -3,11 +3,16 @@
 #include "engine/devices/CTablet.h"
 #include "engine/devices/DeviceDiscovery.h"
 #include "engine/devices/TabletSlots.h"
+#include "engine/hid/EventRing.h"
 
 #include "platform/HidEnumerator.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <chrono>
+#include <future>
 
 using namespace SimulatedTablets;
 using platform::HidEnumerator;
@@ -27,6 +32,8 @@ private slots:
     void detailFailureSkipsThatInterface();
     void deviceThatIsNotKeptLeavesItsSlot_data();
     void deviceThatIsNotKeptLeavesItsSlot();
+    void halfOpenedDeviceIsClosed_data();
+    void halfOpenedDeviceIsClosed();
     void newTabletIsInItsSlotBeforeOpening();
     void removedDeviceIsMatchedByItsWholePath();
     void pathLongerThanDevicePathIsMatchedWhole();
@@ -200,6 +207,76 @@ void DeviceDiscoveryTest::deviceThatIsNotKeptLeavesItsSlot()
     QCOMPARE(g_tablets[0]->m_ProductId, 0x5203u);
     QCOMPARE(g_mapTabletNames.size(), 1);
     QCOMPARE(good->openCalls(), 1);
+}
+
+void DeviceDiscoveryTest::halfOpenedDeviceIsClosed_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("open refused") << "refused";
+    QTest::newRow("no type, reader idle") << "no type";
+    QTest::newRow("no type, reader held by a full ring") << "full ring";
+    QTest::newRow("no type, device gone under the reader") << "gone";
+}
+
+// An open that fails at any step leaves no slot taken and no reader running, whatever the
+// reader was doing when its device was closed under it: the open returns even while nothing
+// takes records from the full event ring that holds the reader up. (The open runs on a thread
+// of its own only so that a reader held for good fails the test instead of hanging it.)
+void DeviceDiscoveryTest::halfOpenedDeviceIsClosed()
+{
+    QFETCH(QString, failure);
+    Identity id;
+    id.type = failure == QLatin1String("refused") ? 16 : 0;   // type 0: no device to keep
+    const QString path = interfacePath(0x5201, 2, 1);
+    auto device = addDevice(path, id);
+    if (failure == QLatin1String("refused"))
+        device->failNextOpens(2);
+    EventRing& ring = EventRing::instance();
+    EVENTDATA record{};
+    const auto emptyRing = qScopeGuard([&ring, &record] {
+        while (ring.tryTake(record, 0)) {
+        }
+    });
+    if (failure == QLatin1String("full ring")) {
+        while (ring.usedCount() < EventRing::Capacity)
+            ring.push(record);
+        device->queueInputReport(bytes("02a1341278560010"));   // a pen report
+    }
+
+    // Told on the opening thread once the reader runs and the type is found missing, just
+    // before the open gives up and deletes the device.
+    bool stepReached = false;
+    const auto atFailure = [&] {
+        if (failure == QLatin1String("full ring")) {
+            stepReached = QTest::qWaitFor([&] { return device->queuedInputReports() == 0; }, 5000);
+        } else if (failure == QLatin1String("gone")) {
+            const int reads = device->readCalls();
+            device->setRemoved(true);
+            stepReached = QTest::qWaitFor([&] { return device->readCalls() > reads + 1; }, 5000);
+        } else {
+            stepReached = true;
+        }
+    };
+    DeviceDiscovery discovery;
+    connect(&discovery, &DeviceDiscovery::TabletCreated, this, [&](CTablet* tablet) {
+        connect(tablet, &CTablet::OpenDeviceFailed, this, atFailure, Qt::DirectConnection);
+        connect(tablet, &CTablet::PenTabletDeviceConnect, this, atFailure, Qt::DirectConnection);
+    }, Qt::DirectConnection);
+    std::future<int> opened = std::async(std::launch::async, [&] {
+        return discovery.OpenTablet(path, DeviceDiscovery::MatchDeviceModel(path));
+    });
+    if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        QVERIFY(ring.tryTake(record, 0));   // lets a reader held for good go, to end the test
+        QFAIL("the open did not return: the reader did not stop");
+    }
+    QCOMPARE(opened.get(), -1);
+    QVERIFY(stepReached);
+    QCOMPARE(occupiedSlots(), 0);
+    QVERIFY(g_mapTabletNames.isEmpty());
+    if (failure == QLatin1String("refused"))
+        QCOMPARE(device->readCalls(), 0);
+    // The record the full ring held up went with its device.
+    QCOMPARE(ring.usedCount(), failure == QLatin1String("full ring") ? EventRing::Capacity : 0u);
 }
 
 void DeviceDiscoveryTest::newTabletIsInItsSlotBeforeOpening()

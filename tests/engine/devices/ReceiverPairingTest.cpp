@@ -2,7 +2,7 @@
 // remove on the GUI thread, the list request with its wait, pairing and unpairing. A
 // simulated receiver answers the list request and keeps the pairing slots.
 
-#include "tests/engine/devices/SimulatedReceiver.h"
+#include "simulation/SimulatedReceiver.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 
 #include "engine/action/CAction.h"
@@ -127,7 +127,7 @@ private:
 
     QTemporaryDir m_Dir;
     FakeStore m_Store;
-    SimulatedReceiver m_Receiver;
+    std::unique_ptr<SimulatedReceiver> m_Receiver;
     std::shared_ptr<SimulatedHidDevice> m_ReceiverDevice;
     std::unique_ptr<CTablet> m_Tablet;
 };
@@ -148,7 +148,10 @@ void ReceiverPairingTest::init()
     m_Store = FakeStore();
     m_Store.makeRemoteRecords = true;
     SettingsStoreCalls::setForTesting(&m_Store);
-    m_Receiver = SimulatedReceiver();
+    Identity id;
+    id.type = DeviceType::Receiver;
+    id.address = kReceiverAddress;
+    m_Receiver = std::make_unique<SimulatedReceiver>(identityOf(id));
 }
 
 void ReceiverPairingTest::cleanup()
@@ -156,18 +159,17 @@ void ReceiverPairingTest::cleanup()
     TabletSlots::store(kReceiverSlot, nullptr);
     m_Tablet.reset();
     m_ReceiverDevice.reset();
+    m_Receiver.reset();
     SimulatedHidBus::instance().clear();
     SettingsStoreCalls::setForTesting(nullptr);
 }
 
 CTablet* ReceiverPairingTest::openReceiver()
 {
-    Identity id;
-    id.type = DeviceType::Receiver;
-    id.address = kReceiverAddress;
+    // The simulated receiver's device, at this test's path.
     const QString path = interfacePath(kReceiverProduct, 2, 1);
-    m_ReceiverDevice = addDevice(path, id);
-    m_Receiver.attach(*m_ReceiverDevice);
+    m_ReceiverDevice = m_Receiver->devicePointer();
+    SimulatedHidBus::instance().add(path.toStdString(), m_ReceiverDevice);
     m_Tablet = std::make_unique<CTablet>();
     m_Tablet->m_TabletIndex = kReceiverSlot;
     TabletSlots::store(kReceiverSlot, m_Tablet.get());
@@ -408,12 +410,12 @@ void ReceiverPairingTest::pairingSlotsReadWhileLinkReportsArrive()
 // the device it reports is a sub-device when the request returns, at opening and on refresh.
 void ReceiverPairingTest::listRequestEndsWithTheFirstAnswer()
 {
-    m_Receiver.setSlot(1, 20, kTabletAddress);
+    m_Receiver->setSlot(1, 20, kTabletAddress);
     LogCounter timeOuts(kTimeOutLine);
     CTablet* receiver = openReceiver();
     QVERIFY(receiver);
     QCOMPARE(receiver->m_SubDevices.size(), 1);
-    QCOMPARE(m_Receiver.listRequests(), 1);
+    QCOMPARE(m_Receiver->listRequests(), 1);
 
     QSignalSpy connected(receiver, &CTablet::PenTabletDeviceConnect);
     QSignalSpy gone(receiver, &CTablet::DeviceDisconnect);
@@ -433,7 +435,7 @@ void ReceiverPairingTest::listRequestEndsWithTheFirstAnswer()
     QCOMPARE(connected.size(), 1);
     QCOMPARE(receiver->m_SubDevices.size(), 1);
     QVERIFY(receiver->GetTabletXmlData());
-    QCOMPARE(m_Receiver.listRequests(), 2);
+    QCOMPARE(m_Receiver->listRequests(), 2);
     QCOMPARE(writtenHex(*m_ReceiverDevice),
              (QStringList{report("02b801"), report("02b004", "010203040506")}));
     QCOMPARE(timeOuts.count(), 0);
@@ -528,7 +530,7 @@ void ReceiverPairingTest::pairingSequence()
     QCOMPARE(int(receiver->m_SubDevices[0].Type), 32);
     QCOMPARE(int(receiver->m_SubDevices[0].Kind), 0x0108);
     QCOMPARE(RecordText(receiver->m_SubDevices[0].Mac), QString("Ma0a1a2a3a4a5"));
-    QCOMPARE(m_Receiver.slot(1).productId, kRemoteProduct);
+    QCOMPARE(m_Receiver->slot(1).productId, kRemoteProduct);
 }
 
 void ReceiverPairingTest::unpair_data()

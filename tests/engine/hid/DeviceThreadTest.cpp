@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -162,31 +164,47 @@ void DeviceThreadTest::rawReportsReachTheOwnerZeroPadded()
 void DeviceThreadTest::stopsWithinOneRead_data()
 {
     QTest::addColumn<bool>("removed");
-    QTest::newRow("idle device") << false;
-    QTest::newRow("removed device") << true;
+    QTest::addColumn<bool>("fullRing");
+    QTest::newRow("idle device") << false << false;
+    QTest::newRow("removed device") << true << false;
+    QTest::newRow("held by a full ring") << false << true;
 }
 
 void DeviceThreadTest::stopsWithinOneRead()
 {
     QFETCH(bool, removed);
+    QFETCH(bool, fullRing);
     m_Device->setRemoved(removed);
+    EVENTDATA e{};
+    if (fullRing) {
+        // Nobody takes records: the reader's pen report finds no room.
+        for (quint32 i = 0; i < EventRing::Capacity; ++i)
+            m_Ring->push(e);
+        m_Device->queueInputReport(bytes("02a1341278560010"));
+    }
     auto thread = startThread();
-    QTRY_VERIFY_WITH_TIMEOUT(m_Device->readCalls() >= 2, 5000);
+    if (fullRing)
+        QTRY_COMPARE_WITH_TIMEOUT(m_Device->queuedInputReports(), std::size_t(0), 5000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(m_Device->readCalls() >= 2, 5000);
     QVERIFY(thread->isRunning());
 
     // The owner's close sequence: interruption, interface cleared, wait.
     thread->requestInterruption();
     const int readsAtRequest = m_Device->readCalls();
     thread->setDevice(nullptr);
-    thread->wait();
+    std::future<void> waited = std::async(std::launch::async, [&thread] { thread->wait(); });
+    if (waited.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        QVERIFY(m_Ring->tryTake(e, 0));   // lets a reader held for good go, to end the test
+        QFAIL("the reader did not stop while the ring stayed full");
+    }
 
     // The loop looks at the request after every read: at most the read under way finishes,
-    // and every read waits at most 100 ms.
+    // and every read waits at most 100 ms. A record held up by the full ring is dropped.
     QVERIFY(!thread->isRunning());
     QVERIFY(m_Device->readCalls() <= readsAtRequest + 1);
     QCOMPARE(m_Device->lastReadTimeout(), 100);
-    EVENTDATA e;
-    QVERIFY(!m_Ring->tryTake(e, 0));
+    QCOMPARE(m_Ring->usedCount(), fullRing ? EventRing::Capacity : 0u);
 }
 
 QTEST_GUILESS_MAIN(DeviceThreadTest)

@@ -202,7 +202,9 @@ void HidApiTest::removedDeviceReadsZeroAtReadPace()
     for (int i = 0; i < 3; ++i)
         QCOMPARE(shid::hid_read(handle.dev, report, sizeof(report)), 0);
     QCOMPARE(Clock::recordedPauses(), pauses({100, 100, 100}));
-    QCOMPARE(shid::hid_read_timeout(handle.dev, report, sizeof(report), -1), 0);
+    // hidapi's own read says so at once, so that a reader can end.
+    QCOMPARE(shid::hid_read_timeout(handle.dev, report, sizeof(report), 100), -1);
+    QCOMPARE(Clock::recordedPauses(), pauses({100, 100, 100}));
 }
 
 void HidApiTest::readCopiesReportAsDelivered_data()

@@ -4,12 +4,12 @@
 // reports compared as bytes, devices unplugged while a question is open, the confirmation
 // texts and a grab of the list page. Questions are answered from timers.
 
-#include "tests/engine/devices/SimulatedReceiver.h"
 #include "tests/engine/devices/SimulatedTablets.h"
 #include "tests/ui/AppTestUtil.h"
 #include "tests/ui/functions/FunctionsTestUtil.h"
 
 #include "engine/devices/CTablet.h"
+#include "simulation/SimulatedReceiver.h"
 #include "engine/devices/DeviceModelTable.h"
 #include "engine/devices/LastScreenMapping.h"
 #include "engine/devices/TabletSlots.h"
@@ -190,7 +190,7 @@ private:
 
     QTemporaryDir m_Dir;
     FakeStore m_Store;
-    SimulatedReceiver m_Receiver;
+    std::unique_ptr<SimulatedReceiver> m_Receiver;
     std::array<std::unique_ptr<CTablet>, kTabletSlotCount> m_Tablets;
     std::array<std::shared_ptr<SimulatedHidDevice>, kTabletSlotCount> m_Devices;
 };
@@ -216,7 +216,10 @@ void PairDeviceTest::init()
     m_Store = FakeStore();
     m_Store.makeRemoteRecords = true;
     SettingsStoreCalls::setForTesting(&m_Store);
-    m_Receiver = SimulatedReceiver();
+    Identity id;
+    id.type = DeviceType::Receiver;
+    id.address = kPairReceiverAddress;
+    m_Receiver = std::make_unique<SimulatedReceiver>(identityOf(id));
 }
 
 void PairDeviceTest::cleanup()
@@ -235,9 +238,14 @@ CTablet* PairDeviceTest::open(int slot, quint16 product, quint8 type, const QByt
     id.type = type;
     id.address = address;
     const QString path = interfacePath(product, 2, slot + 1);
-    m_Devices[slot] = addDevice(path, id);
-    if (type == DeviceType::Receiver)
-        m_Receiver.attach(*m_Devices[slot]);
+    if (type == DeviceType::Receiver) {
+        // The simulated receiver's device, at this test's path (again after an unplug).
+        m_Devices[slot] = m_Receiver->devicePointer();
+        m_Devices[slot]->setRemoved(false);
+        SimulatedHidBus::instance().add(path.toStdString(), m_Devices[slot]);
+    } else {
+        m_Devices[slot] = addDevice(path, id);
+    }
     m_Tablets[slot] = std::make_unique<CTablet>();
     m_Tablets[slot]->m_TabletIndex = slot;
     TabletSlots::store(slot, m_Tablets[slot].get());
@@ -318,7 +326,7 @@ void PairDeviceTest::pairIntoEmptySlot()
                            report("02b004", "010203040506") }));
     QVERIFY(writtenHex(deviceOf(2)).isEmpty());
     QVERIFY(writtenHex(deviceOf(3)).isEmpty());
-    QCOMPARE(m_Receiver.slot(1).productId, kPairTabletProduct);
+    QCOMPARE(m_Receiver->slot(1).productId, kPairTabletProduct);
     QCOMPARE(nameOf(*f.PairDevice1), QString("Pen Tablet"));
     QCOMPARE(detailOf(*f.PairDevice1), QString("010203040506"));
     QVERIFY(f.UNPairDeviceBtn->isEnabled());
@@ -350,7 +358,7 @@ void PairDeviceTest::listForTheOtherSlot()
     QFETCH(QByteArray, heldAddress);
     QFETCH(QStringList, rows);
 
-    m_Receiver.setSlot(1, quint8(heldType), heldAddress);
+    m_Receiver->setSlot(1, quint8(heldType), heldAddress);
     QVERIFY(open(0, kPairTabletProduct, 16, kPairTabletAddress));
     QVERIFY(openReceiver(1));
     QVERIFY(open(2, kPairRemoteProduct, 32, kPairRemoteAddress));
@@ -398,7 +406,7 @@ void PairDeviceTest::occupiedSlot()
     QFETCH(QString, shown);
     QFETCH(int, questions);
 
-    m_Receiver.setSlot(1, 16, kPairTabletAddress);
+    m_Receiver->setSlot(1, 16, kPairTabletAddress);
     CTablet* receiver = openReceiver(0);
     QVERIFY(receiver);
     QVERIFY(open(1, kPairRemoteProduct, 32, kPairRemoteAddress));
@@ -456,7 +464,7 @@ void PairDeviceTest::pairingThatDoesNotHappen()
     QFETCH(QString, fault);
     QFETCH(int, tabletWrites);
 
-    m_Receiver.setSlot(2, 33, kPairSecondRemoteAddress); // answers the list request at once
+    m_Receiver->setSlot(2, 33, kPairSecondRemoteAddress); // answers the list request at once
     QVERIFY(open(0, kPairTabletProduct, 16, kPairTabletAddress));
     QVERIFY(openReceiver(1));
     PairDevice dialog(nullptr);
@@ -485,8 +493,8 @@ void PairDeviceTest::pairingThatDoesNotHappen()
     QCOMPARE(answers.questions.size(), 1);
     QCOMPARE(int(tabletDevice->writtenReports().size()), tabletWrites);
     QVERIFY(receiverDevice->writtenReports().empty());
-    QCOMPARE(m_Receiver.listRequests(), 1); // the one when it was opened
-    QVERIFY(!m_Receiver.slot(1).paired);
+    QCOMPARE(m_Receiver->listRequests(), 1); // the one when it was opened
+    QVERIFY(!m_Receiver->slot(1).paired);
     QCOMPARE(f.stackedWidget->currentIndex(), int(PairDevice::SlotsPage));
     QCOMPARE(nameOf(*f.PairDevice1), QString());
     if (fault == QLatin1String("replace tablet"))
@@ -498,7 +506,7 @@ void PairDeviceTest::pairingThatDoesNotHappen()
 
 void PairDeviceTest::receiverUnpluggedWhileListShows()
 {
-    m_Receiver.setSlot(1, 33, kPairSecondRemoteAddress);
+    m_Receiver->setSlot(1, 33, kPairSecondRemoteAddress);
     QVERIFY(open(0, kPairTabletProduct, 16, kPairTabletAddress));
     QVERIFY(openReceiver(3));
     PairDevice dialog(nullptr);
@@ -570,7 +578,7 @@ void PairDeviceTest::confirmationTexts()
 void PairDeviceTest::listPageGrab()
 {
     AppTest::LoadCommonWidgetsStyle();
-    m_Receiver.setSlot(2, 33, kPairSecondRemoteAddress);
+    m_Receiver->setSlot(2, 33, kPairSecondRemoteAddress);
     QVERIFY(open(0, kPairTabletProduct, 16, kPairTabletAddress));
     QVERIFY(openReceiver(1));
     QVERIFY(open(2, kPairRemoteProduct, 32, kPairRemoteAddress));
