@@ -18,6 +18,13 @@
 # whose files have not changed since it was last checked, in any clone, costs a cache look-up.
 # ccache in its depend mode: it learns a source's files from the depfile, without running the
 # preprocessor first, a fifth less processor time for a source not in the cache.
+#
+# What it costs (8-core machine shared with other builds, 4 jobs, user and system time): the
+# 625 sources of tools/test.sh's build-test, 23 processor minutes with none of them in the cache
+# (a clean clone on a new machine), 10 s with all of them; build-win's 166, 2.6 minutes and 2 s.
+# Checked after a day's merges, when the headers most sources read had changed, 17 minutes. Each
+# source costs about what compiling it costs without the precompiled headers: a clang release
+# build without unity batches and precompiled headers took 30 processor minutes, with them 8.
 # Each check writes a stamp and a depfile: a second run in the same folder checks again only the
 # sources whose files changed, or whose compile line did.
 
