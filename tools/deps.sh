@@ -3,7 +3,7 @@
 # Usage: tools/deps.sh [--windows] [--fuzz] [--screenshots]
 #   --windows adds the mingw-w64 and Wine tool chain (and dpkg's i386 architecture, of the
 #   32-bit Wine), --fuzz clang's sanitizer runtimes and libFuzzer (fuzz/),
-#   --screenshots xdotool and ImageMagick (tools/simulated-screenshots.sh)
+#   --screenshots xdotool and ImageMagick (tools/simulated-screenshots.sh, tools/keypod-pages-check.sh)
 set -euo pipefail
 
 packages=(build-essential clang cmake ninja-build pkg-config lld ccache

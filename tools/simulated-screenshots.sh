@@ -34,6 +34,8 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# waitForWindow, click, control
+source tools/simulated-display.sh
 
 # The pen display's monitor is the second one (the simulated display logs its id).
 pen_monitor='MONITOR\ZYL0730\{4d36e96e-e325-11ce-bfc1-08002be10318}\0001'
@@ -49,30 +51,12 @@ start() {
   HOME=$run/home STYLORA_REGISTRY_DIR=$run/registry STYLORA_SIMULATED_CONTROL=$run/control \
     "$program" "$@" >"$run/out" 2>&1 &
   pid=$!
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
-    [[ -n $window ]] && break
-    kill -0 "$pid" 2>/dev/null || fail "$name: the program ended early: $(tail -n 20 "$run/out")"
-    sleep 0.2
-  done
-  [[ -n $window ]] || fail "$name: no window \"$title\""
-  sleep 2
+  waitForWindow "$name" "$title"
 }
 stop() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=
-}
-# click <x> <y>: a click at that place of the window, the pointer first moved in from beside
-# it (a widget that takes clicks only while hovered sees the pointer enter).
-click() {
-  xdotool mousemove --window "$window" $(($1 - 12)) $(($2 - 8))
-  sleep 0.5
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.5
-  xdotool click 1
-  sleep 1.5
 }
 # shot <file>: the window (the screen around it, so that its dialogs show too).
 shot() {
@@ -81,11 +65,6 @@ shot() {
   x=$((X > 40 ? X - 40 : 0)) y=$((Y > 40 ? Y - 40 : 0)) w=$((WIDTH + 80)) h=$((HEIGHT + 80))
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/$1"
   echo "$out/$1"
-}
-# control <command>: a line of the control file.
-control() {
-  echo "$1" >"$run/control"
-  sleep 2
 }
 logOf() { find "$run/home" -name "$1" | head -n 1; }
 # userFolder <name>: the settings folder that the installer (or the main program) makes, where

@@ -752,6 +752,7 @@ const LanguageKeyText kRows[] = {
 
     // A remote key's display label for a built-in function ("Actions_break." + function id):
     // short, the display shows 24 characters.
+    { "Actions_break.7", "Eraser" },
     { "Actions_break.101", "Left Click" },
     { "Actions_break.102", "Right Click" },
     { "Actions_break.103", "Middle Click" },

@@ -9,10 +9,12 @@
 #include "ui/functions/KeyComboxLabels.h"
 #include "ui/functions/KeyMenuListView.h"
 #include "ui/language/LanguageText.h"
+#include "resources/language/LanguageKeyTable.h"
 #include "tests/support/TestLocations.h"
 
 #include <QAction>
 #include <QFile>
+#include <QHash>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
@@ -74,6 +76,7 @@ private slots:
     void labels();
     void germanMenusNameEveryEntry_data();
     void germanMenusNameEveryEntry();
+    void keyPodFunctionsHaveDisplayLabels();
 };
 
 void FunctionMenuTest::menus_data()
@@ -336,6 +339,28 @@ void FunctionMenuTest::germanMenusNameEveryEntry()
     }
     QVERIFY2(blank.isEmpty(), qPrintable(blank.join(u' ')));
     QCOMPARE(view.GetActionText(FunctionMenuLayout::KeystrokeId), QStringLiteral("Keystroke..."));
+}
+
+// A Key Pod key reads on the remote's display as on its page: every built-in function the Key
+// Pod's menu offers has a short display label ("Actions_break." + id) among the shipped texts.
+// A keystroke, modifier or program key is labelled from its function string, a disabled key
+// shows nothing, and Default is no function.
+void FunctionMenuTest::keyPodFunctionsHaveDisplayLabels()
+{
+    QHash<QString, QString> texts;
+    for (const LanguageKeyText& row : LanguageKeyTable())
+        texts.insert(QString::fromUtf8(row.key), QString::fromUtf8(row.english));
+    QStringList unlabelled;
+    for (const FunctionMenuLayout::Entry& entry :
+         FunctionMenuLayout(FunctionMenuLayout::KeyPodKeyMenu, false).Entries()) {
+        if (entry.group == FunctionMenuLayout::KeystrokeGroup || entry.group == FunctionMenuLayout::ModifierGroup
+            || entry.group == FunctionMenuLayout::NoFunctionGroup || entry.group == FunctionMenuLayout::DefaultGroup
+            || entry.id == FunctionMenuLayout::RunApplicationId)
+            continue;
+        if (texts.value(QStringLiteral("Actions_break.%1").arg(entry.id)).isEmpty())
+            unlabelled << QString::number(entry.id);
+    }
+    QVERIFY2(unlabelled.isEmpty(), qPrintable(unlabelled.join(u' ')));
 }
 
 std::unique_ptr<QObject> NewFunctionMenuTest()
