@@ -18,7 +18,9 @@
 #                The test programs are compiled file by file (StyloraTesting.cmake).
 #
 # -DSTYLORA_UNITY_BUILD=OFF compiles every source on its own: the build that shows a source
-# missing an include its batch neighbours happened to give it.
+# missing an include its batch neighbours happened to give it. tools/test.sh's last stage checks
+# that every source compiles on its own, without the batches and the precompiled headers below
+# (tools/check-includes.sh, cmake/StandaloneSources.cmake).
 
 option(STYLORA_CCACHE "Compile through ccache when it is installed" ON)
 option(STYLORA_UNITY_BUILD "Compile the libraries' sources in batches (unity build)" ON)
@@ -44,6 +46,9 @@ if(STYLORA_CCACHE)
   endforeach()
 endif()
 
+# The launcher, for the compiles of tools/check-includes.sh (cmake/StandaloneSources.cmake).
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/stylora_compiler_launcher.txt CONTENT "${CMAKE_CXX_COMPILER_LAUNCHER}")
+
 if(STYLORA_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${STYLORA_UNITY_BATCH_SIZE})
@@ -68,7 +73,8 @@ endif()
 # slipping through; the users may define macros the owner does not (QT_WIDGETS_LIB). GCC's
 # precompiled header of the same Qt headers is some 200 MB and takes as long to load as the
 # headers take to read: GCC builds go without. A source that compiles only with the header, as
-# it names a Qt class it does not include, shows in a build with -DSTYLORA_LIBRARY_PCH=OFF.
+# it names a Qt class it does not include, shows in a build with -DSTYLORA_LIBRARY_PCH=OFF, and
+# fails tools/check-includes.sh.
 option(STYLORA_LIBRARY_PCH "The libraries that use Qt share precompiled headers (clang builds)" ON)
 
 # Makes target OWNER the owner of the shared precompiled header of KIND, made of HEADER.

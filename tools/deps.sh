@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing.
 # Usage: tools/deps.sh [--windows] [--fuzz] [--screenshots]
-#   --windows adds the mingw-w64 and Wine tool chain, --fuzz clang's sanitizer runtimes and libFuzzer (fuzz/),
+#   --windows adds the mingw-w64 and Wine tool chain (and dpkg's i386 architecture, of the
+#   32-bit Wine), --fuzz clang's sanitizer runtimes and libFuzzer (fuzz/),
 #   --screenshots xdotool and ImageMagick (tools/simulated-screenshots.sh, tools/keypod-pages-check.sh)
 set -euo pipefail
 
@@ -15,7 +16,9 @@ packages=(build-essential clang cmake ninja-build pkg-config lld ccache
           openssl)  # the update test's local HTTPS server makes its certificate
 for option in "$@"; do
   case "$option" in
-    --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64) ;;
+    # The 32-bit cross compiler and Wine: the service's tests as a 32-bit process, which 64-bit
+    # Wine runs through its WOW64 half (tools/test-windows.sh).
+    --windows) packages+=(g++-mingw-w64-x86-64-posix wine wine64 g++-mingw-w64-i686-posix wine32:i386) ;;
     --fuzz) packages+=(libclang-rt-dev) ;;
     --screenshots) packages+=(xdotool imagemagick) ;;
     *) echo "tools/deps.sh: unknown option $option" >&2; exit 2 ;;
@@ -30,6 +33,12 @@ if (( ${#missing[@]} )); then
   echo "Installing: ${missing[*]}"
   sudo_cmd=()
   [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  # Packages of a foreign architecture (name:arch) need it known to dpkg before the update.
+  for p in "${missing[@]}"; do
+    if [[ $p == *:* ]] && ! dpkg --print-foreign-architectures | grep -qx "${p#*:}"; then
+      "${sudo_cmd[@]}" dpkg --add-architecture "${p#*:}"
+    fi
+  done
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Cross-builds the Qt-free targets (platform, driver) and their GoogleTest
 # executables for 64-bit Windows (clang and lld on mingw-w64's headers and libraries) and runs
-# them under Wine.
-# Usage: tools/test-windows.sh [build-dir]      (default: build-win)
-# The Wine prefix lives in <build-dir>/wineprefix and is made on first use.
+# them under Wine; then the service's tests built for 32-bit Windows (<build-dir>32), run by the
+# same 64-bit Wine as a 32-bit process (WOW64), where the system folder is redirected and the
+# service's Wintab exchange makes its second pass over the 32-bit system folder's library
+# (tests/service/ServiceWow64Test.cpp).
+# Usage: tools/test-windows.sh [build-dir]      (default: build-win; the 32-bit build: build-win32)
+# The Wine prefix lives in <build-dir>/wineprefix and is made on first use; both builds' tests
+# run in it.
 # To run single tests by hand afterwards, start a persistent server first:
 #   export WINEPREFIX=<build-dir>/wineprefix WINEDEBUG=-all; wineserver -p
 #   ctest --test-dir <build-dir> -R ...; wineserver -k
@@ -11,6 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
 build=${1:-build-win}
+build32=${build}32
 jobs=$(nproc)
 
 export WINEPREFIX=$(realpath -m "$build")/wineprefix
@@ -19,15 +24,26 @@ export WINEDEBUG=-all
 # No Mono or Gecko: the tests need neither, and their installers would prompt.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-for tool in clang++ ld.lld x86_64-w64-mingw32-gcc-posix wine wineserver; do
+for tool in clang++ ld.lld x86_64-w64-mingw32-gcc-posix i686-w64-mingw32-gcc-posix wine wineserver; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/deps.sh --windows" >&2; exit 1; }
 done
+# Wine's 32-bit half (package wine32:i386), which runs the 32-bit programs.
+[[ -x /usr/lib/wine/wine ]] || { echo "32-bit Wine is missing: run tools/deps.sh --windows" >&2; exit 1; }
 
-echo "-- cross build in $build"
-cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-mingw-w64-x86_64.cmake" \
-  -DSTYLORA_WITH_QT=OFF -DSTYLORA_BENCHMARKS=OFF -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
-cmake --build "$build" -j "$jobs"
+cross_build() {  # cross_build <build folder> <toolchain> [targets...]
+  local dir=$1 toolchain=$2
+  shift 2
+  echo "-- cross build in $dir"
+  cmake -S "$src" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_TOOLCHAIN_FILE="$src/cmake/$toolchain" \
+    -DSTYLORA_WITH_QT=OFF -DSTYLORA_BENCHMARKS=OFF -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
+  local targets=()
+  (( $# == 0 )) || targets=(--target "$@")
+  cmake --build "$dir" -j "$jobs" "${targets[@]}"
+}
+cross_build "$build" toolchain-mingw-w64-x86_64.cmake
+# Of the 32-bit build only the service's tests: the one pass that differs in a 32-bit process.
+cross_build "$build32" toolchain-mingw-w64-i686.cmake service_tests
 
 # One persistent wineserver for the whole run: without it every test
 # executable pays for a server start. It is ended however this script ends
@@ -40,14 +56,15 @@ start_wineserver() {
   trap stop_wineserver EXIT
 }
 started=$(date +%s)
-ready_mark=$WINEPREFIX/.stylora-ready
+ready_mark=$WINEPREFIX/.stylora-ready-wow64
 if [[ ! -f "$ready_mark" ]]; then
-  # A prefix without the mark is a half-made one from an interrupted run.
+  # A prefix without the mark is a half-made one from an interrupted run, or one made without
+  # the 32-bit Wine (no 32-bit system folder).
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   echo "-- new Wine prefix in $WINEPREFIX"
   start_wineserver
-  # wineboot reports harmless noise on a 64-bit-only Wine; show it on failure.
+  # wineboot reports harmless noise; show it on failure.
   if ! wine wineboot --init >"$build/wineboot.log" 2>&1 </dev/null; then
     cat "$build/wineboot.log" >&2
     exit 1
@@ -68,3 +85,5 @@ fi
 echo "-- Wine ready after $(( $(date +%s) - started )) s"
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+echo "-- the service's tests as a 32-bit process"
+ctest --test-dir "$build32" --output-on-failure -R '^service_tests$'

@@ -4,8 +4,12 @@
 #   2. the release build (clang, optimised, no sanitizer, as tools/run.sh builds the programs), all
 #      tests, then the tests labelled "memcheck" again under valgrind's memcheck;
 #   3. the ThreadSanitizer build (clang, GCC's runtime), the tests labelled "threaded";
-#   4. the Windows cross build (mingw-w64), its tests under Wine;
-#   5. every fuzz target's regression pass (libFuzzer), built in the first stage's build.
+#   4. the Windows cross build (mingw-w64), its tests under Wine, and the service's tests built
+#      for 32-bit Windows, run as a 32-bit process (WOW64);
+#   5. every fuzz target's regression pass (libFuzzer), built in the first stage's build;
+#   6. every source of the first and the Windows build compiled on its own, syntax only, without
+#      unity batches and shared precompiled headers: a source missing an include fails
+#      (tools/check-includes.sh).
 # The sanitizer builds link the project's libraries as shared libraries: a few hundred
 # megabytes instead of some gigabytes of test programs. The release build is the program's own:
 # static, as users run it.
@@ -120,4 +124,9 @@ bash tools/test-windows.sh
 
 stage "fuzz targets, regression pass"
 ctest --test-dir build-test --output-on-failure -j "$jobs" -L fuzz
+
+stage "sources on their own, syntax only"
+# Through ccache, which keeps each source's result: the sources whose files changed cost a
+# compile, the others a look-up (cmake/StandaloneSources.cmake).
+tools/check-includes.sh build-test build-win
 summary

@@ -39,10 +39,6 @@ namespace {
 using RemotesLock = std::lock_guard<std::recursive_mutex>;
 
 constexpr int kRemotesKeyBufferSize = 20;
-constexpr int kRemotesRenameCode = 100;
-constexpr int kRemotesCopyCode = 200;
-constexpr int kRemotesCodeSpan = 100;
-constexpr int kRemotesAppNameCode = 999;
 constexpr int kRemotesUniqueNameTries = 10;
 
 // The device whose remote list holds the record, or null. Call with g_TabletsMutex held.

@@ -66,6 +66,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QtTest>
 

@@ -117,8 +117,6 @@ void RenameThroughDialog(MainWindow& window, RemoteWidget* page, const QString& 
     QCOMPARE(answer.seen, 1);
 }
 
-} // namespace
-
 class RemotePagesTest : public QObject {
     Q_OBJECT
 
@@ -163,6 +161,8 @@ private:
     std::shared_ptr<platform::SimulatedHidDevice> m_Source;
     std::shared_ptr<platform::SimulatedHidDevice> m_Target;
 };
+
+} // namespace
 
 void RemotePagesTest::initTestCase()
 {

@@ -20,7 +20,7 @@ struct ChildRoleRegistration {
 #define STYLORA_CHILD_ROLE(name)                                                                        \
     static int childRole_##name(const std::vector<std::string>& arguments);                             \
     static const ::platformtest::ChildRoleRegistration childRoleRegistration_##name(#name, childRole_##name); \
-    static int childRole_##name(const std::vector<std::string>& arguments)
+    static int childRole_##name([[maybe_unused]] const std::vector<std::string>& arguments)
 
 // Starts this executable in the given role.
 platform::Process startChild(const std::string& role, const std::vector<std::string>& arguments = {});

@@ -48,8 +48,6 @@ protected:
     fs::path m_folder;
 };
 
-} // namespace
-
 TEST_F(HostLauncherTest, OpensThroughXdgOpenOnPath)
 {
     // A stand-in xdg-open that writes its arguments, one a line, beside itself.
@@ -87,3 +85,5 @@ TEST_F(HostLauncherTest, WithoutXdgOpenNothingOpensAndTheReasonIsGiven)
     EXPECT_FALSE(keyboard.ok);
     EXPECT_FALSE(keyboard.error.empty());
 }
+
+} // namespace

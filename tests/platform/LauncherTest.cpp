@@ -77,8 +77,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(LauncherTest, StartsProgramDetachedInItsWorkingFolder)
 {
     ScratchFolder folder("launch");
@@ -127,3 +125,5 @@ TEST_F(LauncherTest, RecorderKeepsEachLaunchInsteadOfLaunching)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(fs::exists(folder.path() / "launch_probe.txt"));
 }
+
+} // namespace

@@ -18,16 +18,11 @@
 #include <filesystem>
 #include <fstream>
 
+using servicetest::kOther;
+using servicetest::kOwn14;
+using servicetest::kOwn15;
 using servicetest::ServiceFixture;
 using servicetest::utf8Of;
-
-namespace {
-
-constexpr platform::FileVersion kOwn15{1, 5, 2, 7};
-constexpr platform::FileVersion kOwn14{1, 4, 0, 0};
-constexpr platform::FileVersion kOther{7, 1, 0, 0};
-
-} // namespace
 
 // ---- The log file ------------------------------------------------------------------------
 

@@ -145,7 +145,11 @@ std::string ServiceFixture::libraryPath(const std::string& suffix) const
 
 void ServiceFixture::writeLibrary(const std::string& suffix, std::optional<platform::FileVersion> version) const
 {
-    const std::filesystem::path target = m_SystemFolder / ("WinTab32.dll" + suffix);
+    writeLibraryFile(m_SystemFolder / ("WinTab32.dll" + suffix), version);
+}
+
+void writeLibraryFile(const std::filesystem::path& target, std::optional<platform::FileVersion> version)
+{
 #ifdef STYLORA_TEST_LIBRARY_FOLDER
     // Real libraries with version resources (the cross build makes them with windres).
     if (version) {

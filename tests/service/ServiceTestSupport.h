@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,14 @@ protected:
 };
 
 std::string utf8Of(const std::filesystem::path& path);
+
+// The Wintab libraries' versions the tests use: this system's (1.5), an older one of this
+// system's, the other vendor's. The cross build has real libraries of these three.
+inline constexpr platform::FileVersion kOwn15{1, 5, 2, 7};
+inline constexpr platform::FileVersion kOwn14{1, 4, 0, 0};
+inline constexpr platform::FileVersion kOther{7, 1, 0, 0};
+
+// A library file at target with one of those versions; nullopt writes a file without a version.
+void writeLibraryFile(const std::filesystem::path& target, std::optional<platform::FileVersion> version);
 
 } // namespace servicetest
