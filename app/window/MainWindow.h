@@ -12,7 +12,7 @@
 //
 // The frame: drag by the title band with the position remembered per screen in dialogpos.ini,
 // placement when shown, close and minimise to the tray, the tray icon with its TrayMenu.
-// Methods whose roles belong to the pages are still empty here.
+// The pages' roles are in the source files named after them (MainWindowPenPages.cpp, ...).
 
 #include "ui/home/HomeCellList.h"
 #include "engine/action/MultiDrData.h"
@@ -691,7 +691,7 @@ public:
     // The Pantone row of the colour list, its sub-tab and its logo for the device type: the
     // P3-D65 colour space on type 50, Pantone on type 48.
     void UpdateColorModeTexts(int deviceType);
-    // Later roles (still empty).
+    // The preferences page's preview of the virtual-control area (MainWindowCalibration.cpp).
     void UpdateVirtualControlArea();
 
 private slots:

@@ -612,5 +612,3 @@ void MainWindow::on_PreferWakeWithPenCheckBox_stateChanged(int state)
     SendPreferenceDisplayCommand(m_pCurTablet, kPrefDisplayWakeWithPen, kPrefWakeWithPenKind,
                                  state != 0 ? kPrefWakeWithPenOnValue : kPrefWakeWithPenOffValue);
 }
-
-// Later roles (still empty).

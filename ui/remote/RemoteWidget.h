@@ -219,7 +219,7 @@ signals:
     void CopyAndPasteFun(bool isCopy, int curTab, REMOTEXMLDATA* remote);
 
 public slots:
-    // The Options and Customize menus' actions; they come with the page's menus.
+    // The Options and Customize menus' actions, by the chosen entry's text and code.
     void OptionMenuSelectedAction(QString text, int code);
     void RemoteCustomizeMenuSelectedAction(QString text, int code);
     void SetToolButtonEnable(int num, bool isenable);
