@@ -1,30 +1,32 @@
 # Writes a Ninja file that compiles every source of a built build tree on its own, as a build
-# without unity batches and without the shared precompiled headers compiles it, syntax only:
-#   cmake -DBUILD=<build folder> -P cmake/StandaloneSources.cmake
+# without unity batches compiles it, syntax only:
+#   cmake -DBUILD=<build folder> [-DKEEP_PCH=ON] -P cmake/StandaloneSources.cmake
 #   ninja -C <build folder> -f standalone/build.ninja -k 0
 # (tools/check-includes.sh does both.) A source that names a class it does not include, and was
-# given it by the sources before it in its unity batch or by a shared precompiled header, fails
-# here as it fails in a packager's build (GCC, no precompiled headers, -DSTYLORA_UNITY_BUILD=OFF).
+# given it by the sources before it in its unity batch, fails here as it fails in a build with
+# -DSTYLORA_UNITY_BUILD=OFF; without KEEP_PCH also one given it by a shared precompiled header,
+# as in a packager's build (GCC has no precompiled headers).
 #
 # Every entry of the build's compile_commands.json is taken with its own flags, less the shared
-# precompiled header (-Winvalid-pch -include-pch <file>), and compiled with -fsyntax-only: the
-# same parsing and checking as a compile, without the code. A unity batch's entry stands for
-# each of the sources it includes, each compiled alone with the batch's flags. Sources from
-# outside the project (googletest's) and the precompiled headers' own sources are left out; the
-# build's generated sources (moc's, the resources') are in, as moc's output includes the
-# project's headers alone. The build must be built: the generated sources and headers are read.
+# precompiled header (-Winvalid-pch -include-pch <file>) unless KEEP_PCH is on, and compiled with
+# -fsyntax-only: the same parsing and checking as a compile, without the code. A unity batch's
+# entry stands for each of the sources it includes, each compiled alone with the batch's flags.
+# Sources from outside the project (googletest's) and the precompiled headers' own sources are
+# left out; the build's generated sources (moc's, the resources') are in, as moc's output
+# includes the project's headers alone. The build must be built: the generated sources and
+# headers are read.
 #
 # Through the build's compiler launcher (ccache): the result, the warnings, is kept, so a source
 # whose files have not changed since it was last checked, in any clone, costs a cache look-up.
 # ccache in its depend mode: it learns a source's files from the depfile, without running the
-# preprocessor first, a fifth less processor time for a source not in the cache.
+# preprocessor first.
 #
-# What it costs (8-core machine shared with other builds, 4 jobs, user and system time): the
-# 625 sources of tools/test.sh's build-test, 23 processor minutes with none of them in the cache
-# (a clean clone on a new machine), 10 s with all of them; build-win's 166, 2.6 minutes and 2 s.
-# Checked after a day's merges, when the headers most sources read had changed, 17 minutes. Each
-# source costs about what compiling it costs without the precompiled headers: a clang release
-# build without unity batches and precompiled headers took 30 processor minutes, with them 8.
+# What it costs (8 cores, user and system time, nothing in the cache): the 653 sources of
+# tools/test.sh's build-test, 22 processor minutes without the precompiled headers, 6.7 with
+# them; most sources read the Qt headers, some 140,000 lines, about 2 s a source without them.
+# tools/test.sh therefore keeps them for build-test and builds its release build without them,
+# which costs that build some 8 minutes more (15 instead of 7) and compiles each unity batch
+# without them as a packager does. build-win's 169 sources, mostly without Qt, go without them.
 # Each check writes a stamp and a depfile: a second run in the same folder checks again only the
 # sources whose files changed, or whose compile line did.
 
@@ -82,10 +84,12 @@ foreach(index RANGE ${last})
   endif()
   set(object "${CMAKE_MATCH_1}")
   string(REGEX REPLACE " -o [^ ]+ -c [^ ]+$" "" command "${command}")
-  string(REGEX REPLACE " -include-pch [^ ]+" "" command "${command}")
-  string(REPLACE " -Winvalid-pch" "" command "${command}")
-  if(command MATCHES "pch")
-    message(FATAL_ERROR "StandaloneSources.cmake: a precompiled header left in a compile line: ${command}")
+  if(NOT KEEP_PCH)
+    string(REGEX REPLACE " -include-pch [^ ]+" "" command "${command}")
+    string(REPLACE " -Winvalid-pch" "" command "${command}")
+    if(command MATCHES "pch")
+      message(FATAL_ERROR "StandaloneSources.cmake: a precompiled header left in a compile line: ${command}")
+    endif()
   endif()
   string(REPLACE "$" "$$" command "${command}")
 

@@ -7,8 +7,9 @@
 #   4. the Windows cross build (mingw-w64), its tests under Wine, and the service's tests built
 #      for 32-bit Windows, run as a 32-bit process (WOW64);
 #   5. every fuzz target's regression pass (libFuzzer), built in the first stage's build;
-#   6. every source of the first and the Windows build compiled on its own, syntax only, without
-#      unity batches and shared precompiled headers: a source missing an include fails
+#   6. every source compiled on its own, syntax only, without unity batches: those of the
+#      Windows build also without its shared precompiled headers, those of the first build with
+#      them (the release build has none), so that a source missing an include fails
 #      (tools/check-includes.sh).
 # The sanitizer builds link the project's libraries as shared libraries: a few hundred
 # megabytes instead of some gigabytes of test programs. The release build is the program's own:
@@ -85,9 +86,12 @@ cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs" -LE fuzz
 
 stage "release build, every test"
-# clang, as tools/run.sh builds the program.
+# clang, as tools/run.sh builds the program. Without the shared precompiled headers, as a
+# packager's build compiles (GCC builds have none): a source that names a class it does not
+# include, given it by a shared header in the other builds, fails to compile here. Its unity
+# batches are those of every build; the last stage compiles each source on its own.
 CC=clang CXX=clang++ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTYLORA_TESTS=ON \
-  -DSTYLORA_MEMCHECK=ON "${release_flags[@]}"
+  -DSTYLORA_MEMCHECK=ON -DSTYLORA_LIBRARY_PCH=OFF -DSTYLORA_TEST_PCH=OFF "${release_flags[@]}"
 cmake --build build-release -j "$jobs"
 ctest --test-dir build-release --output-on-failure -j "$jobs" -LE memcheck
 
@@ -126,7 +130,10 @@ stage "fuzz targets, regression pass"
 ctest --test-dir build-test --output-on-failure -j "$jobs" -L fuzz
 
 stage "sources on their own, syntax only"
-# Through ccache, which keeps each source's result: the sources whose files changed cost a
-# compile, the others a look-up (cmake/StandaloneSources.cmake).
-tools/check-includes.sh build-test build-win
+# Each source alone, as a build without unity batches compiles it; the first build's with its
+# precompiled headers, whose Qt and standard headers every source includes for itself in the
+# release build (without them each source would cost its Qt headers again, some 2 s). Through
+# ccache: unchanged sources cost a look-up (cmake/StandaloneSources.cmake).
+tools/check-includes.sh build-win
+tools/check-includes.sh --keep-precompiled-headers build-test
 summary
