@@ -2,18 +2,47 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+// Values longer than this are seldom repeated: each gets a string of its own.
+constexpr qsizetype kSharedTextSize = 16;
+
+} // namespace
+
+std::size_t XmlDocumentBuilder::TextHash::operator()(QStringView text) const noexcept
+{
+    // FNV-1a over the UTF-16 units: the texts are short, and a process-seeded hash costs
+    // several times as much for them.
+    std::size_t hash = 14695981039346656037ULL;
+    for (const QChar c : text)
+        hash = (hash ^ c.unicode()) * 1099511628211ULL;
+    return hash;
+}
+
+QString XmlDocumentBuilder::Shared(QStringView text)
+{
+    if (text.size() > kSharedTextSize)
+        return text.toString();
+    const auto found = m_Shared.find(text);
+    if (found != m_Shared.end())
+        return *found;
+    return *m_Shared.insert(text.toString()).first;
+}
+
 bool XmlDocumentBuilder::Token(XmlMarkupTokens::Token token, const XmlMarkupTokens& tokens)
 {
     const bool first = m_bFirst;
     m_bFirst = false;
     switch (token) {
     case XmlMarkupTokens::Token::StartElement: {
-        QDomElement element = m_Document.createElement(tokens.name().toString());
-        for (const XmlMarkupTokens::Attribute& attribute : tokens.attributes()) {
-            const QString name = attribute.name.toString();
-            if (element.hasAttribute(name))
-                return false;   // not well-formed: setContent says where
-            element.setAttribute(name, attribute.value.toString());
+        QDomElement element = m_Document.createElement(Shared(tokens.name()));
+        const std::vector<XmlMarkupTokens::Attribute>& attributes = tokens.attributes();
+        for (auto attribute = attributes.begin(); attribute != attributes.end(); ++attribute) {
+            for (auto earlier = attributes.begin(); earlier != attribute; ++earlier) {
+                if (earlier->name == attribute->name)
+                    return false;   // not well-formed: setContent says where
+            }
+            element.setAttribute(Shared(attribute->name), Shared(attribute->value));
         }
         Append(element);
         m_Current = element;
@@ -29,7 +58,7 @@ bool XmlDocumentBuilder::Token(XmlMarkupTokens::Token token, const XmlMarkupToke
             return false;
         // The parser leaves out text of white space only, as QString::trimmed sees it.
         if (!tokens.isWhitespace() && !tokens.text().trimmed().isEmpty())
-            Append(m_Document.createTextNode(tokens.text().toString()));
+            Append(m_Document.createTextNode(Shared(tokens.text())));
         return true;
     case XmlMarkupTokens::Token::Comment:
         Append(m_Document.createComment(tokens.text().toString()));

@@ -10,6 +10,11 @@
 #include "settings/XmlMarkupTokens.h"
 
 #include <QDomDocument>
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <unordered_set>
 
 class XmlDocumentBuilder {
 public:
@@ -19,6 +24,19 @@ public:
     QDomDocument Document() const { return m_Document; }
 
 private:
+    // A short string as one shared QString for all its uses: a settings file names a few dozen
+    // tags and attributes and holds a few dozen short values thousands of times each.
+    QString Shared(QStringView text);
+
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(QStringView text) const noexcept;
+    };
+    struct TextEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+
     bool Declaration(QStringView data);
     void Append(const QDomNode& node);
 
@@ -26,4 +44,5 @@ private:
     QDomElement m_Current;    // the innermost open element
     int m_Depth = 0;
     bool m_bFirst = true;     // no token taken yet
+    std::unordered_set<QString, TextHash, TextEqual> m_Shared;
 };

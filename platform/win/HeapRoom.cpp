@@ -1,0 +1,10 @@
+#include "platform/HeapRoom.h"
+
+namespace platform {
+
+// The Windows heap commits its pages itself; nothing to prepare.
+HeapRoom::HeapRoom(std::size_t) {}
+
+HeapRoom::~HeapRoom() = default;
+
+} // namespace platform
