@@ -330,6 +330,15 @@ protected:
     // As above; an operation that only reads passes DocumentUse::ReadOnly and changes
     // nothing in the document.
     bool ReadConfigDocument(QDomDocument& document, DocumentUse use) const;
+    // The parts of config.xml an operation reads.
+    enum class DocumentParts {
+        All,
+        // All but the devices under Config: the application list and notes. The devices'
+        // elements may then be without their content, which the next operation that reads
+        // them builds from the text read; such a document is only read.
+        OutsideDevices,
+    };
+    bool ReadConfigDocument(QDomDocument& document, DocumentUse use, DocumentParts parts) const;
     // The operation that read document for change changed nothing in it: the next operation
     // may take it again without parsing.
     void ConfigDocumentUnchanged(const QDomDocument& document) const;
@@ -457,7 +466,8 @@ private:
     // when it does not parse (ParseDocument's log lines).
     static bool ReadCachedDocument(QFile& file, SettingsDocumentCache& cache, DocumentUse use,
                                    QDomDocument& document, const char* nullDocumentLog,
-                                   quint64* parses, bool writtenBack);
+                                   quint64* parses, bool writtenBack,
+                                   DocumentParts parts = DocumentParts::All);
 
     DisplaySwitchTable* m_pDisplaySwitchTable = nullptr;
 

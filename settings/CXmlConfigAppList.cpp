@@ -69,7 +69,7 @@ int CXmlConfig::LoadAppList()
 {
     CGlobalData::g_Applist.clear();
     QDomDocument document;
-    if (!ReadConfigDocument(document, DocumentUse::ReadOnly))
+    if (!ReadConfigDocument(document, DocumentUse::ReadOnly, DocumentParts::OutsideDevices))
         return 0;
     const QDomElement list = AppListElement(document.documentElement());
     for (const QDomElement& path : ChildElements(list, kAppListPath))
@@ -80,7 +80,7 @@ int CXmlConfig::LoadAppList()
 int CXmlConfig::LoadAppListNotes()
 {
     QDomDocument document;
-    if (!ReadConfigDocument(document, DocumentUse::ReadOnly))
+    if (!ReadConfigDocument(document, DocumentUse::ReadOnly, DocumentParts::OutsideDevices))
         return 0;
     // The notes are the file's: after an import, those of applications it no longer lists
     // must not stay. A file that cannot be read leaves the map as it was, so that a later

@@ -189,8 +189,12 @@ bool SettingsFile::ParseDocument(const QByteArray& bytes, const QString& sourceN
                                  XmlSectionScan* sections)
 {
     document.clear();
-    // The nodes are allocated one after another: their pages made present at once.
-    const platform::HeapRoom room(std::size_t(bytes.size()) * kDocumentHeapPerFileByte);
+    // The nodes are allocated one after another: their pages made present at once. A parse
+    // that leaves the devices unbuilt builds a small part of the file.
+    const std::size_t heapPerByte = sections && sections->LeavesSectionsUnbuilt()
+        ? kDocumentHeapPerFileByte / 8
+        : kDocumentHeapPerFileByte;
+    const platform::HeapRoom room(std::size_t(bytes.size()) * heapPerByte);
     std::optional<QString> text;
     if (sections) {
         sections->Clear();

@@ -397,6 +397,30 @@ qsizetype Utf8Size(QStringView text)
 
 } // namespace
 
+bool XmlSectionScan::BuildOthers(const QString& text,
+                                 const std::vector<XmlDocumentBuilder::Unbuilt>& unbuilt)
+{
+    // The sections found stay unbuilt; every other was left unbuilt by the builder all the
+    // same, and is built now from its text.
+    auto section = m_Sections.begin();
+    for (std::size_t index = 0; index < unbuilt.size(); ++index) {
+        while (section != m_Sections.end() && std::size_t(section->index) < index)
+            ++section;
+        if (section != m_Sections.end() && std::size_t(section->index) == index) {
+            section->unbuilt = true;
+            continue;
+        }
+        const XmlDocumentBuilder::Unbuilt& other = unbuilt[index];
+        if (!XmlDocumentBuilder::BuildSection(
+                QStringView(text).sliced(other.start, other.end - other.start), other.element)) {
+            for (Section& found : m_Sections)
+                found.unbuilt = false;   // the document is left to setContent, built whole
+            return false;
+        }
+    }
+    return true;
+}
+
 void XmlSectionScan::FindBytes(const QString& text)
 {
     qsizetype at = 0;
@@ -431,13 +455,16 @@ bool XmlSectionScan::Read(const QString& text, int indent, int depthLimit, Token
     if (tokens == Tokens::Own) {
         SectionFinder finder(text, indent, depthLimit, m_Sections);
         std::optional<XmlDocumentBuilder> builder;
-        if (document)
+        if (document) {
             builder.emplace();
+            if (m_bLeaveUnbuilt)
+                builder->LeaveSectionsUnbuilt();
+        }
         bool building = false;
         switch (ReadFast(text, finder, builder ? &*builder : nullptr, building)) {
         case FastRead::Read:
             FindBytes(text);
-            if (building) {
+            if (building && BuildOthers(text, builder->UnbuiltSections())) {
                 *document = builder->Document();
                 *built = true;
             }

@@ -1,5 +1,11 @@
 #include "settings/XmlSectionTexts.h"
 
+#include "settings/XmlDocumentBuilder.h"
+
+#include "platform/HeapRoom.h"
+
+#include <QDomElement>
+
 #include <algorithm>
 
 void XmlSectionTexts::Clear()
@@ -36,6 +42,33 @@ void XmlSectionTexts::Seed(const QDomNode& parent, std::vector<Section> sections
     m_Sections = std::move(sections);
     for (Section& section : m_Sections)
         section.write = m_nWrite;
+}
+
+bool XmlSectionTexts::HasUnbuilt() const
+{
+    return std::any_of(m_Sections.begin(), m_Sections.end(),
+                       [](const Section& s) { return s.unbuilt; });
+}
+
+bool XmlSectionTexts::BuildUnbuilt()
+{
+    // The heap the sections' nodes take, made present at once (as for a parse).
+    constexpr std::size_t kHeapPerTextByte = 48;
+    std::size_t bytes = 0;
+    for (const Section& section : m_Sections)
+        bytes += section.unbuilt ? std::size_t(section.text.size) : 0;
+    if (bytes == 0)
+        return true;
+    const platform::HeapRoom room(bytes * kHeapPerTextByte);
+    for (Section& section : m_Sections) {
+        if (!section.unbuilt)
+            continue;
+        const QString text = QString::fromUtf8(section.text.View());
+        if (!XmlDocumentBuilder::BuildSection(text, section.node.toElement()))
+            return false;
+        section.unbuilt = false;
+    }
+    return true;
 }
 
 void XmlSectionTexts::BeginWrite()

@@ -29,6 +29,9 @@ public:
         bool survives = true;   // every node in it survives a round trip
         bool allAllowed = true; // every character in it can be held
         quint64 write = 0;      // the write that wrote or reused it
+        // Its element has no content yet: the text stands for it (XmlSectionScan's unbuilt
+        // sections) until BuildUnbuilt.
+        bool unbuilt = false;
     };
 
     // Forgets every section (the document was parsed again, or is no longer trusted).
@@ -43,6 +46,12 @@ public:
     // document just parsed), in place of any kept; the next write may reuse them as it
     // reuses those of a write.
     void Seed(const QDomNode& parent, std::vector<Section> sections);
+
+    // Whether a section's element is still without its content.
+    bool HasUnbuilt() const;
+    // Builds the content of every unbuilt section's element from its text. False when one
+    // could not be built (it may then hold part of its content).
+    bool BuildUnbuilt();
 
     // Called by the writer.
     void BeginWrite();

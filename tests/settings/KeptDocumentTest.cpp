@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextStream>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,6 +60,22 @@ public:
         if (!ReadConfigDocument(document, DocumentUse::ReadOnly))
             return QByteArray();
         return XmlDocumentText::ToString(document, 2).toUtf8();
+    }
+
+    // The child nodes of each device element of the kept document as a reader of the parts
+    // outside the devices gets it.
+    QList<int> DeviceChildCounts() const
+    {
+        QDomDocument document;
+        QList<int> counts;
+        if (!ReadConfigDocument(document, DocumentUse::ReadOnly, DocumentParts::OutsideDevices))
+            return counts;
+        const QDomElement config = document.documentElement().firstChildElement();
+        for (QDomElement device = config.firstChildElement(); !device.isNull();
+             device = device.nextSiblingElement()) {
+            counts << device.childNodes().count();
+        }
+        return counts;
     }
 };
 
@@ -135,6 +152,8 @@ private slots:
     void savedBytesAreTheWholeWrite_data();
     void savedBytesAreTheWholeWrite();
     void failedWriteKeepsTheFile();
+    void devicesBuiltWhenFirstRead_data();
+    void devicesBuiltWhenFirstRead();
 };
 
 void TestKeptDocument::init()
@@ -588,6 +607,105 @@ void TestKeptDocument::failedWriteKeepsTheFile()
     const auto fresh = NewRoot();
     QCOMPARE(folder.MakeStore()->LoadDeviceConfig(fresh.get(), LoadedDevices::Tablet()), 1);
     QCOMPARE(fresh->TabletData->CurrentConfig.LargePen.Pen.px, 0.125f);
+}
+
+void TestKeptDocument::devicesBuiltWhenFirstRead_data()
+{
+    QTest::addColumn<QString>("form");        // how the file differs from the writer's form
+    QTest::addColumn<QString>("operation");   // after the application list and notes are read
+    QTest::addColumn<QList<int>>("unbuilt");  // device elements left without content
+    const QStringList operations = { QStringLiteral("load devices"),
+                                     QStringLiteral("save application list"),
+                                     QStringLiteral("save a path XML cannot hold"),
+                                     QStringLiteral("edited from outside") };
+    const QList<std::pair<QString, QList<int>>> forms = {
+        { QString(), { 0, 1, 2 } },
+        { QStringLiteral("comment in the pen display"), { 0, 2 } },
+        { QStringLiteral("CRLF"), {} },
+    };
+    for (const auto& [form, unbuilt] : forms) {
+        for (const QString& operation : operations) {
+            const QString name = (form.isEmpty() ? QStringLiteral("writer's form") : form)
+                + QStringLiteral(", ") + operation;
+            QTest::newRow(qPrintable(name)) << form << operation << unbuilt;
+        }
+    }
+}
+
+// The application list and notes are read without building the devices' content, which the
+// first operation that reads a device builds from the text read: every operation then finds
+// the devices as a store that built them at once, and no write loses one.
+void TestKeptDocument::devicesBuiltWhenFirstRead()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, operation);
+    QFETCH(QList<int>, unbuilt);
+    const QStringList applications = Applications(3, QStringLiteral("studio"));
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    QVERIFY(PrepareDevices(folder, applications));
+    QByteArray bytes = folder.ConfigBytes();
+    if (form == QLatin1String("CRLF"))
+        bytes.replace("\n", "\r\n");
+    else if (!form.isEmpty())
+        bytes.replace("<DisplayTablet", "<!-- pen display --><DisplayTablet");
+    QVERIFY(WriteBytes(folder.config, bytes));
+    const QDomDocument original = folder.ConfigDocument();
+    const QStringList tags = DeviceTags(original);
+    QCOMPARE(tags.size(), 3);
+
+    InspectedStore store(folder.config, folder.templateFile, folder.apps);
+    QCOMPARE(store.LoadAppList(), 1);
+    QCOMPARE(CGlobalData::g_Applist, applications);
+    QCOMPARE(NotesReadBy(store).size(), applications.size());
+    const QList<int> counts = store.DeviceChildCounts();
+    QCOMPARE(counts.size(), 3);
+    for (int i = 0; i < counts.size(); ++i)
+        QCOMPARE(counts[i] == 0, unbuilt.contains(i));
+
+    // A device's element as its text, for comparing the file's before and after.
+    auto deviceText = [](const QDomDocument& document, const QString& tag) {
+        QString text;
+        QTextStream stream(&text);
+        DeviceElement(document, tag).save(stream, 2);
+        return text;
+    };
+    if (operation == QLatin1String("load devices")) {
+        LoadedDevices devices;
+        QVERIFY(devices.Load(store));
+        LoadedDevices reference;
+        QVERIFY(reference.Load(*folder.MakeStore()));
+        QCOMPARE(devices.tablet->TabletData->appConfigs.keys(), reference.tablet->TabletData->appConfigs.keys());
+        QCOMPARE(devices.display->TabletData->CurrentConfig.ThinPen.Tilt,
+                 reference.display->TabletData->CurrentConfig.ThinPen.Tilt);
+        QCOMPARE(devices.remote->RemoteList.size(), 1);
+        QCOMPARE(devices.remote->RemoteList.first()->appConfigs.size(), applications.size());
+    } else if (operation == QLatin1String("edited from outside")) {
+        const QString edited = QStringLiteral("C:\\Apps\\studiO1.exe");
+        QVERIFY(WriteBytes(folder.config, folder.ConfigBytes().replace("studio1", "studiO1")));
+        CGlobalData::g_Applist.replace(1, edited);
+        LoadedDevices devices;
+        QVERIFY(devices.Load(store));
+        QVERIFY(devices.tablet->TabletData->appConfigs.contains(edited));
+        QCOMPARE(store.ConfigParses(), quint64(2));
+    } else {
+        CGlobalData::g_Applist = applications;
+        if (operation == QLatin1String("save a path XML cannot hold"))
+            CGlobalData::g_Applist << QStringLiteral("C:\\Apps\\bell\u0007.exe");
+        if (operation == QLatin1String("save a path XML cannot hold"))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("characters that XML cannot hold")));
+        QCOMPARE(store.SaveAppList(), 1);
+        const QDomDocument written = folder.ConfigDocument();
+        QCOMPARE(DeviceTags(written), tags);
+        for (const QString& tag : tags)
+            QCOMPARE(deviceText(written, tag), deviceText(original, tag));
+        QCOMPARE(folder.ConfigBytes(), store.WholeWrite());
+    }
+    // Every device whole now, as the file has it.
+    QList<int> whole;
+    for (const QString& tag : tags)
+        whole << DeviceElement(original, tag).childNodes().count();
+    QCOMPARE(store.DeviceChildCounts(), whole);
 }
 
 QTEST_GUILESS_MAIN(TestKeptDocument)
