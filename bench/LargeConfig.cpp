@@ -23,7 +23,9 @@ SUBDEVICE Device(int type, const char* key)
 
 const SUBDEVICE& Tablet()
 {
-    static const SUBDEVICE device = Device(16, "T0A1B2C3D4E5F");
+    // The key of the simulated tablet (STYLORA_SIMULATED_TABLET): a start with it finds its
+    // section in the file.
+    static const SUBDEVICE device = Device(16, "M0123456789ab");
     return device;
 }
 

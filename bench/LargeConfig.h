@@ -18,7 +18,8 @@ class CXmlConfig;
 
 namespace LargeConfig {
 
-// The three devices of the file.
+// The three devices of the file; the pen tablet is the simulated tablet of the program's
+// start (STYLORA_SIMULATED_TABLET).
 const SUBDEVICE& Tablet();
 const SUBDEVICE& Display();
 const SUBDEVICE& Remote();

@@ -196,6 +196,15 @@ long MinorFaults()
     return usage.ru_minflt;
 }
 
+// Processor time of the process (user and system), in seconds.
+double ProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -326,6 +335,7 @@ const StoreFolder* Prepare(benchmark::State& state, int applications)
 int RunFreshChild(const QString& folder)
 {
     const long faultsBefore = MinorFaults();
+    double processor = ProcessorSeconds();
     auto start = std::chrono::steady_clock::now();
     std::unique_ptr<CXmlConfig> store = StoreFolder::MakeStore(folder);
     bool ok = store->LoadAppList() == 1;
@@ -334,13 +344,16 @@ int RunFreshChild(const QString& folder)
     LargeConfig::Roots roots;
     ok = roots.Load(*store) && ok;
     const double loadSeconds = SecondsSince(start);
+    const double loadProcessor = ProcessorSeconds() - processor;
     const long loadFaults = MinorFaults() - faultsBefore;
 
     LargeConfig::TouchLargePen(*roots.tablet, 1);
     const CallCounts calls;
+    processor = ProcessorSeconds();
     start = std::chrono::steady_clock::now();
     ok = store->SaveLargePenConfig(*roots.tablet, LargeConfig::Tablet().Type) && ok;
     const double saveSeconds = SecondsSince(start);
+    const double saveProcessor = ProcessorSeconds() - processor;
     SaveCounts counts;
     counts.Add(calls);
 
@@ -359,10 +372,11 @@ int RunFreshChild(const QString& folder)
 
     if (!ok || floorSeconds < 0)
         return 1;
-    std::printf("applist_ms %.4f\nload_ms %.4f\nload_faults %ld\nsave_ms %.4f\nfloor_ms %.4f\n"
+    std::printf("applist_ms %.4f\nload_ms %.4f\nload_cpu_ms %.4f\nload_faults %ld\n"
+                "save_ms %.4f\nsave_cpu_ms %.4f\nfloor_ms %.4f\n"
                 "warm_load_ms %.4f\nwrites %llu\nsyncs %llu\nrenames %llu\n",
-                appListSeconds * 1e3, loadSeconds * 1e3, loadFaults, saveSeconds * 1e3,
-                floorSeconds * 1e3, warmLoadSeconds * 1e3,
+                appListSeconds * 1e3, loadSeconds * 1e3, loadProcessor * 1e3, loadFaults,
+                saveSeconds * 1e3, saveProcessor * 1e3, floorSeconds * 1e3, warmLoadSeconds * 1e3,
                 static_cast<unsigned long long>(counts.writes),
                 static_cast<unsigned long long>(counts.syncs),
                 static_cast<unsigned long long>(counts.renames));
@@ -386,9 +400,9 @@ void StoreFreshProcess(benchmark::State& state)
     const StoreFolder* folder = Prepare(state, int(state.range(0)));
     if (!folder)
         return;
-    static const char* const kKeys[] = { "applist_ms", "load_ms", "load_faults", "save_ms",
-                                         "floor_ms", "warm_load_ms", "writes", "syncs",
-                                         "renames" };
+    static const char* const kKeys[] = { "applist_ms", "load_ms", "load_cpu_ms", "load_faults",
+                                         "save_ms", "save_cpu_ms", "floor_ms", "warm_load_ms",
+                                         "writes", "syncs", "renames" };
     std::map<std::string, std::vector<double>> values;
     for (auto _ : state) {
         if (!folder->Reset()) {
