@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace platform {
 
@@ -22,6 +23,13 @@ public:
     ~HeapRoom();
     HeapRoom(const HeapRoom&) = delete;
     HeapRoom& operator=(const HeapRoom&) = delete;
+
+    // The step under both: blocks of the heap (64 KB each, below the allocator's threshold for
+    // a mapping of their own) adding up to about bytes, taken in turn, so that the heap grows
+    // for them at its top; the pages it grew by are made present in one call. The caller frees
+    // the blocks (std::free): a block freed at the heap's top lets the allocator give back the
+    // room below it down to the next block still taken. None where there is no such heap.
+    static std::vector<void*> Grow(std::size_t bytes);
 
 private:
     void* m_pFence = nullptr;

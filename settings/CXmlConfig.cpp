@@ -121,8 +121,19 @@ void CXmlConfig::ConfigDocumentUnchanged(const QDomDocument& document) const
     m_ConfigCache.Unchanged(document);
 }
 
+bool CXmlConfig::WriteConfigDocumentDevicesUnchanged(const QDomDocument& document) const
+{
+    return WriteConfig(document, QDomElement(), true);
+}
+
 bool CXmlConfig::WriteConfigDocument(const QDomDocument& document,
                                      const QDomElement& changedSection) const
+{
+    return WriteConfig(document, changedSection, false);
+}
+
+bool CXmlConfig::WriteConfig(const QDomDocument& document, const QDomElement& changedSection,
+                             bool devicesUnchanged) const
 {
     // Every operation that changes the document reads it whole; a device still without its
     // content would be written empty.
@@ -133,7 +144,9 @@ bool CXmlConfig::WriteConfigDocument(const QDomDocument& document,
     }
     XmlSectionTexts* sections = m_ConfigCache.SectionTexts(document);
     if (sections) {
-        if (changedSection.isNull())
+        if (devicesUnchanged)
+            sections->ReuseAll(document.documentElement().firstChildElement());
+        else if (changedSection.isNull())
             sections->ReuseNone();
         else
             sections->ReuseAllBut(changedSection);

@@ -348,6 +348,9 @@ protected:
     // that the text of the other devices is taken from that write.
     bool WriteConfigDocument(const QDomDocument& document,
                              const QDomElement& changedSection = QDomElement()) const;
+    // The same for a document changed outside the devices only (the application list and
+    // notes, the radial menu) or not at all: every device's text is taken from that write.
+    bool WriteConfigDocumentDevicesUnchanged(const QDomDocument& document) const;
     // The device element whose tag is key among the children of Config (the first child
     // element of the document element); a null element when there is none.
     static QDomElement FindDeviceElement(const QDomDocument& document, const QString& key);
@@ -362,6 +365,9 @@ private:
 
     // The file name of a path up to its last dot (the whole name without one).
     static QString NameBeforeLastDot(const QString& appPath);
+
+    bool WriteConfig(const QDomDocument& document, const QDomElement& changedSection,
+                     bool devicesUnchanged) const;
 
     // Loading a device.
     QDomElement FindOrCreateDeviceElement(QDomDocument& document, QDomElement& config,

@@ -132,7 +132,7 @@ int CXmlConfig::SaveAppList()
             SetElementString(document, path, apps.at(i));
         }
     }
-    return WriteConfigDocument(document) ? 1 : 0;
+    return WriteConfigDocumentDevicesUnchanged(document) ? 1 : 0;
 }
 
 int CXmlConfig::SaveAppListNotes()
@@ -177,7 +177,7 @@ int CXmlConfig::SaveAppListNotes()
             list.appendChild(NewNotesEntry(document, it.key(), *it));
         root.appendChild(list);
     }
-    return WriteConfigDocument(document) ? 1 : 0;
+    return WriteConfigDocumentDevicesUnchanged(document) ? 1 : 0;
 }
 
 QString CXmlConfig::GetDisplaySwitchMask() const

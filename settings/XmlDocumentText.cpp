@@ -455,34 +455,21 @@ class MatchOut {
 public:
     explicit MatchOut(QStringView text) : m_Text(text) {}
 
-    void Latin1(QLatin1String piece)
-    {
-        if (!m_bMatches || m_Text.size() - m_At < piece.size()) {
-            m_bMatches = false;
-            return;
-        }
-        const QChar* at = m_Text.constData() + m_At;
-        for (qsizetype i = 0; i < piece.size(); ++i) {
-            if (at[i].unicode() != char16_t(uchar(piece.data()[i]))) {
-                m_bMatches = false;
-                return;
-            }
-        }
-        m_At += piece.size();
-    }
-    void Text(QStringView piece)
-    {
-        if (!m_bMatches || m_Text.sliced(m_At).left(piece.size()) != piece) {
-            m_bMatches = false;
-            return;
-        }
-        m_At += piece.size();
-    }
+    void Latin1(QLatin1String piece) { Match(m_Text.sliced(m_At).startsWith(piece), piece.size()); }
+    void Text(QStringView piece) { Match(m_Text.sliced(m_At).startsWith(piece), piece.size()); }
 
     bool Matches() const { return m_bMatches; }
     qsizetype Size() const { return m_At; }
 
 private:
+    void Match(bool matches, qsizetype size)
+    {
+        if (m_bMatches && matches)
+            m_At += size;
+        else
+            m_bMatches = false;
+    }
+
     QStringView m_Text;
     qsizetype m_At = 0;
     bool m_bMatches = true;

@@ -7,6 +7,7 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -85,49 +86,28 @@ bool InSection(bool inParent, int index, int depth)
 
 void SectionFinder::Expect(QLatin1String piece)
 {
-    if (!m_bTaken)
-        return;
-    if (m_Text.size() - m_At < piece.size()) {
+    if (m_bTaken && QStringView(m_Text).sliced(m_At).startsWith(piece))
+        m_At += piece.size();
+    else
         m_bTaken = false;
-        return;
-    }
-    const QChar* at = m_Text.constData() + m_At;
-    for (qsizetype i = 0; i < piece.size(); ++i) {
-        if (at[i].unicode() != char16_t(uchar(piece.data()[i]))) {
-            m_bTaken = false;
-            return;
-        }
-    }
-    m_At += piece.size();
 }
 
 void SectionFinder::Expect(QStringView piece)
 {
-    if (!m_bTaken)
-        return;
-    if (QStringView(m_Text).sliced(m_At).left(piece.size()) != piece) {
+    if (m_bTaken && QStringView(m_Text).sliced(m_At).startsWith(piece))
+        m_At += piece.size();
+    else
         m_bTaken = false;
-        return;
-    }
-    m_At += piece.size();
 }
 
 void SectionFinder::ExpectSpaces(qsizetype count)
 {
-    if (!m_bTaken)
-        return;
-    if (m_Text.size() - m_At < count) {
+    const QStringView rest = QStringView(m_Text).sliced(m_At);
+    if (m_bTaken && rest.size() >= count
+        && std::all_of(rest.begin(), rest.begin() + count, [](QChar c) { return c == u' '; }))
+        m_At += count;
+    else
         m_bTaken = false;
-        return;
-    }
-    const QChar* at = m_Text.constData() + m_At;
-    for (qsizetype i = 0; i < count; ++i) {
-        if (at[i] != u' ') {
-            m_bTaken = false;
-            return;
-        }
-    }
-    m_At += count;
 }
 
 void SectionFinder::ExpectEscaped(QStringView value, bool attribute)

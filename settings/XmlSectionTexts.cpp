@@ -12,6 +12,7 @@ void XmlSectionTexts::Clear()
 {
     m_Parent = QDomNode();
     m_Changed = QDomNode();
+    m_bReuseAll = false;
     m_Sections.clear();
 }
 
@@ -28,17 +29,34 @@ void XmlSectionTexts::ReuseAllBut(const QDomNode& changed)
         m_Parent = parent;
     }
     m_Changed = changed;
+    m_bReuseAll = false;
+}
+
+void XmlSectionTexts::ReuseAll(const QDomNode& parent)
+{
+    if (parent.isNull()) {
+        ReuseNone();
+        return;
+    }
+    if (parent != m_Parent) {
+        m_Sections.clear();
+        m_Parent = parent;
+    }
+    m_Changed = QDomNode();
+    m_bReuseAll = true;
 }
 
 void XmlSectionTexts::ReuseNone()
 {
     m_Changed = QDomNode();
+    m_bReuseAll = false;
 }
 
 void XmlSectionTexts::Seed(const QDomNode& parent, std::vector<Section> sections)
 {
     m_Parent = parent;
     m_Changed = QDomNode();
+    m_bReuseAll = false;
     m_Sections = std::move(sections);
     for (Section& section : m_Sections)
         section.write = m_nWrite;
@@ -85,6 +103,7 @@ void XmlSectionTexts::EndWrite()
     // Every section kept now is the text of this write: the next write reuses only what its
     // caller vouches for.
     m_Changed = QDomNode();
+    m_bReuseAll = false;
 }
 
 bool XmlSectionTexts::IsSectionParent(const QDomNode& parent) const
@@ -95,7 +114,7 @@ bool XmlSectionTexts::IsSectionParent(const QDomNode& parent) const
 const XmlSectionTexts::Section* XmlSectionTexts::Reusable(const QDomNode& node, int depth,
                                                           bool previousText, bool nextText)
 {
-    if (m_Changed.isNull() || node == m_Changed)
+    if (!m_bReuseAll && (m_Changed.isNull() || node == m_Changed))
         return nullptr;
     Section* section = Find(node);
     if (!section || section->depth != depth || section->previousText != previousText

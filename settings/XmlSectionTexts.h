@@ -40,6 +40,9 @@ public:
     // The next write may reuse every kept section but changed, whose parent's children are
     // the sections from now on.
     void ReuseAllBut(const QDomNode& changed);
+    // The next write may reuse every kept section, whose parent's children are the sections
+    // from now on: nothing in them changed since the last write (only what is outside them).
+    void ReuseAll(const QDomNode& parent);
     // The next write reuses none, and keeps every section's text afresh.
     void ReuseNone();
     // Sections of parent whose text is known without a write (the file's own text of a
@@ -66,7 +69,8 @@ private:
     Section* Find(const QDomNode& node);
 
     QDomNode m_Parent;
-    QDomNode m_Changed; // null: this write reuses nothing
+    QDomNode m_Changed; // null: this write reuses nothing, unless m_bReuseAll
+    bool m_bReuseAll = false;
     quint64 m_nWrite = 0;
     std::vector<Section> m_Sections;
 };

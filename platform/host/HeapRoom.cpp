@@ -5,7 +5,6 @@
 #include <vector>
 
 #if defined(__GLIBC__)
-#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -26,10 +25,8 @@ constexpr std::size_t kBlock = 64 * 1024;
 
 } // namespace
 
-HeapRoom::HeapRoom(std::size_t bytes)
+std::vector<void*> HeapRoom::Grow(std::size_t bytes)
 {
-    if (bytes < 4 * kBlock)
-        return;
     std::vector<void*> blocks;
     blocks.reserve(bytes / kBlock + 1);
     char* const start = static_cast<char*>(sbrk(0));
@@ -43,13 +40,21 @@ HeapRoom::HeapRoom(std::size_t bytes)
     if (end > start) {
         const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
         const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(start) & ~(page - 1);
-        const std::size_t size = std::size_t(reinterpret_cast<std::uintptr_t>(end) - first);
         // Every page present at once (Linux 5.14 and later; before, the advice is refused and
         // the pages come one fault at a time, as without the room). Not in large pages: on
         // advice the system compacts memory for them as it faults them in, which took longer
         // than the small pages it saves.
-        madvise(reinterpret_cast<void*>(first), size, MADV_POPULATE_WRITE);
+        madvise(reinterpret_cast<void*>(first), std::size_t(reinterpret_cast<std::uintptr_t>(end) - first),
+                MADV_POPULATE_WRITE);
     }
+    return blocks;
+}
+
+HeapRoom::HeapRoom(std::size_t bytes)
+{
+    if (bytes < 4 * kBlock)
+        return;
+    std::vector<void*> blocks = Grow(bytes);
     // The last block stays taken: it keeps the room from being trimmed off the heap's top by
     // the frees below.
     if (!blocks.empty()) {
@@ -70,6 +75,11 @@ HeapRoom::~HeapRoom()
 HeapRoom::HeapRoom(std::size_t) {}
 
 HeapRoom::~HeapRoom() = default;
+
+std::vector<void*> HeapRoom::Grow(std::size_t)
+{
+    return {};
+}
 
 #endif
 

@@ -7,4 +7,9 @@ HeapRoom::HeapRoom(std::size_t) {}
 
 HeapRoom::~HeapRoom() = default;
 
+std::vector<void*> HeapRoom::Grow(std::size_t)
+{
+    return {};
+}
+
 } // namespace platform

@@ -143,33 +143,23 @@ void TestSaveWrites::oneWriteSyncAndRename()
     QFETCH(QString, saver);
     UserFolder folder(kShippedConfig);
     QVERIFY(folder.isValid());
-    const SUBDEVICE tabletDevice = Device(16, "M0123456789ab");
-    const SUBDEVICE displayDevice = Device(DeviceType::Display24, "M0a0b0c0d0e0f");
-    const SUBDEVICE remoteDevice = Device(32, "M111111111111");
     {
         // The file as a start leaves it: the applications and three devices written.
         const auto maker = folder.MakeStore();
         QCOMPARE(maker->SaveAppList(), 1);
-        const auto tablet = NewRoot();
-        const auto display = NewRoot();
-        const auto remote = NewRoot(false);
-        QCOMPARE(maker->LoadDeviceConfig(tablet.get(), tabletDevice), 1);
-        QCOMPARE(maker->LoadDeviceConfig(display.get(), displayDevice), 1);
-        QCOMPARE(maker->LoadDeviceConfig(remote.get(), remoteDevice), 1);
+        LoadedDevices devices;
+        QVERIFY(devices.Load(*maker));
     }
 
     const auto store = folder.MakeStore();
-    const auto tablet = NewRoot();
-    const auto display = NewRoot();
-    const auto remote = NewRoot(false);
-    QCOMPARE(store->LoadDeviceConfig(tablet.get(), tabletDevice), 1);
-    QCOMPARE(store->LoadDeviceConfig(display.get(), displayDevice), 1);
-    QCOMPARE(store->LoadDeviceConfig(remote.get(), remoteDevice), 1);
-    QCOMPARE(remote->RemoteList.size(), 1);
+    LoadedDevices devices;
+    QVERIFY(devices.Load(*store));
+    DEVICEXMLDATA* const tablet = devices.tablet.get();
+    REMOTEXMLDATA* const remote = devices.remote->RemoteList.first();
     const QString directory = QFileInfo(folder.config).absolutePath();
     for (int round = 0; round < 2; ++round) {
         tablet->TabletData->CurrentConfig.LargePen.Tilt = round == 0 ? 1.5f : 1.25f;
-        SetRecordText(remote->RemoteList.first()->CurrentConfig.Set[0].Key[0].text,
+        SetRecordText(remote->CurrentConfig.Set[0].Key[0].text,
                       round == 0 ? "first" : "second");
         bool saved = false;
         const Calls calls = Count(directory, [&] {
@@ -178,7 +168,7 @@ void TestSaveWrites::oneWriteSyncAndRename()
             if (saver == QLatin1String("tablet keys"))
                 return store->SaveTabletKeyConfig(*tablet, 16);
             if (saver == QLatin1String("remote"))
-                return store->SaveRemoteConfig(*remote->RemoteList.first());
+                return store->SaveRemoteConfig(*remote);
             return store->SaveAppList() == 1;
         }, &saved);
         QVERIFY(saved);
@@ -189,7 +179,7 @@ void TestSaveWrites::oneWriteSyncAndRename()
 
     // What was written reads back.
     const auto fresh = NewRoot();
-    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(fresh.get(), tabletDevice), 1);
+    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(fresh.get(), LoadedDevices::Tablet()), 1);
     if (saver == QLatin1String("large pen"))
         QCOMPARE(fresh->TabletData->CurrentConfig.LargePen.Tilt, 1.25f);
 }
