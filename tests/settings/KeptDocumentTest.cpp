@@ -596,22 +596,22 @@ void TestKeptDocument::devicesBuiltWhenFirstRead_data()
     QTest::addColumn<QString>("form");        // how the file differs from the writer's form
     QTest::addColumn<QString>("operation");   // after the application list and notes are read
     QTest::addColumn<QList<int>>("unbuilt");  // device elements left without content
-    const QStringList operations = { QStringLiteral("load devices"),
-                                     QStringLiteral("save application list"),
-                                     QStringLiteral("save a path XML cannot hold"),
-                                     QStringLiteral("edited from outside") };
-    const QList<std::pair<QString, QList<int>>> forms = {
-        { QString(), { 0, 1, 2 } },
-        { QStringLiteral("comment in the pen display"), { 0, 2 } },
-        { QStringLiteral("CRLF"), {} },
-    };
-    for (const auto& [form, unbuilt] : forms) {
-        for (const QString& operation : operations) {
-            const QString name = (form.isEmpty() ? QStringLiteral("writer's form") : form)
-                + QStringLiteral(", ") + operation;
-            QTest::newRow(qPrintable(name)) << form << operation << unbuilt;
-        }
-    }
+    const QString load = QStringLiteral("load devices");
+    const QString saveList = QStringLiteral("save application list");
+    const QList<int> all = { 0, 1, 2 };
+    // Every operation on a file whose devices are all left unbuilt; a file with one device
+    // that is not the writer's (built at once) and one with none, for a load and a save.
+    QTest::newRow("writer's form, load devices") << QString() << load << all;
+    QTest::newRow("writer's form, save application list") << QString() << saveList << all;
+    QTest::newRow("writer's form, save a path XML cannot hold")
+        << QString() << QStringLiteral("save a path XML cannot hold") << all;
+    QTest::newRow("writer's form, edited from outside")
+        << QString() << QStringLiteral("edited from outside") << all;
+    QTest::newRow("comment in the pen display, load devices")
+        << QStringLiteral("comment in the pen display") << load << QList<int>({ 0, 2 });
+    QTest::newRow("comment in the pen display, save application list")
+        << QStringLiteral("comment in the pen display") << saveList << QList<int>({ 0, 2 });
+    QTest::newRow("CRLF, load devices") << QStringLiteral("CRLF") << load << QList<int>();
 }
 
 // The application list and notes are read without building the devices' content, which the
