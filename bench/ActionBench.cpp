@@ -34,6 +34,7 @@
 // allocations in the process minus those of the benchmark's own thread (which queues the
 // simulated device's reports), for the others all allocations.
 
+#include "bench/AllocationCount.h"
 #include "engine/action/ActionFlags.h"
 #include "engine/output/CPentabletDriver.h"
 #include "engine/action/CAction.h"
@@ -73,81 +74,7 @@
 #include <thread>
 #include <vector>
 
-// --- allocation counting -----------------------------------------------------------------
-//
-// Every heap allocation is counted: operator new, and with glibc also malloc, calloc and
-// realloc themselves, which Qt's containers and strings call directly. (Under a sanitizer,
-// which brings its own malloc, only operator new is counted.)
-
 namespace {
-std::atomic<std::uint64_t> g_Allocations{0};
-thread_local std::uint64_t t_Allocations = 0;
-
-void countAllocation()
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    ++t_Allocations;
-}
-} // namespace
-
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-
-void* malloc(std::size_t size) noexcept
-{
-    countAllocation();
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) noexcept
-{
-    countAllocation();
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, std::size_t size) noexcept
-{
-    countAllocation();
-    return __libc_realloc(p, size);
-}
-}
-#define STYLORA_COUNTS_MALLOC 1
-#endif
-
-void* operator new(std::size_t size)
-{
-#if !defined(STYLORA_COUNTS_MALLOC)
-    countAllocation();
-#endif
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
-// Heap allocations since construction: all of them (the single-threaded benchmarks, whose
-// road runs on the benchmark's thread), or those of the other threads only (the threaded
-// road, whose benchmark thread only queues the simulated device's reports).
-class RoadAllocations {
-public:
-    enum Counted { AllThreads, OtherThreads };
-    explicit RoadAllocations(Counted counted)
-        : m_Counted(counted), m_Global(g_Allocations.load()), m_Own(t_Allocations) {}
-    std::uint64_t count() const
-    {
-        const std::uint64_t all = g_Allocations.load() - m_Global;
-        return m_Counted == AllThreads ? all : all - (t_Allocations - m_Own);
-    }
-
-private:
-    Counted m_Counted;
-    std::uint64_t m_Global;
-    std::uint64_t m_Own;
-};
 
 // --- one record on the action thread's side ------------------------------------------------
 
@@ -220,7 +147,7 @@ void MapAndPressure(benchmark::State& state)
     std::uint32_t i = 0;
     EVENTDATA e = penEvent(0);
     f.action.MapPenCoordinates(&e, &f.attributes, t); // tables made
-    const RoadAllocations allocations(RoadAllocations::AllThreads);
+    const HeapAllocations allocations(HeapAllocations::AllThreads);
     for (auto _ : state) {
         e = penEvent(i++);
         benchmark::DoNotOptimize(f.action.MapPenCoordinates(&e, &f.attributes, t));
@@ -238,7 +165,7 @@ void PrepareRecord(benchmark::State& state)
     EVENTDATA e = penEvent(0);
     bool skip = false;
     f.action.PrepareActionData(&out, &e, &f.attributes, &f.settings, &f.sub, &skip);
-    const RoadAllocations allocations(RoadAllocations::AllThreads);
+    const HeapAllocations allocations(HeapAllocations::AllThreads);
     for (auto _ : state) {
         e = penEvent(i++);
         skip = false;
@@ -304,7 +231,7 @@ void DecodeMapBuild(benchmark::State& state)
     CPentabletDriver::ResetForTesting();
     CPentabletDriver::Init();
     once();
-    const RoadAllocations allocations(RoadAllocations::AllThreads);
+    const HeapAllocations allocations(HeapAllocations::AllThreads);
     for (auto _ : state)
         once();
     state.counters["allocs/report"] = benchmark::Counter(double(allocations.count()) / double(state.iterations()));
@@ -329,7 +256,7 @@ void DecodeToReport(benchmark::State& state)
         f.action.DoDataAction(&e, &f.settings, &f.sub, skip);
     };
     once();
-    const RoadAllocations allocations(RoadAllocations::AllThreads);
+    const HeapAllocations allocations(HeapAllocations::AllThreads);
     const std::uint64_t before = output.reportCount();
     for (auto _ : state)
         once();
@@ -501,7 +428,7 @@ void WholePath(benchmark::State& state)
     };
     once();
     VirtualOutput& output = fixture.road().output();
-    const RoadAllocations allocations(RoadAllocations::AllThreads);
+    const HeapAllocations allocations(HeapAllocations::AllThreads);
     const std::uint64_t before = output.reportCount() + sunk;
     for (auto _ : state)
         once();
@@ -665,7 +592,7 @@ void ThreadedRoad(benchmark::State& state)
     floor2Us.reserve(std::size_t(state.max_iterations) * kRound);
     road.handOff(); // the road's first report makes what it keeps
     Pacer pacer(paced);
-    const RoadAllocations allocations(RoadAllocations::OtherThreads);
+    const HeapAllocations allocations(HeapAllocations::OtherThreads);
     for (auto _ : state) {
         for (int i = 0; i < kRound; ++i) {
             pacer.wait();

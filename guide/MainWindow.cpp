@@ -16,6 +16,7 @@
 #include "platform/NativeEvent.h"
 #include "settings/LanguageSnapshot.h"
 #include "settings/SettingsFolders.h"
+#include "ui/widgets/ShadowMarginMask.h"
 
 #include <QButtonGroup>
 #include <QDebug>
@@ -65,6 +66,9 @@ MainWindow::MainWindow(QWidget* parent)
     shadow->setColor(Qt::black);
     shadow->setBlurRadius(kGuideShadowBlur);
     ui->main_widget->setGraphicsEffect(shadow);
+    // Without a compositing manager the shadow's margin would show black: the window is then
+    // cut to its square frame.
+    new ShadowMarginMask(this, ui->main_widget, 0);
 
     // 3. The page dots and the remote orientation.
     m_pPageDotGroup = new QButtonGroup(this);

@@ -16,7 +16,8 @@ public:
     bool isSwitchedOff() const { return m_switchedOff; }
 
 private:
-    void* m_oldValue = nullptr;
+    // The value to restore (Windows; the host has no redirection).
+    [[maybe_unused]] void* m_oldValue = nullptr;
     bool m_switchedOff = false;
 };
 

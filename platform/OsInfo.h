@@ -25,7 +25,9 @@ public:
     static void setForTesting(const OsVersion& version);
 
     // The user's user-interface language. The host answers $STYLORA_UI_LANGUAGE (a decimal
-    // LANGID) and 1033 when it is unset or not a LANGID.
+    // LANGID; 1033 when it is not one) or, when that is unset, the LANGID of the locale's
+    // language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), 1033 when it names no language the
+    // program's language table holds.
     static LanguageId uiLanguageId();
     static void setUiLanguageIdForTesting(LanguageId languageId);
 

@@ -4,6 +4,8 @@
 #include "records/RecordIndex.h"
 #include "records/RecordText.h"
 
+#include <algorithm>
+
 int CurrentSetIndex(const REMOTEAPPCONFIG& config)
 {
     return InRange(config.Set, config.curID) ? config.curID : 0;
@@ -17,6 +19,26 @@ bool IsRingNumber(int wid)
 int CurrentRingIndex(const REMOTEAPPCONFIG& config)
 {
     return IsRingNumber(config.wid) ? config.wid - 1 : 0;
+}
+
+quint8 DialSensitivity(const REMOTERINGDATA& mode)
+{
+    constexpr int kFastest = 1;
+    constexpr int kSlowest = 5;
+    return quint8(std::clamp<int>(mode.speed, kFastest, kSlowest));
+}
+
+bool IsConfigOf(const REMOTEXMLDATA& data, const REMOTEAPPCONFIG* config)
+{
+    if (!config)
+        return false;
+    if (config == &data.CurrentConfig)
+        return true;
+    for (const REMOTEAPPCONFIG* own : data.appConfigs) {
+        if (own == config)
+            return true;
+    }
+    return false;
 }
 
 void InitRemoteSetData(REMOTESETDATA& data)
@@ -49,19 +71,26 @@ void InitRemoteXmlData(REMOTEXMLDATA& data)
     RemoteXmlFields& fields = data;
     ZeroRecord(fields);
     InitRemoteAppConfig(data.CurrentConfig);
+    data.configInForce = nullptr;
 }
 
 std::unique_ptr<REMOTEAPPCONFIG> AddAppConfig(REMOTEXMLDATA& data,
                                               std::unique_ptr<REMOTEAPPCONFIG> config)
 {
     const QString key = config ? RecordText(config->path) : QString();
-    return AppConfigChain::Add(data.appConfigs, data.appHead, data.appTail, key,
-                               std::move(config));
+    std::unique_ptr<REMOTEAPPCONFIG> replaced =
+        AppConfigChain::Add(data.appConfigs, data.appHead, data.appTail, key, std::move(config));
+    if (replaced && data.configInForce == replaced.get())
+        data.configInForce = nullptr;
+    return replaced;
 }
 
 std::unique_ptr<REMOTEAPPCONFIG> TakeAppConfig(REMOTEXMLDATA& data, const QString& path)
 {
-    return AppConfigChain::Take(data.appConfigs, data.appHead, data.appTail, path);
+    std::unique_ptr<REMOTEAPPCONFIG> taken = AppConfigChain::Take(data.appConfigs, data.appHead, data.appTail, path);
+    if (taken && data.configInForce == taken.get())
+        data.configInForce = nullptr;
+    return taken;
 }
 
 REMOTEAPPCONFIG* FindAppConfig(const REMOTEXMLDATA& data, const QString& path)
@@ -71,5 +100,7 @@ REMOTEAPPCONFIG* FindAppConfig(const REMOTEXMLDATA& data, const QString& path)
 
 void ReleaseAppConfigs(REMOTEXMLDATA& data)
 {
+    if (data.configInForce != &data.CurrentConfig)
+        data.configInForce = nullptr;
     AppConfigChain::Release(data.appConfigs, data.appHead, data.appTail);
 }

@@ -23,7 +23,7 @@ struct REMOTERINGDATA {
     int16_t id;            // 1 Scroll, 2 Zoom, 3 Rotate, 4 Keystroke, 5 Disable
     int16_t color;
     int16_t colorbright;
-    int16_t speed;
+    int16_t speed;         // dial sensitivity 1..5 (1 fast), as read: send DialSensitivity
     int16_t orderid;
 };
 
@@ -74,7 +74,8 @@ static_assert(std::is_trivially_copyable_v<RemoteXmlFields>);
 // One remote. Heap only (new REMOTEXMLDATA); the constructor initialises it, the destructor
 // frees its per-application configurations. appConfigs owns them; the next chain (appHead to
 // appTail) links the same records and owns nothing. Change both only through AddAppConfig /
-// TakeAppConfig / ReleaseAppConfigs.
+// TakeAppConfig / ReleaseAppConfigs, which also drop configInForce when they free its
+// configuration.
 struct tagRemote_XMLData : RemoteXmlFields {
     STYLORA_RECORD_MEMORY
     tagRemote_XMLData();
@@ -85,10 +86,14 @@ struct tagRemote_XMLData : RemoteXmlFields {
     REMOTEAPPCONFIG* appHead = nullptr;
     REMOTEAPPCONFIG* appTail = nullptr;
     QHash<QString, REMOTEAPPCONFIG*> appConfigs;
+    // The configuration last put in force on this remote (CurrentConfig or one of appConfigs;
+    // null: none since the record was made): its device's in-force pointer serves every
+    // remote behind the connection, and a receiver pairs two.
+    REMOTEAPPCONFIG* configInForce = nullptr;
 };
 typedef tagRemote_XMLData REMOTEXMLDATA;
 
-static_assert(sizeof(REMOTEXMLDATA) >= sizeof(RemoteXmlFields) + 2 * sizeof(void*)
+static_assert(sizeof(REMOTEXMLDATA) >= sizeof(RemoteXmlFields) + 3 * sizeof(void*)
                   + sizeof(QHash<QString, REMOTEAPPCONFIG*>));
 
 // The key set in force as an index into Set: curID, or 0 when curID (as read from a file or
@@ -98,6 +103,12 @@ int CurrentSetIndex(const REMOTEAPPCONFIG& config);
 int CurrentRingIndex(const REMOTEAPPCONFIG& config);
 // Whether wid names a dial mode (1..4).
 bool IsRingNumber(int wid);
+// The dial sensitivity sent for a dial mode: its speed, a speed outside 1..5 (as read from a
+// file or an import) at the nearest end.
+quint8 DialSensitivity(const REMOTERINGDATA& mode);
+// Whether config is the remote's CurrentConfig or one of its per-application configurations
+// (compared by address; config is not read).
+bool IsConfigOf(const REMOTEXMLDATA& data, const REMOTEAPPCONFIG* config);
 
 // Its 20 keys as InitKeyFunData; name and enable are left to the caller.
 void InitRemoteSetData(REMOTESETDATA& data);

@@ -1,5 +1,7 @@
 #include "settings/LanguageSnapshot.h"
 
+#include "resources/language/LanguageKeyTable.h"
+
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
@@ -248,6 +250,10 @@ QString LanguageSnapshot::FilePath(const QString& folder, const QString& languag
 
 int LanguageSnapshot::Load(const QString& filePath)
 {
+    if (!QFileInfo::exists(filePath)) {
+        Clear();
+        return 0;
+    }
     if (std::optional<Texts> texts = ReadPlainTexts(filePath)) {
         const int count = int(texts->size());
         publish(std::make_shared<const Texts>(std::move(*texts)));
@@ -271,6 +277,10 @@ std::unique_ptr<QSettings> LanguageSnapshot::Open(const QString& filePath)
 
 int LanguageSnapshot::Take(const QSettings& settings)
 {
+    if (!QFileInfo::exists(settings.fileName())) {
+        Clear();
+        return 0;
+    }
     auto texts = std::make_shared<Texts>();
     const QStringList keys = settings.allKeys();
     texts->reserve(keys.size());
@@ -293,13 +303,41 @@ void LanguageSnapshot::Clear()
     publish(nullptr);
 }
 
+namespace {
+
+// The texts in force; null when no language file was read.
+std::shared_ptr<const Texts> current()
+{
+    Published& p = published();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    return p.texts;
+}
+
+} // namespace
+
 QString LanguageSnapshot::Value(const QString& key)
 {
-    std::shared_ptr<const Texts> texts;
-    {
-        Published& p = published();
-        std::lock_guard<std::mutex> lock(p.mutex);
-        texts = p.texts;
-    }
+    const std::shared_ptr<const Texts> texts = current();
     return texts ? texts->value(key) : QString();
+}
+
+QString LanguageSnapshot::EnglishText(const QString& key)
+{
+    // Made once, on the first lookup of any thread (a static's initialisation is thread-safe).
+    static const Texts english = [] {
+        Texts table;
+        for (const LanguageKeyText& row : LanguageKeyTable())
+            table.insert(QString::fromUtf8(row.key), QString::fromUtf8(row.english));
+        return table;
+    }();
+    return english.value(key);
+}
+
+QString LanguageSnapshot::Text(const QString& key)
+{
+    const std::shared_ptr<const Texts> texts = current();
+    if (!texts)
+        return {};
+    const QString text = texts->value(key);
+    return text.isEmpty() ? EnglishText(key) : text;
 }

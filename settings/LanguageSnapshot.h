@@ -10,7 +10,10 @@
 // copy; a lookup that runs at that moment reads either the old or the new one, whole.
 //
 // A value the ini format reads as a list (an unquoted comma) holds no single text and counts
-// as missing, like an empty value. Before the first load every lookup gives an empty text.
+// as missing, like an empty value. A text the language file lacks is the English text of the
+// language key table (Text), as the shipped English.ini holds it. Before the first load, and
+// after the load of a file that does not exist, there is no language file: every lookup gives
+// an empty text, and the callers use their built-in English.
 
 #include <QString>
 
@@ -25,18 +28,27 @@ public:
     static QString FilePath(const QString& folder, const QString& languageName);
 
     // Reads every text of the section "language" of the ini file at filePath and publishes
-    // them; a missing or unreadable file publishes an empty set. Returns the number of texts.
+    // them; an unreadable file publishes an empty set, a missing one none (as Clear). Returns
+    // the number of texts.
     static int Load(const QString& filePath);
     // The same, keeping the file open: an ini-format settings object on filePath with the
     // group "language" entered, whose texts have been published (the start-up configuration
-    // keeps it as g_pLanguageSettings). Texts are looked up through Value, on any thread; the
+    // keeps it as g_pLanguageSettings). Texts are looked up through Text and Value, on any thread; the
     // object is for the GUI thread.
     static std::unique_ptr<QSettings> Open(const QString& filePath);
     // The same from an open settings object: the texts of its current group.
     static int Take(const QSettings& settings);
-    // Publishes an empty set: every lookup gives an empty text again.
+    // No language file: every lookup gives an empty text again.
     static void Clear();
 
-    // The text of key, or an empty text. Any thread.
+    // The language file's text of key, or an empty text. Any thread.
     static QString Value(const QString& key);
+    // The text a window shows for key: the language file's; when the file lacks it (no key,
+    // an empty value, a list), the key's English text of the language key table (from which
+    // the shipped English.ini is written), so that a language file that lacks a key shows
+    // what English.ini shows. Empty without a language file, or when the table has no text
+    // either. Any thread.
+    static QString Text(const QString& key);
+    // The key's English text of the language key table; empty for a key it does not hold.
+    static QString EnglishText(const QString& key);
 };

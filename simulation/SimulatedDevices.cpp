@@ -275,6 +275,7 @@ void SimulatedDevices::watchControlFile(const QString& path)
     if (!m_pWatcher) {
         m_pWatcher = new QFileSystemWatcher(this);
         connect(m_pWatcher, &QFileSystemWatcher::directoryChanged, this, &SimulatedDevices::takeControlFile);
+        connect(m_pWatcher, &QFileSystemWatcher::fileChanged, this, &SimulatedDevices::takeControlFile);
     }
     const QString folder = QFileInfo(m_ControlFile).absolutePath();
     if (!m_pWatcher->addPath(folder))
@@ -283,10 +284,21 @@ void SimulatedDevices::watchControlFile(const QString& path)
 }
 
 // The file is moved aside before it is read, so a command written meanwhile makes a new file.
+// A file still empty is left and watched until it is written: a shell's "echo ... > FILE" makes
+// the file before it writes the line, which would go into the file moved aside.
 void SimulatedDevices::takeControlFile()
 {
-    if (!QFileInfo::exists(m_ControlFile))
+    const QFileInfo info(m_ControlFile);
+    if (!info.exists())
         return;
+    const bool watched = m_pWatcher->files().contains(m_ControlFile);
+    if (info.size() == 0) {
+        if (!watched)
+            m_pWatcher->addPath(m_ControlFile);
+        return;
+    }
+    if (watched)
+        m_pWatcher->removePath(m_ControlFile);
     const QString taken = m_ControlFile + QStringLiteral(".taken");
     QFile::remove(taken);
     if (!QFile::rename(m_ControlFile, taken)) {

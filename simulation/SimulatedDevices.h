@@ -16,7 +16,8 @@
 //                               devices while the program runs: "unplug NAME" or
 //                               "plug NAME", NAME being "keypod#2" (the second Key Pod),
 //                               "keypod" (the first) or "all". The file is taken away once
-//                               read, so the next command is written to it anew.
+//                               read, so the next command is written to it anew; a file
+//                               still empty is left until its command is written.
 //
 // Each device is named by its kind and number ("keypod#2") in the log lines of its plugging
 // and of what the program writes to it (SimulatedDevice). The devices have fixed addresses,

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when any is missing.
 # Usage: tools/deps.sh [--windows] [--fuzz] [--screenshots]
 #   --windows adds the mingw-w64 and Wine tool chain, --fuzz clang's sanitizer runtimes and libFuzzer (fuzz/),
-#   --screenshots xdotool and ImageMagick (tools/simulated-screenshots.sh)
+#   --screenshots xdotool and ImageMagick (tools/simulated-screenshots.sh, tools/keypod-pages-check.sh)
 set -euo pipefail
 
 packages=(build-essential clang cmake ninja-build pkg-config lld ccache

@@ -34,6 +34,8 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# waitForWindow, click, control
+source tools/simulated-display.sh
 
 # The pen display's monitor is the second one (the simulated display logs its id).
 pen_monitor='MONITOR\ZYL0730\{4d36e96e-e325-11ce-bfc1-08002be10318}\0001'
@@ -49,30 +51,12 @@ start() {
   HOME=$run/home STYLORA_REGISTRY_DIR=$run/registry STYLORA_SIMULATED_CONTROL=$run/control \
     "$program" "$@" >"$run/out" 2>&1 &
   pid=$!
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
-    [[ -n $window ]] && break
-    kill -0 "$pid" 2>/dev/null || fail "$name: the program ended early: $(tail -n 20 "$run/out")"
-    sleep 0.2
-  done
-  [[ -n $window ]] || fail "$name: no window \"$title\""
-  sleep 2
+  waitForWindow "$name" "$title"
 }
 stop() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=
-}
-# click <x> <y>: a click at that place of the window, the pointer first moved in from beside
-# it (a widget that takes clicks only while hovered sees the pointer enter).
-click() {
-  xdotool mousemove --window "$window" $(($1 - 12)) $(($2 - 8))
-  sleep 0.5
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.5
-  xdotool click 1
-  sleep 1.5
 }
 # shot <file>: the window (the screen around it, so that its dialogs show too).
 shot() {
@@ -81,11 +65,6 @@ shot() {
   x=$((X > 40 ? X - 40 : 0)) y=$((Y > 40 ? Y - 40 : 0)) w=$((WIDTH + 80)) h=$((HEIGHT + 80))
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/$1"
   echo "$out/$1"
-}
-# control <command>: a line of the control file.
-control() {
-  echo "$1" >"$run/control"
-  sleep 2
 }
 logOf() { find "$run/home" -name "$1" | head -n 1; }
 # userFolder <name>: the settings folder that the installer (or the main program) makes, where
@@ -160,7 +139,7 @@ guideKeyPod() {
 }
 
 # The guide with a pen display at start takes the skip path: no window, the main program is
-# started (there is none beside the guide here, which the log says).
+# started (the build's build/app/Stylora, which the log names), then ended here.
 guideDisplaySkip() {
   userFolder guide-display-skip
   run=$tmp/guide-display-skip
@@ -168,9 +147,18 @@ guideDisplaySkip() {
   HOME=$run/home STYLORA_REGISTRY_DIR=$run/registry STYLORA_SIMULATED_DEVICES=display timeout 60 "$guide" /mini \
     >"$run/out" 2>&1 || true
   xdotool search --onlyvisible --name '^stylora$' >/dev/null 2>&1 && fail "the guide showed its window with a pen display"
-  grep -q "Stylora.exe" "$run/home/.config/Stylora/StylorGuidelog.txt" \
-    || fail "the guide did not take the skip path: $(cat "$run/home/.config/Stylora/StylorGuidelog.txt" 2>/dev/null)"
-  echo "guide with a pen display: no window, $(grep -m1 "Stylora.exe" "$run/home/.config/Stylora/StylorGuidelog.txt")"
+  local log=$run/home/.config/Stylora/StylorGuidelog.txt
+  grep -q "Info:start .*Stylora" "$log" \
+    || fail "the guide did not take the skip path: $(cat "$log" 2>/dev/null)"
+  echo "guide with a pen display: no window, $(grep -m1 "Info:start .*Stylora" "$log")"
+  # The main program it started runs with this home folder: end it.
+  local environ
+  for environ in /proc/[0-9]*/environ; do
+    if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qx "HOME=$run/home"; then
+      environ=${environ%/environ}
+      kill "${environ#/proc/}" 2>/dev/null || true
+    fi
+  done
 }
 
 # A pen display plugged in while the wizard runs (unplugged by the control file before the

@@ -1,5 +1,7 @@
 #include "app/startup/ApplicationStyle.h"
 
+#include "app/startup/StyleSheetLifetime.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFont>
@@ -7,6 +9,8 @@
 
 bool ApplicationStyle::LoadStyleSheet(QApplication& app, const QString& path)
 {
+    // Also without the file: widgets keep sheets of their own.
+    StyleSheetLifetime::install(app);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qInfo("Style sheet %s missing, the program runs without it", qPrintable(path));

@@ -12,7 +12,8 @@ class QApplication;
 class ApplicationStyle {
 public:
     // The style sheet's bytes as Latin-1 text become the application's style sheet; false
-    // (logged) when the file cannot be opened.
+    // (logged) when the file cannot be opened. Either way the widgets' own sheets are from now
+    // on forgotten with their widgets (StyleSheetLifetime).
     static bool LoadStyleSheet(QApplication& app, const QString& path);
     // Registers the font file; its families, empty (logged) when it is missing or unusable.
     static QStringList AddFont(const QString& path);

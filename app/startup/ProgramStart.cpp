@@ -7,12 +7,14 @@
 #include "ui/language/LanguageText.h"
 #include "app/startup/SingleApplication.h"
 #include "app/startup/UserFolderSetup.h"
+#include "platform/EndRequest.h"
 #include "platform/HeapRoom.h"
 #include "platform/PlatformLog.h"
 #include "records/RecordMemory.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdint>
@@ -96,10 +98,26 @@ void ProgramStart::PrepareProcess(QApplication& app, UserFolderSetup& userFolder
     platform::PlatformLog::setSink(
         [](std::string_view line) { qInfo("%.*s", static_cast<int>(line.size()), line.data()); });
     userFolder.LogOutcome();
+    EndOnRequest(app);
     LoadStyleSheet(app, StyleSheetPath);
     LoadFonts(app, BoldFontPath, RegularFontPath);
     QCoreApplication::setOrganizationName(kOrganizationName);
     QCoreApplication::setApplicationName(kApplicationName);
+}
+
+void ProgramStart::EndOnRequest(QCoreApplication& app)
+{
+    const int descriptor = platform::EndRequest::descriptor();
+    if (descriptor < 0)
+        return;
+    auto* notifier = new QSocketNotifier(static_cast<qintptr>(descriptor), QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        const int number = platform::EndRequest::take();
+        if (number == 0)
+            return;
+        qInfo("Ending on signal %d, as Exit in the tray menu ends the program", number);
+        QCoreApplication::exit(0);
+    });
 }
 
 bool ProgramStart::LoadStyleSheet(QApplication& app, const QString& path)
@@ -127,6 +145,8 @@ void ProgramStart::ShowMainWindow(SingleApplication& app, MainWindow& window, co
     else
         window.OnShowDriver(true);
     QTimer::singleShot(kReleaseStartMemoryMs, &app, &ProgramStart::ReleaseFreedMemory);
+    // A program that ends sooner (Exit in the tray menu) gives the start's room back as it goes.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &ProgramStart::ReleaseFreedMemory);
 }
 
 QString ProgramStart::UserFolderNoticeText(const QString& folder)

@@ -5,12 +5,13 @@
 //                         the user folder (UserFolderSetup: moved from a former place, made,
 //                         or a temporary one when it cannot be written), the log handler
 //                         (echoing to standard error when the settings are not kept) with
-//                         the user folder's lines, the style sheet, the fonts, organisation
-//                         and application name;
+//                         the user folder's lines, the end on request (EndOnRequest), the
+//                         style sheet, the fonts, organisation and application name;
 //   ShowMainWindow        run on without windows (the tray), a later start's message shows
 //                         the window, the tray icon, then the window shown or, with "/mini"
-//                         as the first argument, left hidden; a few seconds later the memory
-//                         the start freed goes back to the system;
+//                         as the first argument, left hidden; a few seconds later (or when
+//                         the event loop ends before) the memory the start freed goes back
+//                         to the system;
 //   ShowUserFolderNotice  when the settings are not kept: one notice box, not modal, naming
 //                         the folder; the program runs on beside it.
 // A missing style sheet or font is skipped with one log line.
@@ -22,6 +23,7 @@
 #include <memory>
 
 class QApplication;
+class QCoreApplication;
 class QDialog;
 class MainWindow;
 class SingleApplication;
@@ -44,6 +46,12 @@ public:
     // The caller keeps it while the program runs.
     static std::unique_ptr<QDialog> ShowUserFolderNotice(MainWindow& window, const UserFolderSetup& userFolder);
     static QString UserFolderNoticeText(const QString& folder);
+
+    // A request from outside to end the program (platform::EndRequest: on Linux SIGTERM,
+    // SIGINT or SIGHUP) ends the event loop as Exit in the tray menu does, with a log line, so
+    // that the window and the devices close as at any end and a pen button held on the display
+    // is let go. Where the system has no such requests, nothing.
+    static void EndOnRequest(QCoreApplication& app);
 
     // The style sheet's bytes as Latin-1 text become the application's style sheet.
     static bool LoadStyleSheet(QApplication& app, const QString& path);

@@ -29,6 +29,7 @@
 #include "ui/remote/NumberCombox.h"
 #include "ui/widgets/NinePatchShadow.h"
 #include "ui/widgets/ResourcePicture.h"
+#include "ui/widgets/ShadowMarginMask.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -68,8 +69,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     const QSize formSize = size();
     setMaximumSize(formSize);
     setFixedSize(formSize);
-    // Drop shadow around the form, painted under it by the central widget.
+    // Drop shadow around the form, painted under it by the central widget; on an X server
+    // without a compositing manager the window is cut to the form (square corners) instead.
     new NinePatchShadow(ui->main_widget, kShadowBlurRadius, Qt::black);
+    new ShadowMarginMask(this, ui->main_widget, 0);
     m_bRemoteOnlyInstall = IsRemoteOnlyInstall();
     m_DriverVerionID = int(GetDriverInstallType());
     m_pPenTabMapper = new QSignalMapper(this);

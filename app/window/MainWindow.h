@@ -299,9 +299,9 @@ public slots:
     // remote's settings, 999 the application's display name, above 1000 low battery.
     void onRemoteQStringAndIntSignal(QString text, int code, tagRemote_XMLData* remote);
     // A remote page's copy (all 20 keys of set curTab into the window's buffer, for any
-    // remote) or paste (the buffer's keys up to the first without a function), on the page of
-    // the left list's current item; saved.
-    void onRemoteCopyAndPasteFun(bool isCopy, int curTab);
+    // remote) or paste (the buffer's keys up to the first without a function), on the page
+    // whose record remote is (nothing when no page with a device has it); saved.
+    void onRemoteCopyAndPasteFun(bool isCopy, int curTab, tagRemote_XMLData* remote);
 
     // --- settings menu and the export of settings (MainWindowSettingsMenu.cpp) ---
 public slots:
@@ -316,6 +316,11 @@ public slots:
 public:
     // The Key Pod page shown for the left list's current item; null for any other page.
     RemoteWidget* SelectedRemotePage() const;
+    // The Key Pod page whose record remote is, while a device in the slots holds the record;
+    // else null. remote is compared, never read.
+    RemoteWidget* RemotePageOfRecord(const tagRemote_XMLData* remote) const;
+    // An OK-only notice with text, closed with the window's dialogs.
+    void ShowNotice(const QString& text);
 
     // --- the settings menu's other entries and renaming (MainWindowSettingsMenu.cpp,
     // MainWindowRenaming.cpp) ---
@@ -329,10 +334,11 @@ public:
     // remote has gets "#" appended (at most 10, else the rename is refused); the whole
     // remote is saved (MainWindowRemotes.cpp).
     void RenameRemoteDevice(QString name, int slot, tagRemote_XMLData* remote);
-    // The settings of the remote named sourceName replace those of the selected remote page's
-    // (its own and per-application configurations, sleep time, orientation, brightness),
-    // sent to it and saved; its name stays.
-    void CopyRemoteSettings(QString sourceName, int slot);
+    // The settings of the remote named sourceName replace those of the page whose record
+    // remote is (its own and per-application configurations, sleep time, orientation,
+    // brightness), sent to it and saved; its name stays. A source gone meanwhile is told in a
+    // notice, a page gone is logged; either copies nothing.
+    void CopyRemoteSettings(QString sourceName, int slot, tagRemote_XMLData* remote);
     // Settings-menu entry 0: after a confirmation, removes the selected application from the
     // bar, the application list and config.xml, with its records of the current device and of
     // every remote page (MainWindowAppBar.cpp).

@@ -127,11 +127,11 @@ void MainWindow::ApplyRemoteAppConfig(RemoteWidget* page, const QString& appPath
     CTablet* tablet = TabletSlots::at(page->GetTabletIndex());
     if (!tablet)
         return;
-    tablet->m_pCurRemoteAppConfig = config;
+    tablet->PutRemoteConfigInForce(*remote, config);
     const REMOTERINGDATA& mode = config->R[CurrentRingIndex(*config)];
     tablet->SendRingColorOfCurrentMode(config, remote->address);
     platform::Clock::sleepMs(kAppSwitchRemoteGapMs);
-    tablet->SetDialSensitivity(quint8(mode.speed), remote->address);
+    tablet->SetDialSensitivity(DialSensitivity(mode), remote->address);
     platform::Clock::sleepMs(kAppSwitchRemoteGapMs);
     tablet->UpdateRemoteOLEDAndLed(config, remote->address);
 }

@@ -8,6 +8,7 @@
 
 #include "app/window/MainWindow.h"
 
+#include "app/window/PenDataRoute.h"
 #include "app/window/form/Ui_MainWindow.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/DisplayTable.h"
@@ -139,7 +140,13 @@ void MainWindow::on_DisplayControlLabel3_clicked()
         connect(this, signal, &dialog, &QDialog::reject);
     // The pointer follows the pen without the offset while the user chooses one.
     VisitRecordOf(tablet, [](TABLETXMLDATA& data) { data.PenOffSet = 0; });
+    // The dialog is a window of its own: while it is active the settings window is not, and
+    // the pen data would stop on its way to the preview.
+    if (!m_pPenDataRoute)
+        m_pPenDataRoute = new PenDataRoute(this);
+    m_pPenDataRoute->SetCursorOffsetOpen(true);
     const bool accepted = dialog.exec() == QDialog::Accepted;
+    m_pPenDataRoute->SetCursorOffsetOpen(false);
     disconnect(moves);
     int newX = x;
     int newY = y;

@@ -635,7 +635,7 @@ void MainWindow::onRemoteQStringAndIntSignal(QString text, int code, tagRemote_X
     else if (code >= kRemoteRenameCode && code < kRemoteCopyCode)
         RenameRemoteDevice(text, code - kRemoteRenameCode, remote);
     else if (code >= kRemoteCopyCode && code < kRemoteCopyCode + kRemoteRenameCode)
-        CopyRemoteSettings(text, code - kRemoteCopyCode);
+        CopyRemoteSettings(text, code - kRemoteCopyCode, remote);
 }
 
 // --- home cells ---------------------------------------------------------------------------

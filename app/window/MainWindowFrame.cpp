@@ -71,7 +71,10 @@ void MainWindow::CreateTrayIcon()
     m_pTrayIcon->setIcon(icon);
     connect(m_pTrayIcon, &QSystemTrayIcon::activated, this, &MainWindow::onActivated);
     connect(menu, &TrayMenu::showAction, this, [this] { OnShowDriver(); });
-    connect(menu, &TrayMenu::quitAction, qApp, &QCoreApplication::quit);
+    // Exit ends the event loop at once. QCoreApplication::quit first asks every window to
+    // close, and gives up when one refuses: this window hides and ignores its close, and with
+    // it shown, the system tray's own icon window (an X11 tray) stays open and stops the quit.
+    connect(menu, &TrayMenu::quitAction, qApp, [] { QCoreApplication::exit(0); });
     m_pTrayIcon->setVisible(true);
     m_bTrayCreated = true;
 }

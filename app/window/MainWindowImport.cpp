@@ -47,22 +47,17 @@ QString ImportFailedText()
     return LanguageText(QStringLiteral("Import.Failed"), QStringLiteral("Import failed."));
 }
 
+} // namespace
 
-
-
-// The OK-only notice of the import, closed with the window's dialogs.
-void ShowImportNotice(MainWindow* window, const QString& text)
+void MainWindow::ShowNotice(const QString& text)
 {
     ApplyToAllAPP notice(nullptr);
     notice.SetTipsType(ApplyToAllAPP::Notice, QString());
     notice.SetTipsText(text);
-    QObject::connect(window, &MainWindow::PenTabletChange, &notice, &QWidget::close);
-    QObject::connect(window, &MainWindow::HideDialog, &notice, &QWidget::close);
+    connect(this, &MainWindow::PenTabletChange, &notice, &QWidget::close);
+    connect(this, &MainWindow::HideDialog, &notice, &QWidget::close);
     notice.exec();
 }
-
-} // namespace
-
 
 void MainWindow::onImportConfiguration()
 {
@@ -112,7 +107,7 @@ void MainWindow::onImportConfiguration()
     if (!remotePage) {
         dialog.SetRemoteXmlData(nullptr);
         if (!allSettings) {
-            ShowImportNotice(this, LanguageText(QStringLiteral("Common.error"),
+            ShowNotice(LanguageText(QStringLiteral("Common.error"),
                                                 QStringLiteral("Import Error,Please connect remote device and select it!")));
             return;
         }
@@ -147,7 +142,7 @@ void MainWindow::onImportConfiguration()
         ui->widget_apps->SetCurrentItem(n - 1);
         if (!imported) {
             qWarning().noquote() << "Import: the settings of" << fileName << "were not imported";
-            ShowImportNotice(this, ImportFailedText());
+            ShowNotice(ImportFailedText());
         }
         return;
     }
@@ -157,7 +152,7 @@ void MainWindow::onImportConfiguration()
     const QString userConfig = StartupConfig::ConfigFileInUse();
     if (!chosen.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << "Import: cannot read" << fileName << chosen.errorString();
-        ShowImportNotice(this, ImportFailedText());
+        ShowNotice(ImportFailedText());
         return;
     }
     const QByteArray bytes = chosen.readAll();
@@ -165,7 +160,7 @@ void MainWindow::onImportConfiguration()
     chosen.close();
     if (!read || !CXmlConfig::WriteFileBytes(userConfig, bytes)) {
         qWarning().noquote() << "Import: cannot copy" << fileName << "over" << userConfig;
-        ShowImportNotice(this, ImportFailedText());
+        ShowNotice(ImportFailedText());
         return;
     }
 

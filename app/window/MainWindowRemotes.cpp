@@ -2,6 +2,10 @@
 // paste of a key set through the window's buffer, renaming a remote, copying all settings of
 // one remote into another, and the dispatch of the pages' requests.
 //
+// A request acts on the page that made it, found by its remote record among the pages whose
+// record a device in the slots still holds; which page the left list shows does not matter
+// (a device that goes while a page's dialog is open sends the list back to Home).
+//
 // The device thread reads the remotes' records while keys are pressed and the dial turns:
 // every change of a set or a whole configuration is made holding g_TabletsMutex, and
 // configurations that are replaced are freed only after the page, the device and every
@@ -15,6 +19,7 @@
 #include "engine/devices/TabletSlots.h"
 #include "records/RecordText.h"
 #include "records/SettingsRecords.h"
+#include "ui/language/LanguageText.h"
 #include "ui/remote/RemoteWidget.h"
 #include "ui/remote/RenameControllerDialog.h"
 
@@ -53,21 +58,37 @@ CTablet* RemotesOwnerOf(const REMOTEXMLDATA* remote)
 
 } // namespace
 
-void MainWindow::onRemoteCopyAndPasteFun(bool isCopy, int curTab)
+RemoteWidget* MainWindow::RemotePageOfRecord(const REMOTEXMLDATA* remote) const
 {
-    RemoteWidget* page = SelectedRemotePage();
-    if (!page)
-        return;
     RemotesLock lock(g_TabletsMutex);
-    REMOTEXMLDATA* remote = page->GetRemoteXmlData();
+    if (!remote || !RemotesOwnerOf(remote))
+        return nullptr;
+    for (RemoteWidget* page : m_RemoteWidgetList) {
+        if (page->GetRemoteXmlData() == remote)
+            return page;
+    }
+    return nullptr;
+}
+
+void MainWindow::onRemoteCopyAndPasteFun(bool isCopy, int curTab, tagRemote_XMLData* remote)
+{
+    RemoteWidget* page = RemotePageOfRecord(remote);
+    if (!page) {
+        qInfo("onRemoteCopyAndPasteFun: the Key Pod that asked to %s set %d is gone", isCopy ? "copy" : "paste",
+              curTab);
+        return;
+    }
+    RemotesLock lock(g_TabletsMutex);
     REMOTEAPPCONFIG* config = page->CurrentAppConfig();
-    if (!remote || !config || curTab < 0 || curTab >= RemoteSetCount)
+    if (!config || curTab < 0 || curTab >= RemoteSetCount)
         return;
     REMOTESETDATA& set = config->Set[curTab];
     if (isCopy) {
         std::copy(set.Key, set.Key + kRemotesKeyBufferSize, m_CopyKeyBuffer);
         g_bRemoteKeysCopied = true;
     } else if (g_bRemoteKeysCopied) {
+        // No CAction keeps a key of the set from before the paste.
+        CAction::ForgetSettingsRecords();
         for (int k = 0; k < kRemotesKeyBufferSize && m_CopyKeyBuffer[k].Actid != 0; ++k)
             set.Key[k] = m_CopyKeyBuffer[k];
         page->SetCurrentSet(curTab);
@@ -151,31 +172,48 @@ void MainWindow::RenameRemoteDevice(QString name, int slot, tagRemote_XMLData* r
         qWarning("RenameRemoteDevice: the new name of the remote of slot %d was not saved to config.xml", slot);
 }
 
-void MainWindow::CopyRemoteSettings(QString sourceName, int slot)
+void MainWindow::CopyRemoteSettings(QString sourceName, int slot, tagRemote_XMLData* remote)
 {
-    RemoteWidget* target = SelectedRemotePage();
-    if (!target)
+    // The page that asked, and the page of the remote named sourceName, both still with a
+    // device; a Key Pod that went while the dialog was open is told.
+    RemoteWidget* target = RemotePageOfRecord(remote);
+    if (!target) {
+        qInfo().noquote() << "CopyRemoteSettings: the Key Pod that asked for the settings of" << sourceName
+                          << "is gone; nothing copied";
         return;
+    }
     RemoteWidget* source = nullptr;
-    CTablet* device = nullptr;
-    std::vector<std::unique_ptr<REMOTEAPPCONFIG>> former;
     {
         RemotesLock lock(g_TabletsMutex);
         for (RemoteWidget* page : std::as_const(m_RemoteWidgetList)) {
             const REMOTEXMLDATA* record = page->GetRemoteXmlData();
-            if (record && RecordText(record->name) == sourceName) {
+            if (record && RemotesOwnerOf(record) && RecordText(record->name) == sourceName) {
                 source = page;
                 break;
             }
         }
+    }
+    if (!source) {
+        qInfo().noquote() << "CopyRemoteSettings: the Key Pod" << sourceName << "is gone; nothing copied";
+        ShowNotice(LanguageText(QStringLiteral("CopyDeviceSet.Gone"),
+                                QStringLiteral("### is no longer connected: no settings were copied."))
+                       .replace(QStringLiteral("###"), sourceName));
+        return;
+    }
+    // A remote copied onto itself would free what it copies.
+    if (source == target) {
+        qInfo().noquote() << "CopyRemoteSettings:" << sourceName << "is the Key Pod itself; nothing to copy";
+        return;
+    }
+    CTablet* device = nullptr;
+    std::vector<std::unique_ptr<REMOTEAPPCONFIG>> former;
+    {
+        RemotesLock lock(g_TabletsMutex);
         REMOTEXMLDATA* to = target->GetRemoteXmlData();
-        const REMOTEXMLDATA* from = source ? source->GetRemoteXmlData() : nullptr;
-        // A remote copied onto itself would free what it copies.
-        if (!from || !to || from == to || !RemotesOwnerOf(to)) {
-            qInfo().noquote() << "CopyRemoteSettings: nothing to copy from" << sourceName;
-            return;
-        }
+        const REMOTEXMLDATA* from = source->GetRemoteXmlData();
         device = RemotesOwnerOf(to);
+        if (!device || !from)
+            return;
         if (TabletSlots::at(slot) != device)
             qInfo("CopyRemoteSettings: the remote is no longer in slot %d; its device gets the settings", slot);
 
@@ -187,9 +225,11 @@ void MainWindow::CopyRemoteSettings(QString sourceName, int slot)
         to->CurrentConfig.next = ownNext;
 
         // The per-application configurations: the former ones leave the record, copies of the
-        // source's take their places; the device follows the one in force by its path.
-        REMOTEAPPCONFIG* const wasInForce = device->m_pCurRemoteAppConfig.load();
-        const bool appInForce = wasInForce && wasInForce != &to->CurrentConfig;
+        // source's take their places; the remote follows the one in force by its path (and the
+        // device's pointer with it when it was this remote's, not the other of a receiver's).
+        REMOTEAPPCONFIG* const wasInForce = CTablet::RemoteConfigInForce(device, *to);
+        const bool deviceFollows = device->m_pCurRemoteAppConfig.load() == wasInForce;
+        const bool appInForce = wasInForce != &to->CurrentConfig;
         const QString inForcePath = appInForce ? RecordText(wasInForce->path) : QString();
         for (REMOTEAPPCONFIG* config = to->appHead; config;) {
             REMOTEAPPCONFIG* next = config->next;
@@ -204,7 +244,12 @@ void MainWindow::CopyRemoteSettings(QString sourceName, int slot)
         }
         if (appInForce) {
             REMOTEAPPCONFIG* now = FindAppConfig(*to, inForcePath);
-            device->m_pCurRemoteAppConfig = now ? now : &to->CurrentConfig;
+            if (!now)
+                now = &to->CurrentConfig;
+            if (deviceFollows)
+                device->PutRemoteConfigInForce(*to, now);
+            else
+                to->configInForce = now;
         }
         // The page drops the configuration on view and finds it again among the new ones.
         target->SetRemoteXmlData(to);

@@ -47,6 +47,12 @@ void PenDataRoute::SetPressureDialogOpen(bool open)
     Update();
 }
 
+void PenDataRoute::SetCursorOffsetOpen(bool open)
+{
+    m_bCursorOffsetOpen = open;
+    Update();
+}
+
 // Direct connections: the feed copies the record on the sending thread.
 void PenDataRoute::Connect(QObject* source)
 {
@@ -61,7 +67,7 @@ void PenDataRoute::Connect(QObject* source)
 
 void PenDataRoute::Update()
 {
-    const bool looked = m_bDiagnosticsOpen || m_bPressureDialogOpen
+    const bool looked = m_bDiagnosticsOpen || m_bPressureDialogOpen || m_bCursorOffsetOpen
         || (m_pWindow->isVisible() && !m_pWindow->isMinimized() && m_pWindow->isActiveWindow());
     if (looked == m_bConnected)
         return;

@@ -15,6 +15,7 @@
 #include "engine/action/FunctionString.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/IniSettingsFiles.h"
+#include "engine/devices/RemoteKeyLabel.h"
 #include "engine/devices/TabletSlots.h"
 #include "records/RingColors.h"
 #include "records/SettingsRecords.h"
@@ -53,7 +54,6 @@ constexpr int kRingFunctionRotate = 3;
 constexpr int kRingFunctionKeystroke = 4;
 constexpr int kLastBuiltInRingFunction = kRingFunctionRotate;
 
-constexpr int kRemoteRunApplicationAction = ActionCode::RunApplication;
 constexpr std::size_t kPathSize = sizeof(REMOTEAPPCONFIG::path);
 constexpr std::size_t kRingTextSize = sizeof(REMOTERINGDATA::text);
 
@@ -211,7 +211,7 @@ void CAction::SelectRemoteAppConfig(REMOTEXMLDATA* remote)
     // The remote pages follow the configuration in force, also after a reload cleared it.
     std::lock_guard tablets(g_TabletsMutex);
     if (CTablet* tablet = TabletSlots::at(m_TabletIndex))
-        tablet->m_pCurRemoteAppConfig.store(m_pCurRemoteAppConfig);
+        tablet->PutRemoteConfigInForce(*remote, m_pCurRemoteAppConfig);
 }
 
 // --- preparation and dispatch ----------------------------------------------------------------
@@ -462,7 +462,7 @@ void CAction::ChangeRemoteLRFunctions(const quint8* address)
 
     const int wid = c->wid;
     const REMOTERINGDATA& mode = c->R[CurrentRingIndex(*c)];
-    const quint8 speed = quint8(mode.speed & 0xFF);
+    const quint8 speed = DialSensitivity(mode);
     qCDebug(lcAction) << "iCurRingIndex" << wid << "nColorID" << mode.color << "nBrightID" << mode.colorbright
                       << "nDialSensitivity" << speed;
     int shownLine = -1;
@@ -564,15 +564,7 @@ void CAction::DoRingStep(const char* text, qint16 direction, bool pressed)
 
 QString CAction::GetFunctionLabel(const KEYFUNDATA* function) const
 {
-    if (!function)
-        return {};
-    const QString text = textOf(function->text, sizeof function->text);
-    if (text.isEmpty())
-        return IniSettingsFiles::languageValue(QStringLiteral("Actions_break.") + QString::number(function->Actid));
-    const QStringList fields = FunctionString::LabelFields(text);
-    if (fields.isEmpty())
-        return {};
-    return function->Actid == kRemoteRunApplicationAction ? fields[2] : fields[1];
+    return function ? RemoteKeyLabel::Of(*function) : QString();
 }
 
 QString CAction::GetAppBaseName(const char* path)

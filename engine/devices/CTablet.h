@@ -138,6 +138,13 @@ public:
     void InitRemoteOLEDAndLed(REMOTEXMLDATA* remote);
     // Sends the ring colour and the eight key labels of a configuration.
     void UpdateRemoteOLEDAndLed(REMOTEAPPCONFIG* config, const quint8* address);
+    // Puts config (remote's own or one of its per-application configurations) in force:
+    // m_pCurRemoteAppConfig and the remote's configInForce. g_TabletsMutex held.
+    void PutRemoteConfigInForce(REMOTEXMLDATA& remote, REMOTEAPPCONFIG* config);
+    // The configuration in force on remote behind tablet: m_pCurRemoteAppConfig when it is one
+    // of remote's; when it is another remote's (a receiver pairs two), the one last put in
+    // force on remote; remote's own when neither says (or tablet is null). g_TabletsMutex held.
+    static REMOTEAPPCONFIG* RemoteConfigInForce(const CTablet* tablet, REMOTEXMLDATA& remote);
 
     // --- saving (GUI thread) ---
     void SetSaveLock(bool locked);

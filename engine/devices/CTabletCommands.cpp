@@ -2,8 +2,8 @@
 
 #include "engine/action/FunctionString.h"
 #include "engine/hid/HidApi.h"
-#include "engine/devices/IniSettingsFiles.h"
-#include "records/RecordText.h"
+#include "engine/devices/RemoteKeyLabel.h"
+#include "engine/devices/TabletSlots.h"
 #include "records/RingColors.h"
 #include "records/SettingsRecords.h"
 
@@ -11,19 +11,16 @@
 
 #include <QDebug>
 #include <QMutexLocker>
-#include <QStringList>
 #include <QTimer>
 
 #include <array>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
 constexpr quint32 kStateQueryDelayMs = 50;
 constexpr quint32 kLabelGapMs = 1;
-constexpr int kRunApplicationAction = 601;
-constexpr int kModifierAction = 3;
-constexpr int kModifierNameBase = 300;
 
 } // namespace
 
@@ -112,31 +109,7 @@ void CTablet::GetFunctionLabel(QString* out, const KEYFUNDATA* function)
 {
     if (!out)
         return;
-    out->clear();
-    if (!function)
-        return;
-    const QString text = RecordText(function->text);
-    if (text.isEmpty()) {
-        *out = IniSettingsFiles::languageValue("Actions_break." + QString::number(function->Actid));
-        return;
-    }
-    const QStringList fields = FunctionString::LabelFields(text);
-    if (fields.isEmpty())
-        return;
-    if (function->Actid == kRunApplicationAction) {
-        *out = fields[2];
-        return;
-    }
-    if (function->Actid == kModifierAction) {
-        QStringList names;
-        for (const QString& piece : fields[2].split('+'))
-            names << IniSettingsFiles::languageValue("Actions." + QString::number(piece.toInt() + kModifierNameBase));
-        *out = names.join('+');
-        if (out->isEmpty())
-            *out = fields[1];
-        return;
-    }
-    *out = fields[1];
+    *out = function ? RemoteKeyLabel::Of(*function) : QString();
 }
 
 // The ring colour of the configuration's dial mode in force (wid counts from 1; a wid
@@ -164,12 +137,31 @@ void CTablet::SendKeyLabels(const REMOTEAPPCONFIG* config, const quint8* address
     }
 }
 
+void CTablet::PutRemoteConfigInForce(REMOTEXMLDATA& remote, REMOTEAPPCONFIG* config)
+{
+    m_pCurRemoteAppConfig = config;
+    remote.configInForce = IsConfigOf(remote, config) ? config : nullptr;
+}
+
+REMOTEAPPCONFIG* CTablet::RemoteConfigInForce(const CTablet* tablet, REMOTEXMLDATA& remote)
+{
+    REMOTEAPPCONFIG* const slot = tablet ? tablet->m_pCurRemoteAppConfig.load() : nullptr;
+    if (!slot)
+        return &remote.CurrentConfig;
+    if (IsConfigOf(remote, slot))
+        return slot;
+    return remote.configInForce ? remote.configInForce : &remote.CurrentConfig;
+}
+
 void CTablet::InitRemoteOLEDAndLed(REMOTEXMLDATA* remote)
 {
     if (!remote)
         return;
     REMOTEAPPCONFIG* config = &remote->CurrentConfig;
-    m_pCurRemoteAppConfig = config;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        PutRemoteConfigInForce(*remote, config);
+    }
     SetRemoteOrientation(static_cast<quint8>(remote->rotation + 1), remote->address);
 
     const bool currentInRange = InRange(config->Set, config->curID);

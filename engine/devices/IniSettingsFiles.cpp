@@ -20,7 +20,7 @@ QMutex& settingsMutex()
 
 QString IniSettingsFiles::languageValue(const QString& key)
 {
-    return LanguageSnapshot::Value(key);
+    return LanguageSnapshot::Text(key);
 }
 
 QString IniSettingsFiles::modelDisplayName(const QString& pidText)

@@ -18,8 +18,9 @@ extern QSettings* g_pLanguageSettings;
 
 class IniSettingsFiles {
 public:
-    // The language file's text for a key made of a context, a "." and a name
-    // ("Custom.*#Brush"); empty when the file or the key is missing. Any thread.
+    // The text for a key made of a context, a "." and a name ("Custom.*#Brush"): the language
+    // file's, else the key's English text of the language key table (LanguageSnapshot::Text);
+    // empty when neither has one. Any thread.
     static QString languageValue(const QString& key);
     // The display name of a model, "Common/" + pidText in name_config.ini; empty when missing.
     static QString modelDisplayName(const QString& pidText);

@@ -1,5 +1,7 @@
 #include "platform/SystemInfo.h"
 
+#include "platform/host/LocaleLanguage.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -41,13 +43,17 @@ OsVersion SystemInfo::queryVersion()
     return version;
 }
 
-// STYLORA_UI_LANGUAGE ("2052", "1031") lets a manual run or a test pretend to be a Windows
-// with another user-interface language.
+// The session's locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) as the LANGID of its language;
+// English when it names none the program's language table holds. STYLORA_UI_LANGUAGE
+// ("2052", "1031") lets a manual run or a test pretend to be a Windows with another
+// user-interface language; when it is set, the locale is not looked at.
 LanguageId SystemInfo::queryUiLanguageId()
 {
     const char* env = std::getenv("STYLORA_UI_LANGUAGE");
-    if (!env || !*env)
-        return kDefaultUiLanguage;
+    if (!env || !*env) {
+        const LanguageId fromLocale = LocaleLanguage::ofEnvironment([](const char* name) { return std::getenv(name); });
+        return fromLocale ? fromLocale : kDefaultUiLanguage;
+    }
     const std::string_view text(env);
     unsigned value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -659,12 +659,13 @@ const LanguageKeyText kRows[] = {
     { "RenameDia.Name", "Name" },
 
     // The dialog that copies another Key Pod's settings ("###1" the Key Pod on view, "###2"
-    // the one whose settings it takes).
+    // the one whose settings it takes), and the notice when that one went meanwhile ("###").
     { "CopyDeviceSet.title", "Copy Device Settings" },
     { "CopyDeviceSet.Previous", "Previously Registered Device Profiles" },
     { "CopyDeviceSet.Tips",
       "Are you sure you want to replace \"###1\" with \"###2\" settings?\n\nThis will overwrite previously "
       "saved settings." },
+    { "CopyDeviceSet.Gone", "### is no longer connected: no settings were copied." },
 
     // The pairing dialog of the wireless receiver, its confirmations and its change dialog.
     // "PairDevice.title" and "PairDevice.Slot" make the list page's title ("Pair Device - Slot
@@ -751,6 +752,7 @@ const LanguageKeyText kRows[] = {
 
     // A remote key's display label for a built-in function ("Actions_break." + function id):
     // short, the display shows 24 characters.
+    { "Actions_break.7", "Eraser" },
     { "Actions_break.101", "Left Click" },
     { "Actions_break.102", "Right Click" },
     { "Actions_break.103", "Middle Click" },

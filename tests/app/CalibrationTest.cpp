@@ -11,6 +11,7 @@
 #include "app/DisplayList.h"
 #include "app/startup/ProgramStart.h"
 #include "app/window/MainWindow.h"
+#include "app/window/PenDataRoute.h"
 #include "app/window/form/Ui_MainWindow.h"
 #include "engine/devices/DisplayTable.h"
 #include "engine/devices/ScreenTables.h"
@@ -751,9 +752,12 @@ void CalibrationTest::offsetDialogRun()
     StoreOffset(tablet, stored);
     Offset whileOpen{-1, -1, -1};
     bool previewShown = false;
+    bool penDataComes = false;
     QPoint dotAtStart;
     WhenUp<CursorOffset> answer([&](CursorOffset* dialog) {
         whileOpen = StoredOffset(tablet);
+        // The dialog is the active window, the settings window is not: the pen data comes on.
+        penDataComes = window.penDataRoute() && window.penDataRoute()->IsConnected();
         dotAtStart = dialog->redPoint()->pos();
         if (press.x() >= 0)
             QTest::mousePress(dialog->clickWidget(), Qt::LeftButton, {}, press);
@@ -778,6 +782,8 @@ void CalibrationTest::offsetDialogRun()
     else
         QCOMPARE(dotAtStart, CalibrationGeometry::kDotOrigin);
     QVERIFY(previewShown);
+    QVERIFY(penDataComes);
+    QVERIFY(!window.penDataRoute()->IsConnected());
     QCOMPARE(StoredOffset(tablet), result);
     QCOMPARE(PreferenceSaves(m_Store), saves);
 }

@@ -109,6 +109,13 @@ MULTIDRDATA Pen(quint8 status, quint8 buttonChange = 0, quint8 buttonState = 0)
     return data;
 }
 
+// A record of live data, the dialog's rows set as before the window's next paint.
+void Show(DiagnosisFunction& dialog, const MULTIDRDATA& data)
+{
+    dialog.ShowPenData(data);
+    dialog.ShowPendingData();
+}
+
 // Whether any pixel of the column at x within rows [top, bottom) differs from the first one.
 bool ColumnHasInk(const QImage& image, int x, int top, int bottom)
 {
@@ -144,6 +151,7 @@ private slots:
     void dialCounter();
     void keySum();
     void penValues();
+    void rowsShowAFramesLastRecord();
 
     // Opened by the window.
     void versionTexts_data();
@@ -356,16 +364,16 @@ void DiagnosticsTest::dialCounter()
     const DiagnosisFunction::Form& f = dialog.GetForm();
     QStringList shown;
     for (int d : {1, 1, -1, -1, 1}) {
-        dialog.ShowPenData(Dial(d));
+        Show(dialog, Dial(d));
         shown << f.diagnosis_curRingCode->text();
     }
     QCOMPARE(shown, (QStringList{"+1", "+2", "-1", "-2", "+1"}));
     QVERIFY(f.labeldiagnosis_Wheel->isEnabled());
     // A record without a dial turn clears the row and starts the count again.
-    dialog.ShowPenData(Key(0, true));
+    Show(dialog, Key(0, true));
     QCOMPARE(f.diagnosis_curRingCode->text(), QString());
     QVERIFY(!f.labeldiagnosis_Wheel->isEnabled());
-    dialog.ShowPenData(Dial(-1));
+    Show(dialog, Dial(-1));
     QCOMPARE(f.diagnosis_curRingCode->text(), QStringLiteral("-1"));
 }
 
@@ -373,18 +381,18 @@ void DiagnosticsTest::keySum()
 {
     DiagnosisFunction dialog(nullptr);
     const DiagnosisFunction::Form& f = dialog.GetForm();
-    dialog.ShowPenData(Key(0, true));
-    dialog.ShowPenData(Key(2, true));
+    Show(dialog, Key(0, true));
+    Show(dialog, Key(2, true));
     QCOMPARE(f.diagnosis_curBTNCode->text(), QStringLiteral("4"));
-    dialog.ShowPenData(Key(0, false));
+    Show(dialog, Key(0, false));
     QCOMPARE(f.diagnosis_curBTNCode->text(), QStringLiteral("3"));
     // A record without a key change, and a negative index, leave the row.
-    dialog.ShowPenData(Pen(0xA0));
-    dialog.ShowPenData(Key(-1, true));
+    Show(dialog, Pen(0xA0));
+    Show(dialog, Key(-1, true));
     QCOMPARE(f.diagnosis_curBTNCode->text(), QStringLiteral("3"));
     // Releases never take the sum below 0.
-    dialog.ShowPenData(Key(2, false));
-    dialog.ShowPenData(Key(5, false));
+    Show(dialog, Key(2, false));
+    Show(dialog, Key(5, false));
     QCOMPARE(f.diagnosis_curBTNCode->text(), QStringLiteral("0"));
     QVERIFY(f.labeldiagnosis_curBTNCode->isEnabled());
 }
@@ -393,7 +401,7 @@ void DiagnosticsTest::penValues()
 {
     DiagnosisFunction dialog(nullptr);
     const DiagnosisFunction::Form& f = dialog.GetForm();
-    dialog.ShowPenData(Pen(0xA1, 2, 1));
+    Show(dialog, Pen(0xA1, 2, 1));
     QCOMPARE(f.diagnosis_curPen->text(), QStringLiteral("In"));
     QCOMPARE(f.diagnosis_currentX->text(), QStringLiteral("1234.50"));
     QCOMPARE(f.diagnosis_currentY->text(), QStringLiteral("67.13"));
@@ -402,23 +410,23 @@ void DiagnosticsTest::penValues()
     QCOMPARE(f.diagnosis_currentYTilt->text(), QStringLiteral("30"));
     QCOMPARE(f.diagnosis_curPenBTN->text(), QStringLiteral("2"));
     QCOMPARE(f.diagnosis_curEraserMode->text(), QStringLiteral("Pen"));
-    dialog.ShowPenData(Pen(0xA0, 4, 1));
+    Show(dialog, Pen(0xA0, 4, 1));
     QCOMPARE(f.diagnosis_curPenBTN->text(), QStringLiteral("6"));
 
     // Leaving proximity resets the sum before the record's own change is counted.
-    dialog.ShowPenData(Pen(0xC0, 4, 1));
+    Show(dialog, Pen(0xC0, 4, 1));
     QCOMPARE(f.diagnosis_curPen->text(), QStringLiteral("Out"));
     QCOMPARE(f.diagnosis_curPenBTN->text(), QStringLiteral("4"));
     MULTIDRDATA eraser = Pen(0xE0, 4, 0);
     eraser.bEraserEnd = 1;
-    dialog.ShowPenData(eraser);
+    Show(dialog, eraser);
     QCOMPARE(f.diagnosis_curPenBTN->text(), QStringLiteral("0"));
     QCOMPARE(f.diagnosis_curEraserMode->text(), QStringLiteral("Invert"));
     for (QLabel* caption : {f.labeldiagnosis_curPen, f.labeldiagnosis_currentX, f.labeldiagnosis_EraserDir})
         QVERIFY(caption->isEnabled());
 
     // A record without pen data clears the eight values and disables their captions.
-    dialog.ShowPenData(Dial(1));
+    Show(dialog, Dial(1));
     for (QLabel* value : {f.diagnosis_curPen, f.diagnosis_currentX, f.diagnosis_currentY, f.diagnosis_currentZ,
                           f.diagnosis_currentXTilt, f.diagnosis_currentYTilt, f.diagnosis_curPenBTN,
                           f.diagnosis_curEraserMode})
@@ -430,6 +438,36 @@ void DiagnosticsTest::penValues()
 }
 
 // --- opened by the window --------------------------------------------------------------------
+
+// The records of a frame (the pen's 266 a second, four or five to a 60 Hz frame) set the rows
+// once, as the window paints: the last record's values, with the sums and the dial's count of
+// all of them.
+void DiagnosticsTest::rowsShowAFramesLastRecord()
+{
+    DiagnosisFunction dialog(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const DiagnosisFunction::Form& f = dialog.GetForm();
+    for (int d : {1, 1, 1})
+        dialog.ShowPenData(Dial(d));
+    QCOMPARE(f.diagnosis_curRingCode->text(), QString());   // not before the paint
+    QTRY_COMPARE(f.diagnosis_curRingCode->text(), QStringLiteral("+3"));
+    QVERIFY(f.labeldiagnosis_Wheel->isEnabled());
+
+    MULTIDRDATA first = Pen(0xA1, 2, 1);
+    MULTIDRDATA last = Pen(0xA1, 1, 1);
+    last.screenX = 10.0;
+    last.pressure = 17;
+    dialog.ShowPenData(first);
+    dialog.ShowPenData(last);
+    QCOMPARE(f.diagnosis_currentX->text(), QString());
+    QTRY_COMPARE(f.diagnosis_currentX->text(), QStringLiteral("10.00"));
+    QCOMPARE(f.diagnosis_currentZ->text(), QStringLiteral("17"));
+    QCOMPARE(f.diagnosis_curPenBTN->text(), QStringLiteral("3"));
+    QCOMPARE(f.diagnosis_curRingCode->text(), QString());
+    QVERIFY(!f.labeldiagnosis_Wheel->isEnabled());
+    QVERIFY(f.labeldiagnosis_currentX->isEnabled());
+}
 
 void DiagnosticsTest::versionTexts_data()
 {
@@ -716,7 +754,7 @@ void DiagnosticsTest::escapeEndsTheDialog()
         QCOMPARE(window.diagnosis(), dialog);
         QVERIFY(window.penDataRoute()->IsDiagnosticsOpen());
         window.ReceivMultiData(nullptr, Dial(1), false, 0, QString());
-        QCOMPARE(dialog->GetForm().diagnosis_curRingCode->text(), QStringLiteral("+1"));
+        QTRY_COMPARE(dialog->GetForm().diagnosis_curRingCode->text(), QStringLiteral("+1"));
         QCOMPARE(moves.count(), 0);
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(!dialog->isVisible());

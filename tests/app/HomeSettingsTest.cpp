@@ -69,6 +69,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -577,19 +578,44 @@ void HomeSettingsTest::settingsMenuEntries()
     QList<int> shown;
     bool enabled = false;
     QStringList texts;
+    // The darkest grey of the text of the delete entry and of the entry below it, as drawn.
+    int deleteText = 255;
+    int exportText = 255;
     RunSettingsMenu(window, [&](QMenu* menu) {
         shown = MenuLayout(menu);
+        const QImage drawn = menu->grab().toImage();
+        const auto darkest = [&](QAction* action) {
+            const QRect rect = menu->actionGeometry(action) & drawn.rect();
+            int least = 255;
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    least = std::min(least, qGray(drawn.pixel(x, y)));
+            }
+            return least;
+        };
         for (QAction* action : menu->actions()) {
-            if (action->data().toInt() == SettingMenuList::DeleteApp && !action->isSeparator())
+            if (action->isSeparator())
+                continue;
+            if (action->data().toInt() == SettingMenuList::DeleteApp) {
                 enabled = action->isEnabled();
-            if (!action->isSeparator())
-                texts << action->text();
+                deleteText = darkest(action);
+            }
+            if (action->data().toInt() == SettingMenuList::ExportSettings)
+                exportText = darkest(action);
+            texts << action->text();
         }
     });
     QCOMPARE(shown, layout);
     QCOMPARE(enabled, deleteEnabled);
-    if (layout.first() == SettingMenuList::DeleteApp)
+    if (layout.first() == SettingMenuList::DeleteApp) {
         QCOMPARE(texts.first(), QStringLiteral("Delete Selected Application"));
+        // A disabled entry is drawn light grey, an enabled one dark.
+        QVERIFY2(exportText < 100, qPrintable(QString::number(exportText)));
+        if (deleteEnabled)
+            QVERIFY2(deleteText < 100, qPrintable(QString::number(deleteText)));
+        else
+            QVERIFY2(deleteText > 150, qPrintable(QString::number(deleteText)));
+    }
     QCOMPARE(texts.last(), QStringLiteral("Diagnostics"));
 }
 

@@ -30,6 +30,7 @@
 #include "tests/engine/devices/SimulatedTablets.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMutexLocker>
@@ -42,6 +43,16 @@
 #include <optional>
 
 namespace {
+
+// A top-level window that hides when asked to close and stays open, as the settings window.
+class RefusingWindow : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        hide();
+        event->ignore();
+    }
+};
 
 QStringList g_Log;
 QtMessageHandler g_PreviousHandler = nullptr;
@@ -231,7 +242,18 @@ void MainWindowFrameTest::closeHidesAndTrayExitEndsTheLoop()
     QSignalSpy quit(menu, &TrayMenu::quitAction);
     menu->showEntry()->trigger();
     QVERIFY(window.isVisible());
-    QTimer::singleShot(0, menu->exitEntry(), &QAction::trigger);
+    // A second window that, like the settings window, hides and refuses to close: a quit that
+    // asks the windows to close first gives up, whichever of the two it asks first. Exit ends
+    // the loop all the same.
+    RefusingWindow other;
+    other.show();
+    QTimer::singleShot(0, menu->exitEntry(), [&] {
+        menu->exitEntry()->trigger();
+        // A quit that asked the windows to close hid one of them and went on: end the loop
+        // with another code than Exit's.
+        if (!window.isVisible() || !other.isVisible())
+            QCoreApplication::exit(1);
+    });
     QCOMPARE(qApp->exec(), 0);
     QCOMPARE(quit.count(), 1);
 }

@@ -607,28 +607,30 @@ void MainWindowLanguageTextsTest::helpButtonsFollowTheirLabels()
 
 void MainWindowLanguageTextsTest::leftHandLetterPlacesTheHandednessSwitch_data()
 {
-    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QByteArray>("lines"); // null: no language file
+    QTest::addColumn<QString>("letterText");
     QTest::addColumn<bool>("moves");
-    QTest::newRow("longer word") << QByteArray("Preference.L=Links\n") << true;
-    QTest::newRow("empty: the form's places") << QByteArray("Preference.L=\n") << false;
+    QTest::newRow("longer word") << QByteArray("Preference.L=Links\n") << "Links" << true;
+    // A file without the letter: the key table's "L", placed as English.ini places it.
+    QTest::newRow("empty: the key table's letter") << QByteArray("Preference.L=\n") << "L" << true;
+    QTest::newRow("no language file: the form's places") << QByteArray() << "L" << false;
 }
 
 void MainWindowLanguageTextsTest::leftHandLetterPlacesTheHandednessSwitch()
 {
     QFETCH(QByteArray, lines);
+    QFETCH(QString, letterText);
     QFETCH(bool, moves);
-    const auto window = WindowWithLines(lines);
+    const auto window = lines.isNull() ? WindowWithoutLanguage() : WindowWithLines(lines);
     const QLabel* letter = window->form()->preferences()->DisplayControlLabel1;
     const QWidget* handedness = window->form()->preferences()->PreferDisBtnVirtualControlgroupBox;
     const QRect formLetter = m_Form.preferences()->DisplayControlLabel1->geometry();
+    QCOMPARE(letter->text(), letterText);
     if (moves) {
-        QCOMPARE(letter->text(), QStringLiteral("Links"));
         QCOMPARE(letter->pos(), formLetter.topLeft());
         QCOMPARE(letter->size(), letter->sizeHint());
-        QVERIFY(letter->width() > m_Form.preferences()->DisplayControlLabel1->sizeHint().width());
         QCOMPARE(handedness->pos(), QPoint(letter->x() + letter->width(), letter->y()));
     } else {
-        QCOMPARE(letter->text(), QStringLiteral("L"));
         QCOMPARE(letter->geometry(), formLetter);
         QCOMPARE(handedness->geometry(), m_Form.preferences()->PreferDisBtnVirtualControlgroupBox->geometry());
     }

@@ -16,6 +16,15 @@
 #include "ui/pen/CustomizeMenu.h"
 #include "ui/pen/MouseModeSpeed.h"
 #include "ui/pen/PentabletWidget.h"
+#include "ui/dialogs/DiagnosisFunction.h"
+#include "ui/functions/DefineModifiersDialog.h"
+#include "ui/functions/DialogEnumProcess.h"
+#include "ui/functions/KeyStrokeDialog.h"
+#include "ui/functions/RunApplicationDialog.h"
+#include "ui/mapping/ScreenSettingDialog.h"
+#include "ui/mapping/WorkareaSettingDlg.h"
+#include "ui/pen/PenPressureDialog.h"
+#include "ui/remote/RemoteKeystoreDia.h"
 #include "tests/support/TestLocations.h"
 
 #include <QApplication>
@@ -135,7 +144,7 @@ void MainWindowLookTest::styleSheetIsAsciiWithEveryPart()
     }
     // The rules of the window, its pen-display page and the common widgets and dialogs, each
     // whole, from their one source.
-    for (const char* part : {"MainWindow.qss", "DisplayPage.qss", "CommonWidgets.qss"}) {
+    for (const char* part : {"MainWindow.qss", "DisplayPage.qss", "CommonWidgets.qss", "Dialogs.qss"}) {
         const QByteArray text = ReadAll(QString::fromStdString(stylora::test::SourcePath("app/style/")) + QLatin1String(part));
         QVERIFY2(!text.isEmpty(), part);
         QVERIFY2(sheet.contains(text), part);
@@ -185,6 +194,7 @@ void MainWindowLookTest::styleRulesNameFormObjects_data()
     QTest::newRow("window") << QStringLiteral("MainWindow.qss");
     QTest::newRow("pen-display page") << QStringLiteral("DisplayPage.qss");
     QTest::newRow("device page") << QStringLiteral("DevicePage.qss");
+    QTest::newRow("dialogs") << QStringLiteral("Dialogs.qss");
 }
 
 void MainWindowLookTest::styleRulesNameFormObjects()
@@ -224,10 +234,25 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     ScreenCalibrate calibrate(nullptr);
     CursorOffset offset(nullptr);
     EditVirtualControl virtualControl(nullptr);
+    // The dialogs of Dialogs.qss.
+    KeyStrokeDialog keystroke(nullptr);
+    DefineModifiersDialog modifiers(nullptr);
+    RunApplicationDialog runApplication(nullptr);
+    PenPressureDialog pressure(nullptr);
+    DialogEnumProcess addApplication(nullptr);
+    DiagnosisFunction diagnosis(nullptr);
+    RemoteKeystoreDia remoteKeystroke(nullptr);
+    WorkareaSettingDlg workArea(nullptr);
+    ScreenSettingDialog screenArea(nullptr);
     for (const QWidget* top : {static_cast<QWidget*>(&overlay), static_cast<QWidget*>(&frame),
                                static_cast<QWidget*>(&customize), static_cast<QWidget*>(&speed),
                                static_cast<QWidget*>(&userMode), static_cast<QWidget*>(&calibrate),
-                               static_cast<QWidget*>(&offset), static_cast<QWidget*>(&virtualControl)}) {
+                               static_cast<QWidget*>(&offset), static_cast<QWidget*>(&virtualControl),
+                               static_cast<QWidget*>(&keystroke), static_cast<QWidget*>(&modifiers),
+                               static_cast<QWidget*>(&runApplication),
+                               static_cast<QWidget*>(&pressure), static_cast<QWidget*>(&addApplication),
+                               static_cast<QWidget*>(&diagnosis), static_cast<QWidget*>(&remoteKeystroke),
+                               static_cast<QWidget*>(&workArea), static_cast<QWidget*>(&screenArea)}) {
         built.insert(top->objectName());
         for (const QObject* object : top->findChildren<QObject*>())
             built.insert(object->objectName());

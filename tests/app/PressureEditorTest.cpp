@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -100,6 +101,23 @@ MULTIDRDATA PenAt(const QPoint& native, quint16 pressure)
     return data;
 }
 
+// Collects the regions a widget paints.
+class PaintRegions : public QObject {
+public:
+    PaintRegions(QWidget* widget, QRegion* painted) : m_Painted(painted) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            *m_Painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion* m_Painted;
+};
+
 // A test area of the tip's size shown at global (100, 100), the cursor at (150, 150) over it.
 bool ShowTestArea(CPenDrawWidget& area, bool percent)
 {
@@ -133,6 +151,7 @@ private slots:
     void tiltPositions_data();
     void tiltPositions();
     void testAreaMapping();
+    void reportRepaintsItsPieceOnly();
     void strokeWidth_data();
     void strokeWidth();
     void strokeStartsAfreshAfterLeaving();
@@ -346,20 +365,45 @@ void PressureEditorTest::testAreaMapping()
     const QImage after = area.canvas().toImage();
     QVERIFY(after.pixel(200, 100) != before.pixel(200, 100));
     QCOMPARE(after.pixel(230, 100), before.pixel(230, 100));
-    QCOMPARE(area.percentLabel()->text(), QStringLiteral("Pressure 100%"));
+    // The percentage follows as the window paints: once a frame, for the frame's last report.
+    QCOMPARE(area.percentLabel()->text(), QStringLiteral("Pressure   0%"));
+    QTRY_COMPARE(area.percentLabel()->text(), QStringLiteral("Pressure 100%"));
 
     // Tip down at no pressure draws nothing; the label pads the number.
     area.clear();
     const QImage clean = area.canvas().toImage();
     area.DrawPenData(true, 0, 550, 300);
     QCOMPARE(DifferentPixels(area.canvas().toImage(), clean), 0);
-    QCOMPARE(area.percentLabel()->text(), QStringLiteral("Pressure   0%"));
+    QTRY_COMPARE(area.percentLabel()->text(), QStringLiteral("Pressure   0%"));
 
     // The cursor outside the widget: nothing, not even the label.
     CPenDrawWidget::s_CursorPos = [] { return QPoint(20, 20); };
     area.DrawPenData(true, 8191, 600, 300);
     QCOMPARE(DifferentPixels(area.canvas().toImage(), clean), 0);
     QCOMPARE(area.percentLabel()->text(), QStringLiteral("Pressure   0%"));
+}
+
+// A report marks only its piece of stroke for repainting; the frame's paint draws it.
+void PressureEditorTest::reportRepaintsItsPieceOnly()
+{
+    SetScreens({0, 0, 1920, 1080}, {0, 0, 1920, 1080});
+    CPenDrawWidget area;
+    QVERIFY(ShowTestArea(area, false));
+    QCoreApplication::processEvents();
+    QRegion painted;
+    PaintRegions regions(&area, &painted);
+    const QPoint at = area.mapToGlobal(QPoint(0, 0));
+    area.DrawPenData(true, 8191, at.x() + 50, at.y() + 50);
+    area.DrawPenData(true, 8191, at.x() + 60, at.y() + 50);
+    QTRY_VERIFY(!painted.isEmpty());
+    // The piece from (50, 50) to (60, 50) of width 7, one pixel in on the widget.
+    QVERIFY2(QRect(40, 40, 32, 22).contains(painted.boundingRect()),
+             qPrintable(QStringLiteral("painted %1,%2 %3x%4")
+                            .arg(painted.boundingRect().x())
+                            .arg(painted.boundingRect().y())
+                            .arg(painted.boundingRect().width())
+                            .arg(painted.boundingRect().height())));
+    QVERIFY(area.canvas().toImage().pixel(55, 50) != area.canvas().toImage().pixel(55, 70));
 }
 
 void PressureEditorTest::strokeWidth_data()

@@ -1,6 +1,7 @@
 // The settings window's side of the Key Pod pages: the pages' unique names, copy and paste of
 // a key set through the window's buffer, the dispatch of the pages' requests, renaming a
-// remote and copying all settings of one remote into another.
+// remote and copying all settings of one remote into another; a page's dialog open while
+// another Key Pod comes or goes.
 //
 // Most remotes are CTablets put in their slots by hand (no interface opened) with a store that
 // names their records; the copy of settings runs between two simulated Key Pods opened by the
@@ -11,6 +12,7 @@
 #include "app/window/MainWindow.h"
 #include "app/window/TrayBalloon.h"
 #include "app/window/form/Ui_MainWindow.h"
+#include "engine/action/CAction.h"
 #include "engine/devices/CTablet.h"
 #include "engine/devices/DeviceCommand.h"
 #include "engine/devices/TabletSlots.h"
@@ -22,7 +24,13 @@
 #include "tests/support/AppTestEnvironment.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestClassesMain.h"
+#include "tests/ui/functions/FunctionsTestUtil.h"
+#include "tests/ui/remote/ChooserClicks.h"
+#include "ui/dialogs/ApplyToAllAPP.h"
 #include "ui/functions/QAppItemWidget.h"
+#include "ui/remote/CopyDeviceSettings.h"
+#include "ui/remote/RemoteCustomizeMenuList.h"
+#include "ui/remote/RemoteOptionMenuList.h"
 #include "ui/remote/RemoteWidget.h"
 #include "ui/remote/RenameControllerDialog.h"
 #include "ui/widgets/FixLengTextLabel.h"
@@ -31,8 +39,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -130,6 +140,7 @@ private slots:
     void renameRefusedWithoutAFreeName();
     void copySettingsFromAnotherRemote();
     void copySettingsWhileTheDialTurns();
+    void pageDialogsWhileKeyPodsComeAndGo();
 
 private:
     // Remotes in slots 0, 1, ... with the given names (an empty list entry: the store's own).
@@ -282,20 +293,36 @@ void RemotePagesTest::copyAndPasteKeySets()
     // Paste before any copy: the set is saved unchanged.
     Select(window, pages[1]);
     m_Store.calls.clear();
-    window.onRemoteCopyAndPasteFun(false, 1);
+    window.onRemoteCopyAndPasteFun(false, 1, second);
     QCOMPARE(m_Store.calls.filter(QStringLiteral("remoteapp")).size(), 1);
     {
         RemotePagesLock lock(g_TabletsMutex);
         QCOMPARE(second->CurrentConfig.Set[1].Key[0].Actid, qint16(200));
     }
 
-    // Copy on the first remote, paste on the second: keys 1-3, up to the key without function.
+    // Copy on the first remote, paste on the second (through their pages' Options menus):
+    // keys 1-3, up to the key without function. No CAction keeps a key from before the paste.
     Select(window, pages[0]);
-    window.onRemoteCopyAndPasteFun(true, 0);
+    pages[0]->SetCurrentSet(0);
+    pages[0]->OptionMenuSelectedAction(QString(), RemoteOptionMenuList::CopyId);
     QVERIFY(g_bRemoteKeysCopied);
     Select(window, pages[1]);
-    window.onRemoteCopyAndPasteFun(false, 1);
+    CAction action;
+    {
+        RemotePagesLock lock(g_TabletsMutex);
+        action.m_pCurRemoteAppConfig = &second->CurrentConfig;
+        action.m_pKeyRemoteAppConfig = &second->CurrentConfig;
+        action.m_RemoteConfigs.insert(RecordText(second->key), &second->CurrentConfig);
+    }
+    pages[1]->SetCurrentSet(1);
+    pages[1]->OptionMenuSelectedAction(QString(), RemoteOptionMenuList::PasteId);
     QCOMPARE(pages[1]->CurrentSet(), 1);
+    {
+        RemotePagesLock lock(g_TabletsMutex);
+        QVERIFY(!action.m_pCurRemoteAppConfig);
+        QVERIFY(!action.m_pKeyRemoteAppConfig);
+        QVERIFY(action.m_RemoteConfigs.isEmpty());
+    }
     {
         RemotePagesLock lock(g_TabletsMutex);
         for (int k = 0; k < 3; ++k) {
@@ -307,12 +334,12 @@ void RemotePagesTest::copyAndPasteKeySets()
         // The source set is as it was.
         QCOMPARE(first->CurrentConfig.Set[0].Key[4].Actid, qint16(104));
     }
-    // The copy stays for further pastes; a set outside A-E, or no remote page, does nothing.
-    window.onRemoteCopyAndPasteFun(false, 2);
+    // The copy stays for further pastes; a set outside A-E, or a record no page has, does
+    // nothing.
+    window.onRemoteCopyAndPasteFun(false, 2, second);
     m_Store.calls.clear();
-    window.onRemoteCopyAndPasteFun(false, 5);
-    window.form()->listWidget_left->setCurrentItem(window.homeItem());
-    window.onRemoteCopyAndPasteFun(false, 1);
+    window.onRemoteCopyAndPasteFun(false, 5, second);
+    window.onRemoteCopyAndPasteFun(false, 1, nullptr);
     QVERIFY(m_Store.calls.isEmpty());
     RemotePagesLock lock(g_TabletsMutex);
     QCOMPARE(second->CurrentConfig.Set[2].Key[0].Actid, qint16(100));
@@ -502,14 +529,16 @@ void RemotePagesTest::copySettingsFromAnotherRemote()
     QVERIFY(SimulatedTablets::writtenHex(*m_Source).filter(QRegularExpression(QStringLiteral("^02b408"))).isEmpty());
     QCOMPARE(m_Store.calls.filter(QRegularExpression(QStringLiteral("^remote "))).size(), 1);
 
-    // From a name no page has, or with no remote page selected: nothing.
+    // From a name no page has: nothing, and a notice says so. For a record no page has, or
+    // onto itself: nothing.
     m_Store.calls.clear();
-    window.CopyRemoteSettings(QStringLiteral("Nobody"), target->GetTabletIndex());
-    window.form()->listWidget_left->setCurrentItem(window.homeItem());
-    window.CopyRemoteSettings(QStringLiteral("Pod f1"), target->GetTabletIndex());
-    // Onto itself: nothing.
-    Select(window, source);
-    window.CopyRemoteSettings(QStringLiteral("Pod f1"), source->GetTabletIndex());
+    {
+        WhenUp<ApplyToAllAPP> notice([](ApplyToAllAPP* box) { box->accept(); });
+        window.CopyRemoteSettings(QStringLiteral("Nobody"), target->GetTabletIndex(), to);
+        QCOMPARE(notice.seen, 1);
+    }
+    window.CopyRemoteSettings(QStringLiteral("Pod f1"), target->GetTabletIndex(), nullptr);
+    window.CopyRemoteSettings(QStringLiteral("Pod f1"), source->GetTabletIndex(), RecordOf(source));
     QVERIFY(m_Store.calls.isEmpty());
 }
 
@@ -547,7 +576,7 @@ void RemotePagesTest::copySettingsWhileTheDialTurns()
         }
     });
     for (int i = 0; i < 20; ++i) {
-        window.CopyRemoteSettings(QStringLiteral("Pod f1"), target->GetTabletIndex());
+        window.CopyRemoteSettings(QStringLiteral("Pod f1"), target->GetTabletIndex(), RecordOf(target));
         QTest::qWait(5);
     }
     turning = false;
@@ -559,6 +588,103 @@ void RemotePagesTest::copySettingsWhileTheDialTurns()
     REMOTEXMLDATA* to = RecordOf(target);
     REMOTEAPPCONFIG* inForce = TabletSlots::at(target->GetTabletIndex())->m_pCurRemoteAppConfig.load();
     QVERIFY(!inForce || inForce == &to->CurrentConfig || to->appConfigs.values().contains(inForce));
+}
+
+// Key Pods A, B, C and D; a dialog of A's page is open while another Key Pod comes or goes.
+// 1. Set C on view, key 3's keystroke dialog open, Key Pod E connects (the window then puts the
+//    application on view on every page again): the keystroke goes to key 3 of set C, set A
+//    keeps its key 3, set C stays on view.
+// 2. A takes B's settings in Copy Device Settings while C is unplugged (the window goes back to
+//    Home): A gets them.
+// 3. With the window on Home, D's set A is copied and pasted into A's set B: A gets it.
+// 4. A asks for D's settings while D is unplugged: a notice names D, and A keeps what it has.
+void RemotePagesTest::pageDialogsWhileKeyPodsComeAndGo()
+{
+    MainWindow window;
+    const QList<RemoteWidget*> pages = AddRemotes(window, { "A", "B", "C", "D" });
+    QCOMPARE(pages.size(), 4);
+    RemoteWidget* a = pages[0];
+    RemoteWidget* d = pages[3];
+    REMOTEXMLDATA* recordA = RecordOf(a);
+    QByteArray keyOfSetA;
+    {
+        RemotePagesLock lock(g_TabletsMutex);
+        const KEYFUNDATA& key = recordA->CurrentConfig.Set[0].Key[2];
+        keyOfSetA = QByteArray(reinterpret_cast<const char*>(&key), sizeof key);
+        RecordOf(pages[1])->CurrentConfig.Set[0].Key[0].Actid = 77;
+        for (KEYFUNDATA& function : RecordOf(d)->CurrentConfig.Set[0].Key)
+            function.Actid = 88;
+    }
+    Select(window, a);
+
+    a->SetCurrentSet(2);
+    {
+        FunctionsTest::Answerer answerer;
+        answerer.onMenu = [](QMenu* menu) { FunctionsTest::ChooseEntry(menu, 2); };
+        answerer.onDialog = [&](QDialog* dialog) {
+            Arrive(PutTablet(window, 4, 32), 32, 0xd5);
+            auto* keystroke = qobject_cast<KeyStrokeDialog*>(dialog);
+            QVERIFY(keystroke);
+            keystroke->SetCustomString(QStringLiteral("2|Brush$Size|B|66:48"));
+            keystroke->GetForm().KeyStrokeDialogOKBtn->click();
+        };
+        ChooserClicks::click(*a->Chooser(3));
+        QTRY_COMPARE(answerer.dialogsSeen, 1);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+    QCOMPARE(window.remoteWidgets().size(), 5);
+    {
+        RemotePagesLock lock(g_TabletsMutex);
+        const KEYFUNDATA& asked = recordA->CurrentConfig.Set[2].Key[2];
+        QVERIFY2(RecordText(asked.text).startsWith(QStringLiteral("2|Brush$Size|")), asked.text);
+        const KEYFUNDATA& setA = recordA->CurrentConfig.Set[0].Key[2];
+        QVERIFY(QByteArray(reinterpret_cast<const char*>(&setA), sizeof setA) == keyOfSetA);
+    }
+    QCOMPARE(a->CurrentSet(), 2);
+
+    const auto copyInto = [&](const QString& name, int unplugged, quint8 id) {
+        WhenUp<CopyDeviceSettings> answer([&](CopyDeviceSettings* dialog) {
+            InSlot(unplugged)->RemoveSubDevice(Sub(32, id));
+            const CopyDeviceSettings::Form& f = dialog->GetForm();
+            const QModelIndex row = f.listView->model()->index(int(dialog->ListedNames().indexOf(name)), 0);
+            f.listView->setCurrentIndex(row);
+            emit f.listView->clicked(row);
+            f.CopyDeviceSettingsOKBtn->click();
+            f.CopyDeviceSettingsOverwriteBtn->click();
+        });
+        a->RemoteCustomizeMenuSelectedAction(QString(), RemoteCustomizeMenuList::CopyFromDeviceId);
+        return answer.seen;
+    };
+    QCOMPARE(copyInto(QStringLiteral("B"), 2, 0xd3), 1);
+    QCOMPARE(window.remoteWidgets().size(), 4);
+    QCOMPARE(window.form()->listWidget_left->currentItem(), window.homeItem());
+    {
+        RemotePagesLock lock(g_TabletsMutex);
+        QCOMPARE(recordA->CurrentConfig.Set[0].Key[0].Actid, qint16(77));
+    }
+
+    d->SetCurrentSet(0);
+    d->OptionMenuSelectedAction(QString(), RemoteOptionMenuList::CopyId);
+    a->SetCurrentSet(1);
+    a->OptionMenuSelectedAction(QString(), RemoteOptionMenuList::PasteId);
+    {
+        RemotePagesLock lock(g_TabletsMutex);
+        QCOMPARE(recordA->CurrentConfig.Set[1].Key[7].Actid, qint16(88));
+    }
+
+    QString told;
+    WhenUp<ApplyToAllAPP> notice([&](ApplyToAllAPP* box) {
+        told = box->GetForm().ApplyTextEdit->toPlainText();
+        box->accept();
+    });
+    m_Store.calls.clear();
+    QCOMPARE(copyInto(QStringLiteral("D"), 3, 0xd4), 1);
+    QCOMPARE(notice.seen, 1);
+    QVERIFY2(told.startsWith(QStringLiteral("D is no longer connected")), qPrintable(told));
+    QVERIFY(m_Store.calls.isEmpty());
+    RemotePagesLock lock(g_TabletsMutex);
+    QCOMPARE(recordA->CurrentConfig.Set[0].Key[0].Actid, qint16(77));
+    QCOMPARE(recordA->CurrentConfig.Set[1].Key[7].Actid, qint16(88));
 }
 
 int RunRemotePagesTest(const AppTestEnvironment& env, int argc, char** argv)

@@ -19,12 +19,16 @@
 #include "tests/app/ProgramProcess.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestLocations.h"
+#include "tests/platform/XSystemTray.h"
+#include "tests/platform/XvfbDisplay.h"
 
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -38,12 +42,16 @@
 #include <QVersionNumber>
 #include <QSysInfo>
 
+#include <X11/keysym.h>
+
 #include <csignal>
 #include <cstring>
+#include <new>
 #include <memory>
 #include <vector>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -78,13 +86,16 @@ private slots:
     void laterStartOfBuiltProgramEndsWithoutLogLine_data();
     void laterStartOfBuiltProgramEndsWithoutLogLine();
     void crashedProgramsLockIsTakenOver();
+    void trayExitEndsTheProgram();
     void styleSheetLoadedOrSkippedWithOneLine();
+    void ownStyleSheetGoesWithItsWidget();
     void fontsLoadedOrSkippedWithOneLineEach();
     void startHeapIsPresentAndGivenBack();
     void unusableUserFolderIsToldAndShippedSettingsAreUsed_data();
     void unusableUserFolderIsToldAndShippedSettingsAreUsed();
     void builtProgramWithHomeThatIsAFileSaysSoOnStandardError();
     void builtProgramMovesFormerUserFolder();
+    void endSignalEndsTheProgramAsExitDoes();
     void twoUsersRunTheBuiltProgramAtOnce();
 
 private:
@@ -273,6 +284,65 @@ void StartupTest::startHeapIsPresentAndGivenBack()
     QVERIFY2(released - before < 1024, qPrintable(QStringLiteral("%1 -> %2 KB").arg(before).arg(released)));
 }
 
+// The built program on an X server with a system tray (as a desktop's panel holds one), its
+// window shown: Exit in the tray icon's menu ends the process with 0. (A quit that asked the
+// windows to close first was given up, most times, when the window refused and the tray's
+// own icon window stayed open.)
+void StartupTest::trayExitEndsTheProgram()
+{
+    int server = 0;
+    const int number = platformtest::XvfbDisplay::launchAnother(server);
+    if (number < 0)
+        QSKIP("Xvfb does not start here");
+    const auto endServer = qScopeGuard([server] {
+        ::kill(server, SIGKILL);
+        ::waitpid(server, nullptr, 0);
+    });
+    const QString display = QStringLiteral(":") + QString::number(number);
+    platformtest::XSystemTray tray(display.toStdString());
+    QVERIFY(tray.isValid());
+
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/.config")));
+    QProcessEnvironment environment = AppTestEnvironment::programEnvironment(home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    // A thread-sanitizer build of the program runs with the options of the test programs
+    // (tests/QtTsanSuppressions.cpp): Qt's own threads are not instrumented.
+    const QString tsan = environment.value(QStringLiteral("TSAN_OPTIONS"));
+    environment.insert(QStringLiteral("TSAN_OPTIONS"), tsan + (tsan.isEmpty() ? "" : ":")
+                                                           + QStringLiteral("ignore_noninstrumented_modules=1:die_after_fork=0"));
+    environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                       QStringLiteral("suppressions=")
+                           + QString::fromStdString(stylora::test::SourcePath("tests/app/StartedProgram.lsan.supp")));
+    const std::unique_ptr<QProcess> program = ProgramProcess::startWith(environment, {});
+    QVERIFY(program);
+    const auto endProgram = qScopeGuard([&program] {
+        if (program->state() != QProcess::NotRunning)
+            ProgramProcess::kill(*program);
+    });
+
+    const unsigned long icon = tray.waitForIcon(ProgramProcess::PatienceMs);
+    QVERIFY2(icon, "the program's tray icon did not dock");
+    QVERIFY(tray.waitUntilViewable(icon, ProgramProcess::PatienceMs));
+    QVERIFY2(tray.waitForWindow(ProgramProcess::PatienceMs), "the program's window is not shown");
+    // A click that comes before the icon takes input opens nothing: click again.
+    bool menu = false;
+    const QDeadlineTimer deadline(ProgramProcess::PatienceMs);
+    while (!menu && !deadline.hasExpired()) {
+        tray.click(icon, 3);
+        menu = tray.waitForPopup(500);
+    }
+    QVERIFY2(menu, "the tray icon's menu did not open");
+    // Exit is the menu's last entry.
+    tray.pressKey(XK_Up);
+    tray.pressKey(XK_Return);
+    QVERIFY2(program->waitForFinished(ProgramProcess::PatienceMs), "the program runs on after Exit");
+    QVERIFY2(program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0,
+             program->readAllStandardError().right(4000).constData());
+}
+
 void StartupTest::styleSheetLoadedOrSkippedWithOneLine()
 {
     QTemporaryDir dir;
@@ -294,6 +364,49 @@ void StartupTest::styleSheetLoadedOrSkippedWithOneLine()
     QCOMPARE(lines.size(), 1);
     QVERIFY(lines.first().contains(QStringLiteral("none.qss")));
     QCOMPARE(m_App.styleSheet(), before);
+}
+
+// A frame whose own style sheet styles its label, and that goes without ever being polished
+// (its page removed before it was shown): a frame made later at its address, as the allocator
+// makes the next widget of its size, is styled by its own sheet and not by the one that went.
+void StartupTest::ownStyleSheetGoesWithItsWidget()
+{
+    // Set up by the programs' loading of their style sheet. The application's sheet keeps the
+    // style-sheet style (and its cache) alive while widgets come and go.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("stylesheet.qss"));
+    QVERIFY(writeFile(path, "QPushButton { color: #ffffff; }"));
+    const QString before = m_App.styleSheet();
+    QVERIFY(ProgramStart::LoadStyleSheet(m_App, path));
+
+    const QString text = QStringLiteral("Calibration 2");
+    const QString padded = QStringLiteral("QLabel { padding: 7px; }");
+    const QString plain = QStringLiteral("QLabel { padding: 0px; }");
+    // The label's size under a frame with the sheet; the label is measured while the frame was
+    // never polished, as a chooser's labels are when it is filled.
+    auto measure = [&](QWidget* frame, const QString& sheet) {
+        frame->setStyleSheet(sheet);
+        auto* label = new QLabel(text, frame);
+        label->adjustSize();
+        return label->size();
+    };
+    QSize plainElsewhere;
+    {
+        QWidget frame;
+        plainElsewhere = measure(&frame, plain);
+    }
+    alignas(QWidget) unsigned char place[sizeof(QWidget)];
+    auto* first = new (place) QWidget;
+    const QSize paddedHere = measure(first, padded);
+    first->~QWidget();
+    auto* second = new (place) QWidget;
+    QCOMPARE(static_cast<void*>(second), static_cast<void*>(first));
+    const QSize plainHere = measure(second, plain);
+    second->~QWidget();
+    m_App.setStyleSheet(before);
+    QCOMPARE(paddedHere.height(), plainElsewhere.height() + 14);
+    QCOMPARE(plainHere, plainElsewhere);
 }
 
 void StartupTest::fontsLoadedOrSkippedWithOneLineEach()
@@ -476,6 +589,29 @@ void StartupTest::builtProgramMovesFormerUserFolder()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(current + QStringLiteral("/Template.xml")), ProgramProcess::PatienceMs);
     QCOMPARE(readAll(current + QStringLiteral("/config.xml")), mine);
     ProgramProcess::kill(*program);
+}
+
+// SIGTERM (a session's end, a service manager's stop) ends the program through its loop, as Exit
+// does: a normal end with status 0 and a log line, the window and devices closed on the way.
+void StartupTest::endSignalEndsTheProgramAsExitDoes()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".config"))));
+    const std::unique_ptr<QProcess> program = ProgramProcess::start(home.path(), {QStringLiteral("/mini")});
+    QVERIFY(program);
+    const auto endProgram = qScopeGuard([&program] {
+        if (program->state() != QProcess::NotRunning)
+            ProgramProcess::kill(*program);
+    });
+    QVERIFY(ProgramProcess::waitUntilListening(home.path()));
+
+    QCOMPARE(::kill(static_cast<pid_t>(program->processId()), SIGTERM), 0);
+    QVERIFY2(program->waitForFinished(ProgramProcess::PatienceMs), "the program runs on after SIGTERM");
+    QVERIFY2(program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0,
+             program->readAllStandardError().right(4000).constData());
+    QVERIFY(QString::fromUtf8(readAll(home.filePath(QStringLiteral(".config/Stylora/log.txt"))))
+                .contains(QStringLiteral(" Info:Ending on signal %1, as Exit in the tray menu ends the program\r\n").arg(SIGTERM)));
 }
 
 // Two users run the program at the same time: each maps its own named objects, whatever the

@@ -23,6 +23,7 @@
 #include "platform/DisplayDevices.h"
 #include "platform/HidEnumerator.h"
 #include "platform/Launcher.h"
+#include "platform/OsInfo.h"
 #include "platform/Registry.h"
 #include "platform/SimulatedHidBus.h"
 #include "platform/SystemNotifications.h"
@@ -66,6 +67,8 @@ using platform::Launcher;
 
 namespace {
 
+// English (United States).
+constexpr platform::LanguageId kEnglishLanguageId = 1033;
 constexpr quint16 kWindowTabletPid = 0x5201;
 constexpr quint16 kWindowRemotePid = 0x5202;
 constexpr quint16 kWindowDisplayPid = 0x520A;
@@ -170,6 +173,8 @@ void GuideWindowTest::initTestCase()
 {
     platform::HidEnumerator::setSystemDevicesIncluded(false);
     platform::SystemNotifications::setWatchingForTesting(false);
+    // English texts whatever the locale of the machine the tests run on.
+    platform::OsInfo::setUiLanguageIdForTesting(kEnglishLanguageId);
     guide::OpenWarning::SetHandler([this](const QString&, const QString&) { ++m_Warnings; });
     guide::PreferencesMapping::SetScreenCapture([](int) {
         QPixmap pixmap(64, 36);
@@ -885,6 +890,8 @@ void StartGuideProgram(QProcess& program, const QString& home, const QString& pl
     environment.insert("TMPDIR", home);
     environment.insert("STYLORA_SIMULATED_TABLET", home + "/stroke.hex");
     environment.insert("QT_QPA_PLATFORM", platform);
+    if (!environment.contains("STYLORA_UI_LANGUAGE"))
+        environment.insert("STYLORA_UI_LANGUAGE", QString::number(kEnglishLanguageId));
     // A thread-sanitizer build of the program runs with the options of the test programs
     // (tests/QtTsanSuppressions.cpp): Qt's own threads are not instrumented.
     const QString tsan = environment.value("TSAN_OPTIONS");

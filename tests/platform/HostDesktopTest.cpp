@@ -5,6 +5,7 @@
 // Before Xlib, whose macros (None, Bool) break its templates.
 #include <gtest/gtest.h>
 
+#include "platform/DesktopComposition.h"
 #include "platform/InputInjector.h"
 #include "platform/PlatformLog.h"
 #include "platform/SystemInput.h"
@@ -543,6 +544,22 @@ TEST_F(HostDesktop, ForegroundReportsInOrder)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("names no process"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find("was gone"), std::string::npos) << lines[1];
+}
+
+// Whether the desktop composes translucent windows follows the compositing manager's selection,
+// asked at every call: none on the bare server, then one (the test's client owns the selection
+// as a compositing manager does), then none again once it gives the selection up. The first
+// answer without one is said once in the log.
+TEST_F(HostDesktop, CompositionFollowsTheCompositingManagersSelection)
+{
+    EXPECT_FALSE(DesktopComposition::composesTranslucentWindows());
+    m_Client.setCompositingManager(true);
+    EXPECT_TRUE(DesktopComposition::composesTranslucentWindows());
+    m_Client.setCompositingManager(false);
+    EXPECT_FALSE(DesktopComposition::composesTranslucentWindows());
+    const std::vector<std::string> lines = PlatformLog::capturedLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("no compositing manager"), std::string::npos) << lines[0];
 }
 
 // penroad's express-key fixture with the key's keystroke made Ctrl+Z, run with

@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserProfile.h"
+#include "platform/host/LocaleLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,19 @@ private:
     std::optional<std::string> m_old;
 };
 
+// The locale's variables unset (or set) for one scope.
+class ScopedLocale {
+public:
+    ScopedLocale(const char* language, const char* all, const char* messages, const char* lang)
+        : m_language("LANGUAGE", language), m_all("LC_ALL", all), m_messages("LC_MESSAGES", messages),
+          m_lang("LANG", lang)
+    {
+    }
+
+private:
+    ScopedEnvironment m_language, m_all, m_messages, m_lang;
+};
+
 struct LanguageCase {
     const char* environment; // nullptr: unset
     LanguageId expected;
@@ -59,6 +73,9 @@ class HostUiLanguage : public testing::TestWithParam<LanguageCase> {};
 TEST_P(HostUiLanguage, ComesFromTheEnvironmentWithEnglishAsDefault)
 {
     const LanguageCase& c = GetParam();
+    // A locale that the override, when set, wins over; without one, it is looked at (below).
+    const bool set = c.environment && *c.environment;
+    ScopedLocale locale(nullptr, nullptr, nullptr, set ? "de_DE.UTF-8" : nullptr);
     ScopedEnvironment environment("STYLORA_UI_LANGUAGE", c.environment);
     EXPECT_EQ(SystemInfo::queryUiLanguageId(), c.expected);
 }
@@ -71,6 +88,75 @@ INSTANTIATE_TEST_SUITE_P(Values, HostUiLanguage,
                                          LanguageCase{"65536", 1033}, LanguageCase{"0", 1033},
                                          LanguageCase{"-1", 1033}, LanguageCase{"0x804", 1033},
                                          LanguageCase{"1031 ", 1033}, LanguageCase{"German", 1033}));
+
+// Without STYLORA_UI_LANGUAGE the session's locale gives the language: the first of LANGUAGE,
+// LC_ALL, LC_MESSAGES and LANG that is set decides; LANGUAGE is a list whose first entry with
+// a language of the table counts; English when the deciding one names none.
+struct LocaleCase {
+    const char* language;
+    const char* all;
+    const char* messages;
+    const char* lang;
+    LanguageId expected;
+};
+
+class HostLocaleLanguage : public testing::TestWithParam<LocaleCase> {};
+
+TEST_P(HostLocaleLanguage, ComesFromTheFirstLocaleVariableSet)
+{
+    const LocaleCase& c = GetParam();
+    ScopedEnvironment override("STYLORA_UI_LANGUAGE", nullptr);
+    ScopedLocale locale(c.language, c.all, c.messages, c.lang);
+    EXPECT_EQ(SystemInfo::queryUiLanguageId(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, HostLocaleLanguage,
+    testing::Values(LocaleCase{nullptr, nullptr, nullptr, "de_DE.UTF-8", 1031},
+                    LocaleCase{nullptr, nullptr, "fr_FR.UTF-8", "de_DE.UTF-8", 1036},
+                    LocaleCase{nullptr, "ja_JP.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8", 1041},
+                    LocaleCase{"it", "ja_JP.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8", 1040},
+                    // empty is unset
+                    LocaleCase{"", "", "", "ko_KR.UTF-8", 1042},
+                    // a list: the first entry of the table's languages
+                    LocaleCase{"nl:pl:de", nullptr, nullptr, "de_DE.UTF-8", 1045},
+                    LocaleCase{"nl", nullptr, nullptr, "de_DE.UTF-8", 1033},
+                    // the deciding variable names no language of the table
+                    LocaleCase{nullptr, "nl_NL.UTF-8", nullptr, "de_DE.UTF-8", 1033},
+                    LocaleCase{nullptr, "C", nullptr, "de_DE.UTF-8", 1033},
+                    LocaleCase{nullptr, nullptr, nullptr, "C.UTF-8", 1033},
+                    LocaleCase{nullptr, nullptr, nullptr, "POSIX", 1033},
+                    LocaleCase{nullptr, nullptr, nullptr, nullptr, 1033}));
+
+struct LocaleNameCase {
+    const char* locale;
+    LanguageId expected; // 0: no language of the table
+};
+
+class LocaleNames : public testing::TestWithParam<LocaleNameCase> {};
+
+TEST_P(LocaleNames, NameTheLanguageOfTheTable)
+{
+    EXPECT_EQ(LocaleLanguage::ofLocale(GetParam().locale), GetParam().expected) << GetParam().locale;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LocaleNames,
+    testing::Values(LocaleNameCase{"en_US.UTF-8", 1033}, LocaleNameCase{"en_GB", 1033}, LocaleNameCase{"en", 1033},
+                    LocaleNameCase{"de_AT.UTF-8", 1031}, LocaleNameCase{"de_CH.ISO-8859-1@euro", 1031},
+                    LocaleNameCase{"fr_CA.UTF-8", 1036}, LocaleNameCase{"es_MX.UTF-8", 3082},
+                    LocaleNameCase{"it_IT", 1040}, LocaleNameCase{"ja_JP.eucJP", 1041}, LocaleNameCase{"ko_KR", 1042},
+                    LocaleNameCase{"ru_RU.KOI8-R", 1049}, LocaleNameCase{"th_TH", 1054}, LocaleNameCase{"vi_VN", 1066},
+                    LocaleNameCase{"pl_PL", 1045},
+                    // Portuguese and Chinese by territory, Chinese also by script
+                    LocaleNameCase{"pt_BR.UTF-8", 1046}, LocaleNameCase{"pt_PT.UTF-8", 2070}, LocaleNameCase{"pt", 2070},
+                    LocaleNameCase{"zh_CN.UTF-8", 2052}, LocaleNameCase{"zh_TW.UTF-8", 1028},
+                    LocaleNameCase{"zh_HK.UTF-8", 3076}, LocaleNameCase{"zh_MO", 5124}, LocaleNameCase{"zh_SG", 4100},
+                    LocaleNameCase{"zh-Hant", 1028}, LocaleNameCase{"zh@Hant", 1028}, LocaleNameCase{"zh", 2052},
+                    // no language of the table
+                    LocaleNameCase{"nl_NL.UTF-8", 0}, LocaleNameCase{"sr_RS@latin", 0}, LocaleNameCase{"C", 0},
+                    LocaleNameCase{"POSIX", 0}, LocaleNameCase{"", 0}, LocaleNameCase{"_DE", 0},
+                    LocaleNameCase{"german", 0}, LocaleNameCase{"DE_de", 0}));
 
 // A temporary home folder, removed with everything in it.
 class TemporaryHome {

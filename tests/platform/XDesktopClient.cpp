@@ -7,6 +7,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <string>
 
 namespace platformtest {
 
@@ -66,6 +67,44 @@ bool XDesktopClient::nextEvent(XEvent* event, int waitMs)
     }
     XNextEvent(m_Display, event);
     return true;
+}
+
+void XDesktopClient::setCompositingManager(bool running)
+{
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(m_Display));
+    const Atom selection = XInternAtom(m_Display, name.c_str(), False);
+    if (running && m_SelectionOwner == 0)
+        m_SelectionOwner = XCreateSimpleWindow(m_Display, root(), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(m_Display, selection, running ? m_SelectionOwner : None, CurrentTime);
+    XSync(m_Display, False);
+}
+
+void XDesktopClient::setRootBackground(std::uint32_t rgb)
+{
+    XSetWindowBackground(m_Display, root(), rgb); // TrueColor of 24 bits: the pixel is the colour
+    XClearWindow(m_Display, root());
+    XSync(m_Display, False);
+}
+
+bool XDesktopClient::windowOrigin(unsigned long window, int& x, int& y)
+{
+    Window child = None;
+    return XTranslateCoordinates(m_Display, window, root(), 0, 0, &x, &y, &child) != 0;
+}
+
+std::vector<std::uint32_t> XDesktopClient::screenPixels(int x, int y, int width, int height)
+{
+    std::vector<std::uint32_t> pixels;
+    XImage* image = XGetImage(m_Display, root(), x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return pixels;
+    pixels.reserve(std::size_t(width) * std::size_t(height));
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column)
+            pixels.push_back(std::uint32_t(XGetPixel(image, column, row) & 0xffffff));
+    }
+    XDestroyImage(image);
+    return pixels;
 }
 
 } // namespace platformtest

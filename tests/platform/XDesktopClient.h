@@ -1,8 +1,12 @@
 #pragma once
 
-// A client of the X display named by DISPLAY, for the desktop tests: it opens windows and
-// sets the properties a window manager sets (the root's active window, a window's process).
-// The header keeps Xlib's macros out of the tests that include it.
+// A client of the X display named by DISPLAY, for the desktop tests: it opens windows, sets
+// the properties a window manager sets (the root's active window, a window's process), stands
+// in for a compositing manager and reads what the screen shows. The header keeps Xlib's macros
+// out of the tests that include it.
+
+#include <cstdint>
+#include <vector>
 
 struct _XDisplay;
 union _XEvent;
@@ -30,8 +34,20 @@ public:
     // came.
     bool nextEvent(_XEvent* event, int waitMs);
 
+    // As a compositing manager does while it runs: owns the selection _NET_WM_CM_S<screen> of
+    // the default screen (with a window of this client's), or gives it up.
+    void setCompositingManager(bool running);
+    // The root window's background (a 24-bit RGB pixel, as 0xRRGGBB), drawn at once.
+    void setRootBackground(std::uint32_t rgb);
+    // Where window's top left corner is on the root window; false when it is gone.
+    bool windowOrigin(unsigned long window, int& x, int& y);
+    // What the screen shows in the rectangle (within the screen): its pixels as 0xRRGGBB, row
+    // by row.
+    std::vector<std::uint32_t> screenPixels(int x, int y, int width, int height);
+
 private:
     _XDisplay* m_Display;
+    unsigned long m_SelectionOwner = 0;
 };
 
 } // namespace platformtest

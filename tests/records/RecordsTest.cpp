@@ -128,6 +128,7 @@ private slots:
     void staleNextAfterWholeCopyIsRepaired();
     void reinitialisingTabletDataReleasesAppConfigs();
     void remoteAppConfigsAndRemoteList();
+    void remoteConfigInForceGoesWithItsConfiguration();
     void radialChainFollowsPathOrder();
     void indexHelpersRejectOutOfRange_data();
     void indexHelpersRejectOutOfRange();
@@ -456,6 +457,45 @@ void TestRecords::remoteAppConfigsAndRemoteList()
     SetTabletData(*device, std::make_unique<TABLETXMLDATA>());
     AddAppConfig(*device->TabletData, tabletApp("C:/a.exe"));
     device.reset();   // frees the remotes, their configurations and the tablet data
+}
+
+// A remote's configuration in force is dropped in the change that frees it: taken, replaced
+// by a configuration of the same path, or released with all; the remote's own stays.
+void TestRecords::remoteConfigInForceGoesWithItsConfiguration()
+{
+    auto remote = std::make_unique<REMOTEXMLDATA>();
+    const auto add = [&](const char* path) {
+        auto config = std::make_unique<REMOTEAPPCONFIG>();
+        InitRemoteAppConfig(*config);
+        SetRecordText(config->path, path);
+        REMOTEAPPCONFIG* added = config.get();
+        AddAppConfig(*remote, std::move(config));
+        return added;
+    };
+    remote->configInForce = add("C:/a.exe");
+    add("C:/b.exe");
+    QVERIFY(IsConfigOf(*remote, remote->configInForce));
+    QCOMPARE(TakeAppConfig(*remote, QStringLiteral("C:/b.exe"))->next, nullptr);
+    QVERIFY(remote->configInForce);
+    QVERIFY(TakeAppConfig(*remote, QStringLiteral("C:/a.exe")));
+    QCOMPARE(remote->configInForce, nullptr);
+
+    remote->configInForce = add("C:/a.exe");
+    QVERIFY(AddAppConfig(*remote, [] {
+        auto config = std::make_unique<REMOTEAPPCONFIG>();
+        InitRemoteAppConfig(*config);
+        SetRecordText(config->path, "C:/a.exe");
+        return config;
+    }()));
+    QCOMPARE(remote->configInForce, nullptr);
+
+    remote->configInForce = FindAppConfig(*remote, QStringLiteral("C:/a.exe"));
+    ReleaseAppConfigs(*remote);
+    QCOMPARE(remote->configInForce, nullptr);
+    remote->configInForce = &remote->CurrentConfig;
+    ReleaseAppConfigs(*remote);
+    QCOMPARE(remote->configInForce, &remote->CurrentConfig);
+    QVERIFY(!IsConfigOf(*remote, nullptr));
 }
 
 void TestRecords::radialChainFollowsPathOrder()

@@ -101,6 +101,7 @@ private slots:
     void variable();
     void controlCommandsPlugAndUnplug();
     void controlFileIsTakenWhenItAppears();
+    void emptyControlFileWaitsForItsCommand();
     void reportFilesPlayOnceRead();
 };
 
@@ -335,6 +336,38 @@ void SimulatedDevicesTest::controlFileIsTakenWhenItAppears()
     file.close();
     QTRY_VERIFY(OnBus(second));
     QVERIFY(!OnBus(first));
+}
+
+// A shell's "echo ... > FILE" makes the file before it writes the line: a file still empty is
+// left where it is until its command is written, also through the handle that made it.
+void SimulatedDevicesTest::emptyControlFileWaitsForItsCommand()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString control = dir.filePath(QStringLiteral("control"));
+    SimulatedDevices devices;
+    devices.add(QStringLiteral("keypod"));
+    devices.plugAll();
+    SimulatedDevice* keyPod = devices.find(QStringLiteral("keypod"));
+
+    // A file that is there when the watch begins is looked at at once.
+    QFile file(control);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    devices.watchControlFile(control);
+    QVERIFY(QFile::exists(control));
+    file.write("unplug keypod\n");
+    file.close();
+    QTRY_VERIFY(!OnBus(keyPod));
+    QTRY_VERIFY(!QFile::exists(control));
+
+    // The files written after it are taken as before.
+    for (const char* command : {"plug keypod\n", "unplug keypod\n"}) {
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(command);
+        file.close();
+        QTRY_COMPARE(OnBus(keyPod), command[0] == 'p');
+        QTRY_VERIFY(!QFile::exists(control));
+    }
 }
 
 // A report file plays once the device's reader runs, one report a tick; through the receiver

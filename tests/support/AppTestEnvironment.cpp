@@ -12,6 +12,9 @@
 
 namespace {
 
+// English (United States).
+const char kEnglishLanguageId[] = "1033";
+
 // Copies every file below from into to, keeping the folders; false when one fails.
 bool CopyFolder(const QString& from, const QString& to)
 {
@@ -41,6 +44,11 @@ AppTestEnvironment::AppTestEnvironment()
     qputenv("HOME", QFile::encodeName(home()));
     qputenv("STYLORA_REGISTRY_DIR", QFile::encodeName(registryFolder()));
     qputenv("TMPDIR", QFile::encodeName(TempFolder(home())));
+    // The texts are English whatever the locale of the machine the tests run on; a test of
+    // another language or of the locale sets or removes the variable itself.
+    m_PinnedLanguage = !qEnvironmentVariableIsSet("STYLORA_UI_LANGUAGE");
+    if (m_PinnedLanguage)
+        qputenv("STYLORA_UI_LANGUAGE", kEnglishLanguageId);
     platform::Registry::setStorageDirectory({});
     // The desktop the tests run on (its foreground window, devices plugged in) steers none.
     platform::SystemNotifications::setWatchingForTesting(false);
@@ -63,6 +71,8 @@ AppTestEnvironment::~AppTestEnvironment()
         qunsetenv("TMPDIR");
     if (m_HadConfigHome)
         qputenv("XDG_CONFIG_HOME", m_OldConfigHome);
+    if (m_PinnedLanguage)
+        qunsetenv("STYLORA_UI_LANGUAGE");
     platform::Registry::setStorageDirectory({});
 }
 
@@ -95,6 +105,8 @@ QProcessEnvironment AppTestEnvironment::programEnvironment(const QString& home)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TMPDIR"), TempFolder(home));
     environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    if (!environment.contains(QStringLiteral("STYLORA_UI_LANGUAGE")))
+        environment.insert(QStringLiteral("STYLORA_UI_LANGUAGE"), QString::fromLatin1(kEnglishLanguageId));
     return environment;
 }
 

@@ -7,6 +7,8 @@
 //
 //   int main(int argc, char** argv) { return TestClasses::Run(argc, argv, { NewATest, NewBTest }); }
 
+#include "app/startup/StyleSheetLifetime.h"
+
 #include <QApplication>
 #include <QMetaMethod>
 #include <QtTest>
@@ -56,11 +58,13 @@ inline QList<QByteArray> ArgumentsFor(const QObject& test, int argc, char** argv
 }
 
 // Makes the application (96 dpi) and runs the classes in order; returns the number of
-// failures.
+// failures. The widgets' own style sheets go with their widgets, as in the programs: a widget
+// that one class leaves unpolished does not lend its sheet to one made later at its address.
 inline int Run(int argc, char** argv, std::initializer_list<Factory> classes)
 {
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    StyleSheetLifetime::install(app);
     int failed = 0;
     for (Factory make : classes) {
         const std::unique_ptr<QObject> test = make();

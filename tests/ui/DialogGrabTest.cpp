@@ -1,24 +1,38 @@
 // The look of the message boxes and of a help note, from offscreen grabs with the application
 // style sheet's rules: the frame's colour, the transparent margin that holds the soft shadow,
 // and the buttons at the positions of their forms (children of the frame, which lies 10 px in).
+// The dialogs with a part that follows the pen (the pressure dialog's test areas, the
+// diagnostics' live values, the cursor offset's preview): their shadow, painted from a tile, is
+// the drop-shadow effect's pixel for pixel, and an update of the live part does not paint it.
 
 #include "AppTestUtil.h"
 
+#include "engine/hid/EventData.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
+#include "ui/dialogs/DiagnosisFunction.h"
+#include "ui/dialogs/DifferentKeyboard.h"
 #include "ui/dialogs/ExportSuccessMessageBox.h"
 #include "ui/dialogs/ExportUserSettings.h"
-#include "ui/dialogs/DifferentKeyboard.h"
 #include "ui/dialogs/ImportUserSettings.h"
 #include "ui/dialogs/MissAppDialog.h"
 #include "ui/dialogs/TitleMessageBox.h"
+#include "ui/mapping/CursorOffset.h"
+#include "ui/pen/CPenDrawWidget.h"
+#include "ui/pen/PenPressureDialog.h"
+#include "ui/widgets/CachedBackdrop.h"
+#include "ui/widgets/NinePatchShadow.h"
 #include "ui/widgets/TipsToolButton.h"
 #include "ui/widgets/TipsWidget.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <map>
+#include <memory>
 
 using namespace AppTest;
 
@@ -119,6 +133,55 @@ bool Matches(QRgb pixel, Expect expect)
     return false;
 }
 
+enum LiveDialog { PressureTip, PressureEraser, Diagnostics, Offset };
+
+// A dialog with a part that follows the pen, shown: its frame and that part.
+struct Live {
+    std::unique_ptr<PentabletDialog> dialog;
+    QWidget* frame = nullptr;
+    QWidget* part = nullptr;
+};
+
+Live ShowLive(LiveDialog kind)
+{
+    Live live;
+    if (kind == PressureTip || kind == PressureEraser) {
+        auto dialog = std::make_unique<PenPressureDialog>(nullptr);
+        const PenPressureDialog::Form& f = dialog->form();
+        if (kind == PressureEraser)
+            f.PenPressDTabWidget->setCurrentIndex(1);
+        live.frame = f.PenPressureWidget;
+        live.part = dialog->currentDrawWidget();
+        live.dialog = std::move(dialog);
+    } else if (kind == Diagnostics) {
+        auto dialog = std::make_unique<DiagnosisFunction>(nullptr);
+        live.frame = dialog->GetForm().widget_Diagnosis;
+        live.part = dialog->GetForm().diagnosis_currentX;
+        live.dialog = std::move(dialog);
+    } else {
+        auto dialog = std::make_unique<CursorOffset>(nullptr);
+        live.frame = dialog->findChild<QWidget*>(QStringLiteral("PentabletDialogWidget"));
+        live.part = dialog->previewWidget();
+        live.dialog = std::move(dialog);
+    }
+    live.dialog->show();
+    return live;
+}
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 } // namespace
 
 class DialogGrabTest : public QObject {
@@ -128,6 +191,9 @@ private slots:
     void initTestCase();
     void pixels_data();
     void pixels();
+    void liveDialogShadow_data();
+    void liveDialogShadow();
+    void diagnosticsValuesOverTheirBackdrops();
 
 private:
     // Each kind's grab, made at its first row: the rows of a kind probe pixels of one picture,
@@ -304,6 +370,104 @@ void DialogGrabTest::pixels()
                              .arg((kFrame + point).x())
                              .arg((kFrame + point).y())
                              .arg(pixel, 8, 16, QChar('0'))));
+}
+
+void DialogGrabTest::liveDialogShadow_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("pressure, pen tip") << int(PressureTip);
+    QTest::newRow("pressure, eraser (a lower frame)") << int(PressureEraser);
+    QTest::newRow("diagnostics") << int(Diagnostics);
+    QTest::newRow("cursor offset (corners of 8 px)") << int(Offset);
+}
+
+// A repaint of the part that follows the pen paints that part, not the shadow, and (but for the
+// cursor offset's preview, which lets what lies under it show) not what lies under it; a
+// repaint of the whole dialog paints the shadow. The dialog's grab with its tiled shadow, and
+// with the drop-shadow effect on its frame in its place: the same picture, the shadow beside the
+// frame and in its rounded corners included.
+void DialogGrabTest::liveDialogShadow()
+{
+    QFETCH(int, kind);
+    Live live = ShowLive(LiveDialog(kind));
+    QVERIFY(QTest::qWaitForWindowExposed(live.dialog.get()));
+    auto* shadow = live.frame->findChild<NinePatchShadow*>();
+    QVERIFY(shadow);
+    QVERIFY(!live.frame->graphicsEffect());
+    live.dialog->repaint();
+    const int shadowPaints = shadow->paintCount();
+    QVERIFY(shadowPaints > 0);
+    PaintCounter part(live.part);
+    PaintCounter under(live.part->parentWidget());
+    for (int i = 0; i < 3; ++i)
+        live.part->repaint();
+    QCOMPARE(part.count, 3);
+    QCOMPARE(shadow->paintCount(), shadowPaints);
+    if (kind != Offset)
+        QCOMPARE(under.count, 0);
+    live.dialog->repaint();
+    QCOMPARE(shadow->paintCount(), shadowPaints + 1);
+
+    const QImage tiled = live.dialog->grab().toImage();
+    const QPoint corner = live.frame->geometry().topLeft();
+    QVERIFY(qAlpha(tiled.pixel(corner)) < 255);  // the frame's rounded corner lets the shadow through
+    QVERIFY(qAlpha(tiled.pixel(corner - QPoint(2, 2))) > 0);
+    QVERIFY(qAlpha(tiled.pixel(corner.x() - 3, live.frame->geometry().center().y())) > 0);
+    delete shadow;
+    live.dialog->SetShadowEffect(live.frame);
+    const QImage effect = live.dialog->grab().toImage();
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 1);
+    SaveGrab(tiled, QStringLiteral("live-dialog-tiled-") + name);
+    SaveGrab(effect, QStringLiteral("live-dialog-effect-") + name);
+    QCOMPARE(tiled, effect);
+}
+
+// The diagnostics' live values paint what lies under them from a picture: the dialog looks as
+// with values that let their parents be painted under them, and a value's repaint paints
+// neither its group nor the frame, nor makes the picture again.
+void DialogGrabTest::diagnosticsValuesOverTheirBackdrops()
+{
+    Live live = ShowLive(Diagnostics);
+    QVERIFY(QTest::qWaitForWindowExposed(live.dialog.get()));
+    auto* dialog = static_cast<DiagnosisFunction*>(live.dialog.get());
+    const DiagnosisFunction::Form& f = dialog->GetForm();
+    MULTIDRDATA pen{};
+    pen.Flags = EventFlag::PenData;
+    pen.status = 0xA1;
+    pen.screenX = 1234.5;
+    pen.screenY = 67.25;
+    pen.pressure = 4096;
+    pen.tiltX = -12;
+    dialog->ShowPenData(pen);
+    dialog->ShowPendingData();
+    QCOMPARE(f.diagnosis_currentX->text(), QStringLiteral("1234.50"));
+
+    auto* backdrop = f.diagnosis_currentX->findChild<CachedBackdrop*>();
+    QVERIFY(backdrop);
+    QVERIFY(f.diagnosis_currentX->testAttribute(Qt::WA_OpaquePaintEvent));
+    live.dialog->repaint();
+    const int made = backdrop->madeCount();
+    QVERIFY(made > 0);
+    PaintCounter group(f.Diagnosis_groupBox1);
+    PaintCounter frame(f.widget_Diagnosis);
+    PaintCounter value(f.diagnosis_currentX);
+    pen.screenX = 99.0;
+    dialog->ShowPenData(pen);
+    QTRY_COMPARE(f.diagnosis_currentX->text(), QStringLiteral("99.00"));
+    QTRY_VERIFY(value.count > 0);
+    QCOMPARE(group.count, 0);
+    QCOMPARE(frame.count, 0);
+    QCOMPARE(backdrop->madeCount(), made);
+
+    const QImage cached = live.dialog->grab().toImage();
+    for (QLabel* label : f.Diagnosis_groupBox1->findChildren<QLabel*>()) {
+        delete label->findChild<CachedBackdrop*>();
+        label->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+    const QImage plain = live.dialog->grab().toImage();
+    SaveGrab(cached, QStringLiteral("diagnostics-values-cached"));
+    SaveGrab(plain, QStringLiteral("diagnostics-values-plain"));
+    QCOMPARE(cached, plain);
 }
 
 QTEST_MAIN(DialogGrabTest)

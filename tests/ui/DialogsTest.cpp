@@ -265,11 +265,12 @@ void DialogsTest::applyToAllLanguageTexts_data()
     QTest::newRow("7") << german << 7 << QString::fromUtf8("Are you sure you want to remove \u201cPen Tablet\u201d form connection slot 1?")
                        << "Entfernen" << "Abbrechen";
 
-    // A file without "Common.cancel": the form's "Cancel" stays, mode 7 says "NO".
+    // A file without "Common.cancel": the key table's "Cancel", in mode 7 too, whose OK the
+    // file lacks as well (its built-in "YES" and "NO" show without a language file).
     const QByteArray noCancel = "Common.ok=Weiter\nCommon.cancel=\n";
     for (int type : { 0, 1, 2, 3, 5, 6 })
         QTest::addRow("no cancel text, %d", type) << noCancel << type << QString() << QString() << "Cancel";
-    QTest::newRow("no cancel text, 7") << noCancel << 7 << QString() << "YES" << "NO";
+    QTest::newRow("no cancel text, 7") << noCancel << 7 << QString() << "Remove" << "Cancel";
     QTest::newRow("no cancel text, 4") << noCancel << 4 << QString() << "Weiter" << kHidden;
 }
 
@@ -332,7 +333,8 @@ void DialogsTest::titleMessageBoxModes()
     QFETCH(QString, cancel);
 
     LanguageFolder folder;
-    folder.Load(lines);
+    if (!lines.isEmpty())
+        folder.Load(lines);
     TitleMessageBox box(nullptr);
     box.show();
     box.SetTipsType(type, "ignored");

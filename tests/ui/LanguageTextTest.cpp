@@ -1,5 +1,6 @@
-// The language texts' rule: LanguageText with its English fallback, the keep-form variant,
-// the link convention and the lookup that the settings store and the engine read through.
+// The language texts' rule: LanguageText with the key table's English for what the language
+// file lacks and the built-in English without a file, the keep-form variant, the link
+// convention and the lookup that the settings store and the engine read through.
 
 #include "AppTestUtil.h"
 
@@ -34,6 +35,8 @@ private slots:
     void noLanguageFileLoaded();
     void keepFormVariant_data();
     void keepFormVariant();
+    void lackingTextsTakeTheKeyTablesEnglish_data();
+    void lackingTextsTakeTheKeyTablesEnglish();
     void linkText_data();
     void linkText();
     void storeAndEngineReadTheSameTexts();
@@ -81,28 +84,67 @@ void LanguageTextTest::noLanguageFileLoaded()
 void LanguageTextTest::keepFormVariant_data()
 {
     QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("applied");
 
-    QTest::newRow("value") << QByteArray("Common.ok=Weiter\n") << "Weiter" << true;
-    QTest::newRow("empty value keeps the form") << QByteArray("Common.ok=\n") << "OK" << false;
-    QTest::newRow("missing key keeps the form") << QByteArray("Common.no=Nein\n") << "OK" << false;
-    QTest::newRow("list keeps the form") << QByteArray("Common.ok=a,b\n") << "OK" << false;
+    QTest::newRow("value") << QByteArray("Common.ok=Weiter\n") << "Common.ok" << "Weiter" << true;
+    // What the file lacks, the key table's English gives ("Common.ok" is "OK" there).
+    QTest::newRow("empty value: the key table's") << QByteArray("Common.ok=\n") << "Common.ok" << "OK" << true;
+    QTest::newRow("missing key: the key table's") << QByteArray("Common.no=Nein\n") << "Common.ok" << "OK" << true;
+    QTest::newRow("list: the key table's") << QByteArray("Common.ok=a,b\n") << "Common.ok" << "OK" << true;
+    QTest::newRow("a key without English keeps the form")
+        << QByteArray("Common.ok=Weiter\n") << "Test.Unlisted" << "Form" << false;
+    QTest::newRow("no language file keeps the form") << QByteArray() << "Common.ok" << "Form" << false;
 }
 
 void LanguageTextTest::keepFormVariant()
 {
     QFETCH(QByteArray, lines);
+    QFETCH(QString, key);
     QFETCH(QString, expected);
     QFETCH(bool, applied);
     LanguageFolder folder;
-    folder.Load(lines);
-    QLabel label("OK");
-    QPushButton button("OK");
-    QCOMPARE(LanguageTextKeepForm(&label, "Common.ok"), applied);
-    QCOMPARE(LanguageTextKeepForm(&button, "Common.ok"), applied);
+    if (!lines.isEmpty())
+        folder.Load(lines);
+    QLabel label("Form");
+    QPushButton button("Form");
+    QCOMPARE(LanguageTextKeepForm(&label, key), applied);
+    QCOMPARE(LanguageTextKeepForm(&button, key), applied);
     QCOMPARE(label.text(), expected);
     QCOMPARE(button.text(), expected);
+}
+
+void LanguageTextTest::lackingTextsTakeTheKeyTablesEnglish_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("builtIn");
+    QTest::addColumn<QString>("expected");
+
+    // The function menus' names have no built-in English: without the key table's they were
+    // blank in every language whose file lacks them.
+    QTest::newRow("a function's name") << "Actions.101" << "" << "Left Click";
+    QTest::newRow("a submenu's name") << "Actions.5" << "" << "Navigation";
+    QTest::newRow("the key table's before the built-in") << "Common.cancel" << "CANCEL" << "Cancel";
+    QTest::newRow("the file's own") << "Common.ok" << "" << "Weiter";
+    QTest::newRow("a key the table does not hold") << "Test.Unlisted" << "built-in" << "built-in";
+}
+
+// A German file lacks most keys: each then shows what English.ini (written from the key
+// table) shows, in the window, the store and the engine alike.
+void LanguageTextTest::lackingTextsTakeTheKeyTablesEnglish()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, builtIn);
+    QFETCH(QString, expected);
+    LanguageFolder folder;
+    folder.Write("German", "[language]\nCommon.ok=Weiter\nCommon.cancel=\n");
+    LoadLanguageTexts(folder.Path(), "German");
+    QCOMPARE(LanguageText(key, builtIn), expected);
+    if (builtIn.isEmpty()) {
+        QCOMPARE(SettingsLanguage::Text(key), expected);
+        QCOMPARE(IniSettingsFiles::languageValue(key), expected);
+    }
 }
 
 void LanguageTextTest::linkText_data()

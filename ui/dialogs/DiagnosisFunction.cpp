@@ -5,12 +5,14 @@
 #include "engine/hid/EventData.h"
 #include "records/RecordText.h"
 #include "ui/language/LanguageText.h"
+#include "ui/widgets/CachedBackdrop.h"
 #include "ui/widgets/FormBuilder.h"
 #include "ui/widgets/TipsToolButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
@@ -147,7 +149,7 @@ DiagnosisFunction::DiagnosisFunction(QWidget* parent)
     , m_pForm(std::make_unique<Form>())
 {
     BuildForm();
-    SetShadowEffect(m_pForm->widget_Diagnosis);
+    SetTiledShadow(m_pForm->widget_Diagnosis);
     InitLanguageUI();
     m_iRingCount = 0;
     m_iPenButtonSum = 0;
@@ -156,7 +158,15 @@ DiagnosisFunction::DiagnosisFunction(QWidget* parent)
     m_pForm->labeldiagnosis_KeyBoard->hide();
     m_pForm->diagnosis_KeyBoard_2->hide();
     ClearDeviceRows();
-    ClearPenValues();
+    // The live rows start empty (LiveRows' first values), their captions disabled. A row's
+    // repaint at pen speed paints the row alone, over a picture of what lies under it, and its
+    // new text asks its group (which has no layout) for no new layout.
+    SetPenCaptionsEnabled(false);
+    for (int row = 0; row < kLiveRows; ++row) {
+        QLabel* value = LiveLabel(row);
+        value->setFixedSize(value->size());
+        new CachedBackdrop(value);
+    }
     m_pForm->labeldiagnosis_Wheel->setEnabled(false);
     m_pForm->labeldiagnosis_curBTNCode->setEnabled(false);
 }
@@ -495,11 +505,30 @@ void DiagnosisFunction::SetAutoUpdateChecked(bool checked)
 
 void DiagnosisFunction::ShowPenData(MULTIDRDATA data)
 {
-    Form& f = *m_pForm;
-    if (data.Flags & EventFlag::PenData)
-        ShowPenValues(data);
-    else
-        ClearPenValues();
+    LiveRows& live = m_Live;
+    if (data.Flags & EventFlag::PenData) {
+        live.pen = true;
+        live.penIn = data.status != kPenLeft;
+        if (!live.penIn) {
+            m_iPenButtonSum = 0;
+            live.penButtons = 0;
+        }
+        live.x = data.screenX;
+        live.y = data.screenY;
+        live.pressure = data.pressure;
+        live.tiltX = data.tiltX;
+        live.tiltY = data.tiltY;
+        if (data.buttonChange != 0) {
+            m_iPenButtonSum = data.buttonState ? m_iPenButtonSum + data.buttonChange
+                                               : std::max(0, m_iPenButtonSum - int(data.buttonChange));
+            live.penButtons = m_iPenButtonSum;
+        }
+        live.eraser = data.bEraserEnd != 0;
+    } else {
+        // A record without pen data empties the pen rows, the buttons' sum included.
+        live.pen = false;
+        live.penButtons = -1;
+    }
 
     if (data.Flags & EventFlag::DialStep) {
         const int d = data.dialDir;
@@ -507,65 +536,138 @@ void DiagnosisFunction::ShowPenData(MULTIDRDATA data)
             m_iRingCount = d > 0 ? m_iRingCount + 1 : d;
         else
             m_iRingCount = d > 0 ? d : m_iRingCount - 1;
-        f.diagnosis_curRingCode->setText((m_iRingCount > 0 ? QStringLiteral("+") : QString())
-                                         + QString::number(m_iRingCount));
-        f.labeldiagnosis_Wheel->setEnabled(true);
+        live.dial = true;
     } else {
-        f.diagnosis_curRingCode->clear();
         m_iRingCount = 0;
-        f.labeldiagnosis_Wheel->setEnabled(false);
+        live.dial = false;
     }
+    live.ring = m_iRingCount;
 
     if ((data.Flags & EventFlag::KeyStates) && data.keyIndex >= 0) {
         const int code = data.keyIndex + 1;
         m_iKeySum = data.keyDown ? m_iKeySum + code : std::max(0, m_iKeySum - code);
-        f.diagnosis_curBTNCode->setText(QString::number(m_iKeySum));
-        f.labeldiagnosis_curBTNCode->setEnabled(true);
+        live.keys = m_iKeySum;
+    }
+
+    // The rows that change are painted in the next frame, which sets their texts first.
+    for (int row = 0; row < kLiveRows; ++row) {
+        const unsigned bit = 1u << row;
+        if (!(m_nRowsMarked & bit) && LiveRowChanged(row)) {
+            LiveLabel(row)->update();
+            m_nRowsMarked |= bit;
+        }
     }
 }
 
-void DiagnosisFunction::ShowPenValues(const MULTIDRDATA& data)
+bool DiagnosisFunction::event(QEvent* event)
+{
+    // A frame starts with the window's update request, where the texts set are painted in the
+    // same frame; a paint that comes without one (the window shown again) finds them too.
+    if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint)
+        ShowPendingData();
+    return PentabletDialog::event(event);
+}
+
+void DiagnosisFunction::ShowPendingData()
+{
+    if (m_nRowsMarked == 0)
+        return;
+    m_nRowsMarked = 0;
+    for (int row = 0; row < kLiveRows; ++row) {
+        if (LiveRowChanged(row))
+            LiveLabel(row)->setText(LiveRowText(row));
+    }
+    if (m_Live.pen != m_Shown.pen)
+        SetPenCaptionsEnabled(m_Live.pen);
+    if (m_Live.dial != m_Shown.dial)
+        m_pForm->labeldiagnosis_Wheel->setEnabled(m_Live.dial);
+    if (m_Live.keys >= 0)
+        m_pForm->labeldiagnosis_curBTNCode->setEnabled(true);
+    m_Shown = m_Live;
+}
+
+QLabel* DiagnosisFunction::LiveLabel(int row) const
+{
+    const Form& f = *m_pForm;
+    QLabel* const labels[kLiveRows] = {f.diagnosis_curPen, f.diagnosis_currentX, f.diagnosis_currentY,
+                                       f.diagnosis_currentZ, f.diagnosis_currentXTilt, f.diagnosis_currentYTilt,
+                                       f.diagnosis_curPenBTN, f.diagnosis_curEraserMode, f.diagnosis_curRingCode,
+                                       f.diagnosis_curBTNCode};
+    return labels[row];
+}
+
+bool DiagnosisFunction::LiveRowChanged(int row) const
+{
+    const LiveRows& now = m_Live;
+    const LiveRows& shown = m_Shown;
+    // A pen row changes with the pen's coming and going, and with its value while there.
+    const bool penRow = now.pen != shown.pen;
+    switch (row) {
+    case RowPen:
+        return penRow || (now.pen && now.penIn != shown.penIn);
+    case RowX:
+        return penRow || (now.pen && now.x != shown.x);
+    case RowY:
+        return penRow || (now.pen && now.y != shown.y);
+    case RowPressure:
+        return penRow || (now.pen && now.pressure != shown.pressure);
+    case RowTiltX:
+        return penRow || (now.pen && now.tiltX != shown.tiltX);
+    case RowTiltY:
+        return penRow || (now.pen && now.tiltY != shown.tiltY);
+    case RowPenButtons:
+        return now.penButtons != shown.penButtons;
+    case RowEraser:
+        return penRow || (now.pen && now.eraser != shown.eraser);
+    case RowDial:
+        return now.dial != shown.dial || (now.dial && now.ring != shown.ring);
+    case RowKeys:
+        return now.keys != shown.keys;
+    default:
+        return false;
+    }
+}
+
+QString DiagnosisFunction::LiveRowText(int row) const
+{
+    const LiveRows& live = m_Live;
+    switch (row) {
+    case RowPenButtons:
+        return live.penButtons < 0 ? QString() : QString::number(live.penButtons);
+    case RowDial:
+        return live.dial ? (live.ring > 0 ? QStringLiteral("+") : QString()) + QString::number(live.ring) : QString();
+    case RowKeys:
+        return live.keys < 0 ? QString() : QString::number(live.keys);
+    default:
+        break;
+    }
+    if (!live.pen)
+        return QString();
+    switch (row) {
+    case RowPen:
+        return live.penIn ? QStringLiteral("In") : QStringLiteral("Out");
+    case RowX:
+        return QString::number(live.x, 'f', 2);
+    case RowY:
+        return QString::number(live.y, 'f', 2);
+    case RowPressure:
+        return QString::number(live.pressure);
+    case RowTiltX:
+        return QString::number(live.tiltX);
+    case RowTiltY:
+        return QString::number(live.tiltY);
+    case RowEraser:
+        return live.eraser ? m_strInvert : m_strPen;
+    default:
+        return QString();
+    }
+}
+
+void DiagnosisFunction::SetPenCaptionsEnabled(bool enabled)
 {
     Form& f = *m_pForm;
-    if (data.status == kPenLeft) {
-        f.diagnosis_curPen->setText(QStringLiteral("Out"));
-        m_iPenButtonSum = 0;
-        f.diagnosis_curPenBTN->setText(QStringLiteral("0"));
-    } else {
-        f.diagnosis_curPen->setText(QStringLiteral("In"));
-    }
-    f.diagnosis_currentX->setText(QString::number(data.screenX, 'f', 2));
-    f.diagnosis_currentY->setText(QString::number(data.screenY, 'f', 2));
-    f.diagnosis_currentZ->setText(QString::number(data.pressure));
-    f.diagnosis_currentXTilt->setText(QString::number(data.tiltX));
-    f.diagnosis_currentYTilt->setText(QString::number(data.tiltY));
-    if (data.buttonChange != 0) {
-        m_iPenButtonSum = data.buttonState ? m_iPenButtonSum + data.buttonChange
-                                           : std::max(0, m_iPenButtonSum - int(data.buttonChange));
-        f.diagnosis_curPenBTN->setText(QString::number(m_iPenButtonSum));
-    }
-    f.diagnosis_curEraserMode->setText(data.bEraserEnd ? m_strInvert : m_strPen);
     for (QLabel* caption : {f.labeldiagnosis_curPen, f.labeldiagnosis_currentX, f.labeldiagnosis_currentY,
                             f.labeldiagnosis_currentZ, f.labeldiagnosis_currentXTilt, f.labeldiagnosis_currentYTilt,
                             f.labeldiagnosis_curPenBTN, f.labeldiagnosis_EraserDir})
-        caption->setEnabled(true);
-}
-
-void DiagnosisFunction::ClearPenValues()
-{
-    Form& f = *m_pForm;
-    const std::pair<QLabel*, QLabel*> rows[] = {
-        {f.labeldiagnosis_curPen, f.diagnosis_curPen},
-        {f.labeldiagnosis_currentX, f.diagnosis_currentX},
-        {f.labeldiagnosis_currentY, f.diagnosis_currentY},
-        {f.labeldiagnosis_currentZ, f.diagnosis_currentZ},
-        {f.labeldiagnosis_currentXTilt, f.diagnosis_currentXTilt},
-        {f.labeldiagnosis_currentYTilt, f.diagnosis_currentYTilt},
-        {f.labeldiagnosis_curPenBTN, f.diagnosis_curPenBTN},
-        {f.labeldiagnosis_EraserDir, f.diagnosis_curEraserMode},
-    };
-    for (const auto& [caption, value] : rows) {
-        value->clear();
-        caption->setEnabled(false);
-    }
+        caption->setEnabled(enabled);
 }

@@ -9,6 +9,10 @@
 // The dialog keeps the tablet slot it shows, never a device pointer: every use finds the
 // device in its slot again under g_TabletsMutex, so a device removed while the dialog is open
 // is never touched. GUI thread only.
+//
+// The live rows follow the records at most once a frame: a record (266 a second from a pen)
+// only updates what the rows are to show and marks the rows that change for repainting; the
+// texts are set as the window starts its next paint, for the last record of the frame.
 
 #include "engine/action/MultiDrData.h"
 #include "records/SubDevice.h"
@@ -102,8 +106,11 @@ public:
     // Refills the device combo with the product strings of the occupied slots, each once; the
     // choice is kept when its product is still there.
     void UpdateDeviceList();
-    // One record of live data, of whatever device sent it.
+    // One record of live data, of whatever device sent it: the rows show it from the window's
+    // next paint on.
     void ShowPenData(MULTIDRDATA data);
+    // Sets the live rows' texts for the records taken so far (done before every paint).
+    void ShowPendingData();
     // The display's reported low-lag state, when slot is the one shown (signals blocked).
     void SetLogLagModeChecked(bool checked, int slot);
     // The driver-install row is shown unless "KP" appears after the text's first character.
@@ -129,18 +136,45 @@ public slots:
     void on_DiagnosisDevicecomboBox_currentTextChanged(const QString& text);
     void on_LogLagMode_stateChanged(int state);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // What the live rows show.
+    struct LiveRows {
+        bool pen = false;       // the last record held pen data
+        bool penIn = false;
+        double x = 0;
+        double y = 0;
+        int pressure = 0;
+        int tiltX = 0;
+        int tiltY = 0;
+        bool eraser = false;
+        int penButtons = -1;    // the pen buttons' sum; -1: the row is empty
+        bool dial = false;      // the last record was a dial step (m_iRingCount)
+        int ring = 0;
+        int keys = -1;          // the keys' sum; -1: no key yet
+    };
+    enum LiveRow { RowPen, RowX, RowY, RowPressure, RowTiltX, RowTiltY, RowPenButtons, RowEraser, RowDial, RowKeys };
+    static constexpr int kLiveRows = RowKeys + 1;
+
     void BuildForm();
     void ClearDeviceRows();
     // The receiver's two pairing slots on the paired-device lines.
     void ShowPairedDevices(const SUBDEVICE* pairingSlots);
-    void ShowPenValues(const MULTIDRDATA& data);
-    void ClearPenValues();
+    QLabel* LiveLabel(int row) const;
+    // Whether a row is to change from what it shows, and its new text.
+    bool LiveRowChanged(int row) const;
+    QString LiveRowText(int row) const;
+    void SetPenCaptionsEnabled(bool enabled);
 
     std::unique_ptr<Form> m_pForm;
     int m_iRingCount = 0;
     int m_iPenButtonSum = 0;
     int m_iKeySum = 0;
+    LiveRows m_Live;        // of the records taken
+    LiveRows m_Shown;       // what the labels show
+    unsigned m_nRowsMarked = 0;  // the rows marked for the next paint, a bit each
     QString m_strPass;
     QString m_strFail;
     QString m_strPen;

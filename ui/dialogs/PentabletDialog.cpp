@@ -1,5 +1,8 @@
 #include "ui/dialogs/PentabletDialog.h"
 
+#include "ui/widgets/NinePatchShadow.h"
+#include "ui/widgets/ShadowMarginMask.h"
+
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 
@@ -15,6 +18,13 @@ PentabletDialog::PentabletDialog(QWidget* parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
+    // The frame given to SetShadowEffect, as it is when the dialog is shown.
+    m_pShadowMarginMask = new ShadowMarginMask(this, [this] { return m_pShadowFrame; }, kFrameCornerRadius);
+}
+
+void PentabletDialog::SetFrameCornerRadius(int radius)
+{
+    m_pShadowMarginMask->SetCornerRadius(radius);
 }
 
 void PentabletDialog::SetShadowEffect(QWidget* frame)
@@ -24,6 +34,13 @@ void PentabletDialog::SetShadowEffect(QWidget* frame)
     shadow->setColor(Qt::black);
     shadow->setBlurRadius(kDialogShadowBlurRadius);
     frame->setGraphicsEffect(shadow);
+    m_pShadowFrame = frame;
+}
+
+void PentabletDialog::SetTiledShadow(QWidget* frame)
+{
+    new NinePatchShadow(frame, kDialogShadowBlurRadius, Qt::black, NinePatchShadow::Shape::PaintedCorners);
+    m_pShadowFrame = frame;
 }
 
 void PentabletDialog::MoveToParentCenter()

@@ -82,7 +82,11 @@ void WireHPMessage::SetTexts()
     if (notice.isLink)
         ExternalLink::ConnectLabel(f.WiredConnectionTips3);
 
-    LanguageTextKeepForm(f.WiredConnectionTips1, QStringLiteral("NewDriverNeeds.Tips3"));
+    // Only the file's own text: the key table's English would cover a translated
+    // "WiredConnection.Tips1".
+    const QString again = LanguageFileText(QStringLiteral("NewDriverNeeds.Tips3"));
+    if (!again.isEmpty())
+        f.WiredConnectionTips1->setText(again);
 }
 
 void WireHPMessage::on_WiredConnectionTips1_clicked(bool checked)

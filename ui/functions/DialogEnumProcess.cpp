@@ -28,6 +28,8 @@ namespace {
 
 const QSize kEnumProcessDialogSize(800, 533);
 const QSize kAppIconSize(43, 43);
+// Around the grid: three rows of icon buttons (3 x 68 px) fit the view's 219 px unscrolled.
+constexpr int kGridMargin = 7;
 const QString kNormalStyle = QStringLiteral(
     "QToolButton                            {                                 background:transparent;"
     "                                }");
@@ -203,6 +205,7 @@ void DialogEnumProcess::EnumProcesses()
     delete m_pGrid;
     m_pGrid = new QGridLayout;
     m_pGrid->setSpacing(0);
+    m_pGrid->setContentsMargins(kGridMargin, kGridMargin, kGridMargin, kGridMargin);
     int cell = 0;
     for (auto it = m_RunningApps.cbegin(); it != m_RunningApps.cend(); ++it) {
         const QPixmap icon = QAppItemWidget::FileIcon(it.value()).pixmap(kAppIconSize);
@@ -219,6 +222,10 @@ void DialogEnumProcess::EnumProcesses()
     }
     f.scrollAreaWidgetContents->setLayout(m_pGrid);
     f.scrollArea->setWidget(f.scrollAreaWidgetContents);
+    // The contents grow with the grid's rows and the area scrolls through them: at the form's
+    // fixed size, four rows or more were squeezed over one another. Up to three rows fill the
+    // view as they did.
+    f.scrollArea->setWidgetResizable(true);
 }
 
 void DialogEnumProcess::SetAppList(const QStringList& entries)

@@ -27,8 +27,10 @@ RunApplicationDialog::RunApplicationDialog(QWidget* parent)
     f.RunApplicationwidget = Place<QWidget>(this, "RunApplicationwidget", { 10, 10, 623, 375 });
     QWidget* frame = f.RunApplicationwidget;
     f.RunApplicationTitlewidget = Place<QWidget>(frame, "RunApplicationTitlewidget", { 0, 0, 623, 60 });
+    // The title's line is taller than its 20 px: standing on the label's foot, its descenders
+    // stay whole (centred, they were cut).
     f.RunAPPTitlelabel = PlaceLabel(f.RunApplicationTitlewidget, "RunAPPTitlelabel", { 30, 31, 580, 20 },
-                                    QStringLiteral("Application"));
+                                    QStringLiteral("Application"), Qt::AlignLeft | Qt::AlignBottom);
     f.RunAPPlabel1 = PlaceLabel(frame, "RunAPPlabel1", { 31, 69, 580, 15 }, QStringLiteral("Application run"));
     f.RunApptextEdit = Place<QTextEdit>(frame, "RunApptextEdit", { 31, 96, 551, 81 });
     f.RunAPPlabel2 = PlaceLabel(frame, "RunAPPlabel2", { 31, 210, 411, 16 }, QStringLiteral("Name"));

@@ -23,8 +23,13 @@ void InstallLanguageLookup()
 
 QString LanguageText(const QString& key, const QString& englishText)
 {
-    const QString text = LanguageSnapshot::Value(key);
+    const QString text = LanguageSnapshot::Text(key);
     return text.isEmpty() ? englishText : text;
+}
+
+QString LanguageFileText(const QString& key)
+{
+    return LanguageSnapshot::Value(key);
 }
 
 LanguageLink LanguageLinkText(const QString& text, const QString& linkKey,

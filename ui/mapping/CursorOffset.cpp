@@ -19,6 +19,8 @@ using FormBuilder::PlaceButton;
 using FormBuilder::PlaceLabel;
 
 const QRect kOffsetFrame(10, 10, 800, 440);
+// The style sheet rounds the frame's corners by 8 pixels (DisplayPage.qss).
+constexpr int kOffsetFrameRadius = 8;
 const QRect kOffsetBand(0, 0, 800, 69);
 const QRect kOffsetTitle(20, 20, 540, 34);
 const QRect kOffsetTips(160, 25, 24, 24);
@@ -53,7 +55,9 @@ CursorOffset::CursorOffset(QWidget* parent) : PentabletDialog(parent)
 void CursorOffset::BuildForm()
 {
     QWidget* frame = Place<QWidget>(this, "PentabletDialogWidget", kOffsetFrame);
-    SetShadowEffect(frame);
+    // The pointer in the preview follows the pen: the shadow is not drawn again at each move.
+    SetTiledShadow(frame);
+    SetFrameCornerRadius(kOffsetFrameRadius);
     QWidget* band = Place<QWidget>(frame, "MaxWidget", kOffsetBand);
     m_pTitle = PlaceLabel(band, "PLabelTitle", kOffsetTitle, QStringLiteral("Cursor Offset"));
     m_pTipsButton = Place<TipsToolButton>(band, "TipsButton", kOffsetTips);

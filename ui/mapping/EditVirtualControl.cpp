@@ -24,6 +24,8 @@ namespace {
 using FormBuilder::Place;
 
 const QRect kVcFrame(10, 10, 394, 434);
+// The style sheet rounds the frame's corners by 8 pixels (DisplayPage.qss).
+constexpr int kVcFrameRadius = 8;
 const QRect kVcTitle(25, 20, 350, 34);
 const QRect kVcOk(217, 369, 150, 40);
 const QRect kVcCancel(55, 369, 150, 40);
@@ -68,6 +70,7 @@ void EditVirtualControl::BuildForm()
 {
     QWidget* frame = Place<QWidget>(this, "PentabletDialogWidget", kVcFrame);
     SetShadowEffect(frame);
+    SetFrameCornerRadius(kVcFrameRadius);
     m_pTitle = FormBuilder::PlaceLabel(frame, "EditVirtualControlLabel", kVcTitle,
                                        QStringLiteral("Edit Virtual Control"));
     m_pOkBtn = FormBuilder::PlaceButton(frame, "btn_ok_black", kVcOk, QStringLiteral("CONFIRM"));

@@ -3,11 +3,18 @@
 #include "engine/devices/ScreenTables.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPushButton>
+#include <QRegion>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <cmath>
+#include <cstdio>
 #include <mutex>
 
 bool g_bTestTipDown = false;
@@ -32,9 +39,21 @@ int PenDrawMonitorOf(const QRect* table, const QPoint& point)
     return 0;
 }
 
+// The canvas lies one pixel in from the widget's top left corner.
+constexpr QPoint kCanvasOffset(1, 1);
+
+// The percentage of an output pressure, as shown: a whole number, rounded as printf rounds.
+double PenDrawPercent(ushort pressure)
+{
+    return std::nearbyint(double(float(pressure * 100.0 / CPenDrawWidget::kFullPressure)));
+}
+
+// One allocation: the prefix and the number in one string.
 QString PenDrawPercentText(const QString& prefix, double percent)
 {
-    return prefix + QString::asprintf(" %3.0f", percent) + QLatin1Char('%');
+    char number[16];
+    std::snprintf(number, sizeof number, " %3.0f%%", percent);
+    return prefix + QLatin1String(number);
 }
 
 } // namespace
@@ -42,6 +61,8 @@ QString PenDrawPercentText(const QString& prefix, double percent)
 CPenDrawWidget::CPenDrawWidget(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground);
+    // paintEvent paints the style sheet's background itself, where the canvas leaves it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setStyleSheet(QStringLiteral("background:rgba(255,255,255,1);border:0;"));
     m_pClearButton = new QPushButton(this);
     m_pClearButton->setGeometry(kPenDrawClearGeometry);
@@ -92,16 +113,9 @@ void CPenDrawWidget::DrawPenData(bool tipDown, ushort pressure, double x, double
             }
             if (g_bTestPenOutside)
                 m_LastPoint = current;   // the stroke starts afresh after leaving the area
-            if (pressure != 0) {
-                QPainter painter(&m_Canvas);
-                painter.setRenderHint(QPainter::Antialiasing);
-                QPen stroke(m_PenColor);
-                stroke.setWidthF(m_dBaseWidth * pressure / kFullPressure);
-                painter.setPen(stroke);
-                painter.drawLine(m_LastPoint, current);
-            }
+            if (pressure != 0)
+                AddSegment(m_LastPoint, current, m_dBaseWidth * pressure / kFullPressure);
             m_LastPoint = current;
-            update();
             g_bTestPenOutside = false;
         } else {
             g_bTestTipDown = false;
@@ -109,7 +123,75 @@ void CPenDrawWidget::DrawPenData(bool tipDown, ushort pressure, double x, double
         }
     }
     if (m_bShowPercent && placed)
-        m_pPercentLabel->setText(PenDrawPercentText(m_strPrefix, double(float(pressure * 100.0 / kFullPressure))));
+        ShowPercent(pressure);
+}
+
+void CPenDrawWidget::ShowPercent(ushort pressure)
+{
+    m_nPercent = int(PenDrawPercent(pressure));
+    if (m_nPercent == m_nShownPercent)
+        return;
+    // The window's next paint sets the text, and paints the label with it.
+    if (QWidget* window = this->window(); window != m_pWatchedWindow) {
+        if (m_pWatchedWindow)
+            m_pWatchedWindow->removeEventFilter(this);
+        window->installEventFilter(this);
+        m_pWatchedWindow = window;
+    }
+    m_pPercentLabel->update();
+}
+
+void CPenDrawWidget::ShowPendingPercent()
+{
+    if (m_nPercent == m_nShownPercent)
+        return;
+    m_nShownPercent = m_nPercent;
+    m_pPercentLabel->setText(PenDrawPercentText(m_strPrefix, m_nShownPercent));
+}
+
+bool CPenDrawWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // A frame starts with the window's update request; a paint that comes without one (the
+    // window shown again) sets the text too.
+    if (watched == m_pWatchedWindow && (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint))
+        ShowPendingPercent();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CPenDrawWidget::AddSegment(const QPointF& from, const QPointF& to, qreal width)
+{
+    if (m_nWaiting == kWaitingSegments)
+        DrawWaitingSegments();
+    m_Waiting[std::size_t(m_nWaiting++)] = {from, to, width};
+    // The antialiased line's pixels: half its width and a pixel around the two points.
+    const qreal reach = width / 2 + 1;
+    const QRectF piece = QRectF(from, to).normalized().adjusted(-reach, -reach, reach, reach);
+    update(piece.translated(kCanvasOffset).toAlignedRect());
+}
+
+void CPenDrawWidget::DrawWaitingSegments()
+{
+    if (m_nWaiting == 0)
+        return;
+    QPainter painter(&m_Canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Two pens taken in turn: the painter holds on to the one it drew with last, so the other's
+    // width changes without a copy of the pen.
+    QPen strokes[2] = {QPen(m_PenColor), QPen(m_PenColor)};
+    for (int i = 0; i < m_nWaiting; ++i) {
+        const Segment& segment = m_Waiting[std::size_t(i)];
+        QPen& stroke = strokes[i % 2];
+        stroke.setWidthF(segment.width);
+        painter.setPen(stroke);
+        painter.drawLine(segment.from, segment.to);
+    }
+    m_nWaiting = 0;
+}
+
+const QPixmap& CPenDrawWidget::canvas()
+{
+    DrawWaitingSegments();
+    return m_Canvas;
 }
 
 void CPenDrawWidget::SetBackgroundColor(QString colour)
@@ -134,10 +216,13 @@ void CPenDrawWidget::ShowPercentLabel(bool show)
     m_bShowPercent = show;
     m_pPercentLabel->setVisible(show);
     m_pPercentLabel->setText(PenDrawPercentText(m_strPrefix, 0.0));
+    m_nPercent = 0;
+    m_nShownPercent = 0;
 }
 
 void CPenDrawWidget::clear()
 {
+    m_nWaiting = 0;
     m_Canvas.fill(m_BackgroundColor);
     if (!m_strBackgroundImage.isEmpty())
         m_Canvas.load(m_strBackgroundImage);
@@ -146,6 +231,7 @@ void CPenDrawWidget::clear()
 
 void CPenDrawWidget::FreshCanvas(const QSize& size)
 {
+    m_nWaiting = 0;
     m_Canvas = QPixmap(size.isEmpty() ? QSize(1, 1) : size);
     m_Canvas.fill(m_BackgroundColor);
     if (!m_strBackgroundImage.isEmpty())
@@ -160,7 +246,21 @@ void CPenDrawWidget::resizeEvent(QResizeEvent* event)
 
 void CPenDrawWidget::paintEvent(QPaintEvent* event)
 {
-    QWidget::paintEvent(event);
+    DrawWaitingSegments();
     QPainter painter(this);
-    painter.drawPixmap(1, 1, m_Canvas);
+    // The style sheet's background where the canvas does not cover the widget (or lets it
+    // through), as Qt paints it under a widget that does not paint all of itself.
+    const QRect canvasRect(kCanvasOffset, m_Canvas.deviceIndependentSize().toSize());
+    const QRegion background = m_Canvas.hasAlphaChannel() ? event->region() : event->region().subtracted(canvasRect);
+    if (!background.isEmpty()) {
+        painter.save();
+        painter.setClipRegion(background);
+        QStyleOption option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+        painter.restore();
+    }
+    const QRect canvasPart = event->rect().intersected(canvasRect);
+    if (!canvasPart.isEmpty())
+        painter.drawPixmap(canvasPart, m_Canvas, canvasPart.translated(-kCanvasOffset));
 }

@@ -6,6 +6,7 @@
 #include "ui/pen/CustomizePenWidget.h"
 #include "ui/pen/MouseModeSpeed.h"
 #include "ui/widgets/FormBuilder.h"
+#include "ui/widgets/ShadowMarginMask.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -17,6 +18,8 @@ namespace {
 
 const QSize kCustomizeMenuSize(260, 155);
 constexpr int kCustomizeShadowBlur = 20;
+// The style sheet rounds the frame's corners by 4 pixels (MainWindow.qss).
+constexpr int kCustomizeFrameRadius = 4;
 constexpr int kCustomizeItemStep = 47;
 
 // The items' texts by number, with their English text.
@@ -45,6 +48,7 @@ CustomizeMenu::CustomizeMenu(int PenID, QWidget* parent) : QWidget(parent), m_nP
     shadow->setColor(Qt::black);
     shadow->setBlurRadius(kCustomizeShadowBlur);
     frame->setGraphicsEffect(shadow);
+    new ShadowMarginMask(this, frame, kCustomizeFrameRadius);
     for (int i = 0; i < kItemCount; ++i) {
         auto* item = new CustomizePenWidget(frame);
         item->setObjectName(QString::fromLatin1(FormBuilder::NumberedName("CustomizeMenu", i + 1)));

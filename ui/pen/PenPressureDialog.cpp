@@ -183,7 +183,7 @@ void PenPressureDialog::BuildForm()
     f.PenPressDOKBtn = FormBuilder::PlaceButton(f.PenPressDialogBtnWidget, "PenPressDOKBtn", {161, 0, 138, 40},
                                                 QStringLiteral("OK"));
     SetHelpShown(false);
-    SetShadowEffect(f.PenPressureWidget);
+    SetTiledShadow(f.PenPressureWidget);
 
     // Test areas
     f.widget_pen_tip->SetBackgroundColor(QStringLiteral("#EAEBEC"));
@@ -194,8 +194,12 @@ void PenPressureDialog::BuildForm()
     f.widget_eraser->clear();
     f.widget_pen_tip->clearButton()->move(268, 6);
     f.widget_eraser->clearButton()->move(268, 6);
+    // The percentages keep their size: a new text at pen speed asks the test area (which has
+    // no layout) for no new layout.
     f.widget_pen_tip->percentLabel()->setGeometry(12, 169, 150, 14);
     f.widget_eraser->percentLabel()->setGeometry(12, 99, 150, 14);
+    for (CPenDrawWidget* area : {f.widget_pen_tip, f.widget_eraser})
+        area->percentLabel()->setFixedSize(area->percentLabel()->size());
     f.widget_pen_tip->ShowPercentLabel(true);
     f.widget_eraser->ShowPercentLabel(true);
     m_pCurDrawWidget = f.widget_pen_tip;

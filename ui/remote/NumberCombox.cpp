@@ -18,6 +18,12 @@
 namespace {
 
 constexpr int kNumberComboxPointSize = 12;
+// The text column beside the number: the name label's top to the detail label's foot.
+const QRect kNameLabelBox(41, 3, 136, 24);
+const QRect kDetailLabelBox(41, 28, 136, 22);
+const QRect kTextColumn = kNameLabelBox.united(kDetailLabelBox);
+// The prompt's box in the form holds one line of its 12 pt bold text, not two.
+const QRect kPromptBox(41, 10, 136, 37);
 
 // The chooser's look in its three states, one style sheet on its frame each: the frame, the
 // number cell and the text lines. The accent is rgb(254,191,0): full for an open menu, at 0.3
@@ -65,12 +71,11 @@ NumberCombox::NumberCombox(QWidget* parent)
     QWidget* frame = f.NumberComboxWidget;
     f.NCMBLabel0 = NumberComboxLabel<QLabel>(frame, "NCMBLabel0", { 2, 2, 27, 49 }, false, Qt::AlignCenter);
     f.NCMBLabel0->setText(QStringLiteral("1"));
-    f.NCMBLabel1 = NumberComboxLabel<FixLengTextLabel>(frame, "NCMBLabel1", { 41, 3, 136, 24 }, true,
+    f.NCMBLabel1 = NumberComboxLabel<FixLengTextLabel>(frame, "NCMBLabel1", kNameLabelBox, true,
                                                        Qt::AlignLeft | Qt::AlignBottom);
-    f.NCMBLabel2 = NumberComboxLabel<FixLengTextLabel>(frame, "NCMBLabel2", { 41, 28, 136, 22 }, false,
+    f.NCMBLabel2 = NumberComboxLabel<FixLengTextLabel>(frame, "NCMBLabel2", kDetailLabelBox, false,
                                                        Qt::AlignLeft | Qt::AlignTop);
-    f.NCMBLabel3 = NumberComboxLabel<QLabel>(frame, "NCMBLabel3", { 41, 10, 136, 37 }, true,
-                                             Qt::AlignLeft | Qt::AlignTop);
+    f.NCMBLabel3 = NumberComboxLabel<QLabel>(frame, "NCMBLabel3", kPromptBox, true, Qt::AlignLeft | Qt::AlignTop);
     f.NCMBLabel3->setWordWrap(true);
     f.NCMBLabel3->hide();
     setMouseTracking(true);
@@ -142,6 +147,10 @@ void NumberCombox::SetPromptText(const QString& text)
 {
     Form& f = *ui;
     f.NCMBLabel3->setText(text);
+    // A prompt that wraps to two lines ("Dongle not detected") would lose the foot of its second
+    // line in the form's box: it takes the whole text column, which holds two.
+    const bool wraps = f.NCMBLabel3->heightForWidth(kPromptBox.width()) > kPromptBox.height();
+    f.NCMBLabel3->setGeometry(wraps ? kTextColumn : kPromptBox);
     f.NCMBLabel3->show();
     f.NCMBLabel2->SetFixLengText(QString());
     f.NCMBLabel1->hide();
@@ -226,6 +235,7 @@ void NumberCombox::OpenMenu()
             Qt::QueuedConnection);
     connect(this, &NumberCombox::DeleteDialog, menu, &QMenu::close);
     connect(menu, &QMenu::aboutToHide, this, &NumberCombox::MenuClose);
+    emit MenuOpened(m_iNumber);
     // The chooser may go while its menu is open (its page is closed): nothing of it is
     // touched then.
     const QPointer<NumberCombox> self(this);

@@ -11,8 +11,11 @@
 // owner stores the reported assignment. In menu type 7 (pairing slots) no menu opens and the
 // click is reported as "PAIRDEVICEMENU".
 //
-// HighLignSignal reports each style change with the chooser's number. DeleteDialog (sent by
-// OnHideDialog and by the destructor) closes the chooser's open menu or dialog.
+// HighLignSignal reports each style change with the chooser's number. MenuOpened tells, as the
+// menu opens, that a choice may follow: the choice travels queued and its dialog runs before
+// NumberComboxChange, so an owner whose view may change meanwhile notes here what the choice
+// is for. DeleteDialog (sent by OnHideDialog and by the destructor) closes the chooser's open
+// menu or dialog.
 
 #include <QString>
 #include <QWidget>
@@ -80,6 +83,7 @@ public:
 signals:
     void NumberComboxChange(int number, short functionId, short actionId, QString functionText);
     void HighLignSignal(int number, bool isHighLight);
+    void MenuOpened(int number);
     void DeleteDialog();
 
 public slots:

@@ -5,7 +5,7 @@
 #include "engine/action/CAction.h"
 #include "engine/action/FunctionString.h"
 #include "engine/devices/CTablet.h"
-#include "engine/devices/IniSettingsFiles.h"
+#include "engine/devices/RemoteKeyLabel.h"
 #include "engine/devices/SettingsStoreCalls.h"
 #include "engine/devices/TabletSlots.h"
 #include "platform/Clock.h"
@@ -33,6 +33,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -56,9 +58,6 @@ constexpr int kRemoteRingY = 131;
 constexpr int kRemoteRingStep = 36;
 // The dial-mode rows' colours before the modes are shown.
 constexpr int kRemoteFirstRowColor = 4;
-constexpr int kRemoteRunApplication = 601;
-constexpr int kRemoteKeystroke = 2;
-constexpr int kRemoteModifiers = 3;
 
 // The configuration of a newly listed application that has no ready-made profile, built from
 // the remote's default set: every key set takes the default set's eight keys, set A alone is
@@ -111,6 +110,8 @@ RemoteWidget::RemoteWidget(REMOTEXMLDATA* remote, QWidget* parent)
         const int column = (n - 1) % 4;
         chooser->move(kRemoteChooserX[column], kRemoteChooserY[(n - 1) / 4]);
         connect(chooser, &NumberCombox::NumberComboxChange, this, &RemoteWidget::OnNumberComboxChange,
+                Qt::DirectConnection);
+        connect(chooser, &NumberCombox::MenuOpened, this, [this](int number) { RememberKeyTarget(number); },
                 Qt::DirectConnection);
         connect(chooser, &NumberCombox::HighLignSignal, this, &RemoteWidget::onRemoteButtonLabelHighLight);
         connect(this, &RemoteWidget::DeleteWidget, chooser, &NumberCombox::OnHideDialog);
@@ -184,11 +185,7 @@ CTablet* RemoteWidget::Device() const
 
 REMOTEAPPCONFIG* RemoteWidget::ConfigInForce(CTablet* tablet) const
 {
-    if (tablet) {
-        if (REMOTEAPPCONFIG* config = tablet->m_pCurRemoteAppConfig.load())
-            return config;
-    }
-    return m_pRemoteXmlData ? &m_pRemoteXmlData->CurrentConfig : nullptr;
+    return m_pRemoteXmlData ? CTablet::RemoteConfigInForce(tablet, *m_pRemoteXmlData) : nullptr;
 }
 
 bool RemoteWidget::OnViewIsInForce(CTablet* tablet) const
@@ -198,23 +195,62 @@ bool RemoteWidget::OnViewIsInForce(CTablet* tablet) const
 
 void RemoteWidget::PutConfigInForce(CTablet* tablet)
 {
-    if (tablet && m_pRemoteAppConfig)
-        tablet->m_pCurRemoteAppConfig = m_pRemoteAppConfig;
+    if (tablet && m_pRemoteXmlData && m_pRemoteAppConfig)
+        tablet->PutRemoteConfigInForce(*m_pRemoteXmlData, m_pRemoteAppConfig);
 }
 
 void RemoteWidget::SendRingColorAndSpeed(CTablet* tablet)
 {
     const REMOTERINGDATA& mode = m_pRemoteAppConfig->R[CurrentRingIndex(*m_pRemoteAppConfig)];
+    const quint8 sensitivity = DialSensitivity(mode);
+    if (sensitivity != mode.speed)
+        qWarning() << "RemoteWidget: dial sensitivity" << mode.speed << "outside 1-5 is sent as" << sensitivity;
     tablet->SendRingColorOfCurrentMode(m_pRemoteAppConfig, m_pRemoteXmlData->address);
     platform::Clock::sleepMs(kRemoteCommandGapMs);
-    tablet->SetDialSensitivity(quint8(mode.speed), m_pRemoteXmlData->address);
+    tablet->SetDialSensitivity(sensitivity, m_pRemoteXmlData->address);
 }
 
 void RemoteWidget::SaveConfig()
 {
+    SaveConfig(m_pRemoteAppConfig);
+}
+
+void RemoteWidget::SaveConfig(REMOTEAPPCONFIG* config)
+{
     // Saving needs no device: it goes to the settings store (as CTablet::SaveRemoteConfig).
+    if (m_pRemoteXmlData && config)
+        SettingsStoreCalls::current().SaveRemoteAppConfig(m_pRemoteXmlData, config);
+}
+
+RemoteWidget::ConfigTarget RemoteWidget::TargetOnView() const
+{
+    ConfigTarget target;
+    target.remoteKey = RecordText(m_pRemoteXmlData->key);
+    target.ownConfig = m_pRemoteAppConfig == &m_pRemoteXmlData->CurrentConfig;
+    if (!target.ownConfig)
+        target.appPath = RecordText(m_pRemoteAppConfig->path);
+    target.set = m_iCurSet;
+    return target;
+}
+
+REMOTEAPPCONFIG* RemoteWidget::FindTarget(const ConfigTarget& target) const
+{
+    if (!m_pRemoteXmlData || RecordText(m_pRemoteXmlData->key) != target.remoteKey)
+        return nullptr;
+    if (target.ownConfig)
+        return &m_pRemoteXmlData->CurrentConfig;
+    return FindAppConfig(*m_pRemoteXmlData, target.appPath);
+}
+
+void RemoteWidget::RememberKeyTarget(int number)
+{
+    RemoteLock lock(g_TabletsMutex);
+    if (!IndexInRange(number - 1, m_KeyTargets.size()))
+        return;
+    std::optional<ConfigTarget>& target = m_KeyTargets[size_t(number - 1)];
+    target.reset();
     if (m_pRemoteXmlData && m_pRemoteAppConfig)
-        SettingsStoreCalls::current().SaveRemoteAppConfig(m_pRemoteXmlData, m_pRemoteAppConfig);
+        target = TargetOnView();
 }
 
 void RemoteWidget::SetCurrentApp(QString appPath, int index, bool apply)
@@ -222,6 +258,7 @@ void RemoteWidget::SetCurrentApp(QString appPath, int index, bool apply)
     RemoteLock lock(g_TabletsMutex);
     if (!m_pRemoteXmlData)
         return;
+    const REMOTEAPPCONFIG* const shown = m_pRemoteAppConfig;
     m_iCurAppIndex = index;
     if (index == kRemoteOwnConfigIndex || appPath.isEmpty() || appPath == kRemoteOtherApp) {
         m_pRemoteAppConfig = &m_pRemoteXmlData->CurrentConfig;
@@ -233,7 +270,9 @@ void RemoteWidget::SetCurrentApp(QString appPath, int index, bool apply)
     }
     UpdateRingWidgets();
     UpdateSetTabs();
-    SetCurrentSet(0);
+    // A new configuration on view starts with set A; the same one (the window puts the
+    // application on view again whenever a Key Pod connects) keeps the set the user chose.
+    SetCurrentSet(m_pRemoteAppConfig == shown ? m_iCurSet : 0);
     m_strCurAppPath = appPath;
     SetAppNameLabel(CXmlConfig::AppDisplayName(appPath));
     if (apply)
@@ -283,16 +322,26 @@ void RemoteWidget::OnNumberComboxChange(int num, short id, short iActionID, QStr
     if (!chooser)
         return;
     RemoteLock lock(g_TabletsMutex);
+    // The function was chosen for the key of the configuration and set on view when the
+    // chooser's menu opened; the choice comes after the menu and the function's dialog.
+    const std::optional<ConfigTarget> opened = std::exchange(m_KeyTargets[size_t(num - 1)], std::nullopt);
     if (!m_pRemoteXmlData || !m_pRemoteAppConfig)
         return;
-    REMOTESETDATA* set = RecordAt(m_pRemoteAppConfig->Set, m_iCurSet);
-    if (!set)
+    const ConfigTarget target = opened ? *opened : TargetOnView();
+    REMOTEAPPCONFIG* config = FindTarget(target);
+    REMOTESETDATA* set = config ? RecordAt(config->Set, target.set) : nullptr;
+    if (!set) {
+        qWarning().noquote() << "RemoteWidget: the configuration" << target.Named()
+                             << "went while the function of key" << num << "was chosen; the function is dropped";
+        ShowKeyOnView(num);
         return;
+    }
     KEYFUNDATA& key = set->Key[num - 1];
     if (iActionID == kDefaultAction) {
         auto defaults = std::make_unique<REMOTEAPPCONFIG>();
-        const KEYFUNDATA& restored = GetDefaultAppConfig(*defaults) ? defaults->Set[m_iCurSet].Key[num - 1]
-                                                                     : m_pRemoteXmlData->DefaultK[num - 1].func;
+        const KEYFUNDATA& restored = DefaultConfigFor(RecordText(config->path), *defaults)
+            ? defaults->Set[target.set].Key[num - 1]
+            : m_pRemoteXmlData->DefaultK[num - 1].func;
         id = restored.id;
         iActionID = restored.Actid;
         strCustomString = RecordText(restored.text);
@@ -300,31 +349,44 @@ void RemoteWidget::OnNumberComboxChange(int num, short id, short iActionID, QStr
     if (!FunctionString::FitsFunctionText(strCustomString)) {
         qWarning() << "RemoteWidget: the function of key" << num << "takes" << strCustomString.toUtf8().size()
                    << "bytes, more than its field holds; the key keeps its function";
-        chooser->SetAction(key.Actid, RecordText(key.text));
+        ShowKeyOnView(num);
         return;
     }
     key.id = id;
     key.Actid = iActionID;
     SetRecordText(key.text, strCustomString);
-    chooser->SetAction(key.Actid, RecordText(key.text));
-    SaveConfig();
-    SendKeyLabel(num);
+    ShowKeyOnView(num);
+    SaveConfig(config);
+    SendKeyLabel(*config, target.set, num);
 }
 
-void RemoteWidget::SendKeyLabel(int num)
+void RemoteWidget::ShowKeyOnView(int num)
 {
+    const REMOTESETDATA* set = m_pRemoteAppConfig ? RecordAt(m_pRemoteAppConfig->Set, m_iCurSet) : nullptr;
     NumberCombox* chooser = Chooser(num);
-    const KEYFUNDATA& key = m_pRemoteAppConfig->Set[m_iCurSet].Key[num - 1];
-    QString label;
-    if (key.Actid == kRemoteRunApplication)
-        label = chooser->GetForm().NCMBLabel2->GetFullText();
-    else if (key.Actid == kRemoteKeystroke || key.Actid == kRemoteModifiers)
-        label = chooser->GetForm().NCMBLabel1->GetFullText();
-    else
-        label = IniSettingsFiles::languageValue(QStringLiteral("Actions_break.") + QString::number(key.Actid));
+    if (!set || !chooser)
+        return;
+    const KEYFUNDATA& key = set->Key[num - 1];
+    chooser->SetAction(key.Actid, RecordText(key.text));
+}
+
+void RemoteWidget::SendKeyLabel(const REMOTEAPPCONFIG& config, int set, int num)
+{
     CTablet* tablet = Device();
-    if (OnViewIsInForce(tablet) && m_pRemoteAppConfig->curID == m_iCurSet)
-        tablet->SendOLEDText(0, quint8(num), 0, label, m_pRemoteXmlData->address);
+    if (tablet && ConfigInForce(tablet) == &config && CurrentSetIndex(config) == set)
+        tablet->SendOLEDText(0, quint8(num), 0, RemoteKeyLabel::Of(config.Set[set].Key[num - 1]),
+                             m_pRemoteXmlData->address);
+}
+
+void RemoteWidget::RewriteDisplayOf(REMOTEAPPCONFIG& config)
+{
+    if (&config == m_pRemoteAppConfig) {
+        RefreshRemoteDisplay();
+        return;
+    }
+    CTablet* tablet = Device();
+    if (tablet && ConfigInForce(tablet) == &config)
+        tablet->UpdateRemoteOLEDAndLed(&config, m_pRemoteXmlData->address);
 }
 
 void RemoteWidget::on_RemoteRestoreBtn_clicked()
@@ -332,6 +394,13 @@ void RemoteWidget::on_RemoteRestoreBtn_clicked()
     // The page may go while the question is up (its remote removed): the box closes with it,
     // and nothing of the page is touched after.
     const QPointer<RemoteWidget> self(this);
+    ConfigTarget target;
+    {
+        RemoteLock lock(g_TabletsMutex);
+        if (!m_pRemoteXmlData || !m_pRemoteAppConfig)
+            return;
+        target = TargetOnView();
+    }
     bool accepted = false;
     {
         ApplyToAllAPP box(this);
@@ -341,18 +410,31 @@ void RemoteWidget::on_RemoteRestoreBtn_clicked()
         box.setModal(true);
         accepted = box.exec() == QDialog::Accepted;
     }
-    if (self && accepted)
-        RestoreAppDefault();
+    if (!self || !accepted)
+        return;
+    RemoteLock lock(g_TabletsMutex);
+    RestoreDefaults(target);
 }
 
 void RemoteWidget::RestoreAppDefault()
 {
     RemoteLock lock(g_TabletsMutex);
-    if (!m_pRemoteXmlData || !m_pRemoteAppConfig)
+    if (m_pRemoteXmlData && m_pRemoteAppConfig)
+        RestoreDefaults(TargetOnView());
+}
+
+void RemoteWidget::RestoreDefaults(const ConfigTarget& target)
+{
+    REMOTEAPPCONFIG* const found = FindTarget(target);
+    if (!found) {
+        qWarning().noquote() << "RemoteWidget: the configuration" << target.Named()
+                             << "went while RESET REMOTE was asked; nothing is reset";
         return;
-    REMOTEAPPCONFIG& config = *m_pRemoteAppConfig;
+    }
+    REMOTEAPPCONFIG& config = *found;
+    const bool onView = found == m_pRemoteAppConfig;
     auto defaults = std::make_unique<REMOTEAPPCONFIG>();
-    if (GetDefaultAppConfig(*defaults)) {
+    if (DefaultConfigFor(RecordText(config.path), *defaults)) {
         const REMOTEAPPCONFIG& def = *defaults;
         std::copy(std::begin(def.R), std::end(def.R), std::begin(config.R));
         config.wid = def.wid;
@@ -373,13 +455,17 @@ void RemoteWidget::RestoreAppDefault()
         config.wid = m_pRemoteXmlData->DefaultWid;
     }
     config.curID = 0;
-    m_iCurSet = 0;
     CAction::ForgetSettingsRecords();
     CTablet* tablet = Device();
-    PutConfigInForce(tablet);
-    UpdateRingWidgets();
-    UpdateSetTabs();
-    SetCurrentSet(0);
+    // The configuration reset is put in force when it is still the one on view; one the view
+    // left meanwhile is reset and saved only.
+    if (onView) {
+        m_iCurSet = 0;
+        PutConfigInForce(tablet);
+        UpdateRingWidgets();
+        UpdateSetTabs();
+        SetCurrentSet(0);
+    }
     // Never sleep, upright, bright.
     m_SleepTime = 0;
     if (tablet)
@@ -392,8 +478,8 @@ void RemoteWidget::RestoreAppDefault()
     m_OLEDBrightness = kRemoteBrightLevel;
     if (tablet)
         tablet->SetOLEDBrightness(kRemoteBrightLevel, m_pRemoteXmlData->address);
-    SaveConfig();
-    RefreshRemoteDisplay();
+    SaveConfig(&config);
+    RewriteDisplayOf(config);
 }
 
 void RemoteWidget::RefreshRemoteDisplay()
@@ -415,11 +501,9 @@ void RemoteWidget::RefreshRemoteDisplay()
     if (setName.isEmpty())
         setName = set ? QStringLiteral("Set ") + QChar(u'A' + config.curID) : QStringLiteral("Set");
     sendLine(6, 1, QLatin1Char('-') + setName);
-    const int shownSet = CurrentSetIndex(config);
-    for (int key = 0; key < kKeyCount; ++key) {
-        const KeyDisplayTexts texts = GetKeyDisplayTexts(shownSet, key);
-        sendLine(0, quint8(key + 1), texts.action == kRemoteRunApplication ? texts.detail : texts.name);
-    }
+    const REMOTESETDATA& shown = config.Set[CurrentSetIndex(config)];
+    for (int key = 0; key < kKeyCount; ++key)
+        sendLine(0, quint8(key + 1), RemoteKeyLabel::Of(shown.Key[key]));
 }
 
 void RemoteWidget::AddRemoteApp(const char* appPath, const NewAppSource& from)
@@ -458,7 +542,7 @@ void RemoteWidget::DeleteRemoteApp(const char* appPath)
     // Nothing keeps the configuration once it is freed: the page and the device fall back to
     // the remote's own.
     if (CTablet* tablet = TabletSlots::at(m_iTabletIndex); tablet && tablet->m_pCurRemoteAppConfig == config)
-        tablet->m_pCurRemoteAppConfig = &m_pRemoteXmlData->CurrentConfig;
+        tablet->PutRemoteConfigInForce(*m_pRemoteXmlData, &m_pRemoteXmlData->CurrentConfig);
     if (m_pRemoteAppConfig == config)
         m_pRemoteAppConfig = &m_pRemoteXmlData->CurrentConfig;
     CAction::ForgetSettingsRecords();

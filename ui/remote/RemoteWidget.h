@@ -13,8 +13,13 @@
 // on view is the one in force on the device.
 //
 // The page keeps its remote's record until ForgetRecords (called, with g_TabletsMutex held,
-// by the owner's record hook right before the records are freed); every dialog's result is
-// written back only when the page, its record and the configuration on view are still there.
+// by the owner's record hook right before the records are freed). A dialog or menu runs an
+// event loop in which the view may move on (the window puts another application, or set A,
+// on view when a Key Pod connects) and configurations may go: a key's new function, a set's
+// new name and the resets go to the configuration and set they were asked for, found again
+// by the remote's key and the configuration's application path, and are dropped with a log
+// line when that configuration is gone. The dial dialog's and the all-sets view's edits are
+// dropped when their configuration is no longer on view.
 
 #include <QPoint>
 #include <QString>
@@ -22,6 +27,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class AutoResizeButton;
 class BatteryWidget;
@@ -112,9 +118,10 @@ public:
     int GetTabletIndex() const { return m_iTabletIndex; }
     void SetTabletIndex(int slot) { m_iTabletIndex = slot; }
 
-    // Puts the application's configuration on view (index 1: the remote's own) with set A,
-    // shows the application's name and, with apply, puts the configuration in force on the
-    // device and sends its ring colour, dial sensitivity and key labels.
+    // Puts the application's configuration on view (index 1: the remote's own) with set A (the
+    // set on view stays when the configuration on view does), shows the application's name
+    // and, with apply, puts the configuration in force on the device and sends its ring
+    // colour, dial sensitivity and key labels.
     void SetCurrentApp(QString appPath, int index, bool apply);
     REMOTEAPPCONFIG* CurrentAppConfig() const { return m_pRemoteAppConfig; }
     // The remote's record is about to be freed (g_TabletsMutex held): the record and the
@@ -208,7 +215,8 @@ signals:
     // A request to the main window: 100 rename, 200 + slot copy from the named remote, 999
     // the application's display name changed, 1000 + level low battery.
     void QStringAndIntSignals(QString text, int code, REMOTEXMLDATA* remote);
-    void CopyAndPasteFun(bool isCopy, int curTab);
+    // Copy or paste of set curTab of the configuration on view of the page's remote record.
+    void CopyAndPasteFun(bool isCopy, int curTab, REMOTEXMLDATA* remote);
 
 public slots:
     // The Options and Customize menus' actions; they come with the page's menus.
@@ -242,8 +250,27 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A configuration of the remote and a set of it, kept across an event loop by what finds
+    // them again: the remote's key and the configuration's application path.
+    struct ConfigTarget {
+        QString remoteKey;
+        bool ownConfig = true;   // the remote's CurrentConfig, else the path's configuration
+        QString appPath;
+        int set = 0;
+        // The configuration as log lines name it.
+        QString Named() const { return ownConfig ? QStringLiteral("of the remote") : appPath; }
+    };
+
     void BuildForm();
     void SetLanguageTexts();
+    // The configuration and set on view (lock held; record and configuration present).
+    ConfigTarget TargetOnView() const;
+    // The target's configuration, null when the record or the configuration went (lock held).
+    REMOTEAPPCONFIG* FindTarget(const ConfigTarget& target) const;
+    // A chooser's menu opens: its choice is for this key of the configuration and set on view.
+    void RememberKeyTarget(int number);
+    // Chooser num shows key num of the set on view (lock held).
+    void ShowKeyOnView(int num);
     // The slot's device, or null (call with g_TabletsMutex held).
     CTablet* Device() const;
     // The configuration the device uses: its current one, else the record's own (lock held).
@@ -253,10 +280,18 @@ private:
     void PutConfigInForce(CTablet* tablet);
     // Ring colour of the current dial mode, 1 ms, sensitivity (lock held).
     void SendRingColorAndSpeed(CTablet* tablet);
+    // Saves the configuration on view, or config (lock held).
     void SaveConfig();
+    void SaveConfig(REMOTEAPPCONFIG* config);
     // The default configuration of an application (see GetDefaultAppConfig); lock held.
     bool DefaultConfigFor(const QString& appPath, REMOTEAPPCONFIG& out) const;
-    void SendKeyLabel(int num);
+    // Key num's label, when set of config is the set in force on the remote (lock held).
+    void SendKeyLabel(const REMOTEAPPCONFIG& config, int set, int num);
+    // The display after a change of config's sets: rewritten whole when config is on view,
+    // its ring colour and key labels when it is in force without being on view (lock held).
+    void RewriteDisplayOf(REMOTEAPPCONFIG& config);
+    // RESET REMOTE of the target's configuration (lock held).
+    void RestoreDefaults(const ConfigTarget& target);
     // The record's rotation, 0 when it is outside 0-3 (the record then holds 0).
     int CheckedRotation();
     // Swaps the dial-mode positions n and other; false when either is missing.
@@ -289,6 +324,8 @@ private:
     int m_iCurSet = 0;
     std::array<bool, kSetCount> m_bSetEnabled{};
     std::array<NumberCombox*, kKeyCount> m_NumberCombox{};
+    // Per key: what its chooser's open menu (and the dialog after it) was opened for.
+    std::array<std::optional<ConfigTarget>, kKeyCount> m_KeyTargets{};
     std::array<RemoteDialClickSeqWidget*, kRingCount> m_RingWidgets{};
     RemoteKeyAllSetsView* m_pAllSetsView = nullptr;
     // The function menu of the keys, for the names of built-in functions.

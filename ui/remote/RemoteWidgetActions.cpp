@@ -3,7 +3,8 @@
 // menu of the remote (orientation, rename, copy from another remote, sleep, brightness).
 //
 // Every dialog runs without the records lock; its result is written back only when the page,
-// its record and the configuration it was opened for are still there.
+// its record and the configuration it was opened for are still there, into that
+// configuration (and set), wherever the view went meanwhile.
 
 #include "ui/remote/RemoteWidget.h"
 
@@ -70,9 +71,15 @@ void RemoteWidget::OptionMenuSelectedAction(QString, int code)
 {
     switch (code) {
     case RemoteOptionMenuList::CopyId:
-    case RemoteOptionMenuList::PasteId:
-        emit CopyAndPasteFun(code == RemoteOptionMenuList::CopyId, m_iCurSet);
+    case RemoteOptionMenuList::PasteId: {
+        REMOTEXMLDATA* remote = nullptr;
+        {
+            ActionsLock lock(g_TabletsMutex);
+            remote = m_pRemoteXmlData;
+        }
+        emit CopyAndPasteFun(code == RemoteOptionMenuList::CopyId, m_iCurSet, remote);
         return;
+    }
     case RemoteOptionMenuList::DisableId:
     case RemoteOptionMenuList::ReEnableId:
         SetSetEnabled(code == RemoteOptionMenuList::ReEnableId);
@@ -175,8 +182,14 @@ void RemoteWidget::ViewAllSets()
 void RemoteWidget::RenameCurrentSet()
 {
     const QPointer<RemoteWidget> self(this);
-    const int set = m_iCurSet;
-    FixLengTextButton* tab = ui->CustomTabButton[size_t(set)];
+    ConfigTarget target;
+    {
+        ActionsLock lock(g_TabletsMutex);
+        if (!m_pRemoteXmlData || !m_pRemoteAppConfig)
+            return;
+        target = TargetOnView();
+    }
+    FixLengTextButton* tab = ui->CustomTabButton[size_t(target.set)];
     QString name;
     {
         RenameControllerDialog dialog(this, true);
@@ -191,17 +204,28 @@ void RemoteWidget::RenameCurrentSet()
     if (!self)
         return;
     ActionsLock lock(g_TabletsMutex);
-    REMOTESETDATA* data = m_pRemoteAppConfig ? RecordAt(m_pRemoteAppConfig->Set, set) : nullptr;
-    if (!m_pRemoteXmlData || !data)
+    REMOTEAPPCONFIG* config = FindTarget(target);
+    if (!config) {
+        qWarning().noquote() << "RemoteWidget: the configuration" << target.Named() << "went while set"
+                             << target.set << "was renamed; the name is dropped";
         return;
-    tab->SetFixLengText(name);
-    SetRecordText(data->name, name);
-    SaveConfig();
+    }
+    if (config == m_pRemoteAppConfig)
+        tab->SetFixLengText(name);
+    SetRecordText(config->Set[target.set].name, name);
+    SaveConfig(config);
 }
 
 void RemoteWidget::ResetAllSets()
 {
     const QPointer<RemoteWidget> self(this);
+    ConfigTarget target;
+    {
+        ActionsLock lock(g_TabletsMutex);
+        if (!m_pRemoteXmlData || !m_pRemoteAppConfig)
+            return;
+        target = TargetOnView();
+    }
     {
         ApplyToAllAPP box(this);
         box.SetTipsType(ApplyToAllAPP::ResetTabs, QString());
@@ -214,11 +238,15 @@ void RemoteWidget::ResetAllSets()
     if (!self)
         return;
     ActionsLock lock(g_TabletsMutex);
-    if (!m_pRemoteXmlData || !m_pRemoteAppConfig)
+    REMOTEAPPCONFIG* found = FindTarget(target);
+    if (!found) {
+        qWarning().noquote() << "RemoteWidget: the configuration" << target.Named()
+                             << "went while Reset All Sets was asked; nothing is reset";
         return;
-    REMOTEAPPCONFIG& config = *m_pRemoteAppConfig;
+    }
+    REMOTEAPPCONFIG& config = *found;
     auto defaults = std::make_unique<REMOTEAPPCONFIG>();
-    const bool profile = GetDefaultAppConfig(*defaults);
+    const bool profile = DefaultConfigFor(RecordText(config.path), *defaults);
     for (int set = 0; set < kSetCount; ++set) {
         if (profile) {
             CopyRemoteKeys(config.Set[set], defaults->Set[set]);
@@ -229,9 +257,14 @@ void RemoteWidget::ResetAllSets()
         }
     }
     config.curID = 0;
-    m_iCurSet = 0;
     CAction::ForgetSettingsRecords();
-    SaveAndRefreshSets(-1);
+    if (found == m_pRemoteAppConfig) {
+        m_iCurSet = 0;
+        SaveAndRefreshSets(-1);
+        return;
+    }
+    SaveConfig(found);
+    RewriteDisplayOf(config);
 }
 
 void RemoteWidget::ReplaceAllSets(int source)

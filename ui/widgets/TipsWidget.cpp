@@ -1,6 +1,7 @@
 #include "ui/widgets/TipsWidget.h"
 
 #include "ui/widgets/ExternalLink.h"
+#include "ui/widgets/ShadowMarginMask.h"
 #include "ui/widgets/TextLayout.h"
 #include "ui/widgets/TipsToolButton.h"
 
@@ -19,6 +20,8 @@ const QRect kFrameGeometry(10, 10, 204, 400);
 const QRect kTextGeometry(10, 10, 194, 390);
 // The window is larger than its frame by this much each way, the frame larger than its text.
 constexpr int kMargin = 20;
+// The style sheet rounds the frame's corners by 4 pixels (CommonWidgets.qss).
+constexpr int kTipsFrameRadius = 4;
 
 } // namespace
 
@@ -33,6 +36,8 @@ TipsWidget::TipsWidget(QWidget* parent)
     m_pFrame = new QWidget(this);
     m_pFrame->setObjectName(QStringLiteral("TipsWidget1"));
     m_pFrame->setGeometry(kFrameGeometry);
+    // Without a compositing manager the margin around the frame would be black: cut away.
+    new ShadowMarginMask(this, m_pFrame, kTipsFrameRadius);
 
     m_pTextEdit = new QTextEdit(m_pFrame);
     m_pTextEdit->setObjectName(QStringLiteral("TipsWidgetTextEdit"));

@@ -776,7 +776,7 @@ void TestRemoteKeys::functionLabel_data()
     QTest::newRow("run application: field 3") << 601 << "6|1|Paint|/tools/paint.exe" << "Paint";
     // No modifier names (the device page's labels show them): field 2.
     QTest::newRow("modifier: field 2") << 3 << "3|Ctrl+Alt|3+2" << "Ctrl+Alt";
-    QTest::newRow("empty fields are kept") << 2 << "2||x|17:46" << "";
+    QTest::newRow("keystroke without a name: its keys") << 2 << "2||x|17:46" << "x";
     QTest::newRow("two fields") << 2 << "2|Copy" << "";
     QTest::newRow("built-in function") << 515 << "" << "Undo";
     QTest::newRow("built-in function without a text") << 999 << "" << "";

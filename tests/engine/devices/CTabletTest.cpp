@@ -586,10 +586,16 @@ void CTabletTest::functionLabel_data()
     QTest::newRow("keystroke") << 2 << "2|Copy|x|17:46" << "Copy";
     QTest::newRow("run application") << 601 << "6|1|Paint|/tools/paint.exe" << "Paint";
     QTest::newRow("modifiers") << 3 << "3|Ctrl+Alt|1+3" << "Ctrl+Alt";
-    QTest::newRow("modifiers without names") << 3 << "3|Shift|9" << "Shift";
+    QTest::newRow("modifiers the file lacks: the key table's names") << 3 << "3|Shift|9" << "Click Lock";
+    QTest::newRow("modifiers without names") << 3 << "3|Shift|12" << "Shift";
     QTest::newRow("built-in function") << 515 << "" << "Undo";
-    QTest::newRow("built-in without a name") << 516 << "" << "";
+    QTest::newRow("built-in the file lacks: the key table's name") << 516 << "" << "Redo";
+    QTest::newRow("built-in without a name") << 999 << "" << "";
     QTest::newRow("two fields") << 2 << "2|Copy" << "";
+    QTest::newRow("keystroke: its name, \"$\" kept") << 2 << "2|Brush$Size|B|66:48" << "Brush$Size";
+    QTest::newRow("keystroke without a name: its keys") << 2 << "2||Ctrl+Shift+Alt+F12|162:29" << "Ctrl+Shift+Alt+F12";
+    QTest::newRow("program without a name: its file name") << 601 << "6|1||C:/Apps/krita.exe" << "krita";
+    QTest::newRow("built-in function with a text: its label") << 515 << "2|x|y|1:2" << "Undo";
 }
 
 void CTabletTest::functionLabel()

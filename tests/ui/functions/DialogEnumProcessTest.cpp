@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -28,6 +30,8 @@
 #include <QtTest>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +95,8 @@ private slots:
     void cleanup();
 
     void runningApplications();
+    void everyApplicationCanBeReadAndChosen_data();
+    void everyApplicationCanBeReadAndChosen();
     void ownProgramIsNotOffered();
     void registeredApplication_data();
     void registeredApplication();
@@ -161,6 +167,49 @@ void DialogEnumProcessTest::runningApplications()
     buttons.at(2)->click();
     QCOMPARE(dialog.GetAppPath(), QStringLiteral("C:/Apps/c.exe"));
     QVERIFY(dialog.GetForm().app_pushButton_ok->isEnabled());
+}
+
+void DialogEnumProcessTest::everyApplicationCanBeReadAndChosen_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("three rows fit") << 21 << false;
+    QTest::newRow("four rows scroll") << 28 << true;
+    QTest::newRow("nine rows scroll") << 60 << true;
+}
+
+// The grid's buttons keep their size however many applications run: they never overlap, and
+// the grid scrolls to every one of them.
+void DialogEnumProcessTest::everyApplicationCanBeReadAndChosen()
+{
+    QFETCH(int, count);
+    QFETCH(bool, scrolls);
+    std::vector<platform::ProcessEntry> running;
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i)
+        paths.push_back("C:\\Apps\\app" + std::to_string(100 + i) + ".exe");
+    for (int i = 0; i < count; ++i)
+        running.push_back(Running(std::uint32_t(100 + i), paths[size_t(i)].c_str()));
+    platform::ProcessList::setForTesting(running);
+    DialogEnumProcess dialog(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QList<APPToolButton*>& buttons = dialog.AppButtons();
+    QCOMPARE(buttons.size(), count);
+    QScrollArea* area = dialog.GetForm().scrollArea;
+    QCOMPARE(area->verticalScrollBar()->isVisible(), scrolls);
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        APPToolButton* button = buttons.at(i);
+        QCOMPARE(button->size(), QSize(83, 68));
+        if (i > 0) {
+            const QRect previous = buttons.at(i - 1)->geometry();
+            QVERIFY2(!previous.intersects(button->geometry()), qPrintable(button->text()));
+        }
+        area->ensureWidgetVisible(button, 0, 0);
+        const QRect inView(button->mapTo(area->viewport(), QPoint(0, 0)), button->size());
+        QVERIFY2(area->viewport()->rect().contains(inView), qPrintable(button->text()));
+    }
 }
 
 void DialogEnumProcessTest::ownProgramIsNotOffered()

@@ -8,8 +8,13 @@
 #include "ui/functions/FunctionMenuLayout.h"
 #include "ui/functions/KeyComboxLabels.h"
 #include "ui/functions/KeyMenuListView.h"
+#include "ui/language/LanguageText.h"
+#include "resources/language/LanguageKeyTable.h"
+#include "tests/support/TestLocations.h"
 
 #include <QAction>
+#include <QFile>
+#include <QHash>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
@@ -69,6 +74,9 @@ private slots:
     void texts();
     void labels_data();
     void labels();
+    void germanMenusNameEveryEntry_data();
+    void germanMenusNameEveryEntry();
+    void keyPodFunctionsHaveDisplayLabels();
 };
 
 void FunctionMenuTest::menus_data()
@@ -274,8 +282,11 @@ void FunctionMenuTest::labels_data()
     QTest::newRow("keystroke, codes not VK:SC") << 2 << "2|x|Ctrl+c|17+67" << "Menu" << "";
     QTest::newRow("keystroke, empty") << 2 << "" << "Menu" << "";
     QTest::newRow("modifiers") << 3 << "3|whatever|1+3" << "Shift+Ctrl" << "Shift+Ctrl";
-    QTest::newRow("modifiers, a code without a text") << 3 << "3|x|9+5" << "Left Click" << "Left Click";
-    QTest::newRow("modifiers, no text at all") << 3 << "3|x|9" << "Menu" << "";
+    // Code 9 (Click Lock), which the file lacks: the key table's English.
+    QTest::newRow("modifiers, a code the file lacks") << 3 << "3|x|9+5" << "Click Lock+Left Click"
+                                                       << "Click Lock+Left Click";
+    QTest::newRow("modifiers, a code without a text") << 3 << "3|x|12+5" << "Left Click" << "Left Click";
+    QTest::newRow("modifiers, no text at all") << 3 << "3|x|12" << "Menu" << "";
     QTest::newRow("modifiers, no codes") << 3 << "3|x|" << "Menu" << "";
     QTest::newRow("modifiers, four fields") << 3 << "3|x|1|2" << "Menu" << "";
     QTest::newRow("program") << 601 << "6|1|X|D:/Tools/Paint.Pro.exe" << "Menu" << "Paint.Pro";
@@ -294,6 +305,62 @@ void FunctionMenuTest::labels()
     const KeyComboxLabels::Lines lines = KeyComboxLabels::ForAssignment(short(id), text, QStringLiteral("Menu"));
     QTEST(lines.first, "first");
     QTEST(lines.second, "second");
+}
+
+void FunctionMenuTest::germanMenusNameEveryEntry_data()
+{
+    QTest::addColumn<int>("type");
+    for (int type = FunctionMenuLayout::FullMenu; type <= FunctionMenuLayout::PenDisplayKeyMenu; ++type)
+        QTest::addRow("type %d", type) << type;
+}
+
+// The shipped German.ini names few functions: every entry and submenu of every menu still
+// has its name, the key table's English where the file has none (the menus were blank).
+void FunctionMenuTest::germanMenusNameEveryEntry()
+{
+    QFETCH(int, type);
+    QFile german(QString::fromStdString(stylora::test::SourcePath("resources/config/language/German.ini")));
+    QVERIFY(german.open(QIODevice::ReadOnly));
+    LanguageFolder folder;
+    folder.Write("German", german.readAll());
+    LoadLanguageTexts(folder.Path(), "German");
+    QCOMPARE(LanguageText("Common.cancel", QString()), QStringLiteral("Abbrechen"));
+
+    KeyMenuListView view(nullptr);
+    view.InitMenu(type);
+    QStringList blank;
+    for (const KeyMenuListView::KEYMENUITEM& item : view.Entries()) {
+        if (item.action->text().trimmed().isEmpty())
+            blank << QString::number(item.actionID);
+    }
+    for (QAction* action : view.Menu()->actions()) {
+        if (action->menu() && action->text().trimmed().isEmpty())
+            blank << QStringLiteral("submenu");
+    }
+    QVERIFY2(blank.isEmpty(), qPrintable(blank.join(u' ')));
+    QCOMPARE(view.GetActionText(FunctionMenuLayout::KeystrokeId), QStringLiteral("Keystroke..."));
+}
+
+// A Key Pod key reads on the remote's display as on its page: every built-in function the Key
+// Pod's menu offers has a short display label ("Actions_break." + id) among the shipped texts.
+// A keystroke, modifier or program key is labelled from its function string, a disabled key
+// shows nothing, and Default is no function.
+void FunctionMenuTest::keyPodFunctionsHaveDisplayLabels()
+{
+    QHash<QString, QString> texts;
+    for (const LanguageKeyText& row : LanguageKeyTable())
+        texts.insert(QString::fromUtf8(row.key), QString::fromUtf8(row.english));
+    QStringList unlabelled;
+    for (const FunctionMenuLayout::Entry& entry :
+         FunctionMenuLayout(FunctionMenuLayout::KeyPodKeyMenu, false).Entries()) {
+        if (entry.group == FunctionMenuLayout::KeystrokeGroup || entry.group == FunctionMenuLayout::ModifierGroup
+            || entry.group == FunctionMenuLayout::NoFunctionGroup || entry.group == FunctionMenuLayout::DefaultGroup
+            || entry.id == FunctionMenuLayout::RunApplicationId)
+            continue;
+        if (texts.value(QStringLiteral("Actions_break.%1").arg(entry.id)).isEmpty())
+            unlabelled << QString::number(entry.id);
+    }
+    QVERIFY2(unlabelled.isEmpty(), qPrintable(unlabelled.join(u' ')));
 }
 
 std::unique_ptr<QObject> NewFunctionMenuTest()

@@ -4,6 +4,7 @@
 
 #include "tests/ui/AppTestUtil.h"
 #include "tests/ui/functions/FunctionsTestUtil.h"
+#include "tests/ui/remote/ChooserClicks.h"
 
 #include "ui/remote/NumberCombox.h"
 #include "ui/widgets/FixLengTextLabel.h"
@@ -15,6 +16,7 @@
 
 using namespace AppTest;
 using namespace FunctionsTest;
+using namespace ChooserClicks;
 
 namespace {
 
@@ -38,41 +40,6 @@ struct ShownChooser {
     NumberCombox* chooser = nullptr;
     bool exposed = false;
 };
-
-QWidget* frameOf(const NumberCombox& chooser)
-{
-    return chooser.GetForm().NumberComboxWidget;
-}
-
-void enter(NumberCombox& chooser)
-{
-    const QPointF at(60, 20);
-    QEnterEvent event(at, at, frameOf(chooser)->mapToGlobal(at));
-    QApplication::sendEvent(frameOf(chooser), &event);
-}
-
-void leave(NumberCombox& chooser)
-{
-    QEvent event(QEvent::Leave);
-    QApplication::sendEvent(frameOf(chooser), &event);
-}
-
-void sendButton(NumberCombox& chooser, QEvent::Type type)
-{
-    QWidget* frame = frameOf(chooser);
-    const QPointF at(60, 20);
-    QMouseEvent event(type, at, frame->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(frame, &event);
-}
-
-// The pointer enters the chooser and clicks it: a menu opens (and runs) in the release.
-void click(NumberCombox& chooser)
-{
-    enter(chooser);
-    sendButton(chooser, QEvent::MouseButtonPress);
-    sendButton(chooser, QEvent::MouseButtonRelease);
-}
 
 int accentPixels(const QImage& image, const QColor& colour)
 {
@@ -250,6 +217,12 @@ void NumberComboxTest::promptAndShownTexts()
     QVERIFY(f.NCMBLabel1->isHidden());
     QVERIFY(f.NCMBLabel1->GetFullText().isEmpty());
     QVERIFY(f.NCMBLabel2->GetFullText().isEmpty());
+    // A prompt of two lines gets the height they need (the form's box cut the second); a short
+    // one stays in the form's box.
+    QVERIFY(f.NCMBLabel3->heightForWidth(136) > 37);
+    QVERIFY(f.NCMBLabel3->height() >= f.NCMBLabel3->heightForWidth(136));
+    chooser.SetPromptText(QStringLiteral("Empty"));
+    QCOMPARE(f.NCMBLabel3->geometry(), QRect(41, 10, 136, 37));
 
     // Texts of the owner's own: the lines come back, the function string stays.
     chooser.SetShowBreakCharacter(false);

@@ -10,6 +10,8 @@
 #include "tests/settings/LoadTestUtil.h"
 #include "tests/support/LogCapture.h"
 #include "tests/ui/AppTestUtil.h"
+#include "tests/ui/functions/FunctionsTestUtil.h"
+#include "tests/ui/remote/ChooserClicks.h"
 #include "tests/ui/remote/RemoteMenuTestUtil.h"
 
 #include "engine/action/CAction.h"
@@ -51,6 +53,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -66,6 +69,10 @@ const char kPodKey[] = "M222222222222";
 const QByteArray kPodAddress = "101112131415";
 const QString kKritaPath = QStringLiteral("C:\\Apps\\Krita.exe");
 const QString kPaintPath = QStringLiteral("C:\\Apps\\paint.exe");
+// The labels of the remote's built-in keys 1-8 (Undo from the test's language, Redo, which it
+// lacks, in the English of the language key table, two keystrokes named B and E, four without a
+// function).
+const QStringList kBuiltInKeyLabels = { "Undo", "Redo", "B", "E", "", "", "", "" };
 
 // The written reports: text packets (report B1 of kind 0, 5 or 6) joined into
 // "line <kind> <number>: <text>", any other
@@ -215,6 +222,13 @@ private slots:
     void wholeSetChangesClearTheEngineCaches_data();
     void wholeSetChangesClearTheEngineCaches();
     void readerNeverSeesAMixedConfiguration();
+    void keyLabelsAgreeOnEveryPath_data();
+    void keyLabelsAgreeOnEveryPath();
+    void dialogResultGoesWhereItWasAsked_data();
+    void dialogResultGoesWhereItWasAsked();
+    void twoKeyPodsBehindOneReceiverKeepTheirLabels();
+    void dialSensitivityIsSentInItsRange_data();
+    void dialSensitivityIsSentInItsRange();
 
 private:
     RemoteWidget& NewPage();
@@ -522,12 +536,9 @@ void RemoteWidgetTest::resetRemoteWithoutProfile()
     QStringList expected = { QStringLiteral("02b40801000000000000"), QStringLiteral("02b10100000000000000"),
                              QStringLiteral("02b10a01030000000000"), RingColorReport(0, 2),
                              QStringLiteral("line 5 1: OTHER"), QStringLiteral("line 6 1: -Set A") };
-    for (int key = 0; key < RemoteWidget::kKeyCount; ++key) {
-        const RemoteWidget::KeyDisplayTexts texts = page.GetKeyDisplayTexts(0, key);
-        expected << QStringLiteral("line 0 %1: %2").arg(key + 1).arg(texts.name);
-    }
+    for (int key = 0; key < RemoteWidget::kKeyCount; ++key)
+        expected << QStringLiteral("line 0 %1: %2").arg(key + 1).arg(kBuiltInKeyLabels[key]);
     QCOMPARE(Decoded(*m_Device).join('\n'), expected.join('\n'));
-    QCOMPARE(expected[8], QStringLiteral("line 0 3: B"));
     const std::vector<std::uint32_t> pauses = Clock::recordedPauses();
     QCOMPARE(QList<std::uint32_t>(pauses.begin(), pauses.end()), QList<std::uint32_t>(10, 1));
     // The pause follows each text line: the virtual clock moved by 1 between lines.
@@ -695,12 +706,12 @@ void RemoteWidgetTest::dialDialogResultIsDroppedWhenTheViewChanged()
     AnswerNextDialog(true, [](QDialog* dialog) {
         auto* dial = qobject_cast<DiaClickSequenceSettings*>(dialog);
         QVERIFY(dial);
-        dial->GetRemoteAppConfig()->R[0].speed = 9;
+        dial->GetRemoteAppConfig()->R[0].speed = 4;
     });
     page.onDialSeqWidgetMousePress(1);
-    QCOMPARE(int(Own().R[0].speed), 9);
+    QCOMPARE(int(Own().R[0].speed), 4);
     QCOMPARE(Own().next, nullptr);
-    QCOMPARE(Decoded(*m_Device), (QStringList{ RingColorReport(0, 2), QStringLiteral("02b40401010900000000") }));
+    QCOMPARE(Decoded(*m_Device), (QStringList{ RingColorReport(0, 2), QStringLiteral("02b40401010400000000") }));
 
     REMOTEAPPCONFIG* paint = FindAppConfig(*m_Remote, kPaintPath);
     const short paintSpeed = paint->R[0].speed;
@@ -710,7 +721,7 @@ void RemoteWidgetTest::dialDialogResultIsDroppedWhenTheViewChanged()
         page.SetCurrentApp(kPaintPath, 2, false);
     });
     page.onDialSeqWidgetMousePress(1);
-    QCOMPARE(int(Own().R[0].speed), 9);
+    QCOMPARE(int(Own().R[0].speed), 4);
     QCOMPARE(paint->R[0].speed, paintSpeed);
     QVERIFY(log.warnings().join('\n').contains(QStringLiteral("dropped")));
 }
@@ -982,7 +993,7 @@ void RemoteWidgetTest::resetOfASet()
         expected << RingColorReport(ring.color, ring.colorbright) << QStringLiteral("line 5 1: OTHER")
                  << QStringLiteral("line 6 1: -Set C");
         for (int key = 0; key < RemoteWidget::kKeyCount; ++key)
-            expected << QStringLiteral("line 0 %1: %2").arg(key + 1).arg(page.GetKeyDisplayTexts(2, key).name);
+            expected << QStringLiteral("line 0 %1: %2").arg(key + 1).arg(kBuiltInKeyLabels[key]);
     }
     QCOMPARE(Decoded(*m_Device).join('\n'), expected.join('\n'));
 }
@@ -1177,8 +1188,8 @@ void RemoteWidgetTest::optionsMenuOpensAtItsPlace()
     page.OptionMenuSelectedAction(QString(), 1);
     page.OptionMenuSelectedAction(QString(), 2);
     QCOMPARE(copies.size(), 2);
-    QCOMPARE(copies[0], (QVariantList{ true, 3 }));
-    QCOMPARE(copies[1], (QVariantList{ false, 3 }));
+    QCOMPARE(copies[0], (QVariantList{ true, 3, QVariant::fromValue(m_Remote) }));
+    QCOMPARE(copies[1], (QVariantList{ false, 3, QVariant::fromValue(m_Remote) }));
     page.RemoteCustomizeMenuSelectedAction(QString(), 2);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests[0], (QVariantList{ QStringLiteral("Pod"), 100, QVariant::fromValue(m_Remote) }));
@@ -1335,9 +1346,15 @@ void RemoteWidgetTest::importOfARemoteFile()
     QCOMPARE(page.CurrentSet(), 1);
     const REMOTERINGDATA& ring = Own().R[CurrentRingIndex(Own())];
     QStringList expected{ RingColorReport(ring.color, ring.colorbright) };
-    for (int key = 0; key < RemoteWidget::kKeyCount; ++key)
-        expected << QStringLiteral("line 0 %1: %2").arg(key + 1).arg(page.GetKeyDisplayTexts(0, key).name);
+    // The device's labels of the set shown (key 2's function, which the language file does not
+    // name, by the key table's English).
+    for (int key = 0; key < RemoteWidget::kKeyCount; ++key) {
+        QString label;
+        m_Tablet->GetFunctionLabel(&label, &Own().Set[0].Key[key]);
+        expected << QStringLiteral("line 0 %1: %2").arg(key + 1).arg(label);
+    }
     QCOMPARE(Decoded(*m_Device).join('\n'), expected.join('\n'));
+    QCOMPARE(expected.at(2), QStringLiteral("line 0 2: Redo"));
     QCOMPARE(SavedKey(*m_Folder, 0, 0).second, QStringLiteral("2|P|80:25"));
 }
 
@@ -1421,6 +1438,179 @@ void RemoteWidgetTest::wholeSetChangesClearTheEngineCaches()
     QVERIFY(!action.m_pCurRemoteAppConfig);
     QVERIFY(!action.m_pKeyRemoteAppConfig);
     QVERIFY(action.m_RemoteConfigs.isEmpty());
+}
+
+void RemoteWidgetTest::keyLabelsAgreeOnEveryPath_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("built-in function: its short label") << 5 << 515 << "" << "Undo";
+    QTest::newRow("keystroke: its name, \"$\" kept") << 2 << 2 << "2|Brush$Size|B|66:48" << "Brush$Size";
+    QTest::newRow("keystroke without a name: its keys")
+        << 2 << 2 << "2||Ctrl+Shift+Alt+F12|162:29+160:42+164:56+123:88" << "Ctrl+Shift+Alt+F12";
+    QTest::newRow("modifiers: their names") << 3 << 3 << "3|x|1+3" << "Ctrl+Alt";
+    QTest::newRow("program: its stored name") << 6 << 601 << "6|1|Krita|C:/Apps/krita.exe" << "Krita";
+    QTest::newRow("program without a name: its file name") << 6 << 601 << "6|1||C:/Apps/krita.exe" << "krita";
+}
+
+// Key 5 of set A, the set in force, reads the same on the remote's display whichever path wrote
+// it: its change on the page, the page's rewrite of the display, the configuration put in force.
+void RemoteWidgetTest::keyLabelsAgreeOnEveryPath()
+{
+    QFETCH(int, group);
+    QFETCH(int, action);
+    QFETCH(QString, text);
+    QFETCH(QString, label);
+    Own().curID = 0;
+    RemoteWidget& page = NewPage();
+    const QString line = QStringLiteral("line 0 5: ") + label;
+    page.OnNumberComboxChange(5, short(group), short(action), text);
+    QCOMPARE(Decoded(*m_Device), QStringList{ line });
+    m_Device->clearWrittenReports();
+    page.RefreshRemoteDisplay();
+    QVERIFY2(Decoded(*m_Device).contains(line), qPrintable(Decoded(*m_Device).join('\n')));
+    m_Device->clearWrittenReports();
+    page.ApplyAppConfigToRemote();
+    QVERIFY2(Decoded(*m_Device).contains(line), qPrintable(Decoded(*m_Device).join('\n')));
+}
+
+void RemoteWidgetTest::dialogResultGoesWhereItWasAsked_data()
+{
+    QTest::addColumn<QString>("request");
+    for (const char* request : { "key function", "rename", "reset all sets", "reset remote" })
+        QTest::newRow(request) << QString::fromLatin1(request);
+}
+
+// Set C of a configuration is on view and a request's dialog open when the view moves to
+// another application (as when a Key Pod connects: the window puts every page's application
+// on view again), then, asked again there, when that configuration is removed. The result
+// goes to set C of the configuration it was asked for, or is dropped with a log line; what is
+// on view after the dialog is not touched.
+void RemoteWidgetTest::dialogResultGoesWhereItWasAsked()
+{
+    QFETCH(QString, request);
+    REMOTEAPPCONFIG* paint = FindAppConfig(*m_Remote, kPaintPath);
+    for (REMOTEAPPCONFIG* config : { &Own(), paint }) {
+        for (REMOTESETDATA& set : config->Set) {
+            for (int key = 0; key < RemoteKeyCount; ++key)
+                set.Key[key].Actid = 515;
+        }
+    }
+    RemoteWidget& page = NewPage();
+    auto untouched = std::make_unique<REMOTEAPPCONFIG>();
+    // Asked with set C of the configuration on view; during the dialog change() happens.
+    const auto ask = [&](const std::function<void()>& change) {
+        page.SetCurrentSet(2);
+        if (request == QLatin1String("key function")) {
+            FunctionsTest::Answerer answerer;
+            answerer.onMenu = [](QMenu* menu) { FunctionsTest::ChooseEntry(menu, 2); };
+            answerer.onDialog = [&](QDialog* dialog) {
+                change();
+                auto* keystroke = qobject_cast<KeyStrokeDialog*>(dialog);
+                QVERIFY(keystroke);
+                keystroke->SetCustomString(QStringLiteral("2|Probe|P|80:25"));
+                keystroke->GetForm().KeyStrokeDialogOKBtn->click();
+            };
+            ChooserClicks::click(*page.Chooser(3));
+            QTRY_COMPARE(answerer.dialogsSeen, 1);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+        } else if (request == QLatin1String("rename")) {
+            AnswerNextDialog(true, [&](QDialog* dialog) {
+                change();
+                qobject_cast<RenameControllerDialog*>(dialog)->SetName(QStringLiteral("Asked"));
+            });
+            page.OptionMenuSelectedAction(QString(), 7);
+        } else {
+            AnswerNextDialog(true, [&](QDialog*) { change(); });
+            if (request == QLatin1String("reset all sets"))
+                page.OptionMenuSelectedAction(QString(), 9);
+            else
+                page.GetForm().RemoteRestoreBtn->click();
+        }
+    };
+
+    // Asked for the remote's own configuration; paint's on view when the dialog closes.
+    *untouched = *paint;
+    ask([&] { page.SetCurrentApp(kPaintPath, 2, false); });
+    QVERIFY(std::memcmp(untouched.get(), paint, sizeof(REMOTEAPPCONFIG)) == 0);
+    const REMOTESETDATA& asked = Own().Set[2];
+    if (request == QLatin1String("key function")) {
+        QVERIFY2(RecordText(asked.Key[2].text).startsWith(QStringLiteral("2|Probe|")), asked.Key[2].text);
+        QVERIFY(SavedKey(*m_Folder, 2, 2).second.startsWith(QStringLiteral("2|Probe|")));
+    } else if (request == QLatin1String("rename")) {
+        QCOMPARE(RecordText(asked.name), QStringLiteral("Asked"));
+        QCOMPARE(SavedSet(*m_Folder, 2).second, QStringLiteral("Asked"));
+    } else {
+        QCOMPARE(asked.Key[0].Actid, m_Remote->DefaultK[0].func.Actid);
+        QCOMPARE(SavedKey(*m_Folder, 2, 0).first, int(m_Remote->DefaultK[0].func.Actid));
+    }
+
+    // Asked for paint's, which goes; the remote's own on view when the dialog closes.
+    QCOMPARE(page.CurrentAppConfig(), paint);
+    *untouched = Own();
+    LogCapture log;
+    ask([&] { page.DeleteRemoteApp(kPaintPath.toUtf8().constData()); });
+    QVERIFY(std::memcmp(untouched.get(), &Own(), sizeof(REMOTEAPPCONFIG)) == 0);
+    QVERIFY2(log.warnings().join('\n').contains(QStringLiteral("went")), qPrintable(log.all().join('\n')));
+}
+
+// A receiver pairs two Key Pods, which share its device's in-force pointer. The second one's
+// configuration put in force, the first one's page still writes its key labels and its
+// display, to the first one.
+void RemoteWidgetTest::twoKeyPodsBehindOneReceiverKeepTheirLabels()
+{
+    auto record = std::make_unique<REMOTEXMLDATA>();
+    SetRecordText(record->key, "M333333333333");
+    const QByteArray otherAddress = QByteArray::fromHex("202122232425");
+    std::memcpy(record->address, otherAddress.constData(), sizeof record->address);
+    record->type = 32;
+    record->CurrentConfig = Own();
+    record->CurrentConfig.next = nullptr;
+    REMOTEXMLDATA* secondRecord = record.get();
+    AddRemote(*m_Tablet->m_pXmlData, std::move(record));
+    Own().curID = 0;
+    RemoteWidget& first = NewPage();
+    first.ApplyAppConfigToRemote();
+    RemoteWidget second(secondRecord, m_Window.get());
+    second.SetTabletIndex(0);
+    second.ApplyAppConfigToRemote();
+    m_Device->clearWrittenReports();
+    first.OnNumberComboxChange(2, 2, 2, QStringLiteral("2|Pen|P|80:25"));
+    QCOMPARE(Decoded(*m_Device), QStringList{ QStringLiteral("line 0 2: Pen") });
+    m_Device->clearWrittenReports();
+    first.RefreshRemoteDisplay();
+    const QStringList display = Decoded(*m_Device);
+    QCOMPARE(display.size(), 11);
+    QCOMPARE(display[4], QStringLiteral("line 0 2: Pen"));
+    // The second one's page writes to the second one.
+    m_Device->clearWrittenReports();
+    second.OnNumberComboxChange(2, 2, 2, QStringLiteral("2|Ink|I|73:23"));
+    const QStringList written = writtenHex(*m_Device);
+    QCOMPARE(written.size(), 1);
+    QCOMPARE(written[0].mid(20, 12), QString::fromLatin1(otherAddress.toHex()));
+}
+
+void RemoteWidgetTest::dialSensitivityIsSentInItsRange_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("3: as it is") << 3 << 3;
+    QTest::newRow("-1, low byte 255: the fast end") << -1 << 1;
+    QTest::newRow("300, low byte 44: the slow end") << 300 << 5;
+}
+
+// A dial mode's speed read from a file goes to the remote within the sensitivity's 1-5.
+void RemoteWidgetTest::dialSensitivityIsSentInItsRange()
+{
+    QFETCH(int, speed);
+    QFETCH(int, sent);
+    Own().R[CurrentRingIndex(Own())].speed = qint16(speed);
+    RemoteWidget& page = NewPage();
+    page.ApplyAppConfigToRemote();
+    const QStringList sensitivity = Decoded(*m_Device).filter(QRegularExpression(QStringLiteral("^02b4040101")));
+    QCOMPARE(sensitivity, QStringList{ QStringLiteral("02b4040101%1000000000").arg(sent, 2, 16, QLatin1Char('0')) });
 }
 
 #include "RemoteWidgetTest.moc"

@@ -1,0 +1,50 @@
+#include "engine/devices/RemoteKeyLabel.h"
+
+#include "engine/action/FunctionString.h"
+#include "engine/devices/IniSettingsFiles.h"
+#include "records/RecordText.h"
+#include "records/SettingsRecords.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr int kKeystrokeAction = 2;
+constexpr int kModifierAction = 3;
+constexpr int kRunApplicationAction = 601;
+constexpr int kModifierNameBase = 300;
+
+QString ModifierNames(const QString& codes)
+{
+    QStringList names;
+    for (const QString& code : codes.split(QLatin1Char('+'))) {
+        const QString name = IniSettingsFiles::languageValue(QStringLiteral("Actions.")
+                                                             + QString::number(code.toInt() + kModifierNameBase));
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names.join(QLatin1Char('+'));
+}
+
+} // namespace
+
+QString RemoteKeyLabel::Of(const KEYFUNDATA& function)
+{
+    const int action = function.Actid;
+    if (action != kKeystrokeAction && action != kModifierAction && action != kRunApplicationAction)
+        return IniSettingsFiles::languageValue(QStringLiteral("Actions_break.") + QString::number(action));
+    // keystroke "2|name|keys text|codes", modifiers "3|names|codes", program "6|1|name|path".
+    const QStringList fields = FunctionString::LabelFields(RecordText(function.text));
+    if (fields.isEmpty())
+        return {};
+    switch (action) {
+    case kKeystrokeAction:
+        return fields[1].isEmpty() ? fields[2] : fields[1];
+    case kModifierAction: {
+        const QString names = ModifierNames(fields[2]);
+        return names.isEmpty() ? fields[1] : names;
+    }
+    default:
+        return fields[2].isEmpty() ? FunctionString::RunAppName(fields.value(3)) : fields[2];
+    }
+}
