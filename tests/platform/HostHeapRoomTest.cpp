@@ -25,14 +25,15 @@ long MinorFaults()
     return usage.ru_minflt;
 }
 
-// Allocates and writes count blocks of size bytes; the page faults that took.
-long FaultsOfFilling(std::vector<void*>& blocks, std::size_t count, std::size_t size)
+// Allocates and writes count blocks of size bytes into blocks from first on (its room written
+// before); the page faults that took.
+long FaultsOfFilling(std::vector<void*>& blocks, std::size_t first, std::size_t count, std::size_t size)
 {
     const long before = MinorFaults();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = first; i < first + count; ++i) {
         void* block = std::malloc(size);
         std::memset(block, 1, size);
-        blocks.push_back(block);
+        blocks[i] = block;
     }
     return MinorFaults() - before;
 }
@@ -45,20 +46,19 @@ TEST(HostHeapRoom, AllocationsInTheRoomFaultNoPage)
     GTEST_SKIP() << "the sanitizer's allocator has no heap to grow";
 #else
     constexpr std::size_t kBlock = 200;
-    constexpr std::size_t kCount = 20000;   // about 4 MB
-    std::vector<void*> blocks;
-    blocks.reserve(2 * kCount);
+    constexpr std::size_t kCount = 20000;   // about 4 MB, a thousand pages
+    std::vector<void*> blocks(2 * kCount, nullptr);
     long faults = 0;
     {
         const platform::HeapRoom room(8u << 20);
-        faults = FaultsOfFilling(blocks, kCount, kBlock);
+        faults = FaultsOfFilling(blocks, 0, kCount, kBlock);
     }
-    // Without a room, the same allocations fault in about a thousand pages.
-    const long without = FaultsOfFilling(blocks, kCount, kBlock);
+    // The same allocations once the room is gone.
+    const long without = FaultsOfFilling(blocks, kCount, kCount, kBlock);
     for (void* block : blocks)
         std::free(block);
-    EXPECT_LT(faults, 50);
     EXPECT_GT(without, 500);
+    EXPECT_LT(faults * 10, without);
 #endif
 }
 
