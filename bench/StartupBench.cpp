@@ -8,8 +8,11 @@
 // first, unmeasured start), so that the figure is that of a daily start, not of the first one
 // that copies the settings files.
 //
-//   StartToShown/tablet:T   the program's start (the benchmark's time), the medians of the
-//                           program and the floor and their ratio as counters
+//   StartToShown/tablet:T/apps:A  the program's start (the benchmark's time), the medians of
+//                           the program and the floor and their ratio as counters; A = 0: the
+//                           user's config.xml as the first start made it from the shipped one,
+//                           A = 50: a config.xml of 50 registered applications on three devices
+//                           (LargeConfig), copied into the user folder before every start
 //   ResidentMemory          the floor and the program started side by side, then the program
 //                           with the tablet, each left running for 30 s: resident memory (MB)
 //                           and the program's over the floor's
@@ -23,7 +26,9 @@
 #include "app/startup/ProgramStart.h"
 #include "app/startup/SingleApplication.h"
 #include "app/startup/UserFolderSetup.h"
+#include "LargeConfig.h"
 #include "ProcessMemory.h"
+#include "platform/UserProfile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +86,12 @@ int runChild(int argc, char** argv, int stay)
 
 struct Folders {
     QTemporaryDir root;
+    QString userConfigFile() const
+    {
+        return QDir(QString::fromStdString(platform::UserProfile::userFolder(
+                   (root.path() + QStringLiteral("/home")).toStdString())))
+            .filePath(QStringLiteral("config.xml"));
+    }
     QProcessEnvironment environment(bool tablet) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -154,6 +165,9 @@ const Folders& preparedFolders()
         QDir().mkpath(folders.root.path() + QStringLiteral("/home"));
         QDir().mkpath(folders.root.path() + QStringLiteral("/registry"));
         startOnce(folders, false, false); // the first start copies the settings files
+        // Its config.xml, put back before every start on it (a start with a large file
+        // leaves that one).
+        QFile::copy(folders.userConfigFile(), folders.root.filePath(QStringLiteral("first-config.xml")));
         prepared = true;
     }
     return folders;
@@ -165,13 +179,51 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The user's config.xml of a start with applications registered applications, copied over the
+// user's before every start: the file the first start made (none), or a large one made once.
+class UserConfig {
+public:
+    UserConfig(const Folders& folders, int applications) : m_Folders(folders)
+    {
+        m_Source = folders.root.filePath(QStringLiteral("first-config.xml"));
+        if (applications <= 0)
+            return;
+        static QTemporaryDir generated;
+        m_Generated = generated.filePath(QString::number(applications));
+        if (!QFileInfo::exists(m_Generated + QStringLiteral("/config.xml"))
+            && (!QDir().mkpath(m_Generated) || !LargeConfig::Generate(m_Generated, applications))) {
+            m_Source.clear();
+            return;
+        }
+        m_Source = m_Generated + QStringLiteral("/config.xml");
+    }
+    // Puts the file in place for the next start.
+    bool place() const
+    {
+        const QString target = m_Folders.userConfigFile();
+        QFile::remove(target);
+        return !m_Source.isEmpty() && QFile::copy(m_Source, target)
+            && QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+private:
+    const Folders& m_Folders;
+    QString m_Generated;
+    QString m_Source;
+};
+
 void StartToShown(benchmark::State& state)
 {
     const bool tablet = state.range(0) != 0;
     const Folders& folders = preparedFolders();
+    const UserConfig userConfig(folders, int(state.range(1)));
     std::vector<double> program;
     std::vector<double> floor;
     for (auto _ : state) {
+        if (!userConfig.place()) {
+            state.SkipWithError("the user's config.xml could not be made");
+            return;
+        }
         const double floorSeconds = startOnce(folders, true, false);
         const double seconds = startOnce(folders, false, tablet);
         if (seconds < 0 || floorSeconds < 0) {
@@ -186,7 +238,7 @@ void StartToShown(benchmark::State& state)
     state.counters["floor_ms"] = median(floor);
     state.counters["program/floor"] = median(program) / median(floor);
 }
-BENCHMARK(StartToShown)->ArgName("tablet")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToShown)->ArgNames({"tablet", "apps"})->Args({0, 0})->Args({1, 0})->Args({0, 50})->Args({1, 50})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void ResidentMemory(benchmark::State& state)
 {

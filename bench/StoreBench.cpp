@@ -1,21 +1,34 @@
-// Cost of the settings store on a large config.xml: 50 registered applications on three
-// devices (a pen tablet, a pen display and a remote), made by the store itself from the
-// shipped config.xml and Template.xml before the first benchmark runs.
+// Cost of the settings store on a large config.xml: 50 (or 500) registered applications on
+// three devices (a pen tablet, a pen display and a remote), made by the store itself from the
+// shipped config.xml and Template.xml (LargeConfig) before the first benchmark that uses it.
 //
+//   StoreFreshProcess/apps:A  what a start meets: every round a process of its own (this
+//                           program in its child role) makes a store, loads the application
+//                           list and the three devices (the first load of the process, with the
+//                           first parse) and saves the large pen once (the first save of the
+//                           process); beside them in the same child, a second store's load of
+//                           the same file (the warm load) and the floor of the save: the same
+//                           bytes written with one write(), one fdatasync() and one rename()
+//   StoreLoad               the three devices loaded on one store living across the iterations
 //   StoreLoadAndSave/warm   the three devices loaded and one save (the large pen, as a pressure
 //                           slider does), on one store that lives across the iterations, as
 //                           in the running program
-//   StoreLoadAndSave/cold   the same on a store made afresh for every iteration (start-up)
-//   StoreSave/<saver>       one save through each saver of the store, on the loaded devices
+//   StoreSave/<saver>/apps:A  one save through each saver of the store, on the loaded devices,
+//                           each beside the floor of the same bytes written right after it
 //   StoreAllSavers          every saver once, one after another
+//
+// To profile the fresh process by hand: "bench_store --generate DIR 50" makes the folder (DIR
+// exists), "bench_store --fresh-store-child DIR" is one round's child on it (it saves into
+// DIR's config.xml: generate again for a round on the file as generated).
 //
 // Each reports the median of its iterations (median_ms) beside the mean, and per operation
 // the system calls that show how the file is used: opens of config.xml for reading
-// (config_opens), write() calls and data syncs per save (writes/save, syncs/save), and the
-// parses of config.xml the store made (parses).
+// (config_opens), write() calls, data syncs and renames per save (writes/save, syncs/save,
+// renames/save), and the parses of config.xml the store made (parses).
 
-#include "records/SettingsRecords.h"
-#include "records/SubDevice.h"
+#include "LargeConfig.h"
+#include "SaveFloor.h"
+
 #include "settings/CGlobalData.h"
 #include "settings/CXmlConfig.h"
 
@@ -25,15 +38,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -42,12 +59,14 @@
 
 // --- system-call counting ------------------------------------------------------------------
 //
-// Qt's file engine calls these through the C library; defined here, they take its place for
-// the whole process (the executable's symbols come first) and count before doing the call.
+// Qt's file engine and the store call these through the C library; defined here, they take its
+// place for the whole process (the executable's symbols come first) and count before doing the
+// call.
 
 namespace {
 std::atomic<std::uint64_t> g_Writes{0};
 std::atomic<std::uint64_t> g_Syncs{0};
+std::atomic<std::uint64_t> g_Renames{0};
 std::atomic<std::uint64_t> g_ConfigOpens{0};
 
 bool NamesConfigFile(const char* path)
@@ -66,6 +85,12 @@ ssize_t write(int fd, const void* data, size_t size)
     return syscall(SYS_write, fd, data, size);
 }
 
+ssize_t writev(int fd, const struct iovec* pieces, int count)
+{
+    g_Writes.fetch_add(1, std::memory_order_relaxed);
+    return syscall(SYS_writev, fd, pieces, count);
+}
+
 int fdatasync(int fd)
 {
     g_Syncs.fetch_add(1, std::memory_order_relaxed);
@@ -76,6 +101,12 @@ int fsync(int fd)
 {
     g_Syncs.fetch_add(1, std::memory_order_relaxed);
     return int(syscall(SYS_fsync, fd));
+}
+
+int rename(const char* from, const char* to)
+{
+    g_Renames.fetch_add(1, std::memory_order_relaxed);
+    return int(syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
 }
 
 int open64(const char* path, int flags, ...)
@@ -103,82 +134,100 @@ public:
     {
         m_Writes = g_Writes.load();
         m_Syncs = g_Syncs.load();
+        m_Renames = g_Renames.load();
         m_Opens = g_ConfigOpens.load();
     }
     std::uint64_t writes() const { return g_Writes.load() - m_Writes; }
     std::uint64_t syncs() const { return g_Syncs.load() - m_Syncs; }
+    std::uint64_t renames() const { return g_Renames.load() - m_Renames; }
     std::uint64_t configOpens() const { return g_ConfigOpens.load() - m_Opens; }
 
 private:
     std::uint64_t m_Writes = 0;
     std::uint64_t m_Syncs = 0;
+    std::uint64_t m_Renames = 0;
     std::uint64_t m_Opens = 0;
 };
 
-constexpr int kApplications = 50;
-constexpr int kRuns = 20;   // iterations of each benchmark: the median of 20
+// The counts of a stretch of saves, added up.
+struct SaveCounts {
+    std::uint64_t writes = 0;
+    std::uint64_t syncs = 0;
+    std::uint64_t renames = 0;
+    std::uint64_t configOpens = 0;
 
-// The three devices of the file.
-SUBDEVICE Device(int type, const char* key)
-{
-    SUBDEVICE device{};
-    device.Type = static_cast<quint8>(type);
-    SetRecordText(device.Mac, key);
-    for (int i = 0; i < 6; ++i)
-        device.Address[i] = static_cast<quint8>(0x20 + i);
-    return device;
-}
-
-const SUBDEVICE kTablet = Device(16, "T0A1B2C3D4E5F");
-const SUBDEVICE kDisplay = Device(DeviceType::Display24, "D0A1B2C3D4E5F");
-const SUBDEVICE kRemote = Device(32, "R0A1B2C3D4E5F");
-
-QStringList ApplicationPaths()
-{
-    QStringList paths;
-    for (int i = 0; i < kApplications; ++i) {
-        paths << QStringLiteral("C:\\Program Files\\Drawing Vendor %1\\Studio %1\\bin\\studio%1.exe")
-                     .arg(i);
-    }
-    return paths;
-}
-
-// The settings roots of the three devices, as the engine's CTablets hold them.
-struct Roots {
-    std::unique_ptr<DEVICEXMLDATA> tablet = NewRoot(true);
-    std::unique_ptr<DEVICEXMLDATA> display = NewRoot(true);
-    std::unique_ptr<DEVICEXMLDATA> remote = NewRoot(false);
-
-    static std::unique_ptr<DEVICEXMLDATA> NewRoot(bool withTablet)
+    void Add(const CallCounts& calls)
     {
-        auto root = std::make_unique<DEVICEXMLDATA>();
-        if (withTablet)
-            SetTabletData(*root, std::make_unique<TABLETXMLDATA>());
-        return root;
+        writes += calls.writes();
+        syncs += calls.syncs();
+        renames += calls.renames();
+        configOpens += calls.configOpens();
     }
-
-    bool Load(CXmlConfig& store)
+    void Report(benchmark::State& state, double saves) const
     {
-        return store.LoadDeviceConfig(tablet.get(), kTablet) == 1
-            && store.LoadDeviceConfig(display.get(), kDisplay) == 1
-            && store.LoadDeviceConfig(remote.get(), kRemote) == 1;
+        state.counters["config_opens"] = double(configOpens) / saves;
+        state.counters["writes/save"] = double(writes) / saves;
+        state.counters["syncs/save"] = double(syncs) / saves;
+        state.counters["renames/save"] = double(renames) / saves;
     }
 };
 
-// The user folder: the generated config.xml (kept as generated.xml, copied over config.xml
-// before each benchmark), Template.xml and an empty apps folder.
+constexpr int kRuns = 20;        // iterations of each benchmark: the median of 20
+constexpr int kFreshRuns = 11;   // processes of the fresh-process benchmark
+
+const char* const kChildArgument = "--fresh-store-child";
+const char* const kGenerateArgument = "--generate";
+QString s_Program;
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Page faults served without reading from disk: memory the process touched for the first
+// time, or touched again after giving it back.
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Processor time of the process (user and system), in seconds.
+double ProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The user folder of a file with so many applications: the generated config.xml (kept as
+// generated.xml, copied over config.xml before each benchmark), Template.xml and an empty
+// apps folder.
 class StoreFolder {
 public:
-    static StoreFolder& instance()
+    static StoreFolder& instance(int applications)
     {
-        static StoreFolder folder;
-        return folder;
+        static std::map<int, std::unique_ptr<StoreFolder>> folders;
+        std::unique_ptr<StoreFolder>& folder = folders[applications];
+        if (!folder)
+            folder.reset(new StoreFolder(applications));
+        return *folder;
     }
 
     bool isValid() const { return m_Valid; }
+    int applications() const { return m_Applications; }
+    QString path() const { return m_Dir.path(); }
     QString configFile() const { return m_Dir.filePath(QStringLiteral("config.xml")); }
-    QString templateFile() const { return m_Dir.filePath(QStringLiteral("Template.xml")); }
-    QString appsDir() const { return m_Dir.filePath(QStringLiteral("apps")) + QLatin1Char('/'); }
     qint64 configBytes() const { return m_ConfigBytes; }
 
     // config.xml as generated, and the application list and notes as the program holds them
@@ -186,57 +235,46 @@ public:
     bool Reset() const
     {
         QFile::remove(configFile());
-        CGlobalData::g_Applist = ApplicationPaths();
+        CGlobalData::g_Applist = LargeConfig::ApplicationPaths(m_Applications);
         return QFile::copy(m_Dir.filePath(QStringLiteral("generated.xml")), configFile())
             && QFile::setPermissions(configFile(), QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    std::unique_ptr<CXmlConfig> MakeStore() const
+    std::unique_ptr<CXmlConfig> MakeStore() const { return MakeStore(path()); }
+    static std::unique_ptr<CXmlConfig> MakeStore(const QString& folder)
     {
-        return std::make_unique<CXmlConfig>(configFile(), templateFile(), appsDir());
+        const QDir dir(folder);
+        return std::make_unique<CXmlConfig>(dir.filePath(QStringLiteral("config.xml")),
+                                            dir.filePath(QStringLiteral("Template.xml")),
+                                            dir.filePath(QStringLiteral("apps")) + QLatin1Char('/'));
     }
 
 private:
-    StoreFolder() { m_Valid = Generate(); }
-
-    // The store writes the file itself: the shipped config.xml, 50 applications registered
-    // with their names and notes, then the three devices loaded, which adds each device's
-    // element with an App element per application.
-    bool Generate()
+    explicit StoreFolder(int applications) : m_Applications(applications)
     {
-        const QString shipped = QStringLiteral(STYLORA_SOURCE_DIR "/resources/config/");
-        if (!m_Dir.isValid() || !QDir().mkpath(appsDir())
-            || !QFile::copy(shipped + QStringLiteral("config.xml"), configFile())
-            || !QFile::copy(shipped + QStringLiteral("Template.xml"), templateFile())
-            || !QFile::setPermissions(configFile(), QFile::ReadOwner | QFile::WriteOwner)) {
-            return false;
-        }
-        const QStringList paths = ApplicationPaths();
-        CGlobalData::g_Applist = paths;
-        g_mapAppListNotes.clear();
-        for (int i = 0; i < paths.size(); ++i) {
-            g_mapAppListNotes.insert(paths[i], AppListNote{ QStringLiteral("Studio %1").arg(i),
-                                                            QStringLiteral("Brushes and inks"),
-                                                            false });
-        }
-        std::unique_ptr<CXmlConfig> store = MakeStore();
-        Roots roots;
-        if (!store->SaveAppList() || !store->SaveAppListNotes() || !roots.Load(*store))
-            return false;
+        m_Valid = m_Dir.isValid() && LargeConfig::Generate(m_Dir.path(), applications)
+            && QFile::copy(configFile(), m_Dir.filePath(QStringLiteral("generated.xml")));
         m_ConfigBytes = QFileInfo(configFile()).size();
-        return QFile::copy(configFile(), m_Dir.filePath(QStringLiteral("generated.xml")));
     }
 
     QTemporaryDir m_Dir;
+    int m_Applications = 0;
     qint64 m_ConfigBytes = 0;
     bool m_Valid = false;
 };
 
+// The file's bytes as they are now, for the floor of the save that wrote them.
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Times the iterations by hand, so that set-up between them stays out, and reports their
-// median beside the mean.
+// median beside the mean; with Floor, the floor of each save beside it.
 class RunTimes {
 public:
-    explicit RunTimes(benchmark::State& state) : m_State(state) {}
+    RunTimes(benchmark::State& state, const StoreFolder& folder) : m_State(state), m_Folder(folder) {}
 
     template <class Work>
     void Time(Work work)
@@ -244,82 +282,179 @@ public:
         const long faultsBefore = MinorFaults();
         const auto start = std::chrono::steady_clock::now();
         work();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        const double elapsed = SecondsSince(start);
         m_Faults += MinorFaults() - faultsBefore;
-        m_State.SetIterationTime(elapsed.count());
-        m_Seconds.push_back(elapsed.count());
+        m_State.SetIterationTime(elapsed);
+        m_Seconds.push_back(elapsed);
+    }
+    // The floor of the save just timed: the bytes it wrote, written again.
+    void Floor()
+    {
+        const double seconds = SaveFloorSeconds(m_Folder.path(), FileBytes(m_Folder.configFile()));
+        if (seconds >= 0)
+            m_FloorSeconds.push_back(seconds);
     }
 
     void Report()
     {
         if (m_Seconds.empty())
             return;
-        std::sort(m_Seconds.begin(), m_Seconds.end());
-        m_State.counters["median_ms"] = m_Seconds[m_Seconds.size() / 2] * 1e3;
-        m_State.counters["file_KB"] = double(StoreFolder::instance().configBytes()) / 1024.0;
+        const double median = Median(m_Seconds);
+        m_State.counters["median_ms"] = median * 1e3;
+        m_State.counters["file_KB"] = double(m_Folder.configBytes()) / 1024.0;
         m_State.counters["faults"] = double(m_Faults) / double(m_Seconds.size());
+        if (!m_FloorSeconds.empty()) {
+            const double floor = Median(m_FloorSeconds);
+            m_State.counters["floor_ms"] = floor * 1e3;
+            m_State.counters["save/floor"] = median / floor;
+        }
     }
 
 private:
-    // Page faults served without reading from disk: memory the process touched for the first
-    // time, or touched again after giving it back.
-    static long MinorFaults()
-    {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_minflt;
-    }
-
     benchmark::State& m_State;
+    const StoreFolder& m_Folder;
     long m_Faults = 0;
     std::vector<double> m_Seconds;
+    std::vector<double> m_FloorSeconds;
 };
 
-bool Prepare(benchmark::State& state)
+const StoreFolder* Prepare(benchmark::State& state, int applications)
 {
-    StoreFolder& folder = StoreFolder::instance();
+    StoreFolder& folder = StoreFolder::instance(applications);
     if (!folder.isValid() || !folder.Reset()) {
         state.SkipWithError("the generated config.xml could not be made");
-        return false;
+        return nullptr;
     }
-    return true;
+    return &folder;
 }
 
-// A changed value for every save, so that each save really changes the file.
-void TouchLargePen(DEVICEXMLDATA& root, int run)
+// --- a fresh process a round --------------------------------------------------------------
+
+// The child: the first load and the first save of the process, then the warm load and the
+// save's floor; "key value" lines on its output.
+int RunFreshChild(const QString& folder)
 {
-    PENXMLDATA& pen = root.TabletData->CurrentConfig.LargePen;
-    pen.Pen.px = 0.25f + 0.01f * float(run % 50);
+    const long faultsBefore = MinorFaults();
+    double processor = ProcessorSeconds();
+    auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<CXmlConfig> store = StoreFolder::MakeStore(folder);
+    bool ok = store->LoadAppList() == 1;
+    const double appListSeconds = SecondsSince(start);
+    ok = store->LoadAppListNotes() == 1 && ok;
+    LargeConfig::Roots roots;
+    ok = roots.Load(*store) && ok;
+    const double loadSeconds = SecondsSince(start);
+    const double loadProcessor = ProcessorSeconds() - processor;
+    const long loadFaults = MinorFaults() - faultsBefore;
+
+    LargeConfig::TouchLargePen(*roots.tablet, 1);
+    const CallCounts calls;
+    processor = ProcessorSeconds();
+    start = std::chrono::steady_clock::now();
+    ok = store->SaveLargePenConfig(*roots.tablet, LargeConfig::Tablet().Type) && ok;
+    const double saveSeconds = SecondsSince(start);
+    const double saveProcessor = ProcessorSeconds() - processor;
+    SaveCounts counts;
+    counts.Add(calls);
+
+    const double floorSeconds =
+        SaveFloorSeconds(folder, FileBytes(QDir(folder).filePath(QStringLiteral("config.xml"))));
+
+    // The same load again on a store of its own: what a load costs once the process has
+    // parsed a file before.
+    start = std::chrono::steady_clock::now();
+    std::unique_ptr<CXmlConfig> second = StoreFolder::MakeStore(folder);
+    ok = second->LoadAppList() == 1 && ok;
+    ok = second->LoadAppListNotes() == 1 && ok;
+    LargeConfig::Roots secondRoots;
+    ok = secondRoots.Load(*second) && ok;
+    const double warmLoadSeconds = SecondsSince(start);
+
+    if (!ok || floorSeconds < 0)
+        return 1;
+    std::printf("applist_ms %.4f\nload_ms %.4f\nload_cpu_ms %.4f\nload_faults %ld\n"
+                "save_ms %.4f\nsave_cpu_ms %.4f\nfloor_ms %.4f\n"
+                "warm_load_ms %.4f\nwrites %llu\nsyncs %llu\nrenames %llu\n",
+                appListSeconds * 1e3, loadSeconds * 1e3, loadProcessor * 1e3, loadFaults,
+                saveSeconds * 1e3, saveProcessor * 1e3, floorSeconds * 1e3, warmLoadSeconds * 1e3,
+                static_cast<unsigned long long>(counts.writes),
+                static_cast<unsigned long long>(counts.syncs),
+                static_cast<unsigned long long>(counts.renames));
+    std::fflush(stdout);
+    return 0;
 }
 
-void StoreLoadAndSave(benchmark::State& state, bool coldStore)
+// The value after key in a child's output; negative when there is none.
+double OutputValue(const QByteArray& output, const char* key)
 {
-    if (!Prepare(state))
+    for (const QByteArray& line : output.split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2 && parts[0] == key)
+            return parts[1].toDouble();
+    }
+    return -1;
+}
+
+void StoreFreshProcess(benchmark::State& state)
+{
+    const StoreFolder* folder = Prepare(state, int(state.range(0)));
+    if (!folder)
         return;
-    StoreFolder& folder = StoreFolder::instance();
-    std::unique_ptr<CXmlConfig> store = folder.MakeStore();
-    RunTimes times(state);
+    static const char* const kKeys[] = { "applist_ms", "load_ms", "load_cpu_ms", "load_faults",
+                                         "save_ms", "save_cpu_ms", "floor_ms", "warm_load_ms",
+                                         "writes", "syncs", "renames" };
+    std::map<std::string, std::vector<double>> values;
+    for (auto _ : state) {
+        if (!folder->Reset()) {
+            state.SkipWithError("config.xml could not be reset");
+            return;
+        }
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(s_Program, { QString::fromLatin1(kChildArgument), folder->path() });
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            state.SkipWithError("the child failed");
+            return;
+        }
+        const QByteArray output = child.readAllStandardOutput();
+        for (const char* key : kKeys)
+            values[key].push_back(OutputValue(output, key));
+        state.SetIterationTime((values["load_ms"].back() + values["save_ms"].back()) / 1e3);
+    }
+    for (const char* key : kKeys)
+        state.counters[key] = Median(values[key]);
+    state.counters["save/floor"] = Median(values["save_ms"]) / Median(values["floor_ms"]);
+    state.counters["load/warm_load"] = Median(values["load_ms"]) / Median(values["warm_load_ms"]);
+    state.counters["file_KB"] = double(folder->configBytes()) / 1024.0;
+}
+BENCHMARK(StoreFreshProcess)->ArgName("apps")->Arg(50)->Arg(500)->Iterations(kFreshRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- one store living across the iterations -----------------------------------------------
+
+constexpr int kApplications = 50;
+
+void StoreLoadAndSave(benchmark::State& state, int)
+{
+    const StoreFolder* folder = Prepare(state, kApplications);
+    if (!folder)
+        return;
+    std::unique_ptr<CXmlConfig> store = folder->MakeStore();
+    RunTimes times(state, *folder);
     CallCounts calls;
-    std::uint64_t saveWrites = 0;
-    std::uint64_t saveSyncs = 0;
+    SaveCounts saves;
     std::uint64_t parses = 0;
     int run = 0;
     for (auto _ : state) {
-        Roots roots;
-        if (coldStore)
-            store.reset();
+        LargeConfig::Roots roots;
         bool ok = true;
         quint64 parsesBefore = 0;
         times.Time([&] {
-            if (coldStore)
-                store = folder.MakeStore();
             parsesBefore = store->ConfigParses();
             ok = roots.Load(*store);
-            TouchLargePen(*roots.tablet, run++);
+            LargeConfig::TouchLargePen(*roots.tablet, run++);
             const CallCounts save;
-            ok = store->SaveLargePenConfig(*roots.tablet, kTablet.Type) && ok;
-            saveWrites += save.writes();
-            saveSyncs += save.syncs();
+            ok = store->SaveLargePenConfig(*roots.tablet, LargeConfig::Tablet().Type) && ok;
+            saves.Add(save);
         });
         parses += store->ConfigParses() - parsesBefore;
         if (!ok) {
@@ -329,21 +464,23 @@ void StoreLoadAndSave(benchmark::State& state, bool coldStore)
     }
     times.Report();
     const double runs = double(state.iterations());
+    saves.Report(state, runs);
     state.counters["config_opens"] = double(calls.configOpens()) / runs;
-    state.counters["writes/save"] = double(saveWrites) / runs;
-    state.counters["syncs/save"] = double(saveSyncs) / runs;
     state.counters["parses"] = double(parses) / runs;
 }
+BENCHMARK_CAPTURE(StoreLoadAndSave, warm, 0)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The three devices loaded, without the save.
 void StoreLoad(benchmark::State& state)
 {
-    if (!Prepare(state))
+    const StoreFolder* folder = Prepare(state, kApplications);
+    if (!folder)
         return;
-    std::unique_ptr<CXmlConfig> store = StoreFolder::instance().MakeStore();
-    RunTimes times(state);
+    std::unique_ptr<CXmlConfig> store = folder->MakeStore();
+    RunTimes times(state, *folder);
     const quint64 parsesBefore = store->ConfigParses();
     for (auto _ : state) {
-        Roots roots;
+        LargeConfig::Roots roots;
         bool ok = true;
         times.Time([&] { ok = roots.Load(*store); });
         if (!ok) {
@@ -356,65 +493,39 @@ void StoreLoad(benchmark::State& state)
 }
 BENCHMARK(StoreLoad)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The first save of a store just made (the program's first save after its start): the three
-// devices loaded, untimed, then one save of the large pen, timed.
-void StoreFirstSave(benchmark::State& state)
-{
-    if (!Prepare(state))
-        return;
-    StoreFolder& folder = StoreFolder::instance();
-    RunTimes times(state);
-    int run = 0;
-    for (auto _ : state) {
-        std::unique_ptr<CXmlConfig> store = folder.MakeStore();
-        Roots roots;
-        bool ok = roots.Load(*store);
-        TouchLargePen(*roots.tablet, run++);
-        times.Time([&] { ok = store->SaveLargePenConfig(*roots.tablet, kTablet.Type) && ok; });
-        if (!ok) {
-            state.SkipWithError("load or save failed");
-            break;
-        }
-    }
-    times.Report();
-}
-BENCHMARK(StoreFirstSave)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-BENCHMARK_CAPTURE(StoreLoadAndSave, warm, false)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StoreLoadAndSave, cold, true)->Iterations(kRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
-
 // The savers of the store, each as the pages call it after a change.
 struct Saver {
     const char* name;
-    std::function<bool(CXmlConfig&, Roots&, int run)> save;
+    std::function<bool(CXmlConfig&, LargeConfig::Roots&, int run)> save;
 };
 
 const std::vector<Saver>& Savers()
 {
+    using LargeConfig::Roots;
     static const std::vector<Saver> savers{
         { "TabletKeys", [](CXmlConfig& store, Roots& roots, int) {
-              return store.SaveTabletKeyConfig(*roots.tablet, kTablet.Type);
+              return store.SaveTabletKeyConfig(*roots.tablet, LargeConfig::Tablet().Type);
           } },
         { "LargePen", [](CXmlConfig& store, Roots& roots, int run) {
-              TouchLargePen(*roots.tablet, run);
-              return store.SaveLargePenConfig(*roots.tablet, kTablet.Type);
+              LargeConfig::TouchLargePen(*roots.tablet, run);
+              return store.SaveLargePenConfig(*roots.tablet, LargeConfig::Tablet().Type);
           } },
         { "ThinPen", [](CXmlConfig& store, Roots& roots, int) {
-              return store.SaveThinPenConfig(*roots.display, kDisplay.Type);
+              return store.SaveThinPenConfig(*roots.display, LargeConfig::Display().Type);
           } },
         { "Remote", [](CXmlConfig& store, Roots& roots, int) {
               return !roots.remote->RemoteList.isEmpty()
                   && store.SaveRemoteConfig(*roots.remote->RemoteList.first());
           } },
         { "Preference", [](CXmlConfig& store, Roots& roots, int) {
-              return store.SavePreferenceConfig(*roots.tablet, kTablet.Type);
+              return store.SavePreferenceConfig(*roots.tablet, LargeConfig::Tablet().Type);
           } },
         { "Tablet", [](CXmlConfig& store, Roots& roots, int) {
-              return store.SaveTabletConfig(*roots.tablet, kTablet.Type);
+              return store.SaveTabletConfig(*roots.tablet, LargeConfig::Tablet().Type);
           } },
         { "All", [](CXmlConfig& store, Roots& roots, int run) {
-              TouchLargePen(*roots.tablet, run);
-              return store.SaveAllConfig(*roots.tablet, kTablet.Type);
+              LargeConfig::TouchLargePen(*roots.tablet, run);
+              return store.SaveAllConfig(*roots.tablet, LargeConfig::Tablet().Type);
           } },
         { "RemoteApp", [](CXmlConfig& store, Roots& roots, int) {
               if (roots.remote->RemoteList.isEmpty())
@@ -430,45 +541,54 @@ const std::vector<Saver>& Savers()
     return savers;
 }
 
-void StoreSave(benchmark::State& state, const Saver* saver)
+// The savers that write config.xml more than once (a floor of one write is not theirs).
+bool WritesOnce(const Saver& saver)
 {
-    if (!Prepare(state))
+    return std::strcmp(saver.name, "Tablet") != 0 && std::strcmp(saver.name, "All") != 0;
+}
+
+void StoreSave(benchmark::State& state, const Saver* saver, int applications)
+{
+    const StoreFolder* folder = Prepare(state, applications);
+    if (!folder)
         return;
-    std::unique_ptr<CXmlConfig> store = StoreFolder::instance().MakeStore();
-    Roots roots;
+    std::unique_ptr<CXmlConfig> store = folder->MakeStore();
+    LargeConfig::Roots roots;
     if (!roots.Load(*store)) {
         state.SkipWithError("load failed");
         return;
     }
-    RunTimes times(state);
-    CallCounts calls;
+    RunTimes times(state, *folder);
+    SaveCounts counts;
     int run = 0;
     for (auto _ : state) {
         bool ok = false;
+        const CallCounts calls;
         times.Time([&] { ok = saver->save(*store, roots, run++); });
+        counts.Add(calls);
+        if (WritesOnce(*saver))
+            times.Floor();
         if (!ok) {
             state.SkipWithError("save failed");
             break;
         }
     }
     times.Report();
-    const double runs = double(state.iterations());
-    state.counters["config_opens"] = double(calls.configOpens()) / runs;
-    state.counters["writes/save"] = double(calls.writes()) / runs;
-    state.counters["syncs/save"] = double(calls.syncs()) / runs;
+    counts.Report(state, double(state.iterations()));
 }
 
 void StoreAllSavers(benchmark::State& state)
 {
-    if (!Prepare(state))
+    const StoreFolder* folder = Prepare(state, kApplications);
+    if (!folder)
         return;
-    std::unique_ptr<CXmlConfig> store = StoreFolder::instance().MakeStore();
-    Roots roots;
+    std::unique_ptr<CXmlConfig> store = folder->MakeStore();
+    LargeConfig::Roots roots;
     if (!roots.Load(*store)) {
         state.SkipWithError("load failed");
         return;
     }
-    RunTimes times(state);
+    RunTimes times(state, *folder);
     CallCounts calls;
     int run = 0;
     for (auto _ : state) {
@@ -489,23 +609,43 @@ void StoreAllSavers(benchmark::State& state)
     state.counters["syncs/save"] = double(calls.syncs()) / saves;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void InstallQuietLog()
 {
-    QCoreApplication app(argc, argv);
     qSetMessagePattern(QString());
     // The store's log lines go nowhere: a benchmark measures the store, not the log.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type >= QtWarningMsg)
             fprintf(stderr, "%s\n", qPrintable(text));
     });
-    for (const Saver& saver : Savers()) {
-        benchmark::RegisterBenchmark((std::string("StoreSave/") + saver.name).c_str(), StoreSave,
-                                     &saver)
-            ->Iterations(kRuns)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], kChildArgument) == 0) {
+        QCoreApplication app(argc, argv);
+        InstallQuietLog();
+        return RunFreshChild(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 4 && std::strcmp(argv[1], kGenerateArgument) == 0) {
+        // For profiling the child by hand: the folder it reads, made once.
+        QCoreApplication app(argc, argv);
+        InstallQuietLog();
+        return LargeConfig::Generate(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3])) ? 0 : 1;
+    }
+    QCoreApplication app(argc, argv);
+    InstallQuietLog();
+    s_Program = QCoreApplication::applicationFilePath();
+    for (const int applications : { kApplications, 500 }) {
+        for (const Saver& saver : Savers()) {
+            const std::string name = std::string("StoreSave/") + saver.name + "/apps:"
+                + std::to_string(applications);
+            benchmark::RegisterBenchmark(name.c_str(), StoreSave, &saver, applications)
+                ->Iterations(kRuns)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::RegisterBenchmark("StoreAllSavers", StoreAllSavers)
         ->Iterations(kRuns)

@@ -43,12 +43,17 @@ bool CXmlConfig::WriteFileBytes(const QString& path, const QByteArray& bytes)
 bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
                                     DocumentUse use, QDomDocument& document,
                                     const char* nullDocumentLog, quint64* parses,
-                                    bool writtenBack)
+                                    bool writtenBack, DocumentParts parts)
 {
     // The file is compared with the kept bytes as it is read, and read whole only when it
     // differs.
-    if (cache.Take(file, document, use))
-        return true;
+    if (cache.Take(file, document, use)) {
+        if (parts == DocumentParts::OutsideDevices || cache.BuildSections())
+            return true;
+        qDebug().noquote() << "the kept document of" << file.fileName()
+                           << "could not be completed: read again";
+        document = QDomDocument();
+    }
     cache.Clear();
     if (file.pos() != 0 && !file.seek(0)) {
         qDebug().noquote() << "read file" << file.fileName() << "failed, error:"
@@ -61,6 +66,10 @@ bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
     if (parses)
         ++*parses;
     XmlSectionScan sections;
+    // A reader of the parts outside the devices has their text kept for whoever reads them
+    // next, rather than their nodes built; only a document the cache keeps can be completed.
+    if (parts == DocumentParts::OutsideDevices && readWhole && writtenBack)
+        sections.LeaveSectionsUnbuilt();
     if (!SettingsFile::ParseDocument(bytes, file.fileName(), document, nullDocumentLog,
                                      writtenBack ? &sections : nullptr)) {
         return false;
@@ -77,6 +86,15 @@ bool CXmlConfig::ReadConfigDocument(QDomDocument& document) const
 
 bool CXmlConfig::ReadConfigDocument(QDomDocument& document, DocumentUse use) const
 {
+    return ReadConfigDocument(document, use, DocumentParts::All);
+}
+
+bool CXmlConfig::ReadConfigDocument(QDomDocument& document, DocumentUse use,
+                                    DocumentParts parts) const
+{
+    // A document whose devices may be without their content is only read.
+    if (use == DocumentUse::Change)
+        parts = DocumentParts::All;
     if (m_strConfigFile.isEmpty()) {
         qDebug() << "Filename is Null";
         return false;
@@ -89,7 +107,7 @@ bool CXmlConfig::ReadConfigDocument(QDomDocument& document, DocumentUse use) con
         return false;
     }
     return ReadCachedDocument(file, m_ConfigCache, use, document, "document is null!",
-                              &m_nConfigParses, true);
+                              &m_nConfigParses, true, parts);
 }
 
 void CXmlConfig::KeepConfigDocument(const QDomDocument& document, const QByteArray& bytes,
@@ -103,12 +121,32 @@ void CXmlConfig::ConfigDocumentUnchanged(const QDomDocument& document) const
     m_ConfigCache.Unchanged(document);
 }
 
+bool CXmlConfig::WriteConfigDocumentDevicesUnchanged(const QDomDocument& document) const
+{
+    return WriteConfig(document, QDomElement(), true);
+}
+
 bool CXmlConfig::WriteConfigDocument(const QDomDocument& document,
                                      const QDomElement& changedSection) const
 {
+    return WriteConfig(document, changedSection, false);
+}
+
+bool CXmlConfig::WriteConfig(const QDomDocument& document, const QDomElement& changedSection,
+                             bool devicesUnchanged) const
+{
+    // Every operation that changes the document reads it whole; a device still without its
+    // content would be written empty.
+    if (!m_ConfigCache.BuildSections()) {
+        m_ConfigCache.Clear();
+        qWarning().noquote() << "save file" << m_strConfigFile << "failed: the kept document is not whole";
+        return false;
+    }
     XmlSectionTexts* sections = m_ConfigCache.SectionTexts(document);
     if (sections) {
-        if (changedSection.isNull())
+        if (devicesUnchanged)
+            sections->ReuseAll(document.documentElement().firstChildElement());
+        else if (changedSection.isNull())
             sections->ReuseNone();
         else
             sections->ReuseAllBut(changedSection);

@@ -330,6 +330,15 @@ protected:
     // As above; an operation that only reads passes DocumentUse::ReadOnly and changes
     // nothing in the document.
     bool ReadConfigDocument(QDomDocument& document, DocumentUse use) const;
+    // The parts of config.xml an operation reads.
+    enum class DocumentParts {
+        All,
+        // All but the devices under Config: the application list and notes. The devices'
+        // elements may then be without their content, which the next operation that reads
+        // them builds from the text read; such a document is only read.
+        OutsideDevices,
+    };
+    bool ReadConfigDocument(QDomDocument& document, DocumentUse use, DocumentParts parts) const;
     // The operation that read document for change changed nothing in it: the next operation
     // may take it again without parsing.
     void ConfigDocumentUnchanged(const QDomDocument& document) const;
@@ -339,6 +348,9 @@ protected:
     // that the text of the other devices is taken from that write.
     bool WriteConfigDocument(const QDomDocument& document,
                              const QDomElement& changedSection = QDomElement()) const;
+    // The same for a document changed outside the devices only (the application list and
+    // notes, the radial menu) or not at all: every device's text is taken from that write.
+    bool WriteConfigDocumentDevicesUnchanged(const QDomDocument& document) const;
     // The device element whose tag is key among the children of Config (the first child
     // element of the document element); a null element when there is none.
     static QDomElement FindDeviceElement(const QDomDocument& document, const QString& key);
@@ -353,6 +365,9 @@ private:
 
     // The file name of a path up to its last dot (the whole name without one).
     static QString NameBeforeLastDot(const QString& appPath);
+
+    bool WriteConfig(const QDomDocument& document, const QDomElement& changedSection,
+                     bool devicesUnchanged) const;
 
     // Loading a device.
     QDomElement FindOrCreateDeviceElement(QDomDocument& document, QDomElement& config,
@@ -457,7 +472,8 @@ private:
     // when it does not parse (ParseDocument's log lines).
     static bool ReadCachedDocument(QFile& file, SettingsDocumentCache& cache, DocumentUse use,
                                    QDomDocument& document, const char* nullDocumentLog,
-                                   quint64* parses, bool writtenBack);
+                                   quint64* parses, bool writtenBack,
+                                   DocumentParts parts = DocumentParts::All);
 
     DisplaySwitchTable* m_pDisplaySwitchTable = nullptr;
 

@@ -69,7 +69,7 @@ int CXmlConfig::LoadAppList()
 {
     CGlobalData::g_Applist.clear();
     QDomDocument document;
-    if (!ReadConfigDocument(document, DocumentUse::ReadOnly))
+    if (!ReadConfigDocument(document, DocumentUse::ReadOnly, DocumentParts::OutsideDevices))
         return 0;
     const QDomElement list = AppListElement(document.documentElement());
     for (const QDomElement& path : ChildElements(list, kAppListPath))
@@ -80,7 +80,7 @@ int CXmlConfig::LoadAppList()
 int CXmlConfig::LoadAppListNotes()
 {
     QDomDocument document;
-    if (!ReadConfigDocument(document, DocumentUse::ReadOnly))
+    if (!ReadConfigDocument(document, DocumentUse::ReadOnly, DocumentParts::OutsideDevices))
         return 0;
     // The notes are the file's: after an import, those of applications it no longer lists
     // must not stay. A file that cannot be read leaves the map as it was, so that a later
@@ -132,7 +132,7 @@ int CXmlConfig::SaveAppList()
             SetElementString(document, path, apps.at(i));
         }
     }
-    return WriteConfigDocument(document) ? 1 : 0;
+    return WriteConfigDocumentDevicesUnchanged(document) ? 1 : 0;
 }
 
 int CXmlConfig::SaveAppListNotes()
@@ -177,7 +177,7 @@ int CXmlConfig::SaveAppListNotes()
             list.appendChild(NewNotesEntry(document, it.key(), *it));
         root.appendChild(list);
     }
-    return WriteConfigDocument(document) ? 1 : 0;
+    return WriteConfigDocumentDevicesUnchanged(document) ? 1 : 0;
 }
 
 QString CXmlConfig::GetDisplaySwitchMask() const

@@ -9,6 +9,7 @@
 #include "settings/XmlRecordReader.h"
 
 #include <QDebug>
+#include <QSet>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -181,11 +182,12 @@ QList<std::pair<QDomElement, QString>> CXmlConfig::RegisteredApps(const QDomNode
 {
     static_assert(sizeof(TABLETAPPCONFIG::path) == sizeof(REMOTEAPPCONFIG::path));
     const QHash<QString, QDomElement> byPath = AppElementsByPath(appSet);
+    const QSet<QString> registered(CGlobalData::g_Applist.cbegin(), CGlobalData::g_Applist.cend());
     QList<std::pair<QDomElement, QString>> apps;
     for (QDomElement app = appSet.firstChildElement(); !app.isNull();
          app = app.nextSiblingElement()) {
         const QDomElement pathElement = app.firstChildElement(QStringLiteral("path"));
-        if (pathElement.isNull() || !CGlobalData::g_Applist.contains(pathElement.text()))
+        if (pathElement.isNull() || !registered.contains(pathElement.text()))
             continue;   // passed over whole
         const QString path = pathElement.text();
         if (byPath.value(path) != app)
@@ -204,23 +206,34 @@ CXmlConfig::AppPairing CXmlConfig::PairAppElements(const QDomNode& appSet,
                                                    std::size_t fieldSize, EarlierApps earlier)
 {
     const QHash<QString, QDomElement> byPath = AppElementsByPath(appSet);
+    // Looked up by path, not searched: a file holds hundreds of applications.
+    const QSet<QString> configuredPaths(paths.cbegin(), paths.cend());
     AppPairing pairing;
+    QHash<QString, int> pairedCounts;   // how often each path was paired with an element
     for (QDomElement app = appSet.firstChildElement(); !app.isNull();
          app = app.nextSiblingElement()) {
         const QString path = app.firstChildElement(QStringLiteral("path")).text();
-        const bool configured = paths.contains(path);
+        const bool configured = configuredPaths.contains(path);
         if (configured && byPath.value(path) == app) {
             pairing.configs.append({ path, app });
+            ++pairedCounts[path];
         } else if ((!configured || earlier == EarlierApps::Spare)
                    && (appTag.isEmpty() || app.tagName() == appTag)
                    && RecordTextFits(fieldSize, path)) {
             pairing.spare.append(app);
         }
     }
-    for (const auto& paired : std::as_const(pairing.configs))
-        paths.removeOne(paired.first);
-    std::sort(paths.begin(), paths.end());
-    for (const QString& path : std::as_const(paths))
+    // The paths without an element: each paired path taken out of paths once.
+    QStringList unpaired;
+    for (const QString& path : std::as_const(paths)) {
+        const auto paired = pairedCounts.find(path);
+        if (paired != pairedCounts.end() && *paired > 0)
+            --*paired;
+        else
+            unpaired.append(path);
+    }
+    std::sort(unpaired.begin(), unpaired.end());
+    for (const QString& path : std::as_const(unpaired))
         pairing.configs.append({ path, QDomElement() });
     return pairing;
 }

@@ -33,7 +33,7 @@ bool CXmlConfig::SaveRadialConfig(DEVICEXMLDATA& root)
     if (!ReadConfigDocument(document))
         return false;
     if (!root.bRadialLoaded) {
-        WriteConfigDocument(document);   // rewritten as it was
+        WriteConfigDocumentDevicesUnchanged(document);   // rewritten as it was
         return false;
     }
     const QDomElement config = document.documentElement().firstChildElement();
@@ -47,7 +47,7 @@ bool CXmlConfig::SaveRadialConfig(DEVICEXMLDATA& root)
     WriteRadialConfig(document, parts.currentSet, root.RadialCurrent);
     if (!AlignRadialApps(document, parts.appSet, root))
         return false;   // a needed template App is missing: nothing is written
-    return WriteConfigDocument(document);
+    return WriteConfigDocumentDevicesUnchanged(document);   // the radial menu is outside Config
 }
 
 bool CXmlConfig::AlignRadialApps(QDomDocument& document, QDomElement appSet,

@@ -99,7 +99,7 @@ bool CXmlConfig::FindRemoteForSave(QDomDocument& document, const REMOTEXMLDATA& 
     case RemoteLookup::Found:
         return true;
     case RemoteLookup::Missing:
-        WriteConfigDocument(document);   // rewritten as it was
+        WriteConfigDocumentDevicesUnchanged(document);   // rewritten as it was
         return false;
     case RemoteLookup::Unreadable:
         break;

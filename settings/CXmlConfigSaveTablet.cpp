@@ -75,7 +75,7 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
     qDebug().noquote() << "PenTableElement " << config.tagName();
     const TABLETXMLDATA* tablet = root.TabletData;
     if (!tablet) {
-        WriteConfigDocument(document);   // rewritten as it was
+        WriteConfigDocumentDevicesUnchanged(document);   // rewritten as it was
         return false;
     }
     if (config.firstChildElement().isNull())
@@ -87,7 +87,7 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
     if (device.isNull()) {
         // Rewritten as it was. Keys and pens of a device without element count as saved;
         // its preferences do not.
-        const bool written = WriteConfigDocument(document);
+        const bool written = WriteConfigDocumentDevicesUnchanged(document);
         return part != TabletSavePart::Preference && written;
     }
     qDebug().noquote() << "find the xml Config:" << device.tagName();

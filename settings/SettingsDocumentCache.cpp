@@ -101,10 +101,18 @@ void SettingsDocumentCache::Keep(const QDomDocument& document, const QByteArray&
         kept.node = child;
         kept.depth = 2;
         kept.text = ByteSlices::Slice{fileBytes, section->byteStart, section->byteSize};
+        kept.unbuilt = section->unbuilt;
         known.push_back(std::move(kept));
         ++section;
     }
     m_Sections.Seed(parent, std::move(known));
+}
+
+bool SettingsDocumentCache::BuildSections()
+{
+    if (m_Document.isNull() || !m_Sections.HasUnbuilt())
+        return true;
+    return m_Sections.BuildUnbuilt();
 }
 
 XmlSectionTexts* SettingsDocumentCache::SectionTexts(const QDomDocument& document)

@@ -56,6 +56,10 @@ public:
     // SurvivesRoundTrip gives for document, when the writer already found it out on its walk.
     void Written(const QDomDocument& document, const ByteSlices& bytes, bool wholeDocument,
                  std::optional<bool> survives = std::nullopt);
+    // Builds the kept document's sections that a parse left unbuilt (XmlSectionScan::
+    // LeaveSectionsUnbuilt) from their text: true when the document is whole now. False when a
+    // section could not be built: the document is then not to be used (Clear).
+    bool BuildSections();
     // The holder of the kept document (for change) changed nothing in it.
     void Unchanged(const QDomDocument& document);
     // Lets go of the kept document.

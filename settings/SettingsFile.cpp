@@ -5,6 +5,8 @@
 #include "settings/XmlSectionScan.h"
 #include "settings/XmlSectionTexts.h"
 
+#include "platform/HeapRoom.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -18,6 +20,10 @@
 namespace {
 
 constexpr int kSettingsFileIndent = 2;   // settings files are written indented by two spaces
+
+// The heap a parsed document takes for each byte of its file: the DOM's nodes, their names and
+// values, and each element's attribute hash (the hash alone takes about 1.7 KB an element).
+constexpr std::size_t kDocumentHeapPerFileByte = 48;
 
 const QString kSettingsFileUtf8 = QStringLiteral("UTF-8");
 
@@ -183,6 +189,12 @@ bool SettingsFile::ParseDocument(const QByteArray& bytes, const QString& sourceN
                                  XmlSectionScan* sections)
 {
     document.clear();
+    // The nodes are allocated one after another: their pages made present at once. A parse
+    // that leaves the devices unbuilt builds a small part of the file.
+    const std::size_t heapPerByte = sections && sections->LeavesSectionsUnbuilt()
+        ? kDocumentHeapPerFileByte / 8
+        : kDocumentHeapPerFileByte;
+    const platform::HeapRoom room(std::size_t(bytes.size()) * heapPerByte);
     std::optional<QString> text;
     if (sections) {
         sections->Clear();
@@ -257,10 +269,12 @@ bool SettingsFile::WriteFileBytes(const QString& path, const QByteArray& bytes)
     return WriteFileSlices(path, ByteSlices(bytes));
 }
 
-// The slices written one after the other into a temporary file beside path, one sync, then the
-// rename over path. QSaveFile renames only when every byte was written and synced; until then,
-// and on any failure, the old file stays as it was. Unbuffered, so no byte waits in a buffer
-// for commit to write unchecked, and no slice is copied on its way.
+// The slices joined and written in one write() into a temporary file beside path, one sync,
+// then the rename over path. QSaveFile renames only when every byte was written and synced;
+// until then, and on any failure, the old file stays as it was. Unbuffered, so no byte waits in
+// a buffer for commit to write unchecked. One write of the whole file rather than one per
+// slice: each write() of a file the system then syncs costs more than copying the slices
+// together.
 bool SettingsFile::WriteFileSlices(const QString& path, const ByteSlices& bytes)
 {
     QSaveFile file(path);
@@ -268,12 +282,11 @@ bool SettingsFile::WriteFileSlices(const QString& path, const ByteSlices& bytes)
         qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
         return false;
     }
-    for (const ByteSlices::Slice& slice : bytes.Slices()) {
-        if (file.write(slice.bytes.constData() + slice.start, slice.size) != slice.size) {
-            qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
-            file.cancelWriting();
-            return false;
-        }
+    const QByteArray whole = bytes.Join();
+    if (file.write(whole) != whole.size()) {
+        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
+        file.cancelWriting();
+        return false;
     }
     if (!file.commit()) {
         qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();

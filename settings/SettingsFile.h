@@ -71,7 +71,7 @@ public:
     static bool ReadFileBytes(const QString& path, QByteArray& bytes);
     // Writes bytes over the file at path, atomically.
     static bool WriteFileBytes(const QString& path, const QByteArray& bytes);
-    // Writes the slices, one after the other, over the file at path, atomically.
+    // Writes the slices, joined, over the file at path in one write, atomically.
     static bool WriteFileSlices(const QString& path, const ByteSlices& bytes);
     // Copies one file, atomically: the target is replaced whole or left as it was, never
     // removed first. Without overwrite an existing target fails the copy; with it, a target

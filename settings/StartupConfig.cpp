@@ -206,6 +206,9 @@ bool StartupConfig::RefreshUserFolder(QString& configVersion)
     configVersion = GetXMLFileVersion(shippedFolder + kConfigFileName);
     ParsedUserConfig user;
     XmlSectionScan scan;
+    // The start reads the version and the application list of it: the devices' content is
+    // built when a device first needs it.
+    scan.LeaveSectionsUnbuilt();
     const bool read = SettingsFile::ReadDocumentFile(UserConfigFile(), user.document, "document is null!",
                                                      user.bytes, scan);
     const bool same = SameVersions(read ? VersionOf(user.document) : QString(), configVersion);

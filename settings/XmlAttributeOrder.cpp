@@ -75,6 +75,20 @@ int XmlAttributeOrder::Rank(QStringView name, int hint) const
     return kUnranked;
 }
 
+int XmlAttributeOrder::Count() const
+{
+    int count = 0;
+    while (m_pRow && count < kUnranked && !m_pRow->names[std::size_t(count)].empty())
+        ++count;
+    return count;
+}
+
+QStringView XmlAttributeOrder::Name(int rank) const
+{
+    const std::u16string_view name = m_pRow->names[std::size_t(rank)];
+    return QStringView(name.data(), qsizetype(name.size()));
+}
+
 bool XmlAttributeOrder::Before(QStringView first, QStringView second) const
 {
     return Before(Rank(first), first, Rank(second), second);

@@ -22,6 +22,11 @@ public:
     // hint: the rank looked at first (a file in this order names the attributes in turn).
     int Rank(QStringView name, int hint = 0) const;
 
+    // The attributes the template gives this tag, in its order: names 0 to Count() - 1 (none
+    // for a tag it does not hold). The names stay valid for the life of the program.
+    int Count() const;
+    QStringView Name(int rank) const;
+
     // Whether the attribute named first comes before the one named second.
     bool Before(QStringView first, QStringView second) const;
     // The same for attributes whose ranks are known.

@@ -2,34 +2,122 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+// Values longer than this are seldom repeated: each gets a string of its own.
+constexpr qsizetype kSharedTextSize = 16;
+
+} // namespace
+
+std::size_t XmlDocumentBuilder::TextHash::operator()(QStringView text) const noexcept
+{
+    // FNV-1a over the UTF-16 units: the texts are short, and a process-seeded hash costs
+    // several times as much for them.
+    std::size_t hash = 14695981039346656037ULL;
+    for (const QChar c : text)
+        hash = (hash ^ c.unicode()) * 1099511628211ULL;
+    return hash;
+}
+
+QString XmlDocumentBuilder::Shared(QStringView text)
+{
+    if (text.size() > kSharedTextSize)
+        return text.toString();
+    const auto found = m_Shared.find(text);
+    if (found != m_Shared.end())
+        return *found;
+    return *m_Shared.insert(text.toString()).first;
+}
+
+XmlDocumentBuilder::XmlDocumentBuilder(const QDomElement& element)
+    : m_Document(element.ownerDocument())
+    , m_Current(element)
+    , m_bFirst(false)
+    , m_bSection(true)
+{
+}
+
+bool XmlDocumentBuilder::AttributeGivenTwice(const XmlMarkupTokens& tokens)
+{
+    const std::vector<XmlMarkupTokens::Attribute>& attributes = tokens.attributes();
+    for (auto attribute = attributes.begin(); attribute != attributes.end(); ++attribute) {
+        for (auto earlier = attributes.begin(); earlier != attribute; ++earlier) {
+            if (earlier->name == attribute->name)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool XmlDocumentBuilder::Skip(XmlMarkupTokens::Token token, const XmlMarkupTokens& tokens)
+{
+    switch (token) {
+    case XmlMarkupTokens::Token::StartElement:
+        ++m_nSkipping;
+        return !AttributeGivenTwice(tokens);
+    case XmlMarkupTokens::Token::EndElement:
+        if (--m_nSkipping == 0) {
+            // The section's end: its element stays without content.
+            m_Unbuilt.back().end = tokens.characterOffset();
+            --m_Depth;
+        }
+        return true;
+    case XmlMarkupTokens::Token::Characters:
+        return !tokens.isCDATA();
+    case XmlMarkupTokens::Token::Comment:
+        return true;
+    case XmlMarkupTokens::Token::ProcessingInstruction:
+        return tokens.name().compare(u"xml", Qt::CaseInsensitive) != 0;
+    case XmlMarkupTokens::Token::EndOfDocument:
+    case XmlMarkupTokens::Token::Unhandled:
+        return false;
+    }
+    return false;
+}
+
 bool XmlDocumentBuilder::Token(XmlMarkupTokens::Token token, const XmlMarkupTokens& tokens)
 {
+    const qsizetype previousEnd = m_PreviousEnd;
+    m_PreviousEnd = tokens.characterOffset();
+    if (m_nSkipping > 0)
+        return Skip(token, tokens);
     const bool first = m_bFirst;
     m_bFirst = false;
     switch (token) {
     case XmlMarkupTokens::Token::StartElement: {
-        QDomElement element = m_Document.createElement(tokens.name().toString());
-        for (const XmlMarkupTokens::Attribute& attribute : tokens.attributes()) {
-            const QString name = attribute.name.toString();
-            if (element.hasAttribute(name))
-                return false;   // not well-formed: setContent says where
-            element.setAttribute(name, attribute.value.toString());
+        if (AttributeGivenTwice(tokens))
+            return false;   // not well-formed: setContent says where
+        if (m_bSection && m_Depth == 0) {
+            ++m_Depth;   // the section's own start tag: its element is there
+            return true;
         }
+        QDomElement element = m_Document.createElement(Shared(tokens.name()));
+        for (const XmlMarkupTokens::Attribute& attribute : tokens.attributes())
+            element.setAttribute(Shared(attribute.name), Shared(attribute.value));
         Append(element);
-        m_Current = element;
         ++m_Depth;
+        if (m_bLeaveSections && m_Depth == 2 && !m_bParentSeen) {
+            m_bParentSeen = true;
+        } else if (m_bLeaveSections && m_Depth == 3 && m_bParentSeen
+                   && m_Current == m_Document.documentElement().firstChildElement()) {
+            m_Unbuilt.push_back(Unbuilt{element, previousEnd, 0});
+            m_nSkipping = 1;
+            return true;
+        }
+        m_Current = element;
         return true;
     }
     case XmlMarkupTokens::Token::EndElement:
         --m_Depth;
-        m_Current = m_Current.parentNode().toElement();
+        if (!(m_bSection && m_Depth == 0))
+            m_Current = m_Current.parentNode().toElement();
         return true;
     case XmlMarkupTokens::Token::Characters:
         if (tokens.isCDATA())
             return false;
         // The parser leaves out text of white space only, as QString::trimmed sees it.
         if (!tokens.isWhitespace() && !tokens.text().trimmed().isEmpty())
-            Append(m_Document.createTextNode(tokens.text().toString()));
+            Append(m_Document.createTextNode(Shared(tokens.text())));
         return true;
     case XmlMarkupTokens::Token::Comment:
         Append(m_Document.createComment(tokens.text().toString()));
@@ -46,6 +134,19 @@ bool XmlDocumentBuilder::Token(XmlMarkupTokens::Token token, const XmlMarkupToke
         return false;
     }
     return false;
+}
+
+bool XmlDocumentBuilder::BuildSection(QStringView text, QDomElement element)
+{
+    XmlMarkupTokens tokens(text);
+    XmlDocumentBuilder builder(element);
+    for (;;) {
+        const XmlMarkupTokens::Token token = tokens.next();
+        if (!builder.Token(token, tokens))
+            return false;
+        if (token == XmlMarkupTokens::Token::EndOfDocument)
+            return true;
+    }
 }
 
 // The declaration as the parser keeps it: version, then encoding when given, in single

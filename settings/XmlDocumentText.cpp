@@ -332,9 +332,28 @@ private:
         const int count = map.count();
         QVarLengthArray<Attribute, 8> attributes;
         std::optional<XmlAttributeOrder> order;
-        if (count > 1)
+        bool inOrder = false;
+        if (count > 1) {
             order.emplace(name);
-        for (int i = 0; i < count; ++i) {
+            // An element with the template's attributes only: looked up by name in the
+            // template's order, a hash lookup each, where the map's item by index walks the
+            // hash from its start every time.
+            const int ranked = order->Count();
+            for (int rank = 0; rank < ranked && attributes.size() < count; ++rank) {
+                const QStringView rankName = order->Name(rank);
+                const QString attributeName = QString::fromRawData(rankName.constData(), rankName.size());
+                const QDomAttr attribute = map.namedItem(attributeName).toAttr();
+                if (attribute.isNull())
+                    continue;
+                if (!attribute.namespaceURI().isNull())
+                    return false;
+                attributes.append(Attribute{rank, attributeName, attribute.value()});
+            }
+            inOrder = attributes.size() == count;
+            if (!inOrder)
+                attributes.clear();   // others too: read by index and sorted below
+        }
+        for (int i = 0; !inOrder && i < count; ++i) {
             const QDomAttr attribute = map.item(i).toAttr();
             if (attribute.isNull() || !attribute.namespaceURI().isNull())
                 return false;
@@ -342,7 +361,7 @@ private:
             const int rank = order ? order->Rank(attributeName) : 0;
             attributes.append(Attribute{rank, std::move(attributeName), attribute.value()});
         }
-        if (count > 1) {
+        if (count > 1 && !inOrder) {
             std::sort(attributes.begin(), attributes.end(), [](const Attribute& a, const Attribute& b) {
                 return XmlAttributeOrder::Before(a.rank, a.name, b.rank, b.name);
             });
@@ -427,6 +446,44 @@ void XmlDocumentText::AppendEscaped(QString& out, QStringView value, bool attrib
 {
     Utf16Out text(out);
     AppendEscapedTo(text, value, attribute, allAllowed);
+}
+
+namespace {
+
+// Compares what the writer would write with a text, piece by piece, writing nothing.
+class MatchOut {
+public:
+    explicit MatchOut(QStringView text) : m_Text(text) {}
+
+    void Latin1(QLatin1String piece) { Match(m_Text.sliced(m_At).startsWith(piece), piece.size()); }
+    void Text(QStringView piece) { Match(m_Text.sliced(m_At).startsWith(piece), piece.size()); }
+
+    bool Matches() const { return m_bMatches; }
+    qsizetype Size() const { return m_At; }
+
+private:
+    void Match(bool matches, qsizetype size)
+    {
+        if (m_bMatches && matches)
+            m_At += size;
+        else
+            m_bMatches = false;
+    }
+
+    QStringView m_Text;
+    qsizetype m_At = 0;
+    bool m_bMatches = true;
+};
+
+} // namespace
+
+bool XmlDocumentText::StartsWithEscaped(QStringView text, QStringView value, bool attribute,
+                                        qsizetype* size, bool* allAllowed)
+{
+    MatchOut match(text);
+    AppendEscapedTo(match, value, attribute, allAllowed);
+    *size = match.Size();
+    return match.Matches();
 }
 
 namespace {

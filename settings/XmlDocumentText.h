@@ -46,4 +46,8 @@ public:
     // &, CR, and > after "]]"; in an attribute also ", line feeds and tabs. *allAllowed is
     // cleared when value holds a character XML cannot hold.
     static void AppendEscaped(QString& out, QStringView value, bool attribute, bool* allAllowed);
+    // Whether text starts with what AppendEscaped would append for value; *size: how many
+    // characters of text that is (when it does). *allAllowed as there.
+    static bool StartsWithEscaped(QStringView text, QStringView value, bool attribute,
+                                  qsizetype* size, bool* allAllowed);
 };

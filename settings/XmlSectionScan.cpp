@@ -1,13 +1,13 @@
 #include "settings/XmlSectionScan.h"
 
 #include "settings/XmlAttributeOrder.h"
-#include "settings/XmlCharacters.h"
 #include "settings/XmlDocumentBuilder.h"
 #include "settings/XmlDocumentText.h"
 #include "settings/XmlMarkupTokens.h"
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -19,23 +19,12 @@ struct Open {
     bool text = false;     // its one child is text
 };
 
-// value escaped as the writer escapes it; false for a character XML cannot hold.
-bool AppendEscaped(QString& out, QStringView value, bool attribute)
-{
-    bool allAllowed = true;
-    XmlDocumentText::AppendEscaped(out, value, attribute, &allAllowed);
-    return allAllowed;
-}
-
-void AppendIndent(QString& out, int depth, int indent)
-{
-    out.resize(out.size() + qsizetype(depth) * indent, QLatin1Char(' '));
-}
-
 // The tokens of the document as the scan takes them, from either reader.
 enum class Kind { StartElement, EndElement, Characters, Other };
 
-// The scan proper: fed one token at a time, with the reader that read it.
+// The scan proper: fed one token at a time, with the reader that read it. What the writer
+// would write for the section being read is compared, piece by piece, with the text from the
+// section's start on; nothing of it is written out.
 class SectionFinder {
 public:
     SectionFinder(const QString& text, int indent, int depthLimit,
@@ -56,6 +45,24 @@ private:
     template <class Reader>
     void Characters(const Reader& reader);
 
+    // The writer's next piece, compared with the text at m_At; a piece that differs ends
+    // the section's taking.
+    void Expect(QLatin1String piece);
+    void Expect(QStringView piece);
+    void ExpectSpaces(qsizetype count);
+    void ExpectEscaped(QStringView value, bool attribute);
+    void ExpectIndent(int depth) { ExpectSpaces(qsizetype(depth) * m_Indent); }
+
+    // The name of the element the reader is at, kept until the element ends.
+    static QString KeptName(const QXmlStreamReader& reader) { return reader.qualifiedName().toString(); }
+    template <class Reader>
+    static QString KeptName(const Reader& reader)
+    {
+        // A view into the text read, which outlives the scan: not copied.
+        const QStringView name = reader.qualifiedName();
+        return QString::fromRawData(name.constData(), name.size());
+    }
+
     const QString& m_Text;
     const int m_Indent;
     const int m_DepthLimit;
@@ -66,15 +73,57 @@ private:
     int m_Index = -1;             // of the section being read
     bool m_bTaken = false;        // the section being read is still what the writer writes
     qsizetype m_Start = 0;        // of its text
+    qsizetype m_At = 0;           // where the writer's text of it goes on in the text
     qsizetype m_TokenEnd = 0;     // where the current token ends
     qsizetype m_MarkupEnd = 0;    // where the last token but white space between elements ended
-    QString m_Written;
     std::vector<Open> m_Open;
 };
 
 bool InSection(bool inParent, int index, int depth)
 {
     return inParent && index >= 0 && depth >= 3;
+}
+
+void SectionFinder::Expect(QLatin1String piece)
+{
+    if (m_bTaken && QStringView(m_Text).sliced(m_At).startsWith(piece))
+        m_At += piece.size();
+    else
+        m_bTaken = false;
+}
+
+void SectionFinder::Expect(QStringView piece)
+{
+    if (m_bTaken && QStringView(m_Text).sliced(m_At).startsWith(piece))
+        m_At += piece.size();
+    else
+        m_bTaken = false;
+}
+
+void SectionFinder::ExpectSpaces(qsizetype count)
+{
+    const QStringView rest = QStringView(m_Text).sliced(m_At);
+    if (m_bTaken && rest.size() >= count
+        && std::all_of(rest.begin(), rest.begin() + count, [](QChar c) { return c == u' '; }))
+        m_At += count;
+    else
+        m_bTaken = false;
+}
+
+void SectionFinder::ExpectEscaped(QStringView value, bool attribute)
+{
+    if (!m_bTaken)
+        return;
+    qsizetype size = 0;
+    bool allAllowed = true;
+    // A character XML cannot hold is left out by the writer: such a section is written afresh.
+    if (!XmlDocumentText::StartsWithEscaped(QStringView(m_Text).sliced(m_At), value, attribute,
+                                            &size, &allAllowed)
+        || !allAllowed) {
+        m_bTaken = false;
+        return;
+    }
+    m_At += size;
 }
 
 template <class Reader>
@@ -115,11 +164,11 @@ bool SectionFinder::StartElement(const Reader& reader, qsizetype before)
     }
     if (m_bInParent && m_Depth == 3) {
         ++m_Index;
-        m_Written.resize(0);   // keeps its room for the next section
         m_Open.clear();
         // The section's text starts at its indentation.
         const qsizetype bracket = m_Text.indexOf(QLatin1Char('<'), before);
         m_Start = bracket - qsizetype(2) * m_Indent;
+        m_At = m_Start;
         m_bTaken = m_Start >= before;
     } else if (!inSection || !m_bTaken) {
         return true;
@@ -131,20 +180,22 @@ bool SectionFinder::StartElement(const Reader& reader, qsizetype before)
             return true;
         }
         if (parent.tagOpen) {
-            m_Written += QLatin1String(">\n");
+            Expect(QLatin1String(">\n"));
             parent.tagOpen = false;
         }
     }
-    AppendIndent(m_Written, m_Depth - 1, m_Indent);
-    const QString name = reader.qualifiedName().toString();
-    m_Written += QLatin1Char('<');
-    m_Written += name;
+    ExpectIndent(m_Depth - 1);
+    const QString name = KeptName(reader);
+    Expect(QLatin1String("<"));
+    Expect(QStringView(name));
     // The writer writes the attributes in the settings files' order: one in another order in
     // the file is not what it writes.
     std::optional<XmlAttributeOrder> order;
     QStringView previous;
     int previousRank = 0;
     for (const auto& attribute : reader.attributes()) {
+        if (!m_bTaken)
+            break;
         const QStringView current = attribute.qualifiedName();
         if (!previous.isNull()) {
             if (!order) {
@@ -157,14 +208,14 @@ bool SectionFinder::StartElement(const Reader& reader, qsizetype before)
             previousRank = rank;
         }
         previous = current;
-        m_Written += QLatin1Char(' ');
-        m_Written += attribute.qualifiedName();
-        m_Written += QLatin1String("=\"");
-        if (!AppendEscaped(m_Written, attribute.value(), true))
-            m_bTaken = false;
-        m_Written += QLatin1Char('"');
+        Expect(QLatin1String(" "));
+        Expect(current);
+        Expect(QLatin1String("=\""));
+        ExpectEscaped(attribute.value(), true);
+        Expect(QLatin1String("\""));
     }
-    m_Open.push_back(Open{name, true, false});
+    if (m_bTaken)
+        m_Open.push_back(Open{name, true, false});
     return true;
 }
 
@@ -180,21 +231,19 @@ void SectionFinder::EndElement()
     const Open element = m_Open.back();
     m_Open.pop_back();
     if (element.tagOpen) {
-        m_Written += QLatin1String("/>\n");
+        Expect(QLatin1String("/>\n"));
     } else {
         if (!element.text)
-            AppendIndent(m_Written, m_Depth, m_Indent);
-        m_Written += QLatin1String("</");
-        m_Written += element.name;
-        m_Written += QLatin1String(">\n");
+            ExpectIndent(m_Depth);
+        Expect(QLatin1String("</"));
+        Expect(QStringView(element.name));
+        Expect(QLatin1String(">\n"));
     }
     if (m_Depth == 2) {
         // The section's end: its text in the file, up to the line end after it.
         const qsizetype end = m_TokenEnd + 1;
-        if (end <= m_Text.size() && QStringView(m_Text).sliced(m_Start, end - m_Start) == m_Written
-            && XmlCharacters::AllAllowed(m_Written)) {
+        if (m_bTaken && m_At == end)
             m_Sections.push_back(XmlSectionScan::Section{m_Index, m_Start, end - m_Start});
-        }
     }
 }
 
@@ -221,11 +270,10 @@ void SectionFinder::Characters(const Reader& reader)
         m_bTaken = false;
         return;
     }
-    m_Written += QLatin1Char('>');
+    Expect(QLatin1String(">"));
     m_Open.back().tagOpen = false;
     m_Open.back().text = true;
-    if (!AppendEscaped(m_Written, reader.text(), false))
-        m_bTaken = false;
+    ExpectEscaped(reader.text(), false);
 }
 
 // XmlMarkupTokens with the names of QXmlStreamReader, for the finder.
@@ -329,6 +377,30 @@ qsizetype Utf8Size(QStringView text)
 
 } // namespace
 
+bool XmlSectionScan::BuildOthers(const QString& text,
+                                 const std::vector<XmlDocumentBuilder::Unbuilt>& unbuilt)
+{
+    // The sections found stay unbuilt; every other was left unbuilt by the builder all the
+    // same, and is built now from its text.
+    auto section = m_Sections.begin();
+    for (std::size_t index = 0; index < unbuilt.size(); ++index) {
+        while (section != m_Sections.end() && std::size_t(section->index) < index)
+            ++section;
+        if (section != m_Sections.end() && std::size_t(section->index) == index) {
+            section->unbuilt = true;
+            continue;
+        }
+        const XmlDocumentBuilder::Unbuilt& other = unbuilt[index];
+        if (!XmlDocumentBuilder::BuildSection(
+                QStringView(text).sliced(other.start, other.end - other.start), other.element)) {
+            for (Section& found : m_Sections)
+                found.unbuilt = false;   // the document is left to setContent, built whole
+            return false;
+        }
+    }
+    return true;
+}
+
 void XmlSectionScan::FindBytes(const QString& text)
 {
     qsizetype at = 0;
@@ -363,13 +435,16 @@ bool XmlSectionScan::Read(const QString& text, int indent, int depthLimit, Token
     if (tokens == Tokens::Own) {
         SectionFinder finder(text, indent, depthLimit, m_Sections);
         std::optional<XmlDocumentBuilder> builder;
-        if (document)
+        if (document) {
             builder.emplace();
+            if (m_bLeaveUnbuilt)
+                builder->LeaveSectionsUnbuilt();
+        }
         bool building = false;
         switch (ReadFast(text, finder, builder ? &*builder : nullptr, building)) {
         case FastRead::Read:
             FindBytes(text);
-            if (building) {
+            if (building && BuildOthers(text, builder->UnbuiltSections())) {
                 *document = builder->Document();
                 *built = true;
             }

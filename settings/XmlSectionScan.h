@@ -12,6 +12,8 @@
 // beside elements, characters XML cannot hold, attributes in another order, other spacing) is
 // not taken; the writer writes it afresh.
 
+#include "settings/XmlDocumentBuilder.h"
+
 #include <QDomDocument>
 #include <QString>
 
@@ -27,6 +29,9 @@ public:
         qsizetype size = 0;
         qsizetype byteStart = 0;
         qsizetype byteSize = 0;
+        // Its element was built without content (LeaveSectionsUnbuilt): its text stands for
+        // it until XmlDocumentBuilder::BuildSection builds it.
+        bool unbuilt = false;
     };
 
     // How the text is read: by XmlMarkupTokens, and by QXmlStreamReader where it reads
@@ -43,16 +48,26 @@ public:
     // setContent reads (XmlDocumentBuilder), or no well-formed XML.
     bool ReadAndBuild(const QString& text, int indent, int depthLimit, QDomDocument& document,
                       bool& built);
+    // From now on ReadAndBuild leaves the content of the sections it finds unbuilt (each
+    // such Section is unbuilt); the document's other parts, and sections that are not what
+    // the writer writes, are built. For readers of the other parts only: whoever reads a
+    // section builds it first.
+    void LeaveSectionsUnbuilt() { m_bLeaveUnbuilt = true; }
+    bool LeavesSectionsUnbuilt() const { return m_bLeaveUnbuilt; }
 
     const std::vector<Section>& Sections() const { return m_Sections; }
     std::vector<Section> TakeSections() { return std::move(m_Sections); }
     void Clear() { m_Sections.clear(); }
 
 private:
+    // Builds the sections the builder left unbuilt that are not among those found; marks
+    // those found unbuilt. False when one cannot be built.
+    bool BuildOthers(const QString& text, const std::vector<XmlDocumentBuilder::Unbuilt>& unbuilt);
     // Sets the sections' byteStart and byteSize.
     void FindBytes(const QString& text);
     bool Read(const QString& text, int indent, int depthLimit, Tokens tokens,
               QDomDocument* document, bool* built);
 
     std::vector<Section> m_Sections;
+    bool m_bLeaveUnbuilt = false;
 };

@@ -1,11 +1,18 @@
 #include "settings/XmlSectionTexts.h"
 
+#include "settings/XmlDocumentBuilder.h"
+
+#include "platform/HeapRoom.h"
+
+#include <QDomElement>
+
 #include <algorithm>
 
 void XmlSectionTexts::Clear()
 {
     m_Parent = QDomNode();
     m_Changed = QDomNode();
+    m_bReuseAll = false;
     m_Sections.clear();
 }
 
@@ -22,20 +29,64 @@ void XmlSectionTexts::ReuseAllBut(const QDomNode& changed)
         m_Parent = parent;
     }
     m_Changed = changed;
+    m_bReuseAll = false;
+}
+
+void XmlSectionTexts::ReuseAll(const QDomNode& parent)
+{
+    if (parent.isNull()) {
+        ReuseNone();
+        return;
+    }
+    if (parent != m_Parent) {
+        m_Sections.clear();
+        m_Parent = parent;
+    }
+    m_Changed = QDomNode();
+    m_bReuseAll = true;
 }
 
 void XmlSectionTexts::ReuseNone()
 {
     m_Changed = QDomNode();
+    m_bReuseAll = false;
 }
 
 void XmlSectionTexts::Seed(const QDomNode& parent, std::vector<Section> sections)
 {
     m_Parent = parent;
     m_Changed = QDomNode();
+    m_bReuseAll = false;
     m_Sections = std::move(sections);
     for (Section& section : m_Sections)
         section.write = m_nWrite;
+}
+
+bool XmlSectionTexts::HasUnbuilt() const
+{
+    return std::any_of(m_Sections.begin(), m_Sections.end(),
+                       [](const Section& s) { return s.unbuilt; });
+}
+
+bool XmlSectionTexts::BuildUnbuilt()
+{
+    // The heap the sections' nodes take, made present at once (as for a parse).
+    constexpr std::size_t kHeapPerTextByte = 48;
+    std::size_t bytes = 0;
+    for (const Section& section : m_Sections)
+        bytes += section.unbuilt ? std::size_t(section.text.size) : 0;
+    if (bytes == 0)
+        return true;
+    const platform::HeapRoom room(bytes * kHeapPerTextByte);
+    for (Section& section : m_Sections) {
+        if (!section.unbuilt)
+            continue;
+        const QString text = QString::fromUtf8(section.text.View());
+        if (!XmlDocumentBuilder::BuildSection(text, section.node.toElement()))
+            return false;
+        section.unbuilt = false;
+    }
+    return true;
 }
 
 void XmlSectionTexts::BeginWrite()
@@ -52,6 +103,7 @@ void XmlSectionTexts::EndWrite()
     // Every section kept now is the text of this write: the next write reuses only what its
     // caller vouches for.
     m_Changed = QDomNode();
+    m_bReuseAll = false;
 }
 
 bool XmlSectionTexts::IsSectionParent(const QDomNode& parent) const
@@ -62,7 +114,7 @@ bool XmlSectionTexts::IsSectionParent(const QDomNode& parent) const
 const XmlSectionTexts::Section* XmlSectionTexts::Reusable(const QDomNode& node, int depth,
                                                           bool previousText, bool nextText)
 {
-    if (m_Changed.isNull() || node == m_Changed)
+    if (!m_bReuseAll && (m_Changed.isNull() || node == m_Changed))
         return nullptr;
     Section* section = Find(node);
     if (!section || section->depth != depth || section->previousText != previousText

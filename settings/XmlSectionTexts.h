@@ -29,6 +29,9 @@ public:
         bool survives = true;   // every node in it survives a round trip
         bool allAllowed = true; // every character in it can be held
         quint64 write = 0;      // the write that wrote or reused it
+        // Its element has no content yet: the text stands for it (XmlSectionScan's unbuilt
+        // sections) until BuildUnbuilt.
+        bool unbuilt = false;
     };
 
     // Forgets every section (the document was parsed again, or is no longer trusted).
@@ -37,12 +40,21 @@ public:
     // The next write may reuse every kept section but changed, whose parent's children are
     // the sections from now on.
     void ReuseAllBut(const QDomNode& changed);
+    // The next write may reuse every kept section, whose parent's children are the sections
+    // from now on: nothing in them changed since the last write (only what is outside them).
+    void ReuseAll(const QDomNode& parent);
     // The next write reuses none, and keeps every section's text afresh.
     void ReuseNone();
     // Sections of parent whose text is known without a write (the file's own text of a
     // document just parsed), in place of any kept; the next write may reuse them as it
     // reuses those of a write.
     void Seed(const QDomNode& parent, std::vector<Section> sections);
+
+    // Whether a section's element is still without its content.
+    bool HasUnbuilt() const;
+    // Builds the content of every unbuilt section's element from its text. False when one
+    // could not be built (it may then hold part of its content).
+    bool BuildUnbuilt();
 
     // Called by the writer.
     void BeginWrite();
@@ -57,7 +69,8 @@ private:
     Section* Find(const QDomNode& node);
 
     QDomNode m_Parent;
-    QDomNode m_Changed; // null: this write reuses nothing
+    QDomNode m_Changed; // null: this write reuses nothing, unless m_bReuseAll
+    bool m_bReuseAll = false;
     quint64 m_nWrite = 0;
     std::vector<Section> m_Sections;
 };

@@ -8,6 +8,7 @@
 #include "app/startup/SingleApplication.h"
 #include "app/startup/UserFolderSetup.h"
 #include "platform/EndRequest.h"
+#include "platform/HeapRoom.h"
 #include "platform/PlatformLog.h"
 #include "records/RecordMemory.h"
 
@@ -22,10 +23,6 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
-#endif
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 const QString ProgramStart::InstanceId = QStringLiteral("Stylora");
@@ -58,32 +55,10 @@ std::vector<void*>& HeapFences()
 
 void ProgramStart::PrepareHeap(std::size_t bytes)
 {
-#if defined(__GLIBC__) && defined(__linux__)
     std::vector<void*>& fences = HeapFences();
     if (!fences.empty())
         return;
-    // Blocks below the allocator's threshold for a mapping of their own (128 KB) come from the
-    // heap, which grows for them at its top.
-    constexpr std::size_t kBlock = 64 * 1024;
-    std::vector<void*> blocks;
-    blocks.reserve(bytes / kBlock + 1);
-    char* const start = static_cast<char*>(sbrk(0));
-    for (std::size_t taken = 0; taken < bytes; taken += kBlock) {
-        void* block = std::malloc(kBlock);
-        if (!block)
-            break;
-        blocks.push_back(block);
-    }
-    char* const end = static_cast<char*>(sbrk(0));
-    if (end > start) {
-#if !defined(MADV_POPULATE_WRITE)
-#define MADV_POPULATE_WRITE 23
-#endif
-        // Before 5.14 Linux refuses the advice and the pages come one fault at a time.
-        const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-        const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(start) & ~(page - 1);
-        madvise(reinterpret_cast<void*>(first), reinterpret_cast<std::uintptr_t>(end) - first, MADV_POPULATE_WRITE);
-    }
+    const std::vector<void*> blocks = platform::HeapRoom::Grow(bytes);
     // Every third block, and the last, stays taken: the last keeps the room from being trimmed
     // off the heap's top by the next free, and between two of them the room is pieces of two
     // blocks, where the start's small allocations go. An allocation of 128 KB or more finds no
@@ -96,9 +71,6 @@ void ProgramStart::PrepareHeap(std::size_t bytes)
         else
             std::free(blocks[i]);
     }
-#else
-    (void)bytes;
-#endif
 }
 
 void ProgramStart::ReleaseFreedMemory()

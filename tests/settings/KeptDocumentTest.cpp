@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextStream>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -60,24 +61,22 @@ public:
             return QByteArray();
         return XmlDocumentText::ToString(document, 2).toUtf8();
     }
-};
 
-// The pen tablet, the pen display and the remote, loaded by a store.
-struct LoadedDevices {
-    static SUBDEVICE Tablet() { return Device(16, "M0123456789ab"); }
-    static SUBDEVICE Display() { return Device(DeviceType::Display24, "M0a0b0c0d0e0f"); }
-    static SUBDEVICE Remote() { return Device(32, "M111111111111"); }
-
-    bool Load(CXmlConfig& store)
+    // The child nodes of each device element of the kept document as a reader of the parts
+    // outside the devices gets it.
+    QList<int> DeviceChildCounts() const
     {
-        return store.LoadDeviceConfig(tablet.get(), Tablet()) == 1
-            && store.LoadDeviceConfig(display.get(), Display()) == 1
-            && store.LoadDeviceConfig(remote.get(), Remote()) == 1;
+        QDomDocument document;
+        QList<int> counts;
+        if (!ReadConfigDocument(document, DocumentUse::ReadOnly, DocumentParts::OutsideDevices))
+            return counts;
+        const QDomElement config = document.documentElement().firstChildElement();
+        for (QDomElement device = config.firstChildElement(); !device.isNull();
+             device = device.nextSiblingElement()) {
+            counts << device.childNodes().count();
+        }
+        return counts;
     }
-
-    std::unique_ptr<DEVICEXMLDATA> tablet = NewRoot();
-    std::unique_ptr<DEVICEXMLDATA> display = NewRoot();
-    std::unique_ptr<DEVICEXMLDATA> remote = NewRoot(false);
 };
 
 // A user folder whose config.xml has the store's three devices with the applications
@@ -135,6 +134,8 @@ private slots:
     void savedBytesAreTheWholeWrite_data();
     void savedBytesAreTheWholeWrite();
     void failedWriteKeepsTheFile();
+    void devicesBuiltWhenFirstRead_data();
+    void devicesBuiltWhenFirstRead();
 };
 
 void TestKeptDocument::init()
@@ -588,6 +589,105 @@ void TestKeptDocument::failedWriteKeepsTheFile()
     const auto fresh = NewRoot();
     QCOMPARE(folder.MakeStore()->LoadDeviceConfig(fresh.get(), LoadedDevices::Tablet()), 1);
     QCOMPARE(fresh->TabletData->CurrentConfig.LargePen.Pen.px, 0.125f);
+}
+
+void TestKeptDocument::devicesBuiltWhenFirstRead_data()
+{
+    QTest::addColumn<QString>("form");        // how the file differs from the writer's form
+    QTest::addColumn<QString>("operation");   // after the application list and notes are read
+    QTest::addColumn<QList<int>>("unbuilt");  // device elements left without content
+    const QString load = QStringLiteral("load devices");
+    const QString saveList = QStringLiteral("save application list");
+    const QList<int> all = { 0, 1, 2 };
+    // Every operation on a file whose devices are all left unbuilt; a file with one device
+    // that is not the writer's (built at once) and one with none, for a load and a save.
+    QTest::newRow("writer's form, load devices") << QString() << load << all;
+    QTest::newRow("writer's form, save application list") << QString() << saveList << all;
+    QTest::newRow("writer's form, save a path XML cannot hold")
+        << QString() << QStringLiteral("save a path XML cannot hold") << all;
+    QTest::newRow("writer's form, edited from outside")
+        << QString() << QStringLiteral("edited from outside") << all;
+    QTest::newRow("comment in the pen display, load devices")
+        << QStringLiteral("comment in the pen display") << load << QList<int>({ 0, 2 });
+    QTest::newRow("comment in the pen display, save application list")
+        << QStringLiteral("comment in the pen display") << saveList << QList<int>({ 0, 2 });
+    QTest::newRow("CRLF, load devices") << QStringLiteral("CRLF") << load << QList<int>();
+}
+
+// The application list and notes are read without building the devices' content, which the
+// first operation that reads a device builds from the text read: every operation then finds
+// the devices as a store that built them at once, and no write loses one.
+void TestKeptDocument::devicesBuiltWhenFirstRead()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, operation);
+    QFETCH(QList<int>, unbuilt);
+    const QStringList applications = Applications(3, QStringLiteral("studio"));
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    QVERIFY(PrepareDevices(folder, applications));
+    QByteArray bytes = folder.ConfigBytes();
+    if (form == QLatin1String("CRLF"))
+        bytes.replace("\n", "\r\n");
+    else if (!form.isEmpty())
+        bytes.replace("<DisplayTablet", "<!-- pen display --><DisplayTablet");
+    QVERIFY(WriteBytes(folder.config, bytes));
+    const QDomDocument original = folder.ConfigDocument();
+    const QStringList tags = DeviceTags(original);
+    QCOMPARE(tags.size(), 3);
+
+    InspectedStore store(folder.config, folder.templateFile, folder.apps);
+    QCOMPARE(store.LoadAppList(), 1);
+    QCOMPARE(CGlobalData::g_Applist, applications);
+    QCOMPARE(NotesReadBy(store).size(), applications.size());
+    const QList<int> counts = store.DeviceChildCounts();
+    QCOMPARE(counts.size(), 3);
+    for (int i = 0; i < counts.size(); ++i)
+        QCOMPARE(counts[i] == 0, unbuilt.contains(i));
+
+    // A device's element as its text, for comparing the file's before and after.
+    auto deviceText = [](const QDomDocument& document, const QString& tag) {
+        QString text;
+        QTextStream stream(&text);
+        DeviceElement(document, tag).save(stream, 2);
+        return text;
+    };
+    if (operation == QLatin1String("load devices")) {
+        LoadedDevices devices;
+        QVERIFY(devices.Load(store));
+        LoadedDevices reference;
+        QVERIFY(reference.Load(*folder.MakeStore()));
+        QCOMPARE(devices.tablet->TabletData->appConfigs.keys(), reference.tablet->TabletData->appConfigs.keys());
+        QCOMPARE(devices.display->TabletData->CurrentConfig.ThinPen.Tilt,
+                 reference.display->TabletData->CurrentConfig.ThinPen.Tilt);
+        QCOMPARE(devices.remote->RemoteList.size(), 1);
+        QCOMPARE(devices.remote->RemoteList.first()->appConfigs.size(), applications.size());
+    } else if (operation == QLatin1String("edited from outside")) {
+        const QString edited = QStringLiteral("C:\\Apps\\studiO1.exe");
+        QVERIFY(WriteBytes(folder.config, folder.ConfigBytes().replace("studio1", "studiO1")));
+        CGlobalData::g_Applist.replace(1, edited);
+        LoadedDevices devices;
+        QVERIFY(devices.Load(store));
+        QVERIFY(devices.tablet->TabletData->appConfigs.contains(edited));
+        QCOMPARE(store.ConfigParses(), quint64(2));
+    } else {
+        CGlobalData::g_Applist = applications;
+        if (operation == QLatin1String("save a path XML cannot hold"))
+            CGlobalData::g_Applist << QStringLiteral("C:\\Apps\\bell\u0007.exe");
+        if (operation == QLatin1String("save a path XML cannot hold"))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("characters that XML cannot hold")));
+        QCOMPARE(store.SaveAppList(), 1);
+        const QDomDocument written = folder.ConfigDocument();
+        QCOMPARE(DeviceTags(written), tags);
+        for (const QString& tag : tags)
+            QCOMPARE(deviceText(written, tag), deviceText(original, tag));
+        QCOMPARE(folder.ConfigBytes(), store.WholeWrite());
+    }
+    // Every device whole now, as the file has it.
+    QList<int> whole;
+    for (const QString& tag : tags)
+        whole << DeviceElement(original, tag).childNodes().count();
+    QCOMPARE(store.DeviceChildCounts(), whole);
 }
 
 QTEST_GUILESS_MAIN(TestKeptDocument)

@@ -281,4 +281,22 @@ public:
     LanguageTexts& operator=(const LanguageTexts&) = delete;
 };
 
+// The pen tablet, the pen display and the remote, loaded by a store.
+struct LoadedDevices {
+    static SUBDEVICE Tablet() { return Device(16, "M0123456789ab"); }
+    static SUBDEVICE Display() { return Device(DeviceType::Display24, "M0a0b0c0d0e0f"); }
+    static SUBDEVICE Remote() { return Device(32, "M111111111111"); }
+
+    bool Load(CXmlConfig& store)
+    {
+        return store.LoadDeviceConfig(tablet.get(), Tablet()) == 1
+            && store.LoadDeviceConfig(display.get(), Display()) == 1
+            && store.LoadDeviceConfig(remote.get(), Remote()) == 1;
+    }
+
+    std::unique_ptr<DEVICEXMLDATA> tablet = NewRoot();
+    std::unique_ptr<DEVICEXMLDATA> display = NewRoot();
+    std::unique_ptr<DEVICEXMLDATA> remote = NewRoot(false);
+};
+
 } // namespace LoadTest
