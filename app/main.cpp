@@ -12,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    ProgramStart::HoldEndRequests();
     SingleApplication app(ProgramStart::InstanceId, argc, argv);
     if (app.isRunning()) {
         // A later start only brings the running window forward; it writes no log line.

@@ -105,6 +105,11 @@ void ProgramStart::PrepareProcess(QApplication& app, UserFolderSetup& userFolder
     QCoreApplication::setApplicationName(kApplicationName);
 }
 
+void ProgramStart::HoldEndRequests()
+{
+    platform::EndRequest::descriptor();
+}
+
 void ProgramStart::EndOnRequest(QCoreApplication& app)
 {
     const int descriptor = platform::EndRequest::descriptor();

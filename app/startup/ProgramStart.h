@@ -52,6 +52,11 @@ public:
     // that the window and the devices close as at any end and a pen button held on the display
     // is let go. Where the system has no such requests, nothing.
     static void EndOnRequest(QCoreApplication& app);
+    // Catches the end requests from here on and holds them until EndOnRequest acts on them:
+    // main calls it first, before the instance's socket tells other processes that the program
+    // runs, so that a request sent from then on is never the signal's default end (the program
+    // killed at once, a held pen button left pressed).
+    static void HoldEndRequests();
 
     // The style sheet's bytes as Latin-1 text become the application's style sheet.
     static bool LoadStyleSheet(QApplication& app, const QString& path);
