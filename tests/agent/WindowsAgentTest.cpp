@@ -219,22 +219,30 @@ TEST(AgentNativeNames, ThisProcesssNativeNameConvertsToItsFullImagePath)
     EXPECT_EQ(DrivePath::fromNativeName(nativeName, drives), fullPath);
 }
 
+// Waits until the child announced its main window, then puts a window of this process in the
+// foreground (Wine raises no state change for it: the tests call the hook's callback themselves).
+// Null when the child announced none.
+HWND ownWindowInForegroundOnceMainWindowIsKnown()
+{
+    for (int i = 0; i < 2000 && ForegroundReport::mainWindow() == 0; ++i)
+        Sleep(5);
+    if (ForegroundReport::mainWindow() == 0)
+        return nullptr;
+    HWND own = CreateWindowW(L"STATIC", L"foreground", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                             nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (own != nullptr)
+        SetForegroundWindow(own);
+    return own;
+}
+
 TEST(AgentForegroundReport, AMainWindowInAnotherProcessReceivesThePath)
 {
     char fullPath[1024];
     ASSERT_TRUE(platform::WindowSystem::processImagePath(GetCurrentProcessId(), fullPath, sizeof fullPath));
     platform::Process child = startChild("mainWindow", {fullPath});
     ASSERT_TRUE(child.isValid());
-    for (int i = 0; i < 2000 && ForegroundReport::mainWindow() == 0; ++i)
-        Sleep(5);
-    ASSERT_NE(ForegroundReport::mainWindow(), 0u);
-
-    // A window of this process in the foreground (Wine raises no state change for it: the
-    // callback is called here).
-    HWND own = CreateWindowW(L"STATIC", L"foreground", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
-                             nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND own = ownWindowInForegroundOnceMainWindowIsKnown();
     ASSERT_NE(own, nullptr);
-    SetForegroundWindow(own);
     ASSERT_EQ(GetForegroundWindow(), own);
     ForegroundReport report;
     EXPECT_EQ(report.onEvent(platform::WinEventHook::kEventObjectStateChange), ForegroundReport::Outcome::Sent);
@@ -247,14 +255,8 @@ TEST(AgentForegroundReport, AMainWindowThatDoesNotAnswerIsGivenUpAfterTheLimit)
     AgentLog::clearForTesting();
     platform::Process child = startChild("hungMainWindow", {});
     ASSERT_TRUE(child.isValid());
-    for (int i = 0; i < 2000 && ForegroundReport::mainWindow() == 0; ++i)
-        Sleep(5);
-    ASSERT_NE(ForegroundReport::mainWindow(), 0u);
-
-    HWND own = CreateWindowW(L"STATIC", L"foreground", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
-                             nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND own = ownWindowInForegroundOnceMainWindowIsKnown();
     ASSERT_NE(own, nullptr);
-    SetForegroundWindow(own);
     ForegroundReport report;
     // Returns (after the limit, or at once when the system deems the window hung): the hook's
     // thread goes on.
