@@ -132,8 +132,24 @@ bool CXmlConfig::WriteConfigDocument(const QDomDocument& document,
     return WriteConfig(document, changedSection, false);
 }
 
+bool CXmlConfig::WriteConfigDocument(const QDomDocument& document,
+                                     const QDomElement& changedSection, const QDomElement& appSet,
+                                     const std::vector<QDomNode>& unchangedApps) const
+{
+    return WriteConfig(document, changedSection, false, appSet, unchangedApps);
+}
+
+std::vector<QDomNode> CXmlConfig::AllApps(const QDomElement& appSet)
+{
+    std::vector<QDomNode> apps;
+    for (QDomElement app = appSet.firstChildElement(); !app.isNull(); app = app.nextSiblingElement())
+        apps.push_back(app);
+    return apps;
+}
+
 bool CXmlConfig::WriteConfig(const QDomDocument& document, const QDomElement& changedSection,
-                             bool devicesUnchanged) const
+                             bool devicesUnchanged, const QDomElement& appSet,
+                             const std::vector<QDomNode>& unchangedApps) const
 {
     // Every operation that changes the document reads it whole; a device still without its
     // content would be written empty.
@@ -149,7 +165,7 @@ bool CXmlConfig::WriteConfig(const QDomDocument& document, const QDomElement& ch
         else if (changedSection.isNull())
             sections->ReuseNone();
         else
-            sections->ReuseAllBut(changedSection);
+            sections->ReuseAllBut(changedSection, appSet, unchangedApps);
     }
     bool wholeDocument = true;
     std::optional<bool> survives;

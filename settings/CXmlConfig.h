@@ -348,6 +348,12 @@ protected:
     // that the text of the other devices is taken from that write.
     bool WriteConfigDocument(const QDomDocument& document,
                              const QDomElement& changedSection = QDomElement()) const;
+    // The same, and in changedSection the App elements of appSet named in unchangedApps
+    // (their settings were written into them and none differed) are as they were last
+    // written: their text is taken from that write too.
+    bool WriteConfigDocument(const QDomDocument& document, const QDomElement& changedSection,
+                             const QDomElement& appSet,
+                             const std::vector<QDomNode>& unchangedApps) const;
     // The same for a document changed outside the devices only (the application list and
     // notes, the radial menu) or not at all: every device's text is taken from that write.
     bool WriteConfigDocumentDevicesUnchanged(const QDomDocument& document) const;
@@ -367,7 +373,10 @@ private:
     static QString NameBeforeLastDot(const QString& appPath);
 
     bool WriteConfig(const QDomDocument& document, const QDomElement& changedSection,
-                     bool devicesUnchanged) const;
+                     bool devicesUnchanged, const QDomElement& appSet = QDomElement(),
+                     const std::vector<QDomNode>& unchangedApps = {}) const;
+    // The element children of appSet, all as they were last written.
+    static std::vector<QDomNode> AllApps(const QDomElement& appSet);
 
     // Loading a device.
     QDomElement FindOrCreateDeviceElement(QDomDocument& document, QDomElement& config,
@@ -416,10 +425,12 @@ private:
 
     // Saving a pen tablet.
     bool SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart part);
+    // Both fill the App elements of appSet from the device's per-application records;
+    // *unchanged: the App elements in which nothing differed from what was written.
     bool AlignTabletApps(QDomDocument& document, QDomNode appSet, const TABLETXMLDATA& tablet,
-                         TabletSavePart part);
+                         TabletSavePart part, std::vector<QDomNode>* unchanged);
     bool AlignRemoteApps(QDomDocument& document, QDomElement appSet,
-                         const REMOTEXMLDATA& remote);
+                         const REMOTEXMLDATA& remote, std::vector<QDomNode>* unchanged);
 
     // Saving the radial menu.
     bool AlignRadialApps(QDomDocument& document, QDomElement appSet, const DEVICEXMLDATA& root);

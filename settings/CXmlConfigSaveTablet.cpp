@@ -4,6 +4,7 @@
 #include "settings/CXmlConfig.h"
 
 #include "settings/ConfigSections.h"
+#include "settings/XmlElementText.h"
 #include "settings/XmlRecordWriter.h"
 
 #include <QDebug>
@@ -96,13 +97,13 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
     if (part == TabletSavePart::Preference) {
         XmlRecordWriter::WriteTabletPreference(document, parts.preference, *tablet,
                                                GetDisplaySwitchMask());
-        return WriteConfigDocument(document, device);
+        return WriteConfigDocument(document, device, parts.appSet, AllApps(parts.appSet));
     }
     const TABLETAPPCONFIG& current = tablet->CurrentConfig;
     if (part == TabletSavePart::Keys && !parts.section.isNull()) {
         QDomElement section = parts.section;
-        section.setAttribute(QStringLiteral("name"), RecordText(tablet->name));
-        section.setAttribute(QStringLiteral("notes"), RecordText(tablet->notes));
+        XmlElementText::SetAttribute(section, QStringLiteral("name"), RecordText(tablet->name));
+        XmlElementText::SetAttribute(section, QStringLiteral("notes"), RecordText(tablet->notes));
     }
     for (QDomElement child = parts.currentSet.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
@@ -132,13 +133,15 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
         appSet = document.createElement(QStringLiteral("AppSet"));
         parts.currentSet.parentNode().insertAfter(appSet, parts.currentSet);
     }
-    if (!AlignTabletApps(document, appSet, *tablet, part))
+    std::vector<QDomNode> unchanged;
+    if (!AlignTabletApps(document, appSet, *tablet, part, &unchanged))
         return false;   // a needed template App is missing: nothing is written
-    return WriteConfigDocument(document, device);
+    return WriteConfigDocument(document, device, appSet, unchanged);
 }
 
 bool CXmlConfig::AlignTabletApps(QDomDocument& document, QDomNode appSet,
-                                 const TABLETXMLDATA& tablet, TabletSavePart part)
+                                 const TABLETXMLDATA& tablet, TabletSavePart part,
+                                 std::vector<QDomNode>* unchanged)
 {
     // Each application's settings go into the element the loader read them from; spare
     // elements go.
@@ -149,7 +152,8 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, QDomNode appSet,
         appSet.removeChild(app);
 
     for (auto [path, app] : pairing.configs) {
-        if (app.isNull()) {
+        const bool added = app.isNull();
+        if (added) {
             QDomNode templateApp;
             if (!GetTemplateNode(m_strTemplateName, kApp, document, templateApp))
                 return false;
@@ -160,6 +164,7 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, QDomNode appSet,
             }
         }
         const TABLETAPPCONFIG& config = *tablet.appConfigs.value(path);
+        const quint64 changesBefore = XmlElementText::ChangeCount();
         for (QDomElement child = app.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
             const QString tag = child.tagName();
@@ -176,6 +181,8 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, QDomNode appSet,
             else if (part == TabletSavePart::Keys && tag == QLatin1String("TablePC"))
                 XmlRecordWriter::WriteTablePc(document, child, config);
         }
+        if (!added && XmlElementText::ChangeCount() == changesBefore)
+            unchanged->push_back(app);
     }
     return true;
 }

@@ -14,9 +14,13 @@ void XmlSectionTexts::Clear()
     m_Changed = QDomNode();
     m_bReuseAll = false;
     m_Sections.clear();
+    m_EntryParent = QDomNode();
+    m_OldEntries.clear();
+    m_NewEntries.clear();
 }
 
-void XmlSectionTexts::ReuseAllBut(const QDomNode& changed)
+void XmlSectionTexts::ReuseAllBut(const QDomNode& changed, const QDomNode& entryParent,
+                                  const std::vector<QDomNode>& unchanged)
 {
     const QDomNode parent = changed.parentNode();
     if (changed.isNull() || parent.isNull()) {
@@ -30,6 +34,22 @@ void XmlSectionTexts::ReuseAllBut(const QDomNode& changed)
     }
     m_Changed = changed;
     m_bReuseAll = false;
+    m_EntryParent = entryParent;
+    m_OldEntries.clear();
+    m_NewEntries.clear();
+    m_nOldEntryAt = 0;
+    Section* section = Find(changed);
+    if (entryParent.isNull() || !section || section->entryParent != entryParent)
+        return;
+    // The section is written afresh: its entries' texts move here for the write to take.
+    m_OldEntries = std::move(section->entries);
+    section->entries.clear();
+    for (Section& entry : m_OldEntries)
+        entry.unchanged = false;
+    for (const QDomNode& node : unchanged) {
+        if (Section* entry = FindOldEntry(node))
+            entry->unchanged = true;
+    }
 }
 
 void XmlSectionTexts::ReuseAll(const QDomNode& parent)
@@ -50,6 +70,9 @@ void XmlSectionTexts::ReuseNone()
 {
     m_Changed = QDomNode();
     m_bReuseAll = false;
+    m_EntryParent = QDomNode();
+    m_OldEntries.clear();
+    m_NewEntries.clear();
 }
 
 void XmlSectionTexts::Seed(const QDomNode& parent, std::vector<Section> sections)
@@ -57,6 +80,9 @@ void XmlSectionTexts::Seed(const QDomNode& parent, std::vector<Section> sections
     m_Parent = parent;
     m_Changed = QDomNode();
     m_bReuseAll = false;
+    m_EntryParent = QDomNode();
+    m_OldEntries.clear();
+    m_NewEntries.clear();
     m_Sections = std::move(sections);
     for (Section& section : m_Sections)
         section.write = m_nWrite;
@@ -74,14 +100,14 @@ bool XmlSectionTexts::BuildUnbuilt()
     constexpr std::size_t kHeapPerTextByte = 48;
     std::size_t bytes = 0;
     for (const Section& section : m_Sections)
-        bytes += section.unbuilt ? std::size_t(section.text.size) : 0;
+        bytes += section.unbuilt ? std::size_t(section.text.Size()) : 0;
     if (bytes == 0)
         return true;
     const platform::HeapRoom room(bytes * kHeapPerTextByte);
     for (Section& section : m_Sections) {
         if (!section.unbuilt)
             continue;
-        const QString text = QString::fromUtf8(section.text.View());
+        const QString text = QString::fromUtf8(section.text.Join());
         if (!XmlDocumentBuilder::BuildSection(text, section.node.toElement()))
             return false;
         section.unbuilt = false;
@@ -104,6 +130,9 @@ void XmlSectionTexts::EndWrite()
     // caller vouches for.
     m_Changed = QDomNode();
     m_bReuseAll = false;
+    m_EntryParent = QDomNode();
+    m_OldEntries.clear();
+    m_NewEntries.clear();
 }
 
 bool XmlSectionTexts::IsSectionParent(const QDomNode& parent) const
@@ -128,6 +157,13 @@ const XmlSectionTexts::Section* XmlSectionTexts::Reusable(const QDomNode& node, 
 void XmlSectionTexts::Store(Section section)
 {
     section.write = m_nWrite;
+    section.entryParent = QDomNode();
+    section.entries.clear();
+    if (!m_EntryParent.isNull() && section.node == m_Changed) {
+        section.entryParent = m_EntryParent;
+        section.entries = std::move(m_NewEntries);
+        m_NewEntries.clear();
+    }
     if (Section* kept = Find(section.node))
         *kept = std::move(section);
     else
@@ -139,4 +175,44 @@ XmlSectionTexts::Section* XmlSectionTexts::Find(const QDomNode& node)
     const auto it = std::find_if(m_Sections.begin(), m_Sections.end(),
                                  [&node](const Section& s) { return s.node == node; });
     return it == m_Sections.end() ? nullptr : &*it;
+}
+
+bool XmlSectionTexts::IsEntryParent(const QDomNode& parent) const
+{
+    return !m_EntryParent.isNull() && parent == m_EntryParent;
+}
+
+const XmlSectionTexts::Section* XmlSectionTexts::ReusableEntry(const QDomNode& node, int depth,
+                                                               bool previousText, bool nextText)
+{
+    const Section* entry = FindOldEntry(node);
+    if (!entry || !entry->unchanged || entry->depth != depth
+        || entry->previousText != previousText || entry->nextText != nextText) {
+        return nullptr;
+    }
+    // Kept on for the next write, as one it wrote.
+    StoreEntry(*entry);
+    return entry;
+}
+
+void XmlSectionTexts::StoreEntry(Section entry)
+{
+    entry.write = m_nWrite;
+    entry.unchanged = false;
+    m_NewEntries.push_back(std::move(entry));
+}
+
+XmlSectionTexts::Section* XmlSectionTexts::FindOldEntry(const QDomNode& node)
+{
+    // The entries are met in the order they were kept: the search starts where the last one
+    // was found.
+    const std::size_t count = m_OldEntries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = (m_nOldEntryAt + i) % count;
+        if (m_OldEntries[at].node == node) {
+            m_nOldEntryAt = at + 1;
+            return &m_OldEntries[at];
+        }
+    }
+    return nullptr;
 }

@@ -10,6 +10,13 @@
 // document changed since its last write; a write that names none writes every section afresh.
 // Sections are known by node (a kept node stays the same node while anyone holds it), so a
 // section removed or replaced, or a node of another document, is never taken for a kept one.
+//
+// Inside the section a save changes, a device with many applications is mostly their App
+// elements, of which a save changes few. Its caller may name the element whose children are
+// the entries (the AppSet) and the entries it vouches did not change (their settings were
+// written into them and none differed): the write then takes their text from the write before
+// too, and keeps the text of every entry it writes, so that the section's text is several
+// slices. An entry not vouched for is written afresh.
 
 #include "settings/ByteSlices.h"
 
@@ -25,21 +32,30 @@ public:
         int depth = 0;
         bool previousText = false; // the neighbours it was written between
         bool nextText = false;
-        ByteSlices::Slice text;   // in UTF-8
+        ByteSlices text;          // in UTF-8: one slice, or several where entries were reused
         bool survives = true;   // every node in it survives a round trip
         bool allAllowed = true; // every character in it can be held
         quint64 write = 0;      // the write that wrote or reused it
         // Its element has no content yet: the text stands for it (XmlSectionScan's unbuilt
         // sections) until BuildUnbuilt.
         bool unbuilt = false;
+        // Of a section: the element whose children are its entries, and their kept texts.
+        QDomNode entryParent;
+        std::vector<Section> entries;
+        // Of an entry: its caller vouched that it did not change since the last write.
+        bool unchanged = false;
     };
 
     // Forgets every section (the document was parsed again, or is no longer trusted).
     void Clear();
 
     // The next write may reuse every kept section but changed, whose parent's children are
-    // the sections from now on.
-    void ReuseAllBut(const QDomNode& changed);
+    // the sections from now on. entryParent, when not null: the element in changed whose
+    // element children are its entries; the write may reuse the kept text of those named in
+    // unchanged (nothing in them changed since the last write), and keeps the text of every
+    // entry it writes.
+    void ReuseAllBut(const QDomNode& changed, const QDomNode& entryParent = QDomNode(),
+                     const std::vector<QDomNode>& unchanged = {});
     // The next write may reuse every kept section, whose parent's children are the sections
     // from now on: nothing in them changed since the last write (only what is outside them).
     void ReuseAll(const QDomNode& parent);
@@ -64,13 +80,25 @@ public:
     // The kept text of node for this write, written at depth between these neighbours, or null.
     const Section* Reusable(const QDomNode& node, int depth, bool previousText, bool nextText);
     void Store(Section section);
+    // The same for the entries of the section being written (an entry reused is kept on).
+    bool IsEntryParent(const QDomNode& parent) const;
+    const Section* ReusableEntry(const QDomNode& node, int depth, bool previousText, bool nextText);
+    void StoreEntry(Section entry);
 
 private:
     Section* Find(const QDomNode& node);
+    // The kept entry of node among m_OldEntries, looked for from where the last was found.
+    Section* FindOldEntry(const QDomNode& node);
 
     QDomNode m_Parent;
     QDomNode m_Changed; // null: this write reuses nothing, unless m_bReuseAll
     bool m_bReuseAll = false;
     quint64 m_nWrite = 0;
     std::vector<Section> m_Sections;
+    // The write of m_Changed: its entries' parent, the entries kept from the write before
+    // (taken out of its section), and those it writes.
+    QDomNode m_EntryParent;
+    std::vector<Section> m_OldEntries;
+    std::size_t m_nOldEntryAt = 0;
+    std::vector<Section> m_NewEntries;
 };
