@@ -133,23 +133,30 @@ bool CXmlConfig::WriteConfigDocument(const QDomDocument& document,
 }
 
 bool CXmlConfig::WriteConfigDocument(const QDomDocument& document,
-                                     const QDomElement& changedSection, const QDomElement& appSet,
-                                     const std::vector<QDomNode>& unchangedApps) const
+                                     const QDomElement& changedSection, AppsWritten apps) const
 {
-    return WriteConfig(document, changedSection, false, appSet, unchangedApps);
+    return WriteConfig(document, changedSection, false, std::move(apps));
 }
 
-std::vector<QDomNode> CXmlConfig::AllApps(const QDomElement& appSet)
+CXmlConfig::AppsWritten CXmlConfig::AllAppsUnchanged(const QDomElement& appSet)
 {
-    std::vector<QDomNode> apps;
+    AppsWritten apps;
+    apps.appSet = appSet;
     for (QDomElement app = appSet.firstChildElement(); !app.isNull(); app = app.nextSiblingElement())
-        apps.push_back(app);
+        apps.unchanged.push_back(app);
     return apps;
 }
 
+const QByteArray* CXmlConfig::KeptAppRecord(const QDomDocument& document,
+                                            const QDomElement& device,
+                                            const QDomElement& app) const
+{
+    XmlSectionTexts* sections = m_ConfigCache.SectionTexts(document);
+    return sections ? sections->KeptRecord(device, app) : nullptr;
+}
+
 bool CXmlConfig::WriteConfig(const QDomDocument& document, const QDomElement& changedSection,
-                             bool devicesUnchanged, const QDomElement& appSet,
-                             const std::vector<QDomNode>& unchangedApps) const
+                             bool devicesUnchanged, AppsWritten apps) const
 {
     // Every operation that changes the document reads it whole; a device still without its
     // content would be written empty.
@@ -165,7 +172,8 @@ bool CXmlConfig::WriteConfig(const QDomDocument& document, const QDomElement& ch
         else if (changedSection.isNull())
             sections->ReuseNone();
         else
-            sections->ReuseAllBut(changedSection, appSet, unchangedApps);
+            sections->ReuseAllBut(changedSection, apps.appSet, apps.unchanged,
+                                  std::move(apps.records));
     }
     bool wholeDocument = true;
     std::optional<bool> survives;

@@ -41,6 +41,7 @@
 #include "settings/DisplaySwitchTable.h"
 #include "settings/SettingsDocumentCache.h"
 #include "settings/SettingsFile.h"
+#include "settings/XmlSectionTexts.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -348,12 +349,22 @@ protected:
     // that the text of the other devices is taken from that write.
     bool WriteConfigDocument(const QDomDocument& document,
                              const QDomElement& changedSection = QDomElement()) const;
-    // The same, and in changedSection the App elements of appSet named in unchangedApps
-    // (their settings were written into them and none differed) are as they were last
-    // written: their text is taken from that write too.
+    // What a save of a device did to the App elements of its AppSet: those named unchanged
+    // (their settings were written into them and none differed, or nothing was written into
+    // them) are as they were last written; records: what was written into Apps
+    // (WrittenRecord), kept with their text for the next save.
+    struct AppsWritten {
+        QDomElement appSet;
+        std::vector<QDomNode> unchanged;
+        std::vector<XmlSectionTexts::EntryRecord> records;
+    };
+    // The same, and the text of the unchanged Apps is taken from the last write too.
     bool WriteConfigDocument(const QDomDocument& document, const QDomElement& changedSection,
-                             const QDomElement& appSet,
-                             const std::vector<QDomNode>& unchangedApps) const;
+                             AppsWritten apps) const;
+    // What was written into app, an App element of device, as kept from the last write that
+    // wrote it (nothing changed it since); null when nothing is known.
+    const QByteArray* KeptAppRecord(const QDomDocument& document, const QDomElement& device,
+                                    const QDomElement& app) const;
     // The same for a document changed outside the devices only (the application list and
     // notes, the radial menu) or not at all: every device's text is taken from that write.
     bool WriteConfigDocumentDevicesUnchanged(const QDomDocument& document) const;
@@ -373,10 +384,9 @@ private:
     static QString NameBeforeLastDot(const QString& appPath);
 
     bool WriteConfig(const QDomDocument& document, const QDomElement& changedSection,
-                     bool devicesUnchanged, const QDomElement& appSet = QDomElement(),
-                     const std::vector<QDomNode>& unchangedApps = {}) const;
+                     bool devicesUnchanged, AppsWritten apps = {}) const;
     // The element children of appSet, all as they were last written.
-    static std::vector<QDomNode> AllApps(const QDomElement& appSet);
+    static AppsWritten AllAppsUnchanged(const QDomElement& appSet);
 
     // Loading a device.
     QDomElement FindOrCreateDeviceElement(QDomDocument& document, QDomElement& config,
@@ -427,10 +437,11 @@ private:
     bool SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart part);
     // Both fill the App elements of appSet from the device's per-application records;
     // *unchanged: the App elements in which nothing differed from what was written.
-    bool AlignTabletApps(QDomDocument& document, QDomNode appSet, const TABLETXMLDATA& tablet,
-                         TabletSavePart part, std::vector<QDomNode>* unchanged);
-    bool AlignRemoteApps(QDomDocument& document, QDomElement appSet,
-                         const REMOTEXMLDATA& remote, std::vector<QDomNode>* unchanged);
+    // An App whose record is what was last written into it is left as it is.
+    bool AlignTabletApps(QDomDocument& document, const QDomElement& device, AppsWritten& apps,
+                         const TABLETXMLDATA& tablet, TabletSavePart part);
+    bool AlignRemoteApps(QDomDocument& document, const QDomElement& device, AppsWritten& apps,
+                         const REMOTEXMLDATA& remote);
 
     // Saving the radial menu.
     bool AlignRadialApps(QDomDocument& document, QDomElement appSet, const DEVICEXMLDATA& root);

@@ -8,6 +8,7 @@
 #include "settings/XmlElementText.h"
 #include "settings/SettingsReloadGuard.h"
 #include "settings/XmlRecordReader.h"
+#include "settings/WrittenRecord.h"
 #include "settings/XmlRecordWriter.h"
 
 #include <QDebug>
@@ -128,10 +129,11 @@ bool CXmlConfig::SaveRemoteConfig(REMOTEXMLDATA& remote)
     const RemoteSectionParts parts = ConfigSections::Remote(device);
     WriteRemoteAttributes(parts.section, remote);
     XmlRecordWriter::WriteRemoteConfig(document, parts.currentSet, remote.CurrentConfig);
-    std::vector<QDomNode> unchanged;
-    if (!AlignRemoteApps(document, parts.appSet, remote, &unchanged))
+    AppsWritten apps;
+    apps.appSet = parts.appSet;
+    if (!AlignRemoteApps(document, device, apps, remote))
         return false;   // a needed template App is missing: nothing is written
-    return WriteConfigDocument(document, device, parts.appSet, unchanged);
+    return WriteConfigDocument(document, device, std::move(apps));
 }
 
 bool CXmlConfig::SaveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config)
@@ -144,7 +146,7 @@ bool CXmlConfig::SaveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFI
     const RemoteSectionParts parts = ConfigSections::Remote(device);
     WriteDefaultGroup(parts.defaultSet, remote);
     WriteRemoteAttributes(parts.section, remote);
-    std::vector<QDomNode> unchanged = AllApps(parts.appSet);
+    AppsWritten apps = AllAppsUnchanged(parts.appSet);
     if (&config == &remote.CurrentConfig) {
         XmlRecordWriter::WriteRemoteConfig(document, parts.currentSet, config);
     } else {
@@ -154,10 +156,10 @@ bool CXmlConfig::SaveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFI
             const quint64 changesBefore = XmlElementText::ChangeCount();
             XmlRecordWriter::WriteRemoteConfig(document, app, config);
             if (XmlElementText::ChangeCount() != changesBefore)
-                std::erase(unchanged, QDomNode(app));
+                std::erase(apps.unchanged, QDomNode(app));
         }
     }
-    return WriteConfigDocument(document, device, parts.appSet, unchanged);
+    return WriteConfigDocument(document, device, std::move(apps));
 }
 
 bool CXmlConfig::SaveRemoteGroupProfile(REMOTEXMLDATA& remote)
@@ -184,7 +186,7 @@ bool CXmlConfig::SaveRemoteGroupProfile(REMOTEXMLDATA& remote)
          child = child.nextSiblingElement(kK)) {
         XmlRecordWriter::WriteRemoteSets(document, child, remote.CurrentConfig.Set);
     }
-    return WriteConfigDocument(document, device, parts.appSet, AllApps(parts.appSet));
+    return WriteConfigDocument(document, device, AllAppsUnchanged(parts.appSet));
 }
 
 bool CXmlConfig::AddRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config)
@@ -194,7 +196,7 @@ bool CXmlConfig::AddRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG
     if (!FindRemoteForSave(document, remote, device))
         return false;
     QDomElement appSet = ConfigSections::Remote(device).appSet;
-    const std::vector<QDomNode> unchanged = AllApps(appSet);   // the App added aside
+    AppsWritten apps = AllAppsUnchanged(appSet);   // the App added aside
     int count = 0;
     XmlRecordReader::ForEachEntry(appSet, INT_MAX, [&](int, const QDomElement&) { ++count; });
     qDebug() << "APPS Num:" << count;
@@ -215,7 +217,7 @@ bool CXmlConfig::AddRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG
         SetElementString(document, pathElement, RecordText(config.path));
     }
     XmlRecordWriter::WriteRemoteConfig(document, app, config);
-    return WriteConfigDocument(document, device, appSet, unchanged);
+    return WriteConfigDocument(document, device, std::move(apps));
 }
 
 bool CXmlConfig::RemoveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config)
@@ -233,12 +235,13 @@ bool CXmlConfig::RemoveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCON
         removed = !app.isNull() && !appSet.removeChild(app).isNull();
     }
     // The remote's attributes are written in any case; only a removal counts as success.
-    return WriteConfigDocument(document, device, parts.appSet, AllApps(parts.appSet)) && removed;
+    return WriteConfigDocument(document, device, AllAppsUnchanged(parts.appSet)) && removed;
 }
 
-bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomElement appSet,
-                                 const REMOTEXMLDATA& remote, std::vector<QDomNode>* unchanged)
+bool CXmlConfig::AlignRemoteApps(QDomDocument& document, const QDomElement& device,
+                                 AppsWritten& apps, const REMOTEXMLDATA& remote)
 {
+    QDomElement appSet = apps.appSet;
     if (appSet.isNull()) {
         qDebug() << "remote section holds no AppSet";
         return true;
@@ -290,6 +293,16 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomElement appSet,
     for (const auto& [path, app] : std::as_const(pairing.configs)) {
         const REMOTEAPPCONFIG& config = *remote.appConfigs.value(path);
         QDomElement element = app;
+        const bool isMade = std::find(made.cbegin(), made.cend(), QDomNode(element)) != made.cend();
+        QByteArray record = WrittenRecord::Remote(config);
+        if (!isMade) {
+            // Written with this record before, and unchanged since: it holds it already.
+            const QByteArray* kept = KeptAppRecord(document, device, element);
+            if (kept && WrittenRecord::Covers(*kept, record)) {
+                apps.unchanged.push_back(element);
+                continue;
+            }
+        }
         const quint64 changesBefore = XmlElementText::ChangeCount();
         XmlElementText::SetAttribute(element, QStringLiteral("id"), config.id);
         for (QDomElement pathElement = element.firstChildElement(kRemotePath);
@@ -297,10 +310,9 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomElement appSet,
             SetElementString(document, pathElement, path);
         }
         XmlRecordWriter::WriteRemoteConfig(document, element, config);
-        if (XmlElementText::ChangeCount() == changesBefore
-            && std::find(made.cbegin(), made.cend(), QDomNode(element)) == made.cend()) {
-            unchanged->push_back(element);
-        }
+        if (!isMade && XmlElementText::ChangeCount() == changesBefore)
+            apps.unchanged.push_back(element);
+        apps.records.emplace_back(element, std::move(record));
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "settings/ConfigSections.h"
 #include "settings/XmlElementText.h"
+#include "settings/WrittenRecord.h"
 #include "settings/XmlRecordWriter.h"
 
 #include <QDebug>
@@ -97,7 +98,7 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
     if (part == TabletSavePart::Preference) {
         XmlRecordWriter::WriteTabletPreference(document, parts.preference, *tablet,
                                                GetDisplaySwitchMask());
-        return WriteConfigDocument(document, device, parts.appSet, AllApps(parts.appSet));
+        return WriteConfigDocument(document, device, AllAppsUnchanged(parts.appSet));
     }
     const TABLETAPPCONFIG& current = tablet->CurrentConfig;
     if (part == TabletSavePart::Keys && !parts.section.isNull()) {
@@ -133,16 +134,20 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
         appSet = document.createElement(QStringLiteral("AppSet"));
         parts.currentSet.parentNode().insertAfter(appSet, parts.currentSet);
     }
-    std::vector<QDomNode> unchanged;
-    if (!AlignTabletApps(document, appSet, *tablet, part, &unchanged))
+    AppsWritten apps;
+    apps.appSet = appSet;
+    if (!AlignTabletApps(document, device, apps, *tablet, part))
         return false;   // a needed template App is missing: nothing is written
-    return WriteConfigDocument(document, device, appSet, unchanged);
+    return WriteConfigDocument(document, device, std::move(apps));
 }
 
-bool CXmlConfig::AlignTabletApps(QDomDocument& document, QDomNode appSet,
-                                 const TABLETXMLDATA& tablet, TabletSavePart part,
-                                 std::vector<QDomNode>* unchanged)
+bool CXmlConfig::AlignTabletApps(QDomDocument& document, const QDomElement& device,
+                                 AppsWritten& apps, const TABLETXMLDATA& tablet,
+                                 TabletSavePart part)
 {
+    QDomElement appSet = apps.appSet;
+    const WrittenRecord::Light light = part == TabletSavePart::Keys ? WrittenRecord::Light::Written
+                                                                    : WrittenRecord::Light::Left;
     // Each application's settings go into the element the loader read them from; spare
     // elements go.
     const AppPairing pairing = PairAppElements(appSet, kApp, tablet.appConfigs.keys(),
@@ -164,6 +169,15 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, QDomNode appSet,
             }
         }
         const TABLETAPPCONFIG& config = *tablet.appConfigs.value(path);
+        QByteArray record = WrittenRecord::Tablet(config, light);
+        if (!added) {
+            // Written with this record before, and unchanged since: it holds it already.
+            const QByteArray* kept = KeptAppRecord(document, device, app);
+            if (kept && WrittenRecord::Covers(*kept, record)) {
+                apps.unchanged.push_back(app);
+                continue;
+            }
+        }
         const quint64 changesBefore = XmlElementText::ChangeCount();
         for (QDomElement child = app.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
@@ -182,7 +196,8 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, QDomNode appSet,
                 XmlRecordWriter::WriteTablePc(document, child, config);
         }
         if (!added && XmlElementText::ChangeCount() == changesBefore)
-            unchanged->push_back(app);
+            apps.unchanged.push_back(app);
+        apps.records.emplace_back(app, std::move(record));
     }
     return true;
 }

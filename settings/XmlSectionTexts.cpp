@@ -17,10 +17,12 @@ void XmlSectionTexts::Clear()
     m_EntryParent = QDomNode();
     m_OldEntries.clear();
     m_NewEntries.clear();
+    m_Records.clear();
 }
 
 void XmlSectionTexts::ReuseAllBut(const QDomNode& changed, const QDomNode& entryParent,
-                                  const std::vector<QDomNode>& unchanged)
+                                  const std::vector<QDomNode>& unchanged,
+                                  std::vector<EntryRecord> records)
 {
     const QDomNode parent = changed.parentNode();
     if (changed.isNull() || parent.isNull()) {
@@ -38,6 +40,8 @@ void XmlSectionTexts::ReuseAllBut(const QDomNode& changed, const QDomNode& entry
     m_OldEntries.clear();
     m_NewEntries.clear();
     m_nOldEntryAt = 0;
+    m_Records = std::move(records);
+    m_nRecordAt = 0;
     Section* section = Find(changed);
     if (entryParent.isNull() || !section || section->entryParent != entryParent)
         return;
@@ -73,6 +77,7 @@ void XmlSectionTexts::ReuseNone()
     m_EntryParent = QDomNode();
     m_OldEntries.clear();
     m_NewEntries.clear();
+    m_Records.clear();
 }
 
 void XmlSectionTexts::Seed(const QDomNode& parent, std::vector<Section> sections)
@@ -83,6 +88,7 @@ void XmlSectionTexts::Seed(const QDomNode& parent, std::vector<Section> sections
     m_EntryParent = QDomNode();
     m_OldEntries.clear();
     m_NewEntries.clear();
+    m_Records.clear();
     m_Sections = std::move(sections);
     for (Section& section : m_Sections)
         section.write = m_nWrite;
@@ -133,6 +139,7 @@ void XmlSectionTexts::EndWrite()
     m_EntryParent = QDomNode();
     m_OldEntries.clear();
     m_NewEntries.clear();
+    m_Records.clear();
 }
 
 bool XmlSectionTexts::IsSectionParent(const QDomNode& parent) const
@@ -199,20 +206,43 @@ void XmlSectionTexts::StoreEntry(Section entry)
 {
     entry.write = m_nWrite;
     entry.unchanged = false;
+    // What the caller wrote into it now; else, for an entry reused, what it had.
+    if (EntryRecord* record = FindFrom(m_Records, &m_nRecordAt, entry.node,
+                                       [](const EntryRecord& r) -> const QDomNode& { return r.first; })) {
+        entry.record = std::move(record->second);
+    }
     m_NewEntries.push_back(std::move(entry));
+}
+
+const QByteArray* XmlSectionTexts::KeptRecord(const QDomNode& section, const QDomNode& entry)
+{
+    Section* kept = Find(section);
+    if (!kept || kept->entryParent.isNull() || entry.parentNode() != kept->entryParent)
+        return nullptr;
+    const Section* found = FindFrom(kept->entries, &m_nKeptRecordAt, entry,
+                                    [](const Section& s) -> const QDomNode& { return s.node; });
+    return found && !found->record.isEmpty() ? &found->record : nullptr;
+}
+
+template <class Item, class NodeOf>
+Item* XmlSectionTexts::FindFrom(std::vector<Item>& items, std::size_t* at, const QDomNode& node,
+                                NodeOf nodeOf)
+{
+    // Entries are met in the order they were kept: the search starts where the last one was
+    // found.
+    const std::size_t count = items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t index = (*at + i) % count;
+        if (nodeOf(items[index]) == node) {
+            *at = index + 1;
+            return &items[index];
+        }
+    }
+    return nullptr;
 }
 
 XmlSectionTexts::Section* XmlSectionTexts::FindOldEntry(const QDomNode& node)
 {
-    // The entries are met in the order they were kept: the search starts where the last one
-    // was found.
-    const std::size_t count = m_OldEntries.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = (m_nOldEntryAt + i) % count;
-        if (m_OldEntries[at].node == node) {
-            m_nOldEntryAt = at + 1;
-            return &m_OldEntries[at];
-        }
-    }
-    return nullptr;
+    return FindFrom(m_OldEntries, &m_nOldEntryAt, node,
+                    [](const Section& s) -> const QDomNode& { return s.node; });
 }

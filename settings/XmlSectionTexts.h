@@ -20,8 +20,10 @@
 
 #include "settings/ByteSlices.h"
 
+#include <QByteArray>
 #include <QDomNode>
 
+#include <utility>
 #include <vector>
 
 class XmlSectionTexts {
@@ -42,9 +44,13 @@ public:
         // Of a section: the element whose children are its entries, and their kept texts.
         QDomNode entryParent;
         std::vector<Section> entries;
-        // Of an entry: its caller vouched that it did not change since the last write.
+        // Of an entry: its caller vouched that it did not change since the last write; what
+        // its caller wrote into it, when it said (WrittenRecord).
         bool unchanged = false;
+        QByteArray record;
     };
+    // An entry and what its caller wrote into it.
+    using EntryRecord = std::pair<QDomNode, QByteArray>;
 
     // Forgets every section (the document was parsed again, or is no longer trusted).
     void Clear();
@@ -54,8 +60,15 @@ public:
     // element children are its entries; the write may reuse the kept text of those named in
     // unchanged (nothing in them changed since the last write), and keeps the text of every
     // entry it writes.
+    // records: what the caller wrote into entries, kept with their texts (an entry reused
+    // and not named here keeps what it had).
     void ReuseAllBut(const QDomNode& changed, const QDomNode& entryParent = QDomNode(),
-                     const std::vector<QDomNode>& unchanged = {});
+                     const std::vector<QDomNode>& unchanged = {},
+                     std::vector<EntryRecord> records = {});
+    // What was written into entry, an element child of the entries' parent in section, as
+    // kept from the last write; null when nothing is known. Valid while nothing else is
+    // called.
+    const QByteArray* KeptRecord(const QDomNode& section, const QDomNode& entry);
     // The next write may reuse every kept section, whose parent's children are the sections
     // from now on: nothing in them changed since the last write (only what is outside them).
     void ReuseAll(const QDomNode& parent);
@@ -87,7 +100,10 @@ public:
 
 private:
     Section* Find(const QDomNode& node);
-    // The kept entry of node among m_OldEntries, looked for from where the last was found.
+    // The item of node among items, looked for from *at on (where the last was found).
+    template <class Item, class NodeOf>
+    static Item* FindFrom(std::vector<Item>& items, std::size_t* at, const QDomNode& node,
+                          NodeOf nodeOf);
     Section* FindOldEntry(const QDomNode& node);
 
     QDomNode m_Parent;
@@ -101,4 +117,7 @@ private:
     std::vector<Section> m_OldEntries;
     std::size_t m_nOldEntryAt = 0;
     std::vector<Section> m_NewEntries;
+    std::vector<EntryRecord> m_Records;
+    std::size_t m_nRecordAt = 0;
+    std::size_t m_nKeptRecordAt = 0;
 };

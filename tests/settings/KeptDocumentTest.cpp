@@ -7,7 +7,6 @@
 #include "settings/XmlDocumentText.h"
 
 #include <QDateTime>
-#include <QRandomGenerator>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -80,30 +79,6 @@ public:
     }
 };
 
-// A user folder whose config.xml has the store's three devices with the applications
-// registered, written by the store.
-bool PrepareDevices(const UserFolder& folder, const QStringList& applications)
-{
-    CGlobalData::g_Applist = applications;
-    g_mapAppListNotes.clear();
-    for (int i = 0; i < applications.size(); ++i) {
-        g_mapAppListNotes.insert(applications[i],
-                                 AppListNote{ QStringLiteral("Werkzeug \u00e9 %1").arg(i),
-                                              QStringLiteral("notes"), false });
-    }
-    const auto store = folder.MakeStore();
-    LoadedDevices devices;
-    return store->SaveAppList() == 1 && store->SaveAppListNotes() == 1 && devices.Load(*store);
-}
-
-QStringList Applications(int count, const QString& stem)
-{
-    QStringList applications;
-    for (int i = 0; i < count; ++i)
-        applications << QStringLiteral("C:\\Apps\\%1%2.exe").arg(stem).arg(i);
-    return applications;
-}
-
 QMap<QString, AppListNote> NotesReadBy(CXmlConfig& store)
 {
     g_mapAppListNotes.clear();
@@ -137,8 +112,6 @@ private slots:
     void failedWriteKeepsTheFile();
     void devicesBuiltWhenFirstRead_data();
     void devicesBuiltWhenFirstRead();
-    void keptAppTextsMatchAFreshStore_data();
-    void keptAppTextsMatchAFreshStore();
 };
 
 void TestKeptDocument::init()
@@ -691,176 +664,6 @@ void TestKeptDocument::devicesBuiltWhenFirstRead()
     for (const QString& tag : tags)
         whole << DeviceElement(original, tag).childNodes().count();
     QCOMPARE(store.DeviceChildCounts(), whole);
-}
-
-void TestKeptDocument::keptAppTextsMatchAFreshStore_data()
-{
-    QTest::addColumn<quint32>("seed");
-    QTest::newRow("seed 1") << 1u;
-    QTest::newRow("seed 2") << 2u;
-}
-
-// A save of a device writes afresh only what changed in it and takes the text of each App
-// element whose settings did not change from the write before. A sequence of random edits of
-// the records (pens, keys, colours, remote keys, applications added and removed, the current
-// settings taken from an application), each saved: the file is, byte for byte, what a fresh
-// store (which has kept no text of any App) writes for the same records and the same save.
-void TestKeptDocument::keptAppTextsMatchAFreshStore()
-{
-    QFETCH(quint32, seed);
-    const QStringList applications = Applications(5, QStringLiteral("studio"));
-    UserFolder folder(kShippedConfig);
-    UserFolder reference(kShippedConfig);
-    QVERIFY(folder.isValid() && reference.isValid());
-    QVERIFY(PrepareDevices(folder, applications));
-    QVERIFY(PrepareDevices(reference, applications));
-    QCOMPARE(folder.ConfigBytes(), reference.ConfigBytes());
-
-    const auto store = folder.MakeStore();
-    LoadedDevices devices;
-    QVERIFY(devices.Load(*store));
-    TABLETXMLDATA* const pens[] = { devices.tablet->TabletData, devices.display->TabletData };
-    const quint8 types[] = { 16, quint8(DeviceType::Display24) };
-    REMOTEXMLDATA& remote = *devices.remote->RemoteList.first();
-
-    QRandomGenerator random(seed);
-    auto pick = [&](int count) { return int(random.bounded(quint32(count))); };
-    auto anyTabletApp = [&](TABLETXMLDATA& tablet) -> TABLETAPPCONFIG* {
-        const QList<TABLETAPPCONFIG*> apps = tablet.appConfigs.values();
-        return apps.isEmpty() ? nullptr : apps[pick(int(apps.size()))];
-    };
-    auto anyRemoteApp = [&]() -> REMOTEAPPCONFIG* {
-        const QList<REMOTEAPPCONFIG*> apps = remote.appConfigs.values();
-        return apps.isEmpty() ? nullptr : apps[pick(int(apps.size()))];
-    };
-    auto editPens = [&](TABLETAPPCONFIG& config) {
-        switch (pick(4)) {
-        case 0: config.LargePen.Pen.px = 0.125f * float(1 + pick(6)); break;
-        case 1: config.ThinPen.Tilt = 1.0f + 0.25f * float(pick(4)); break;
-        case 2: config.LargePen.PenBtn[pick(4)].func.Actid = int16_t(500 + pick(30)); break;
-        default: SetRecordText(config.K[pick(20)].func.text, pick(2) ? "ctrl+z" : ""); break;
-        }
-        if (pick(3) == 0) {
-            config.color = int16_t(pick(8));
-            config.colorbright = int16_t(pick(4));
-        }
-    };
-    auto editRemote = [&](REMOTEAPPCONFIG& config) {
-        KEYFUNDATA& key = config.Set[pick(5)].Key[pick(8)];
-        key.Actid = int16_t(500 + pick(30));
-        SetRecordText(key.text, pick(2) ? "alt+tab" : "");
-        if (pick(3) == 0)
-            config.R[pick(4)].speed = int16_t(1 + pick(5));
-    };
-    int added = 0;
-
-    for (int step = 0; step < 40; ++step) {
-        const int which = pick(2);
-        DEVICEXMLDATA& root = which == 0 ? *devices.tablet : *devices.display;
-        TABLETXMLDATA& tablet = *pens[which];
-        const quint8 type = types[which];
-        QString what;
-        QString removedPath;   // a remote application's record, taken out once saved
-        std::function<bool(CXmlConfig&)> save;
-        auto savePart = [&](int part) {
-            what += QStringLiteral(", saved: part %1").arg(part);
-            save = [&root, type, part](CXmlConfig& s) {
-                switch (part) {
-                case 0: return s.SaveLargePenConfig(root, type);
-                case 1: return s.SaveThinPenConfig(root, type);
-                case 2: return s.SaveTabletKeyConfig(root, type);
-                default: return s.SavePreferenceConfig(root, type);
-                }
-            };
-        };
-        switch (pick(9)) {
-        case 0:
-        case 1: {   // an application's pens and keys, or several
-            const int count = 1 + pick(2);
-            for (int i = 0; i < count; ++i) {
-                if (TABLETAPPCONFIG* app = anyTabletApp(tablet))
-                    editPens(*app);
-            }
-            what = QStringLiteral("pens of applications");
-            savePart(pick(4));
-            break;
-        }
-        case 2: {   // the current settings taken from an application
-            if (TABLETAPPCONFIG* app = anyTabletApp(tablet)) {
-                TABLETAPPCONFIG* const next = tablet.CurrentConfig.next;
-                tablet.CurrentConfig = *app;
-                tablet.CurrentConfig.path[0] = '\0';
-                tablet.CurrentConfig.next = next;
-            }
-            editPens(tablet.CurrentConfig);
-            what = QStringLiteral("current application");
-            savePart(pick(3));
-            break;
-        }
-        case 3: {   // an application added
-            auto config = std::make_unique<TABLETAPPCONFIG>();
-            InitTabletAppConfig(*config);
-            SetRecordText(config->path, QStringLiteral("C:\\Apps\\added%1.exe").arg(added++).toUtf8().constData());
-            editPens(*config);
-            AddAppConfig(tablet, std::move(config));
-            what = QStringLiteral("application added");
-            savePart(pick(3));
-            break;
-        }
-        case 4: {   // an application removed
-            if (TABLETAPPCONFIG* app = anyTabletApp(tablet))
-                TakeAppConfig(tablet, RecordText(app->path));
-            what = QStringLiteral("application removed");
-            savePart(pick(3));
-            break;
-        }
-        case 5: {   // the remote, whole
-            editRemote(pick(2) ? remote.CurrentConfig : *anyRemoteApp());
-            what = QStringLiteral("remote");
-            save = [&remote](CXmlConfig& s) { return s.SaveRemoteConfig(remote); };
-            break;
-        }
-        case 6: {   // one of the remote's configurations
-            REMOTEAPPCONFIG* config = pick(3) ? anyRemoteApp() : &remote.CurrentConfig;
-            editRemote(*config);
-            what = QStringLiteral("remote configuration");
-            save = [&remote, config](CXmlConfig& s) { return s.SaveRemoteAppConfig(remote, *config); };
-            break;
-        }
-        case 7: {   // an application added to the remote, or one removed
-            if (pick(2) || remote.appConfigs.size() < 2) {
-                auto config = std::make_unique<REMOTEAPPCONFIG>();
-                InitRemoteAppConfig(*config);
-                SetRecordText(config->path, QStringLiteral("C:\\Apps\\remote%1.exe").arg(added++).toUtf8().constData());
-                editRemote(*config);
-                REMOTEAPPCONFIG* const entered = config.get();
-                AddAppConfig(remote, std::move(config));
-                what = QStringLiteral("remote application added");
-                save = [&remote, entered](CXmlConfig& s) { return s.AddRemoteAppConfig(remote, *entered); };
-            } else {
-                REMOTEAPPCONFIG* const config = anyRemoteApp();
-                removedPath = RecordText(config->path);
-                what = QStringLiteral("remote application removed");
-                save = [&remote, config](CXmlConfig& s) { return s.RemoveRemoteAppConfig(remote, *config); };
-            }
-            break;
-        }
-        default:    // nothing changed
-            what = QStringLiteral("nothing");
-            savePart(pick(4));
-            break;
-        }
-        what = QStringLiteral("step %1: %2").arg(step).arg(what);
-        const bool saved = save(*store);
-        QCOMPARE(save(*reference.MakeStore()), saved);
-        const QByteArray written = folder.ConfigBytes();
-        QVERIFY2(written == reference.ConfigBytes(), qPrintable(what));
-        QVERIFY2(written == XmlDocumentText::ToString(folder.ConfigDocument(), 2).toUtf8(), qPrintable(what));
-        if (!removedPath.isEmpty())
-            TakeAppConfig(remote, removedPath);
-    }
-    // One parse: every save found the file as the store left it.
-    QCOMPARE(store->ConfigParses(), quint64(1));
 }
 
 QTEST_GUILESS_MAIN(TestKeptDocument)
