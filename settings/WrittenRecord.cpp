@@ -1,19 +1,26 @@
 #include "settings/WrittenRecord.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <utility>
 
 namespace {
 
+// The bytes put together in an array sized ahead (QByteArray::append costs a call and a
+// check per piece; a record is a few hundred pieces).
 class Bytes {
 public:
-    explicit Bytes(char kind) { m_Bytes.reserve(512); m_Bytes.append(kind); }
+    explicit Bytes(char kind)
+        : m_Bytes(kFirstRoom, Qt::Uninitialized)
+    {
+        Add(kind);
+    }
 
     template <class Number>
     void Add(Number value)
     {
-        m_Bytes.append(reinterpret_cast<const char*>(&value), qsizetype(sizeof value));
+        std::memcpy(Room(sizeof value), &value, sizeof value);
     }
     // A text field up to its end (or the whole field when it has none), after its length.
     template <std::size_t N>
@@ -22,7 +29,8 @@ public:
         const void* end = std::memchr(text, 0, N);
         const std::size_t size = end ? std::size_t(static_cast<const char*>(end) - text) : N;
         Add(quint32(size));
-        m_Bytes.append(text, qsizetype(size));
+        if (size > 0)
+            std::memcpy(Room(size), text, size);
     }
     void Add(const KEYFUNDATA& function)
     {
@@ -46,10 +54,27 @@ public:
             Add(pen.PenBtn[n].func);
     }
 
-    QByteArray Take() { return std::move(m_Bytes); }
+    QByteArray Take()
+    {
+        m_Bytes.truncate(m_nUsed);
+        return std::move(m_Bytes);
+    }
 
 private:
+    char* Room(std::size_t count)
+    {
+        const qsizetype needed = m_nUsed + qsizetype(count);
+        if (needed > m_Bytes.size())
+            m_Bytes.resize(std::max(needed, 2 * m_Bytes.size()));
+        char* at = m_Bytes.data() + m_nUsed;
+        m_nUsed = needed;
+        return at;
+    }
+
+    static constexpr qsizetype kFirstRoom = 1024;
+
     QByteArray m_Bytes;
+    qsizetype m_nUsed = 0;
 };
 
 } // namespace

@@ -232,7 +232,9 @@ private:
         const QDomNode parent = node.parentNode();
         const bool sections = Out::kKeepsSections && m_Sections
             && m_Sections->IsSectionParent(parent);
-        const bool entries = Out::kKeepsSections && m_Sections && !sections
+        const bool outer = Out::kKeepsSections && m_Sections && !sections
+            && m_Sections->IsOuterParent(parent);
+        const bool entries = Out::kKeepsSections && m_Sections && !sections && !outer
             && m_Sections->IsEntryParent(parent);
         bool text = node.isText();
         Neighbours neighbours;
@@ -242,8 +244,11 @@ private:
             neighbours.nextText = nextText;
             if (m_bSurvives && !SettingsDocumentCache::NodeSurvives(node, neighbours.previousText))
                 m_bSurvives = false;
-            if ((sections || entries) && node.isElement()) {
-                if (!Section(node, depth, neighbours, sections ? Level::Section : Level::Entry))
+            // Beside the sections' parent, every element but it is a section.
+            const bool section = node.isElement()
+                && (sections || entries || (outer && !m_Sections->IsSectionParent(node)));
+            if (section) {
+                if (!Section(node, depth, neighbours, entries ? Level::Entry : Level::Section))
                     return false;
             } else if (!Node(node, depth, neighbours)) {
                 return false;

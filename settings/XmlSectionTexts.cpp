@@ -11,6 +11,7 @@
 void XmlSectionTexts::Clear()
 {
     m_Parent = QDomNode();
+    m_OuterParent = QDomNode();
     m_Changed = QDomNode();
     m_bReuseAll = false;
     m_Sections.clear();
@@ -33,6 +34,7 @@ void XmlSectionTexts::ReuseAllBut(const QDomNode& changed, const QDomNode& entry
         // Sections of another parent: nothing to reuse yet; this write keeps them.
         m_Sections.clear();
         m_Parent = parent;
+        m_OuterParent = parent.parentNode();
     }
     m_Changed = changed;
     m_bReuseAll = false;
@@ -65,6 +67,7 @@ void XmlSectionTexts::ReuseAll(const QDomNode& parent)
     if (parent != m_Parent) {
         m_Sections.clear();
         m_Parent = parent;
+        m_OuterParent = parent.parentNode();
     }
     m_Changed = QDomNode();
     m_bReuseAll = true;
@@ -83,6 +86,7 @@ void XmlSectionTexts::ReuseNone()
 void XmlSectionTexts::Seed(const QDomNode& parent, std::vector<Section> sections)
 {
     m_Parent = parent;
+    m_OuterParent = parent.parentNode();
     m_Changed = QDomNode();
     m_bReuseAll = false;
     m_EntryParent = QDomNode();
@@ -147,10 +151,18 @@ bool XmlSectionTexts::IsSectionParent(const QDomNode& parent) const
     return !m_Parent.isNull() && parent == m_Parent;
 }
 
+bool XmlSectionTexts::IsOuterParent(const QDomNode& parent) const
+{
+    return !m_OuterParent.isNull() && parent == m_OuterParent;
+}
+
 const XmlSectionTexts::Section* XmlSectionTexts::Reusable(const QDomNode& node, int depth,
                                                           bool previousText, bool nextText)
 {
-    if (!m_bReuseAll && (m_Changed.isNull() || node == m_Changed))
+    // The sections beside the sections' parent are reused by a write that names a changed
+    // section only: the write of a document changed outside the sections writes them.
+    const bool outer = IsOuterParent(node.parentNode());
+    if (outer ? m_Changed.isNull() : (!m_bReuseAll && (m_Changed.isNull() || node == m_Changed)))
         return nullptr;
     Section* section = Find(node);
     if (!section || section->depth != depth || section->previousText != previousText

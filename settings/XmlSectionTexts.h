@@ -10,6 +10,9 @@
 // document changed since its last write; a write that names none writes every section afresh.
 // Sections are known by node (a kept node stays the same node while anyone holds it), so a
 // section removed or replaced, or a node of another document, is never taken for a kept one.
+// The element children beside the sections' parent (the application list, its notes and the
+// radial menu beside Config) are kept too: a save that names a changed section changed
+// nothing outside the sections either, and takes their text from the write before.
 //
 // Inside the section a save changes, a device with many applications is mostly their App
 // elements, of which a save changes few. Its caller may name the element whose children are
@@ -90,6 +93,9 @@ public:
     // The write succeeded: sections it did not meet are gone from the document.
     void EndWrite();
     bool IsSectionParent(const QDomNode& parent) const;
+    // The parent of the sections' parent, whose other element children (the application list
+    // and notes beside Config) are kept as sections too.
+    bool IsOuterParent(const QDomNode& parent) const;
     // The kept text of node for this write, written at depth between these neighbours, or null.
     const Section* Reusable(const QDomNode& node, int depth, bool previousText, bool nextText);
     void Store(Section section);
@@ -107,6 +113,7 @@ private:
     Section* FindOldEntry(const QDomNode& node);
 
     QDomNode m_Parent;
+    QDomNode m_OuterParent;
     QDomNode m_Changed; // null: this write reuses nothing, unless m_bReuseAll
     bool m_bReuseAll = false;
     quint64 m_nWrite = 0;

@@ -1,6 +1,6 @@
-// The text of the App elements a save of a device did not change, taken from the write
-// before, and what was written into each App, compared instead of written again: checked
-// against a fresh store, which keeps neither.
+// The text of the App elements a save of a device did not change, and of the parts outside
+// the devices, taken from the write before, and what was written into each App, compared
+// instead of written again: checked against a fresh store, which keeps none of them.
 
 #include "LoadTestUtil.h"
 
@@ -170,11 +170,23 @@ void TestKeptAppTexts::keptAppTextsMatchAFreshStore()
             default: return s.SavePreferenceConfig(root, type);
             }
         };
-        switch (pick(8)) {
+        switch (pick(9)) {
         case 0:
-        case 1:
             what = QStringLiteral("a pen device");
             break;
+        case 1: {   // the notes of an application, or the application list, outside the devices
+            if (pick(2)) {
+                const QString path = CGlobalData::g_Applist.value(pick(int(CGlobalData::g_Applist.size())));
+                g_mapAppListNotes[path].notes += QStringLiteral(" more");
+                what = QStringLiteral("application notes");
+                save = [](CXmlConfig& s) { return s.SaveAppListNotes() == 1; };
+            } else {
+                CGlobalData::g_Applist << QStringLiteral("C:\\Apps\\listed%1.exe").arg(added++);
+                what = QStringLiteral("application list");
+                save = [](CXmlConfig& s) { return s.SaveAppList() == 1; };
+            }
+            break;
+        }
         case 2: {   // the current settings taken from an application
             if (TABLETAPPCONFIG* app = anyTabletApp(tablet)) {
                 TABLETAPPCONFIG* const next = tablet.CurrentConfig.next;
