@@ -1,6 +1,7 @@
 #include "settings/CXmlConfig.h"
 
 #include "settings/SettingsFile.h"
+#include "settings/WrittenRecord.h"
 #include "settings/XmlElementText.h"
 #include "settings/XmlSectionScan.h"
 
@@ -147,12 +148,24 @@ CXmlConfig::AppsWritten CXmlConfig::AllAppsUnchanged(const QDomElement& appSet)
     return apps;
 }
 
-const QByteArray* CXmlConfig::KeptAppRecord(const QDomDocument& document,
-                                            const QDomElement& device,
-                                            const QDomElement& app) const
+bool CXmlConfig::AppHoldsRecord(const QDomDocument& document, const QDomElement& device,
+                                const QDomElement& app, const QByteArray& record,
+                                AppsWritten& apps) const
 {
     XmlSectionTexts* sections = m_ConfigCache.SectionTexts(document);
-    return sections ? sections->KeptRecord(device, app) : nullptr;
+    const QByteArray* kept = sections ? sections->KeptRecord(device, app) : nullptr;
+    if (!kept || !WrittenRecord::Covers(*kept, record))
+        return false;
+    apps.unchanged.push_back(app);
+    return true;
+}
+
+void CXmlConfig::AppWritten(const QDomElement& app, bool added, quint64 changesBefore,
+                            QByteArray record, AppsWritten& apps)
+{
+    if (!added && XmlElementText::ChangeCount() == changesBefore)
+        apps.unchanged.push_back(app);
+    apps.records.emplace_back(app, std::move(record));
 }
 
 bool CXmlConfig::WriteConfig(const QDomDocument& document, const QDomElement& changedSection,

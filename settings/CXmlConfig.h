@@ -361,10 +361,15 @@ protected:
     // The same, and the text of the unchanged Apps is taken from the last write too.
     bool WriteConfigDocument(const QDomDocument& document, const QDomElement& changedSection,
                              AppsWritten apps) const;
-    // What was written into app, an App element of device, as kept from the last write that
-    // wrote it (nothing changed it since); null when nothing is known.
-    const QByteArray* KeptAppRecord(const QDomDocument& document, const QDomElement& device,
-                                    const QDomElement& app) const;
+    // Whether app, an App element of device that nothing changed since the last write, holds
+    // what writing record (WrittenRecord) into it would give: what was written into it then
+    // covers record. It is then named unchanged in apps, and nothing needs writing.
+    bool AppHoldsRecord(const QDomDocument& document, const QDomElement& device,
+                        const QDomElement& app, const QByteArray& record, AppsWritten& apps) const;
+    // record was written into app (made by this save when added): noted in apps, and app
+    // named unchanged when no change was counted since changesBefore (XmlElementText).
+    static void AppWritten(const QDomElement& app, bool added, quint64 changesBefore,
+                           QByteArray record, AppsWritten& apps);
     // The same for a document changed outside the devices only (the application list and
     // notes, the radial menu) or not at all: every device's text is taken from that write.
     bool WriteConfigDocumentDevicesUnchanged(const QDomDocument& document) const;

@@ -295,14 +295,8 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, const QDomElement& devi
         QDomElement element = app;
         const bool isMade = std::find(made.cbegin(), made.cend(), QDomNode(element)) != made.cend();
         QByteArray record = WrittenRecord::Remote(config);
-        if (!isMade) {
-            // Written with this record before, and unchanged since: it holds it already.
-            const QByteArray* kept = KeptAppRecord(document, device, element);
-            if (kept && WrittenRecord::Covers(*kept, record)) {
-                apps.unchanged.push_back(element);
-                continue;
-            }
-        }
+        if (!isMade && AppHoldsRecord(document, device, element, record, apps))
+            continue;
         const quint64 changesBefore = XmlElementText::ChangeCount();
         XmlElementText::SetAttribute(element, QStringLiteral("id"), config.id);
         for (QDomElement pathElement = element.firstChildElement(kRemotePath);
@@ -310,9 +304,7 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, const QDomElement& devi
             SetElementString(document, pathElement, path);
         }
         XmlRecordWriter::WriteRemoteConfig(document, element, config);
-        if (!isMade && XmlElementText::ChangeCount() == changesBefore)
-            apps.unchanged.push_back(element);
-        apps.records.emplace_back(element, std::move(record));
+        AppWritten(element, isMade, changesBefore, std::move(record), apps);
     }
     return true;
 }

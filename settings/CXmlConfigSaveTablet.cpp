@@ -170,14 +170,8 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, const QDomElement& devi
         }
         const TABLETAPPCONFIG& config = *tablet.appConfigs.value(path);
         QByteArray record = WrittenRecord::Tablet(config, light);
-        if (!added) {
-            // Written with this record before, and unchanged since: it holds it already.
-            const QByteArray* kept = KeptAppRecord(document, device, app);
-            if (kept && WrittenRecord::Covers(*kept, record)) {
-                apps.unchanged.push_back(app);
-                continue;
-            }
-        }
+        if (!added && AppHoldsRecord(document, device, app, record, apps))
+            continue;
         const quint64 changesBefore = XmlElementText::ChangeCount();
         for (QDomElement child = app.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
@@ -195,9 +189,7 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, const QDomElement& devi
             else if (part == TabletSavePart::Keys && tag == QLatin1String("TablePC"))
                 XmlRecordWriter::WriteTablePc(document, child, config);
         }
-        if (!added && XmlElementText::ChangeCount() == changesBefore)
-            apps.unchanged.push_back(app);
-        apps.records.emplace_back(app, std::move(record));
+        AppWritten(app, added, changesBefore, std::move(record), apps);
     }
     return true;
 }
