@@ -16,7 +16,22 @@ void ByteSlices::Append(Slice slice)
     if (slice.size <= 0)
         return;
     m_nSize += slice.size;
+    // Joined to the last when it goes on where the last ends, in the same array.
+    if (!m_Slices.empty()) {
+        Slice& last = m_Slices.back();
+        if (last.bytes.constData() == slice.bytes.constData()
+            && last.start + last.size == slice.start) {
+            last.size += slice.size;
+            return;
+        }
+    }
     m_Slices.push_back(std::move(slice));
+}
+
+void ByteSlices::Append(const ByteSlices& slices)
+{
+    for (const Slice& slice : slices.m_Slices)
+        Append(slice);
 }
 
 void ByteSlices::Clear()

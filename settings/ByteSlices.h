@@ -28,8 +28,10 @@ public:
     // One slice of all of bytes.
     explicit ByteSlices(QByteArray bytes);
 
-    // Appends a slice; an empty one is left out.
+    // Appends a slice; an empty one is left out, one that goes on where the last ends in the
+    // same array lengthens the last.
     void Append(Slice slice);
+    void Append(const ByteSlices& slices);
     void Clear();
 
     qsizetype Size() const { return m_nSize; }

@@ -1,6 +1,7 @@
 #include "settings/CXmlConfig.h"
 
 #include "settings/SettingsFile.h"
+#include "settings/WrittenRecord.h"
 #include "settings/XmlElementText.h"
 #include "settings/XmlSectionScan.h"
 
@@ -132,8 +133,43 @@ bool CXmlConfig::WriteConfigDocument(const QDomDocument& document,
     return WriteConfig(document, changedSection, false);
 }
 
+bool CXmlConfig::WriteConfigDocument(const QDomDocument& document,
+                                     const QDomElement& changedSection, AppsWritten apps) const
+{
+    return WriteConfig(document, changedSection, false, std::move(apps));
+}
+
+CXmlConfig::AppsWritten CXmlConfig::AllAppsUnchanged(const QDomElement& appSet)
+{
+    AppsWritten apps;
+    apps.appSet = appSet;
+    for (QDomElement app = appSet.firstChildElement(); !app.isNull(); app = app.nextSiblingElement())
+        apps.unchanged.push_back(app);
+    return apps;
+}
+
+bool CXmlConfig::AppHoldsRecord(const QDomDocument& document, const QDomElement& device,
+                                const QDomElement& app, const QByteArray& record,
+                                AppsWritten& apps) const
+{
+    XmlSectionTexts* sections = m_ConfigCache.SectionTexts(document);
+    const QByteArray* kept = sections ? sections->KeptRecord(device, app) : nullptr;
+    if (!kept || !WrittenRecord::Covers(*kept, record))
+        return false;
+    apps.unchanged.push_back(app);
+    return true;
+}
+
+void CXmlConfig::AppWritten(const QDomElement& app, bool added, quint64 changesBefore,
+                            QByteArray record, AppsWritten& apps)
+{
+    if (!added && XmlElementText::ChangeCount() == changesBefore)
+        apps.unchanged.push_back(app);
+    apps.records.emplace_back(app, std::move(record));
+}
+
 bool CXmlConfig::WriteConfig(const QDomDocument& document, const QDomElement& changedSection,
-                             bool devicesUnchanged) const
+                             bool devicesUnchanged, AppsWritten apps) const
 {
     // Every operation that changes the document reads it whole; a device still without its
     // content would be written empty.
@@ -149,7 +185,8 @@ bool CXmlConfig::WriteConfig(const QDomDocument& document, const QDomElement& ch
         else if (changedSection.isNull())
             sections->ReuseNone();
         else
-            sections->ReuseAllBut(changedSection);
+            sections->ReuseAllBut(changedSection, apps.appSet, apps.unchanged,
+                                  std::move(apps.records));
     }
     bool wholeDocument = true;
     std::optional<bool> survives;

@@ -41,6 +41,7 @@
 #include "settings/DisplaySwitchTable.h"
 #include "settings/SettingsDocumentCache.h"
 #include "settings/SettingsFile.h"
+#include "settings/XmlSectionTexts.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -348,6 +349,27 @@ protected:
     // that the text of the other devices is taken from that write.
     bool WriteConfigDocument(const QDomDocument& document,
                              const QDomElement& changedSection = QDomElement()) const;
+    // What a save of a device did to the App elements of its AppSet: those named unchanged
+    // (their settings were written into them and none differed, or nothing was written into
+    // them) are as they were last written; records: what was written into Apps
+    // (WrittenRecord), kept with their text for the next save.
+    struct AppsWritten {
+        QDomElement appSet;
+        std::vector<QDomNode> unchanged;
+        std::vector<XmlSectionTexts::EntryRecord> records;
+    };
+    // The same, and the text of the unchanged Apps is taken from the last write too.
+    bool WriteConfigDocument(const QDomDocument& document, const QDomElement& changedSection,
+                             AppsWritten apps) const;
+    // Whether app, an App element of device that nothing changed since the last write, holds
+    // what writing record (WrittenRecord) into it would give: what was written into it then
+    // covers record. It is then named unchanged in apps, and nothing needs writing.
+    bool AppHoldsRecord(const QDomDocument& document, const QDomElement& device,
+                        const QDomElement& app, const QByteArray& record, AppsWritten& apps) const;
+    // record was written into app (made by this save when added): noted in apps, and app
+    // named unchanged when no change was counted since changesBefore (XmlElementText).
+    static void AppWritten(const QDomElement& app, bool added, quint64 changesBefore,
+                           QByteArray record, AppsWritten& apps);
     // The same for a document changed outside the devices only (the application list and
     // notes, the radial menu) or not at all: every device's text is taken from that write.
     bool WriteConfigDocumentDevicesUnchanged(const QDomDocument& document) const;
@@ -367,7 +389,9 @@ private:
     static QString NameBeforeLastDot(const QString& appPath);
 
     bool WriteConfig(const QDomDocument& document, const QDomElement& changedSection,
-                     bool devicesUnchanged) const;
+                     bool devicesUnchanged, AppsWritten apps = {}) const;
+    // The element children of appSet, all as they were last written.
+    static AppsWritten AllAppsUnchanged(const QDomElement& appSet);
 
     // Loading a device.
     QDomElement FindOrCreateDeviceElement(QDomDocument& document, QDomElement& config,
@@ -416,9 +440,12 @@ private:
 
     // Saving a pen tablet.
     bool SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart part);
-    bool AlignTabletApps(QDomDocument& document, QDomNode appSet, const TABLETXMLDATA& tablet,
-                         TabletSavePart part);
-    bool AlignRemoteApps(QDomDocument& document, QDomElement appSet,
+    // Both fill the App elements of appSet from the device's per-application records;
+    // *unchanged: the App elements in which nothing differed from what was written.
+    // An App whose record is what was last written into it is left as it is.
+    bool AlignTabletApps(QDomDocument& document, const QDomElement& device, AppsWritten& apps,
+                         const TABLETXMLDATA& tablet, TabletSavePart part);
+    bool AlignRemoteApps(QDomDocument& document, const QDomElement& device, AppsWritten& apps,
                          const REMOTEXMLDATA& remote);
 
     // Saving the radial menu.

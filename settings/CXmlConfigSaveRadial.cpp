@@ -4,6 +4,7 @@
 #include "settings/CXmlConfig.h"
 
 #include "settings/ConfigSections.h"
+#include "settings/XmlElementText.h"
 #include "settings/XmlRecordReader.h"
 #include "settings/XmlRecordWriter.h"
 
@@ -43,7 +44,7 @@ bool CXmlConfig::SaveRadialConfig(DEVICEXMLDATA& root)
         return false;
     }
     QDomElement radial = parts.radial;
-    radial.setAttribute(QStringLiteral("name"), RecordText(root.RadialDefault.name));
+    XmlElementText::SetAttribute(radial, QStringLiteral("name"), RecordText(root.RadialDefault.name));
     WriteRadialConfig(document, parts.currentSet, root.RadialCurrent);
     if (!AlignRadialApps(document, parts.appSet, root))
         return false;   // a needed template App is missing: nothing is written
@@ -94,7 +95,7 @@ bool CXmlConfig::AlignRadialApps(QDomDocument& document, QDomElement appSet,
     int position = 0;
     auto it = root.radialConfigs.cbegin();
     for (QDomElement app : std::as_const(paired)) {
-        app.setAttribute(QStringLiteral("id"), position++);
+        XmlElementText::SetAttribute(app, QStringLiteral("id"), position++);
         for (QDomElement pathElement = app.firstChildElement(kRadialPath); !pathElement.isNull();
              pathElement = pathElement.nextSiblingElement(kRadialPath)) {
             SetElementString(document, pathElement, it.key());

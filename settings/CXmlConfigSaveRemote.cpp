@@ -5,8 +5,10 @@
 #include "settings/CXmlConfig.h"
 
 #include "settings/ConfigSections.h"
+#include "settings/XmlElementText.h"
 #include "settings/SettingsReloadGuard.h"
 #include "settings/XmlRecordReader.h"
+#include "settings/WrittenRecord.h"
 #include "settings/XmlRecordWriter.h"
 
 #include <QDebug>
@@ -29,15 +31,15 @@ void WriteRemoteAttributes(QDomElement section, const REMOTEXMLDATA& remote)
 {
     if (section.isNull())
         return;
-    section.setAttribute(QStringLiteral("name"), RecordText(remote.name));
-    section.setAttribute(QStringLiteral("rotation"), remote.rotation);
-    section.setAttribute(QStringLiteral("id"), remote.id);
+    XmlElementText::SetAttribute(section, QStringLiteral("name"), RecordText(remote.name));
+    XmlElementText::SetAttribute(section, QStringLiteral("rotation"), remote.rotation);
+    XmlElementText::SetAttribute(section, QStringLiteral("id"), remote.id);
 }
 
 void WriteDefaultGroup(QDomElement defaultSet, const REMOTEXMLDATA& remote)
 {
     if (!defaultSet.isNull())
-        defaultSet.setAttribute(QStringLiteral("defaultgroup"), remote.defaultgroup);
+        XmlElementText::SetAttribute(defaultSet, QStringLiteral("defaultgroup"), remote.defaultgroup);
 }
 
 bool KeyDiffers(const KEYFUNDATA& key, const KEYFUNDATA& defaultKey)
@@ -127,9 +129,11 @@ bool CXmlConfig::SaveRemoteConfig(REMOTEXMLDATA& remote)
     const RemoteSectionParts parts = ConfigSections::Remote(device);
     WriteRemoteAttributes(parts.section, remote);
     XmlRecordWriter::WriteRemoteConfig(document, parts.currentSet, remote.CurrentConfig);
-    if (!AlignRemoteApps(document, parts.appSet, remote))
+    AppsWritten apps;
+    apps.appSet = parts.appSet;
+    if (!AlignRemoteApps(document, device, apps, remote))
         return false;   // a needed template App is missing: nothing is written
-    return WriteConfigDocument(document, device);
+    return WriteConfigDocument(document, device, std::move(apps));
 }
 
 bool CXmlConfig::SaveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config)
@@ -142,15 +146,20 @@ bool CXmlConfig::SaveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFI
     const RemoteSectionParts parts = ConfigSections::Remote(device);
     WriteDefaultGroup(parts.defaultSet, remote);
     WriteRemoteAttributes(parts.section, remote);
+    AppsWritten apps = AllAppsUnchanged(parts.appSet);
     if (&config == &remote.CurrentConfig) {
         XmlRecordWriter::WriteRemoteConfig(document, parts.currentSet, config);
     } else {
         // An application without App element has nothing more written.
         const QDomElement app = FindRemoteApp(parts.appSet, RecordText(config.path));
-        if (!app.isNull())
+        if (!app.isNull()) {
+            const quint64 changesBefore = XmlElementText::ChangeCount();
             XmlRecordWriter::WriteRemoteConfig(document, app, config);
+            if (XmlElementText::ChangeCount() != changesBefore)
+                std::erase(apps.unchanged, QDomNode(app));
+        }
     }
-    return WriteConfigDocument(document, device);
+    return WriteConfigDocument(document, device, std::move(apps));
 }
 
 bool CXmlConfig::SaveRemoteGroupProfile(REMOTEXMLDATA& remote)
@@ -177,7 +186,7 @@ bool CXmlConfig::SaveRemoteGroupProfile(REMOTEXMLDATA& remote)
          child = child.nextSiblingElement(kK)) {
         XmlRecordWriter::WriteRemoteSets(document, child, remote.CurrentConfig.Set);
     }
-    return WriteConfigDocument(document, device);
+    return WriteConfigDocument(document, device, AllAppsUnchanged(parts.appSet));
 }
 
 bool CXmlConfig::AddRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config)
@@ -187,6 +196,7 @@ bool CXmlConfig::AddRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG
     if (!FindRemoteForSave(document, remote, device))
         return false;
     QDomElement appSet = ConfigSections::Remote(device).appSet;
+    AppsWritten apps = AllAppsUnchanged(appSet);   // the App added aside
     int count = 0;
     XmlRecordReader::ForEachEntry(appSet, INT_MAX, [&](int, const QDomElement&) { ++count; });
     qDebug() << "APPS Num:" << count;
@@ -207,7 +217,7 @@ bool CXmlConfig::AddRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG
         SetElementString(document, pathElement, RecordText(config.path));
     }
     XmlRecordWriter::WriteRemoteConfig(document, app, config);
-    return WriteConfigDocument(document, device);
+    return WriteConfigDocument(document, device, std::move(apps));
 }
 
 bool CXmlConfig::RemoveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config)
@@ -225,12 +235,13 @@ bool CXmlConfig::RemoveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCON
         removed = !app.isNull() && !appSet.removeChild(app).isNull();
     }
     // The remote's attributes are written in any case; only a removal counts as success.
-    return WriteConfigDocument(document, device) && removed;
+    return WriteConfigDocument(document, device, AllAppsUnchanged(parts.appSet)) && removed;
 }
 
-bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomElement appSet,
-                                 const REMOTEXMLDATA& remote)
+bool CXmlConfig::AlignRemoteApps(QDomDocument& document, const QDomElement& device,
+                                 AppsWritten& apps, const REMOTEXMLDATA& remote)
 {
+    QDomElement appSet = apps.appSet;
     if (appSet.isNull()) {
         qDebug() << "remote section holds no AppSet";
         return true;
@@ -250,6 +261,8 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomElement appSet,
         if (RecordTextFits(sizeof(REMOTEAPPCONFIG::path), app.firstChildElement(kRemotePath).text()))
             model = app;
     }
+    // The Apps made here are new: never taken for unchanged.
+    std::vector<QDomNode> made;
     for (auto& [path, app] : pairing.configs) {
         if (!app.isNull())
             continue;
@@ -266,11 +279,13 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomElement appSet,
                 return false;
             }
             app = model;
+            made.push_back(app);
             continue;
         }
         app = appSet.appendChild(model.cloneNode(true)).toElement();
         if (app.isNull())
             return false;
+        made.push_back(app);
     }
     for (const QDomElement& app : std::as_const(pairing.spare))
         appSet.removeChild(app);
@@ -278,12 +293,18 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, QDomElement appSet,
     for (const auto& [path, app] : std::as_const(pairing.configs)) {
         const REMOTEAPPCONFIG& config = *remote.appConfigs.value(path);
         QDomElement element = app;
-        element.setAttribute(QStringLiteral("id"), config.id);
+        const bool isMade = std::find(made.cbegin(), made.cend(), QDomNode(element)) != made.cend();
+        QByteArray record = WrittenRecord::Remote(config);
+        if (!isMade && AppHoldsRecord(document, device, element, record, apps))
+            continue;
+        const quint64 changesBefore = XmlElementText::ChangeCount();
+        XmlElementText::SetAttribute(element, QStringLiteral("id"), config.id);
         for (QDomElement pathElement = element.firstChildElement(kRemotePath);
              !pathElement.isNull(); pathElement = pathElement.nextSiblingElement(kRemotePath)) {
             SetElementString(document, pathElement, path);
         }
         XmlRecordWriter::WriteRemoteConfig(document, element, config);
+        AppWritten(element, isMade, changesBefore, std::move(record), apps);
     }
     return true;
 }

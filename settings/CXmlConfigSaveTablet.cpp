@@ -4,6 +4,8 @@
 #include "settings/CXmlConfig.h"
 
 #include "settings/ConfigSections.h"
+#include "settings/XmlElementText.h"
+#include "settings/WrittenRecord.h"
 #include "settings/XmlRecordWriter.h"
 
 #include <QDebug>
@@ -96,13 +98,13 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
     if (part == TabletSavePart::Preference) {
         XmlRecordWriter::WriteTabletPreference(document, parts.preference, *tablet,
                                                GetDisplaySwitchMask());
-        return WriteConfigDocument(document, device);
+        return WriteConfigDocument(document, device, AllAppsUnchanged(parts.appSet));
     }
     const TABLETAPPCONFIG& current = tablet->CurrentConfig;
     if (part == TabletSavePart::Keys && !parts.section.isNull()) {
         QDomElement section = parts.section;
-        section.setAttribute(QStringLiteral("name"), RecordText(tablet->name));
-        section.setAttribute(QStringLiteral("notes"), RecordText(tablet->notes));
+        XmlElementText::SetAttribute(section, QStringLiteral("name"), RecordText(tablet->name));
+        XmlElementText::SetAttribute(section, QStringLiteral("notes"), RecordText(tablet->notes));
     }
     for (QDomElement child = parts.currentSet.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
@@ -132,14 +134,20 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
         appSet = document.createElement(QStringLiteral("AppSet"));
         parts.currentSet.parentNode().insertAfter(appSet, parts.currentSet);
     }
-    if (!AlignTabletApps(document, appSet, *tablet, part))
+    AppsWritten apps;
+    apps.appSet = appSet;
+    if (!AlignTabletApps(document, device, apps, *tablet, part))
         return false;   // a needed template App is missing: nothing is written
-    return WriteConfigDocument(document, device);
+    return WriteConfigDocument(document, device, std::move(apps));
 }
 
-bool CXmlConfig::AlignTabletApps(QDomDocument& document, QDomNode appSet,
-                                 const TABLETXMLDATA& tablet, TabletSavePart part)
+bool CXmlConfig::AlignTabletApps(QDomDocument& document, const QDomElement& device,
+                                 AppsWritten& apps, const TABLETXMLDATA& tablet,
+                                 TabletSavePart part)
 {
+    QDomElement appSet = apps.appSet;
+    const WrittenRecord::Light light = part == TabletSavePart::Keys ? WrittenRecord::Light::Written
+                                                                    : WrittenRecord::Light::Left;
     // Each application's settings go into the element the loader read them from; spare
     // elements go.
     const AppPairing pairing = PairAppElements(appSet, kApp, tablet.appConfigs.keys(),
@@ -149,7 +157,8 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, QDomNode appSet,
         appSet.removeChild(app);
 
     for (auto [path, app] : pairing.configs) {
-        if (app.isNull()) {
+        const bool added = app.isNull();
+        if (added) {
             QDomNode templateApp;
             if (!GetTemplateNode(m_strTemplateName, kApp, document, templateApp))
                 return false;
@@ -160,6 +169,10 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, QDomNode appSet,
             }
         }
         const TABLETAPPCONFIG& config = *tablet.appConfigs.value(path);
+        QByteArray record = WrittenRecord::Tablet(config, light);
+        if (!added && AppHoldsRecord(document, device, app, record, apps))
+            continue;
+        const quint64 changesBefore = XmlElementText::ChangeCount();
         for (QDomElement child = app.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
             const QString tag = child.tagName();
@@ -176,6 +189,7 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, QDomNode appSet,
             else if (part == TabletSavePart::Keys && tag == QLatin1String("TablePC"))
                 XmlRecordWriter::WriteTablePc(document, child, config);
         }
+        AppWritten(app, added, changesBefore, std::move(record), apps);
     }
     return true;
 }

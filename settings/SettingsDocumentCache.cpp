@@ -100,7 +100,7 @@ void SettingsDocumentCache::Keep(const QDomDocument& document, const QByteArray&
         XmlSectionTexts::Section kept;
         kept.node = child;
         kept.depth = 2;
-        kept.text = ByteSlices::Slice{fileBytes, section->byteStart, section->byteSize};
+        kept.text.Append(ByteSlices::Slice{fileBytes, section->byteStart, section->byteSize});
         kept.unbuilt = section->unbuilt;
         known.push_back(std::move(kept));
         ++section;

@@ -92,9 +92,9 @@ public:
     void Spaces(qsizetype count) { m_Text.resize(m_Text.size() + count, QLatin1Char(' ')); }
 
     // Sections are kept only in UTF-8.
-    void Kept(const ByteSlices::Slice&) {}
-    void BeginSection() {}
-    ByteSlices::Slice EndSection() { return {}; }
+    void Kept(const ByteSlices&) {}
+    std::size_t BeginSection() { return 0; }
+    ByteSlices EndSection(std::size_t) { return {}; }
 
 private:
     QString& m_Text;
@@ -138,22 +138,27 @@ public:
     }
 
     // The kept text of a section, in place of writing it.
-    void Kept(const ByteSlices::Slice& text)
+    void Kept(const ByteSlices& text)
     {
         Finish();
         m_Bytes.Append(text);
     }
-    void BeginSection()
+    // Where a section starts: to be given to EndSection. Sections may lie in sections.
+    std::size_t BeginSection()
     {
         Finish();
-        m_nSectionStart = m_Bytes.Slices().size();
+        return m_Bytes.Slices().size();
     }
-    // The text written since BeginSection: the one slice it was written into.
-    ByteSlices::Slice EndSection()
+    // The text written since the BeginSection that gave start: the slices it was written
+    // into and the kept texts taken in it.
+    ByteSlices EndSection(std::size_t start)
     {
         Finish();
-        return m_Bytes.Slices().size() > m_nSectionStart ? m_Bytes.Slices().back()
-                                                         : ByteSlices::Slice();
+        ByteSlices text;
+        const std::vector<ByteSlices::Slice>& slices = m_Bytes.Slices();
+        for (std::size_t i = start; i < slices.size(); ++i)
+            text.Append(slices[i]);
+        return text;
     }
     // What is written so far appended to the bytes.
     void Finish()
@@ -188,7 +193,6 @@ private:
     QByteArray m_Fresh;      // sized ahead: m_nUsed bytes of it written
     char* m_pData = nullptr;
     qsizetype m_nUsed = 0;
-    std::size_t m_nSectionStart = 0;   // slices before the section being written
 };
 
 template <class Out>
@@ -225,8 +229,13 @@ private:
     {
         if (node.isNull())
             return true;
+        const QDomNode parent = node.parentNode();
         const bool sections = Out::kKeepsSections && m_Sections
-            && m_Sections->IsSectionParent(node.parentNode());
+            && m_Sections->IsSectionParent(parent);
+        const bool outer = Out::kKeepsSections && m_Sections && !sections
+            && m_Sections->IsOuterParent(parent);
+        const bool entries = Out::kKeepsSections && m_Sections && !sections && !outer
+            && m_Sections->IsEntryParent(parent);
         bool text = node.isText();
         Neighbours neighbours;
         while (true) {
@@ -235,8 +244,11 @@ private:
             neighbours.nextText = nextText;
             if (m_bSurvives && !SettingsDocumentCache::NodeSurvives(node, neighbours.previousText))
                 m_bSurvives = false;
-            if (sections && node.isElement()) {
-                if (!Section(node, depth, neighbours))
+            // Beside the sections' parent, every element but it is a section.
+            const bool section = node.isElement()
+                && (sections || entries || (outer && !m_Sections->IsSectionParent(node)));
+            if (section) {
+                if (!Section(node, depth, neighbours, entries ? Level::Entry : Level::Section))
                     return false;
             } else if (!Node(node, depth, neighbours)) {
                 return false;
@@ -251,11 +263,15 @@ private:
         return true;
     }
 
-    // A section: its kept text when it may be reused, else written and kept.
-    bool Section(const QDomNode& node, int depth, const Neighbours& neighbours)
+    // A section, or an entry of the section being written: its kept text when it may be
+    // reused, else written and kept.
+    enum class Level { Section, Entry };
+    bool Section(const QDomNode& node, int depth, const Neighbours& neighbours, Level level)
     {
-        if (const XmlSectionTexts::Section* kept = m_Sections->Reusable(
-                node, depth, neighbours.previousText, neighbours.nextText)) {
+        const XmlSectionTexts::Section* kept = level == Level::Section
+            ? m_Sections->Reusable(node, depth, neighbours.previousText, neighbours.nextText)
+            : m_Sections->ReusableEntry(node, depth, neighbours.previousText, neighbours.nextText);
+        if (kept) {
             m_Out.Kept(kept->text);
             m_bSurvives = m_bSurvives && kept->survives;
             m_bAllAllowed = m_bAllAllowed && kept->allAllowed;
@@ -265,7 +281,7 @@ private:
         const bool allAllowedBefore = m_bAllAllowed;
         m_bSurvives = true;
         m_bAllAllowed = true;
-        m_Out.BeginSection();
+        const std::size_t start = m_Out.BeginSection();
         if (!Node(node, depth, neighbours))
             return false;
         XmlSectionTexts::Section section;
@@ -273,10 +289,13 @@ private:
         section.depth = depth;
         section.previousText = neighbours.previousText;
         section.nextText = neighbours.nextText;
-        section.text = m_Out.EndSection();
+        section.text = m_Out.EndSection(start);
         section.survives = m_bSurvives;
         section.allAllowed = m_bAllAllowed;
-        m_Sections->Store(std::move(section));
+        if (level == Level::Section)
+            m_Sections->Store(std::move(section));
+        else
+            m_Sections->StoreEntry(std::move(section));
         m_bSurvives = survivesBefore && m_bSurvives;
         m_bAllAllowed = allAllowedBefore && m_bAllAllowed;
         return true;

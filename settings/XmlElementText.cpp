@@ -1,5 +1,7 @@
 #include "settings/XmlElementText.h"
 
+#include <QDomAttr>
+
 namespace {
 
 // A node that makes part of its parent's text: text, CDATA, or a reference to an entity.
@@ -10,6 +12,25 @@ bool IsPartOfElementText(const QDomNode& node)
         || type == QDomNode::EntityReferenceNode;
 }
 
+thread_local quint64 t_nChanges = 0;
+
+// Whether the element's text is already what Set makes of it: the text as its first child
+// (none for an empty text that removes it) and no other part of a text.
+bool TextIsAlready(const QDomElement& element, const QString& text, bool keepText)
+{
+    QDomNode node = element.firstChild();
+    if (keepText) {
+        if (node.nodeType() != QDomNode::TextNode || node.nodeValue() != text)
+            return false;
+        node = node.nextSibling();
+    }
+    for (; !node.isNull(); node = node.nextSibling()) {
+        if (IsPartOfElementText(node))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // The element's text becomes text: its text nodes, CDATA sections and entity references give
@@ -17,12 +38,15 @@ bool IsPartOfElementText(const QDomNode& node)
 // Written first, the text reads back as it was set: after a processing instruction the writer
 // would start it with a line end. A CDATA section is never kept, as it cannot hold "]]>" and
 // loses its carriage returns; a text node escapes both.
-void XmlElementText::Set(QDomDocument& document, QDomElement& element, const QString& text,
+bool XmlElementText::Set(QDomDocument& document, QDomElement& element, const QString& text,
                          Empty empty)
 {
     if (element.isNull())
-        return;
+        return false;
     const bool keepText = !text.isEmpty() || empty == Empty::KeepsText;
+    if (TextIsAlready(element, text, keepText))
+        return false;
+    ++t_nChanges;
     QDomNode first = element.firstChild();
     QDomNode kept;   // the text node that takes the new text, when it is already first
     if (keepText && first.nodeType() == QDomNode::TextNode) {
@@ -36,9 +60,32 @@ void XmlElementText::Set(QDomDocument& document, QDomElement& element, const QSt
         node = next;
     }
     if (!keepText)
-        return;
+        return true;
     if (kept.isNull())
         element.insertBefore(document.createTextNode(text), element.firstChild());
     else
         kept.setNodeValue(text);
+    return true;
+}
+
+bool XmlElementText::SetAttribute(QDomElement& element, const QString& name, const QString& value)
+{
+    if (element.isNull())
+        return false;
+    const QDomAttr attribute = element.attributeNode(name);
+    if (!attribute.isNull() && attribute.value() == value)
+        return false;
+    ++t_nChanges;
+    element.setAttribute(name, value);
+    return true;
+}
+
+bool XmlElementText::SetAttribute(QDomElement& element, const QString& name, qlonglong value)
+{
+    return SetAttribute(element, name, QString::number(value));
+}
+
+quint64 XmlElementText::ChangeCount()
+{
+    return t_nChanges;
 }

@@ -1,7 +1,12 @@
 #pragma once
 
-// Setting the text of a settings-file element, as every writer of a settings file does it:
-// the main program's store and the setup guide's.
+// Setting the text and the attributes of a settings-file element, as every writer of a
+// settings file does it: the main program's store and the setup guide's.
+//
+// Both change the element only where it differs from what is set (setting an attribute in
+// Qt's DOM makes a new text node for its value even when the value is the same), and count
+// the changes they make on the calling thread: a writer that fills an element from a record
+// learns from ChangeCount whether the element changed at all.
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -15,6 +20,13 @@ public:
 
     // The element's text becomes text: its text nodes, CDATA sections and entity references
     // give way to one text node, its first child; every other child stays where it stands. A
-    // null element is left alone.
-    static void Set(QDomDocument& document, QDomElement& element, const QString& text, Empty empty);
+    // null element is left alone. True when the element changed.
+    static bool Set(QDomDocument& document, QDomElement& element, const QString& text, Empty empty);
+    // The attribute name of element becomes value (added when missing). A null element is
+    // left alone. True when the element changed.
+    static bool SetAttribute(QDomElement& element, const QString& name, const QString& value);
+    static bool SetAttribute(QDomElement& element, const QString& name, qlonglong value);
+
+    // How many changes Set and SetAttribute made on this thread so far.
+    static quint64 ChangeCount();
 };

@@ -1,6 +1,7 @@
 #include "settings/XmlRecordWriter.h"
 
 #include "settings/CXmlConfig.h"
+#include "settings/XmlElementText.h"
 #include "settings/XmlRecordReader.h"
 
 #include <QDomNode>
@@ -108,8 +109,8 @@ void XmlRecordWriter::WriteKeyFunction(QDomDocument& document, QDomElement eleme
 {
     if (element.isNull())
         return;
-    element.setAttribute(kWriterId, function.id);
-    element.setAttribute(kWriterActid, function.Actid);
+    XmlElementText::SetAttribute(element, kWriterId, function.id);
+    XmlElementText::SetAttribute(element, kWriterActid, function.Actid);
     CXmlConfig::SetElementString(document, element, RecordText(function.text));
 }
 
@@ -117,10 +118,10 @@ void XmlRecordWriter::WritePressureCurve(QDomElement element, const PRESSBEZIER&
 {
     if (element.isNull())
         return;
-    element.setAttribute(QStringLiteral("p0"), FloatText(curve.p0));
-    element.setAttribute(QStringLiteral("px"), FloatText(curve.px));
-    element.setAttribute(QStringLiteral("py"), FloatText(curve.py));
-    element.setAttribute(QStringLiteral("p2"), FloatText(curve.p2));
+    XmlElementText::SetAttribute(element, QStringLiteral("p0"), FloatText(curve.p0));
+    XmlElementText::SetAttribute(element, QStringLiteral("px"), FloatText(curve.px));
+    XmlElementText::SetAttribute(element, QStringLiteral("py"), FloatText(curve.py));
+    XmlElementText::SetAttribute(element, QStringLiteral("p2"), FloatText(curve.p2));
 }
 
 void XmlRecordWriter::WritePen(QDomDocument& document, QDomElement element,
@@ -130,7 +131,7 @@ void XmlRecordWriter::WritePen(QDomDocument& document, QDomElement element,
                                        QStringLiteral("PenBtn2"), QStringLiteral("PenBtn3") };
     if (element.isNull())
         return;
-    element.setAttribute(QStringLiteral("Tilt"), FloatText(pen.Tilt));
+    XmlElementText::SetAttribute(element, QStringLiteral("Tilt"), FloatText(pen.Tilt));
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
@@ -159,8 +160,8 @@ void XmlRecordWriter::WriteLight(QDomElement element, const TABLETAPPCONFIG& con
 {
     if (element.isNull())
         return;
-    element.setAttribute(kWriterId, config.color);
-    element.setAttribute(QStringLiteral("colorbright"), config.colorbright);
+    XmlElementText::SetAttribute(element, kWriterId, config.color);
+    XmlElementText::SetAttribute(element, QStringLiteral("colorbright"), config.colorbright);
 }
 
 void XmlRecordWriter::WriteTablePc(QDomDocument& document, QDomElement element,
@@ -177,8 +178,8 @@ void XmlRecordWriter::WriteRemoteSets(QDomDocument& document, QDomElement elemen
         const REMOTESETDATA* set = RecordAt(sets, XmlRecordReader::NumberAttribute(child, kWriterId));
         if (!set)
             continue;
-        child.setAttribute(QStringLiteral("enable"), set->enable ? 1 : 0);
-        child.setAttribute(QStringLiteral("name"), RecordText(set->name));
+        XmlElementText::SetAttribute(child, QStringLiteral("enable"), set->enable ? 1 : 0);
+        XmlElementText::SetAttribute(child, QStringLiteral("name"), RecordText(set->name));
         XmlRecordReader::ForEachEntry(child, 20, [&](int j, const QDomElement& entry) {
             WriteKeyFunction(document, entry, set->Key[j]);
         });
@@ -190,16 +191,16 @@ void XmlRecordWriter::WriteRingModes(QDomDocument& document, QDomElement element
 {
     if (element.isNull())
         return;
-    element.setAttribute(QStringLiteral("wid"), wid);
+    XmlElementText::SetAttribute(element, QStringLiteral("wid"), wid);
     XmlRecordReader::ForEachEntry(element, 4, [&](int i, QDomElement entry) {
         const REMOTERINGDATA& ring = rings[i];
-        entry.setAttribute(kWriterId, ring.id);
-        entry.setAttribute(QStringLiteral("color"), ring.color);
-        entry.setAttribute(QStringLiteral("orderid"), ring.orderid);
-        entry.setAttribute(QStringLiteral("colorbright"), ring.colorbright);
-        entry.setAttribute(QStringLiteral("speed"), ring.speed);
-        entry.setAttribute(QStringLiteral("enable"), ring.enable ? 1 : 0);
-        entry.setAttribute(QStringLiteral("name"), RecordText(ring.name));
+        XmlElementText::SetAttribute(entry, kWriterId, ring.id);
+        XmlElementText::SetAttribute(entry, QStringLiteral("color"), ring.color);
+        XmlElementText::SetAttribute(entry, QStringLiteral("orderid"), ring.orderid);
+        XmlElementText::SetAttribute(entry, QStringLiteral("colorbright"), ring.colorbright);
+        XmlElementText::SetAttribute(entry, QStringLiteral("speed"), ring.speed);
+        XmlElementText::SetAttribute(entry, QStringLiteral("enable"), ring.enable ? 1 : 0);
+        XmlElementText::SetAttribute(entry, QStringLiteral("name"), RecordText(ring.name));
         CXmlConfig::SetElementString(document, entry,
                                      ring.id == 4 ? RecordText(ring.text) : QString());
     });
@@ -242,18 +243,18 @@ void WriteRectangle(QDomDocument& document, const QDomElement& element, QChar le
 
 void WriteColorSet(QDomDocument& document, QDomElement element, const TABLETXMLDATA& t)
 {
-    element.setAttribute(QStringLiteral("mode"), t.ColorSetMode);
+    XmlElementText::SetAttribute(element, QStringLiteral("mode"), t.ColorSetMode);
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (tag == QLatin1String("RGB")) {
-            child.setAttribute(QStringLiteral("R"), t.RgbR);
-            child.setAttribute(QStringLiteral("G"), t.RgbG);
-            child.setAttribute(QStringLiteral("B"), t.RgbB);
+            XmlElementText::SetAttribute(child, QStringLiteral("R"), t.RgbR);
+            XmlElementText::SetAttribute(child, QStringLiteral("G"), t.RgbG);
+            XmlElementText::SetAttribute(child, QStringLiteral("B"), t.RgbB);
         } else if (tag == QLatin1String("BCG")) {
-            child.setAttribute(QStringLiteral("B"), t.BcgB);
-            child.setAttribute(QStringLiteral("C"), t.BcgC);
-            child.setAttribute(QStringLiteral("G"), XmlRecordWriter::FloatText(t.BcgG));
+            XmlElementText::SetAttribute(child, QStringLiteral("B"), t.BcgB);
+            XmlElementText::SetAttribute(child, QStringLiteral("C"), t.BcgC);
+            XmlElementText::SetAttribute(child, QStringLiteral("G"), XmlRecordWriter::FloatText(t.BcgG));
         } else if (tag == QLatin1String("Temperature")) {
             WriteNumberText(document, child, t.Temperature);
         } else if (tag == QLatin1String("Notes")) {
@@ -272,37 +273,37 @@ void XmlRecordWriter::WriteTabletPreference(QDomDocument& document, QDomElement 
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (tag == QLatin1String("ScreenMapping")) {
-            child.setAttribute(kWriterId, t.ScreenMappingId);
-            child.setAttribute(QStringLiteral("DisbleChangeScreen"), displaySwitchMask);
+            XmlElementText::SetAttribute(child, kWriterId, t.ScreenMappingId);
+            XmlElementText::SetAttribute(child, QStringLiteral("DisbleChangeScreen"), displaySwitchMask);
             WriteRectangle(document, child, QLatin1Char('S'), { t.SX, t.SY, t.SW, t.SH });
         } else if (tag == QLatin1String("TabletPannel")) {
-            child.setAttribute(kWriterId, t.TabletPannelId);
-            child.setAttribute(QStringLiteral("Orientation"), t.Orientation);
+            XmlElementText::SetAttribute(child, kWriterId, t.TabletPannelId);
+            XmlElementText::SetAttribute(child, QStringLiteral("Orientation"), t.Orientation);
             WriteRectangle(document, child, QLatin1Char('T'), { t.TX, t.TY, t.TW, t.TH });
         } else if (tag == QLatin1String("DisableInfo")) {
             WriteNumberText(document, child, t.DisableInfo);
         } else if (tag == QLatin1String("DisableQuickKey")) {
-            child.setAttribute(QStringLiteral("RotateDisableKey"), t.RotateDisableKey);
+            XmlElementText::SetAttribute(child, QStringLiteral("RotateDisableKey"), t.RotateDisableKey);
             WriteNumberText(document, child, t.DisableQuickKey);
         } else if (tag == QLatin1String("DisablePressure")) {
             WriteNumberText(document, child, t.DisablePressure);
         } else if (tag == QLatin1String("LargePen_RelativeCoords")) {
-            child.setAttribute(QStringLiteral("Speed"), t.LargePen_RelativeCoordsSpeed);
+            XmlElementText::SetAttribute(child, QStringLiteral("Speed"), t.LargePen_RelativeCoordsSpeed);
             WriteNumberText(document, child, t.LargePen_RelativeCoords);
         } else if (tag == QLatin1String("ThinPen_RelativeCoords")) {
-            child.setAttribute(QStringLiteral("Speed"), t.ThinPen_RelativeCoordsSpeed);
+            XmlElementText::SetAttribute(child, QStringLiteral("Speed"), t.ThinPen_RelativeCoordsSpeed);
             WriteNumberText(document, child, t.ThinPen_RelativeCoords);
         } else if (tag == QLatin1String("PenOffSet")) {
-            child.setAttribute(QStringLiteral("X"), t.PenOffSetX);
-            child.setAttribute(QStringLiteral("Y"), t.PenOffSetY);
+            XmlElementText::SetAttribute(child, QStringLiteral("X"), t.PenOffSetX);
+            XmlElementText::SetAttribute(child, QStringLiteral("Y"), t.PenOffSetY);
             WriteNumberText(document, child, t.PenOffSet);
         } else if (tag == QLatin1String("ColorSet")) {
             WriteColorSet(document, child, t);
         } else if (tag == QLatin1String("SC")) {
-            child.setAttribute(QStringLiteral("fKX"), FloatText(t.fKX));
-            child.setAttribute(QStringLiteral("fKY"), FloatText(t.fKY));
-            child.setAttribute(QStringLiteral("fXLC"), FloatText(t.fXLC));
-            child.setAttribute(QStringLiteral("fYLC"), FloatText(t.fYLC));
+            XmlElementText::SetAttribute(child, QStringLiteral("fKX"), FloatText(t.fKX));
+            XmlElementText::SetAttribute(child, QStringLiteral("fKY"), FloatText(t.fKY));
+            XmlElementText::SetAttribute(child, QStringLiteral("fXLC"), FloatText(t.fXLC));
+            XmlElementText::SetAttribute(child, QStringLiteral("fYLC"), FloatText(t.fYLC));
         } else {
             for (const auto& flag : XmlRecordReader::kPenDisableFlags) {
                 if (tag == QLatin1String(flag.tag))
@@ -317,19 +318,19 @@ void XmlRecordWriter::WriteRadialSets(QDomDocument& document, QDomElement elemen
 {
     static constexpr int kSectorCount = 8;
     const QString lock = QStringLiteral("lock");
-    element.setAttribute(QStringLiteral("cID"), config.cID);
+    XmlElementText::SetAttribute(element, QStringLiteral("cID"), config.cID);
     for (QDomElement child = element.firstChildElement(QStringLiteral("Set")); !child.isNull();
          child = child.nextSiblingElement(QStringLiteral("Set"))) {
         const RADIALSETDATA* set =
             RecordAt(config.Set, XmlRecordReader::NumberAttribute(child, kWriterId));
         if (!set)
             continue;
-        child.setAttribute(QStringLiteral("name"), RecordText(set->name));
-        child.setAttribute(lock, set->lock ? 1 : 0);
+        XmlElementText::SetAttribute(child, QStringLiteral("name"), RecordText(set->name));
+        XmlElementText::SetAttribute(child, lock, set->lock ? 1 : 0);
         XmlRecordReader::ForEachEntry(child, kSectorCount, [&](int i, QDomElement entry) {
             const RADIALITEMDATA& item = set->Item[i];
             WriteKeyFunction(document, entry, item.func);
-            entry.setAttribute(lock, item.lock ? 1 : 0);
+            XmlElementText::SetAttribute(entry, lock, item.lock ? 1 : 0);
         });
     }
 }

@@ -11,12 +11,19 @@
 void XmlSectionTexts::Clear()
 {
     m_Parent = QDomNode();
+    m_OuterParent = QDomNode();
     m_Changed = QDomNode();
     m_bReuseAll = false;
     m_Sections.clear();
+    m_EntryParent = QDomNode();
+    m_OldEntries.clear();
+    m_NewEntries.clear();
+    m_Records.clear();
 }
 
-void XmlSectionTexts::ReuseAllBut(const QDomNode& changed)
+void XmlSectionTexts::ReuseAllBut(const QDomNode& changed, const QDomNode& entryParent,
+                                  const std::vector<QDomNode>& unchanged,
+                                  std::vector<EntryRecord> records)
 {
     const QDomNode parent = changed.parentNode();
     if (changed.isNull() || parent.isNull()) {
@@ -27,9 +34,28 @@ void XmlSectionTexts::ReuseAllBut(const QDomNode& changed)
         // Sections of another parent: nothing to reuse yet; this write keeps them.
         m_Sections.clear();
         m_Parent = parent;
+        m_OuterParent = parent.parentNode();
     }
     m_Changed = changed;
     m_bReuseAll = false;
+    m_EntryParent = entryParent;
+    m_OldEntries.clear();
+    m_NewEntries.clear();
+    m_nOldEntryAt = 0;
+    m_Records = std::move(records);
+    m_nRecordAt = 0;
+    Section* section = Find(changed);
+    if (entryParent.isNull() || !section || section->entryParent != entryParent)
+        return;
+    // The section is written afresh: its entries' texts move here for the write to take.
+    m_OldEntries = std::move(section->entries);
+    section->entries.clear();
+    for (Section& entry : m_OldEntries)
+        entry.unchanged = false;
+    for (const QDomNode& node : unchanged) {
+        if (Section* entry = FindOldEntry(node))
+            entry->unchanged = true;
+    }
 }
 
 void XmlSectionTexts::ReuseAll(const QDomNode& parent)
@@ -41,6 +67,7 @@ void XmlSectionTexts::ReuseAll(const QDomNode& parent)
     if (parent != m_Parent) {
         m_Sections.clear();
         m_Parent = parent;
+        m_OuterParent = parent.parentNode();
     }
     m_Changed = QDomNode();
     m_bReuseAll = true;
@@ -50,13 +77,22 @@ void XmlSectionTexts::ReuseNone()
 {
     m_Changed = QDomNode();
     m_bReuseAll = false;
+    m_EntryParent = QDomNode();
+    m_OldEntries.clear();
+    m_NewEntries.clear();
+    m_Records.clear();
 }
 
 void XmlSectionTexts::Seed(const QDomNode& parent, std::vector<Section> sections)
 {
     m_Parent = parent;
+    m_OuterParent = parent.parentNode();
     m_Changed = QDomNode();
     m_bReuseAll = false;
+    m_EntryParent = QDomNode();
+    m_OldEntries.clear();
+    m_NewEntries.clear();
+    m_Records.clear();
     m_Sections = std::move(sections);
     for (Section& section : m_Sections)
         section.write = m_nWrite;
@@ -74,14 +110,14 @@ bool XmlSectionTexts::BuildUnbuilt()
     constexpr std::size_t kHeapPerTextByte = 48;
     std::size_t bytes = 0;
     for (const Section& section : m_Sections)
-        bytes += section.unbuilt ? std::size_t(section.text.size) : 0;
+        bytes += section.unbuilt ? std::size_t(section.text.Size()) : 0;
     if (bytes == 0)
         return true;
     const platform::HeapRoom room(bytes * kHeapPerTextByte);
     for (Section& section : m_Sections) {
         if (!section.unbuilt)
             continue;
-        const QString text = QString::fromUtf8(section.text.View());
+        const QString text = QString::fromUtf8(section.text.Join());
         if (!XmlDocumentBuilder::BuildSection(text, section.node.toElement()))
             return false;
         section.unbuilt = false;
@@ -104,6 +140,10 @@ void XmlSectionTexts::EndWrite()
     // caller vouches for.
     m_Changed = QDomNode();
     m_bReuseAll = false;
+    m_EntryParent = QDomNode();
+    m_OldEntries.clear();
+    m_NewEntries.clear();
+    m_Records.clear();
 }
 
 bool XmlSectionTexts::IsSectionParent(const QDomNode& parent) const
@@ -111,10 +151,18 @@ bool XmlSectionTexts::IsSectionParent(const QDomNode& parent) const
     return !m_Parent.isNull() && parent == m_Parent;
 }
 
+bool XmlSectionTexts::IsOuterParent(const QDomNode& parent) const
+{
+    return !m_OuterParent.isNull() && parent == m_OuterParent;
+}
+
 const XmlSectionTexts::Section* XmlSectionTexts::Reusable(const QDomNode& node, int depth,
                                                           bool previousText, bool nextText)
 {
-    if (!m_bReuseAll && (m_Changed.isNull() || node == m_Changed))
+    // The sections beside the sections' parent are reused by a write that names a changed
+    // section only: the write of a document changed outside the sections writes them.
+    const bool outer = IsOuterParent(node.parentNode());
+    if (outer ? m_Changed.isNull() : (!m_bReuseAll && (m_Changed.isNull() || node == m_Changed)))
         return nullptr;
     Section* section = Find(node);
     if (!section || section->depth != depth || section->previousText != previousText
@@ -128,6 +176,13 @@ const XmlSectionTexts::Section* XmlSectionTexts::Reusable(const QDomNode& node, 
 void XmlSectionTexts::Store(Section section)
 {
     section.write = m_nWrite;
+    section.entryParent = QDomNode();
+    section.entries.clear();
+    if (!m_EntryParent.isNull() && section.node == m_Changed) {
+        section.entryParent = m_EntryParent;
+        section.entries = std::move(m_NewEntries);
+        m_NewEntries.clear();
+    }
     if (Section* kept = Find(section.node))
         *kept = std::move(section);
     else
@@ -139,4 +194,67 @@ XmlSectionTexts::Section* XmlSectionTexts::Find(const QDomNode& node)
     const auto it = std::find_if(m_Sections.begin(), m_Sections.end(),
                                  [&node](const Section& s) { return s.node == node; });
     return it == m_Sections.end() ? nullptr : &*it;
+}
+
+bool XmlSectionTexts::IsEntryParent(const QDomNode& parent) const
+{
+    return !m_EntryParent.isNull() && parent == m_EntryParent;
+}
+
+const XmlSectionTexts::Section* XmlSectionTexts::ReusableEntry(const QDomNode& node, int depth,
+                                                               bool previousText, bool nextText)
+{
+    const Section* entry = FindOldEntry(node);
+    if (!entry || !entry->unchanged || entry->depth != depth
+        || entry->previousText != previousText || entry->nextText != nextText) {
+        return nullptr;
+    }
+    // Kept on for the next write, as one it wrote.
+    StoreEntry(*entry);
+    return entry;
+}
+
+void XmlSectionTexts::StoreEntry(Section entry)
+{
+    entry.write = m_nWrite;
+    entry.unchanged = false;
+    // What the caller wrote into it now; else, for an entry reused, what it had.
+    if (EntryRecord* record = FindFrom(m_Records, &m_nRecordAt, entry.node,
+                                       [](const EntryRecord& r) -> const QDomNode& { return r.first; })) {
+        entry.record = std::move(record->second);
+    }
+    m_NewEntries.push_back(std::move(entry));
+}
+
+const QByteArray* XmlSectionTexts::KeptRecord(const QDomNode& section, const QDomNode& entry)
+{
+    Section* kept = Find(section);
+    if (!kept || kept->entryParent.isNull() || entry.parentNode() != kept->entryParent)
+        return nullptr;
+    const Section* found = FindFrom(kept->entries, &m_nKeptRecordAt, entry,
+                                    [](const Section& s) -> const QDomNode& { return s.node; });
+    return found && !found->record.isEmpty() ? &found->record : nullptr;
+}
+
+template <class Item, class NodeOf>
+Item* XmlSectionTexts::FindFrom(std::vector<Item>& items, std::size_t* at, const QDomNode& node,
+                                NodeOf nodeOf)
+{
+    // Entries are met in the order they were kept: the search starts where the last one was
+    // found.
+    const std::size_t count = items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t index = (*at + i) % count;
+        if (nodeOf(items[index]) == node) {
+            *at = index + 1;
+            return &items[index];
+        }
+    }
+    return nullptr;
+}
+
+XmlSectionTexts::Section* XmlSectionTexts::FindOldEntry(const QDomNode& node)
+{
+    return FindFrom(m_OldEntries, &m_nOldEntryAt, node,
+                    [](const Section& s) -> const QDomNode& { return s.node; });
 }

@@ -10,11 +10,23 @@
 // document changed since its last write; a write that names none writes every section afresh.
 // Sections are known by node (a kept node stays the same node while anyone holds it), so a
 // section removed or replaced, or a node of another document, is never taken for a kept one.
+// The element children beside the sections' parent (the application list, its notes and the
+// radial menu beside Config) are kept too: a save that names a changed section changed
+// nothing outside the sections either, and takes their text from the write before.
+//
+// Inside the section a save changes, a device with many applications is mostly their App
+// elements, of which a save changes few. Its caller may name the element whose children are
+// the entries (the AppSet) and the entries it vouches did not change (their settings were
+// written into them and none differed): the write then takes their text from the write before
+// too, and keeps the text of every entry it writes, so that the section's text is several
+// slices. An entry not vouched for is written afresh.
 
 #include "settings/ByteSlices.h"
 
+#include <QByteArray>
 #include <QDomNode>
 
+#include <utility>
 #include <vector>
 
 class XmlSectionTexts {
@@ -25,21 +37,41 @@ public:
         int depth = 0;
         bool previousText = false; // the neighbours it was written between
         bool nextText = false;
-        ByteSlices::Slice text;   // in UTF-8
+        ByteSlices text;          // in UTF-8: one slice, or several where entries were reused
         bool survives = true;   // every node in it survives a round trip
         bool allAllowed = true; // every character in it can be held
         quint64 write = 0;      // the write that wrote or reused it
         // Its element has no content yet: the text stands for it (XmlSectionScan's unbuilt
         // sections) until BuildUnbuilt.
         bool unbuilt = false;
+        // Of a section: the element whose children are its entries, and their kept texts.
+        QDomNode entryParent;
+        std::vector<Section> entries;
+        // Of an entry: its caller vouched that it did not change since the last write; what
+        // its caller wrote into it, when it said (WrittenRecord).
+        bool unchanged = false;
+        QByteArray record;
     };
+    // An entry and what its caller wrote into it.
+    using EntryRecord = std::pair<QDomNode, QByteArray>;
 
     // Forgets every section (the document was parsed again, or is no longer trusted).
     void Clear();
 
     // The next write may reuse every kept section but changed, whose parent's children are
-    // the sections from now on.
-    void ReuseAllBut(const QDomNode& changed);
+    // the sections from now on. entryParent, when not null: the element in changed whose
+    // element children are its entries; the write may reuse the kept text of those named in
+    // unchanged (nothing in them changed since the last write), and keeps the text of every
+    // entry it writes.
+    // records: what the caller wrote into entries, kept with their texts (an entry reused
+    // and not named here keeps what it had).
+    void ReuseAllBut(const QDomNode& changed, const QDomNode& entryParent = QDomNode(),
+                     const std::vector<QDomNode>& unchanged = {},
+                     std::vector<EntryRecord> records = {});
+    // What was written into entry, an element child of the entries' parent in section, as
+    // kept from the last write; null when nothing is known. Valid while nothing else is
+    // called.
+    const QByteArray* KeptRecord(const QDomNode& section, const QDomNode& entry);
     // The next write may reuse every kept section, whose parent's children are the sections
     // from now on: nothing in them changed since the last write (only what is outside them).
     void ReuseAll(const QDomNode& parent);
@@ -61,16 +93,38 @@ public:
     // The write succeeded: sections it did not meet are gone from the document.
     void EndWrite();
     bool IsSectionParent(const QDomNode& parent) const;
+    // The parent of the sections' parent, whose other element children (the application list
+    // and notes beside Config) are kept as sections too.
+    bool IsOuterParent(const QDomNode& parent) const;
     // The kept text of node for this write, written at depth between these neighbours, or null.
     const Section* Reusable(const QDomNode& node, int depth, bool previousText, bool nextText);
     void Store(Section section);
+    // The same for the entries of the section being written (an entry reused is kept on).
+    bool IsEntryParent(const QDomNode& parent) const;
+    const Section* ReusableEntry(const QDomNode& node, int depth, bool previousText, bool nextText);
+    void StoreEntry(Section entry);
 
 private:
     Section* Find(const QDomNode& node);
+    // The item of node among items, looked for from *at on (where the last was found).
+    template <class Item, class NodeOf>
+    static Item* FindFrom(std::vector<Item>& items, std::size_t* at, const QDomNode& node,
+                          NodeOf nodeOf);
+    Section* FindOldEntry(const QDomNode& node);
 
     QDomNode m_Parent;
+    QDomNode m_OuterParent;
     QDomNode m_Changed; // null: this write reuses nothing, unless m_bReuseAll
     bool m_bReuseAll = false;
     quint64 m_nWrite = 0;
     std::vector<Section> m_Sections;
+    // The write of m_Changed: its entries' parent, the entries kept from the write before
+    // (taken out of its section), and those it writes.
+    QDomNode m_EntryParent;
+    std::vector<Section> m_OldEntries;
+    std::size_t m_nOldEntryAt = 0;
+    std::vector<Section> m_NewEntries;
+    std::vector<EntryRecord> m_Records;
+    std::size_t m_nRecordAt = 0;
+    std::size_t m_nKeptRecordAt = 0;
 };

@@ -79,30 +79,6 @@ public:
     }
 };
 
-// A user folder whose config.xml has the store's three devices with the applications
-// registered, written by the store.
-bool PrepareDevices(const UserFolder& folder, const QStringList& applications)
-{
-    CGlobalData::g_Applist = applications;
-    g_mapAppListNotes.clear();
-    for (int i = 0; i < applications.size(); ++i) {
-        g_mapAppListNotes.insert(applications[i],
-                                 AppListNote{ QStringLiteral("Werkzeug \u00e9 %1").arg(i),
-                                              QStringLiteral("notes"), false });
-    }
-    const auto store = folder.MakeStore();
-    LoadedDevices devices;
-    return store->SaveAppList() == 1 && store->SaveAppListNotes() == 1 && devices.Load(*store);
-}
-
-QStringList Applications(int count, const QString& stem)
-{
-    QStringList applications;
-    for (int i = 0; i < count; ++i)
-        applications << QStringLiteral("C:\\Apps\\%1%2.exe").arg(stem).arg(i);
-    return applications;
-}
-
 QMap<QString, AppListNote> NotesReadBy(CXmlConfig& store)
 {
     g_mapAppListNotes.clear();

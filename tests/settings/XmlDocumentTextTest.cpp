@@ -426,8 +426,11 @@ void XmlDocumentTextTest::sectionsOfTheFile()
     XmlSectionScan scan;
     QVERIFY(SettingsFile::ParseDocument(file, QStringLiteral("config.xml"), document, "null", &scan));
     QList<int> found;
-    for (const XmlSectionScan::Section& section : scan.Sections())
+    qsizetype takenBytes = 0;   // of the sections but the first, which the write changes
+    for (const XmlSectionScan::Section& section : scan.Sections()) {
         found << section.index;
+        takenBytes += section.index != 0 ? section.byteSize : 0;
+    }
     QCOMPARE(found, taken);
 
     SettingsDocumentCache cache;
@@ -444,11 +447,12 @@ void XmlDocumentTextTest::sectionsOfTheFile()
     QString text;
     if (!XmlDocumentText::Write(document, kIndent, &text))
         return;   // the DOM writer's document: nothing taken
-    // The sections taken from the file are slices of its bytes, not copies.
-    int fromFile = 0;
+    // The sections taken from the file are slices of its bytes (neighbours joined), not
+    // copies.
+    qsizetype fromFile = 0;
     for (const ByteSlices::Slice& slice : bytes.Slices())
-        fromFile += slice.bytes.constData() == file.constData() ? 1 : 0;
-    QCOMPARE(fromFile, int(taken.size() - (taken.contains(0) ? 1 : 0)));
+        fromFile += slice.bytes.constData() == file.constData() ? slice.size : 0;
+    QCOMPARE(fromFile, takenBytes);
 }
 
 void XmlDocumentTextTest::bothReadersFindTheSameSections_data()
