@@ -30,12 +30,7 @@ void XmlSectionTexts::ReuseAllBut(const QDomNode& changed, const QDomNode& entry
         ReuseNone();
         return;
     }
-    if (parent != m_Parent) {
-        // Sections of another parent: nothing to reuse yet; this write keeps them.
-        m_Sections.clear();
-        m_Parent = parent;
-        m_OuterParent = parent.parentNode();
-    }
+    TakeParent(parent);
     m_Changed = changed;
     m_bReuseAll = false;
     m_EntryParent = entryParent;
@@ -58,17 +53,23 @@ void XmlSectionTexts::ReuseAllBut(const QDomNode& changed, const QDomNode& entry
     }
 }
 
+void XmlSectionTexts::TakeParent(const QDomNode& parent)
+{
+    if (parent == m_Parent)
+        return;
+    // Sections of another parent: nothing to reuse yet; this write keeps them.
+    m_Sections.clear();
+    m_Parent = parent;
+    m_OuterParent = parent.parentNode();
+}
+
 void XmlSectionTexts::ReuseAll(const QDomNode& parent)
 {
     if (parent.isNull()) {
         ReuseNone();
         return;
     }
-    if (parent != m_Parent) {
-        m_Sections.clear();
-        m_Parent = parent;
-        m_OuterParent = parent.parentNode();
-    }
+    TakeParent(parent);
     m_Changed = QDomNode();
     m_bReuseAll = true;
 }

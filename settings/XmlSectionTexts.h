@@ -105,6 +105,8 @@ public:
     void StoreEntry(Section entry);
 
 private:
+    // The sections' parent from now on; the kept sections go when it is another one.
+    void TakeParent(const QDomNode& parent);
     Section* Find(const QDomNode& node);
     // The item of node among items, looked for from *at on (where the last was found).
     template <class Item, class NodeOf>

@@ -26,8 +26,8 @@ long MinorFaults()
 }
 
 // Allocates and writes count blocks of size bytes into blocks from first on (its room written
-// before); the page faults that took.
-long FaultsOfFilling(std::vector<void*>& blocks, std::size_t first, std::size_t count, std::size_t size)
+// before); the page faults that took. Unused where a sanitizer's allocator stands in for the heap.
+[[maybe_unused]] long FaultsOfFilling(std::vector<void*>& blocks, std::size_t first, std::size_t count, std::size_t size)
 {
     const long before = MinorFaults();
     for (std::size_t i = first; i < first + count; ++i) {
