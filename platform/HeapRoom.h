@@ -32,7 +32,8 @@ public:
     static std::vector<void*> Grow(std::size_t bytes);
 
 private:
-    void* m_pFence = nullptr;
+    // The block that holds the room (none where nothing is done).
+    [[maybe_unused]] void* m_pFence = nullptr;
 };
 
 } // namespace platform
