@@ -24,6 +24,7 @@
 # What it costs (8 cores, user and system time, nothing in the cache): the 653 sources of
 # tools/test.sh's build-test, 22 processor minutes without the precompiled headers, 6.7 with
 # them; most sources read the Qt headers, some 140,000 lines, about 2 s a source without them.
+# With them kept, only the 416 sources that follow another in a unity batch are checked.
 # tools/test.sh therefore keeps them for build-test and builds its release build without them,
 # which costs that build some 8 minutes more (15 instead of 7) and compiles each unity batch
 # without them as a packager does. build-win's 169 sources, mostly without Qt, go without them.
@@ -93,7 +94,9 @@ foreach(index RANGE ${last})
   endif()
   string(REPLACE "$" "$$" command "${command}")
 
-  # A unity batch: the sources it includes.
+  # A unity batch: the sources it includes. With the precompiled headers kept, a source the
+  # build compiled on its own, and the first of a batch (nothing comes before it), were compiled
+  # by the build exactly as here: only the batch's later sources are left to check.
   if(file MATCHES "/Unity/unity_[^/]*$")
     file(STRINGS "${file}" includes REGEX "^#include \"")
     set(sources "")
@@ -101,6 +104,11 @@ foreach(index RANGE ${last})
       string(REGEX REPLACE "^#include \"(.*)\"$" "\\1" included "${include}")
       list(APPEND sources "${included}")
     endforeach()
+    if(KEEP_PCH AND sources)
+      list(REMOVE_AT sources 0)
+    endif()
+  elseif(KEEP_PCH)
+    continue()
   else()
     set(sources "${file}")
   endif()
