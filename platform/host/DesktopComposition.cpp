@@ -10,8 +10,8 @@
 #include <string>
 
 // A compositing manager on X11 owns the selection _NET_WM_CM_S<n> of the screen it composes
-// (the window manager specification's rule); without one the server draws a window of depth 32
-// as its colour bits and ignores the alpha.
+// (as the X window manager conventions, EWMH, ask); without one the server draws a window of
+// depth 32 as its colour bits and ignores the alpha.
 
 namespace platform {
 namespace {
