@@ -10,8 +10,8 @@ namespace platform {
 // and the system then gives each new page at its first touch, one page fault a page: on a
 // virtual machine an exit to the host each time, which for tens of megabytes of document
 // nodes costs more than building them. A room grows the heap by the bytes asked for at once
-// and asks the system for its pages in one call, in large pages where it gives them, so that
-// the allocations that fill it fault no page each.
+// and asks the system for its pages in one call, so that the allocations that fill it fault
+// no page each. A room is at most MaxBytes, whatever is asked.
 //
 // The room is held while the object lives: the allocator would otherwise give the free room
 // back to the system at the next free. What is not used of it by then goes back when the
@@ -30,6 +30,7 @@ public:
     // the blocks (std::free): a block freed at the heap's top lets the allocator give back the
     // room below it down to the next block still taken. None where there is no such heap.
     static std::vector<void*> Grow(std::size_t bytes);
+    static constexpr std::size_t MaxBytes = std::size_t(256) << 20;
 
 private:
     // The block that holds the room (none where nothing is done).

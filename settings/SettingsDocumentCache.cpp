@@ -118,7 +118,12 @@ bool SettingsDocumentCache::BuildSections()
 XmlSectionTexts* SettingsDocumentCache::SectionTexts(const QDomDocument& document)
 {
     if (!IsKept(document)) {
-        m_Sections.Clear();
+        // The kept document's devices not yet built live only in the section texts: with them
+        // gone, the document is not kept either.
+        if (m_Sections.HasUnbuilt())
+            Clear();
+        else
+            m_Sections.Clear();
         return nullptr;
     }
     return &m_Sections;

@@ -211,7 +211,7 @@ bool SimulatedDevice::answerCommon(const Report& w, Replies& replies)
         log(lightName() + QStringLiteral(" %1 %2 %3").arg(at(6)).arg(at(7)).arg(at(8)));
         return true;
     case SimulatedReport::Pair:
-        if (at(3) != 0)
+        if (at(3) != 0 || w.size() < 8 + std::size_t(SimulatedReport::AddressLength))
             return false;
         // The device learns the receiver it is paired to.
         m_PairedReceiver = QByteArray(reinterpret_cast<const char*>(w.data() + 8), SimulatedReport::AddressLength);

@@ -77,7 +77,7 @@ QString Download::FreeFileName(const QDir& folder, const QString& fileName)
     const QString base = dot > 0 ? fileName.left(dot) : fileName;
     const QString extension = dot > 0 ? fileName.mid(dot) : QString();
     for (int n = 1; n <= kMaxNameTries; ++n) {
-        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension);
+        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base, QString::number(n), extension);
         if (!QFileInfo::exists(folder.filePath(candidate)))
             return candidate;
     }

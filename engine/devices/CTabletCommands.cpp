@@ -140,6 +140,10 @@ void CTablet::SendKeyLabels(const REMOTEAPPCONFIG* config, const quint8* address
 void CTablet::PutRemoteConfigInForce(REMOTEXMLDATA& remote, REMOTEAPPCONFIG* config)
 {
     m_pCurRemoteAppConfig = config;
+    // The same one again, as at every dial step and key press: it is the remote's (a
+    // configuration in force is dropped with it), no need to look through them all.
+    if (remote.configInForce == config)
+        return;
     remote.configInForce = IsConfigOf(remote, config) ? config : nullptr;
 }
 

@@ -133,8 +133,6 @@ void CTablet::RemoveSubDevice(const SUBDEVICE& device)
         mac = RecordText(m_SubDevices[at].Mac);
         const bool ownsRecord = TabletRecordOwner() == &m_SubDevices[at];
         m_SubDevices.removeAt(at);
-        // Its release reports will never come: what its keys and buttons hold is let go.
-        CAction::ReleaseEveryHeldFunction(m_TabletIndex, mac.toLatin1());
         if (DeviceType::isPenTablet(type) && m_pXmlData->TabletData) {
             // A pen tablet that ran on another one's record leaves it alone; it was never
             // announced, so its leaving is not either.
@@ -148,6 +146,9 @@ void CTablet::RemoveSubDevice(const SUBDEVICE& device)
             }
         }
     }
+    // Its release reports will never come: what its keys and buttons hold is let go, once the
+    // slot's devices and record are whole again.
+    CAction::ReleaseEveryHeldFunction(m_TabletIndex, mac.toLatin1());
     if (announced)
         emit DeviceDisconnect(m_TabletIndex, type, mac);
     if (successorAdded)

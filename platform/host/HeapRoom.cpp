@@ -1,5 +1,6 @@
 #include "platform/HeapRoom.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -27,6 +28,9 @@ constexpr std::size_t kBlock = 64 * 1024;
 
 std::vector<void*> HeapRoom::Grow(std::size_t bytes)
 {
+    // The size asked for comes from a file's size: a large file gets no more than this, and
+    // its parse faults in the rest a page at a time.
+    bytes = std::min(bytes, MaxBytes);
     std::vector<void*> blocks;
     blocks.reserve(bytes / kBlock + 1);
     char* const start = static_cast<char*>(sbrk(0));

@@ -36,6 +36,7 @@ constexpr unsigned kButtonFirstExtra = 8; // X buttons 8 and 9: the back and for
 constexpr std::uint32_t kMouseButtonFlags = MouseEventLeftDown | MouseEventLeftUp | MouseEventRightDown
     | MouseEventRightUp | MouseEventMiddleDown | MouseEventMiddleUp | MouseEventXDown | MouseEventXUp;
 constexpr std::uint32_t kMouseActionFlags = MouseEventMove | kMouseButtonFlags | MouseEventWheel | MouseEventHWheel;
+constexpr std::uint32_t kMouseClickFlags = kMouseButtonFlags | MouseEventWheel | MouseEventHWheel;
 constexpr std::uint32_t kMouseKnownFlags =
     kMouseActionFlags | MouseEventMoveNoCoalesce | MouseEventVirtualDesk | MouseEventAbsolute;
 constexpr std::uint32_t kKeyKnownFlags = KeyEventExtendedKey | KeyEventKeyUp;
@@ -60,8 +61,10 @@ public:
         if (!available())
             return 0;
         std::uint32_t delivered = 0;
+        bool clicks = false;
         for (std::uint32_t i = 0; i < count; ++i) {
             const InputRecord& record = records[i];
+            clicks = clicks || record.type != InputTypeMouse || (record.mouse.flags & kMouseClickFlags) != 0;
             bool sent = false;
             if (record.type == InputTypeKeyboard)
                 sent = sendKey(record.keyboard);
@@ -73,9 +76,13 @@ public:
             if (sent)
                 ++delivered;
         }
-        // Made by the server before the call returns, so that what another connection sends
-        // next (the toolkit's pointer moves) comes after it.
-        XSync(display(), False);
+        // Buttons, wheel and keys are made by the server before the call returns, so that what
+        // another connection sends next (the toolkit's pointer moves) comes after them; moves
+        // alone, as a pen in mouse mode sends with every report, are only sent on.
+        if (clicks)
+            XSync(display(), False);
+        else
+            XFlush(display());
         return delivered;
     }
 

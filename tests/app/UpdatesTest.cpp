@@ -292,6 +292,8 @@ private slots:
     void refusedInstallerIsNotOpened();
     void usersFileIsKept_data();
     void usersFileIsKept();
+    void freeFileNameNextToTheUsersFile_data();
+    void freeFileNameNextToTheUsersFile();
     void fileNameFromTheUrl_data();
     void fileNameFromTheUrl();
     void emptyPollsTimeOut();
@@ -790,6 +792,32 @@ void UpdatesTest::usersFileIsKept_data()
     QTest::newRow("a complete download") << "" << Route{200, Installer()} << setup << "setup (1).exe";
     QTest::newRow("setup (1).exe kept too") << "" << Route{200, Installer()}
                                             << QStringList{"setup (1).exe", "setup.exe"} << "setup (2).exe";
+}
+
+// The server names the file: a "%" in the name stays as it is in the free name.
+void UpdatesTest::freeFileNameNextToTheUsersFile_data()
+{
+    QTest::addColumn<QStringList>("userFiles");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("free");
+    QTest::newRow("free") << QStringList{} << "setup.exe" << "setup.exe";
+    QTest::newRow("taken") << QStringList{"setup.exe"} << "setup.exe" << "setup (1).exe";
+    QTest::newRow("no extension") << QStringList{"setup"} << "setup" << "setup (1)";
+    QTest::newRow("percent signs") << QStringList{"Driver%1%2.exe"} << "Driver%1%2.exe" << "Driver%1%2 (1).exe";
+}
+
+void UpdatesTest::freeFileNameNextToTheUsersFile()
+{
+    QFETCH(QStringList, userFiles);
+    QFETCH(QString, name);
+    QFETCH(QString, free);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const QString& file : userFiles) {
+        QFile made(folder.filePath(file));
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(Download::FreeFileName(QDir(folder.path()), name), free);
 }
 
 void UpdatesTest::usersFileIsKept()

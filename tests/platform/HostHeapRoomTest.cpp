@@ -70,3 +70,13 @@ TEST(HostHeapRoom, SmallRoomIsNoRoom)
     ASSERT_NE(block, nullptr);
     std::free(block);
 }
+
+TEST(HostHeapRoom, RoomAskedForByALargeFileIsCapped)
+{
+    // A parse asks for room in proportion to its file: a file four times the cap's worth gets
+    // the cap.
+    const std::vector<void*> blocks = platform::HeapRoom::Grow(4 * platform::HeapRoom::MaxBytes);
+    for (void* block : blocks)
+        std::free(block);
+    EXPECT_LE(blocks.size(), platform::HeapRoom::MaxBytes / (64 * 1024) + 1);
+}

@@ -221,6 +221,9 @@ void SimulatedDevicesTest::receiverPairsAndHandsCommandsOn()
     const QByteArray podAddress = pod->address();
     QCOMPARE(podAddress, QByteArray::fromHex("535452020001"));
 
+    // A pairing command cut short before the address teaches nothing.
+    QVERIFY(pod->answer(SimulatedDevice::Report{0x02, 0xb4, 0x20, 0x00, 0x3b, 0x9e}).empty());
+    QVERIFY(pod->pairedReceiver().isEmpty());
     // The Key Pod learns the receiver, the receiver the Key Pod.
     pod->answer(Whole("02b42000 3b9e 520b 5354520b0001 80"));
     QCOMPARE(pod->pairedReceiver(), QByteArray::fromHex("5354520b0001"));
