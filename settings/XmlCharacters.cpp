@@ -49,4 +49,15 @@ QString Allowed(const QString& text)
     return kept;
 }
 
+qsizetype Utf8Size(QStringView text)
+{
+    qsizetype size = text.size();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Two bytes from U+0080, three from U+0800; a surrogate pair is four.
+        size += qsizetype(u >= 0x80) + qsizetype(u >= 0x800) - qsizetype(u >= 0xD800 && u < 0xE000);
+    }
+    return size;
+}
+
 } // namespace XmlCharacters

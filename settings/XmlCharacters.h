@@ -13,5 +13,7 @@ namespace XmlCharacters {
 bool AllAllowed(QStringView text);
 // text without the characters that cannot be held.
 QString Allowed(const QString& text);
+// The size of text in UTF-8.
+qsizetype Utf8Size(QStringView text);
 
 } // namespace XmlCharacters

@@ -29,11 +29,14 @@ QString XmlDocumentBuilder::Shared(QStringView text)
     return *m_Shared.insert(text.toString()).first;
 }
 
-XmlDocumentBuilder::XmlDocumentBuilder(const QDomElement& element)
+XmlDocumentBuilder::XmlDocumentBuilder(const QDomElement& element, int levels,
+                                       std::vector<Placed>* placed)
     : m_Document(element.ownerDocument())
     , m_Current(element)
     , m_bFirst(false)
     , m_bSection(true)
+    , m_nPlacedDepth(placed && levels > 0 ? levels + 1 : 0)
+    , m_pPlaced(placed)
 {
 }
 
@@ -96,6 +99,8 @@ bool XmlDocumentBuilder::Token(XmlMarkupTokens::Token token, const XmlMarkupToke
             element.setAttribute(Shared(attribute.name), Shared(attribute.value));
         Append(element);
         ++m_Depth;
+        if (m_nPlacedDepth > 0 && m_Depth == m_nPlacedDepth)
+            m_pPlaced->push_back(Placed{element, previousEnd, -1});
         if (m_bLeaveSections && m_Depth == 2 && !m_bParentSeen) {
             m_bParentSeen = true;
         } else if (m_bLeaveSections && m_Depth == 3 && m_bParentSeen
@@ -108,6 +113,8 @@ bool XmlDocumentBuilder::Token(XmlMarkupTokens::Token token, const XmlMarkupToke
         return true;
     }
     case XmlMarkupTokens::Token::EndElement:
+        if (m_nPlacedDepth > 0 && m_Depth == m_nPlacedDepth)
+            m_pPlaced->back().end = tokens.characterOffset();
         --m_Depth;
         if (!(m_bSection && m_Depth == 0))
             m_Current = m_Current.parentNode().toElement();
@@ -136,10 +143,11 @@ bool XmlDocumentBuilder::Token(XmlMarkupTokens::Token token, const XmlMarkupToke
     return false;
 }
 
-bool XmlDocumentBuilder::BuildSection(QStringView text, QDomElement element)
+bool XmlDocumentBuilder::BuildSection(QStringView text, QDomElement element, int levels,
+                                      std::vector<Placed>* placed)
 {
     XmlMarkupTokens tokens(text);
-    XmlDocumentBuilder builder(element);
+    XmlDocumentBuilder builder(element, levels, placed);
     for (;;) {
         const XmlMarkupTokens::Token token = tokens.next();
         if (!builder.Token(token, tokens))

@@ -32,10 +32,21 @@ public:
         qsizetype end = 0;
     };
 
+    // An element built inside a section, and where its text is in the section's text: from
+    // the end of the token before its start tag to the end of its end tag.
+    struct Placed {
+        QDomElement element;
+        qsizetype start = 0;
+        qsizetype end = 0;
+    };
+
     XmlDocumentBuilder() = default;
     // Builds the content of a section into element, which stands for the section: from the
-    // tokens of the section's text, whose own start and end tags are passed over.
-    explicit XmlDocumentBuilder(const QDomElement& element);
+    // tokens of the section's text, whose own start and end tags are passed over. With
+    // placed, the elements levels below the section (1: its children) are put there with
+    // their places, in document order.
+    explicit XmlDocumentBuilder(const QDomElement& element, int levels = 0,
+                                std::vector<Placed>* placed = nullptr);
 
     // Leaves the content of the sections unbuilt.
     void LeaveSectionsUnbuilt() { m_bLeaveSections = true; }
@@ -50,7 +61,8 @@ public:
     // Builds the content of element from text, the text of the section it stands for (its
     // indentation, start tag, content and end tag). False when text holds anything the
     // builder leaves to setContent; element may then hold part of the content.
-    static bool BuildSection(QStringView text, QDomElement element);
+    static bool BuildSection(QStringView text, QDomElement element, int levels = 0,
+                             std::vector<Placed>* placed = nullptr);
 
 private:
     // A short string as one shared QString for all its uses: a settings file names a few dozen
@@ -82,5 +94,7 @@ private:
     int m_nSkipping = 0;            // elements open inside an unbuilt section (0: not in one)
     qsizetype m_PreviousEnd = 0;    // where the token before the current one ended
     std::vector<Unbuilt> m_Unbuilt;
+    int m_nPlacedDepth = 0;         // m_Depth inside the placed elements (0: none placed)
+    std::vector<Placed>* m_pPlaced = nullptr;
     std::unordered_set<QString, TextHash, TextEqual> m_Shared;
 };

@@ -2,6 +2,8 @@
 
 #include <QDomAttr>
 
+#include <charconv>
+
 namespace {
 
 // A node that makes part of its parent's text: text, CDATA, or a reference to an entity.
@@ -82,7 +84,19 @@ bool XmlElementText::SetAttribute(QDomElement& element, const QString& name, con
 
 bool XmlElementText::SetAttribute(QDomElement& element, const QString& name, qlonglong value)
 {
-    return SetAttribute(element, name, QString::number(value));
+    if (element.isNull())
+        return false;
+    // The digits as QString::number writes them, made a string only for a change: a save
+    // compares thousands of numbers that did not change.
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    const QLatin1StringView text(digits, written.ptr - digits);
+    const QDomAttr attribute = element.attributeNode(name);
+    if (!attribute.isNull() && attribute.value() == text)
+        return false;
+    ++t_nChanges;
+    element.setAttribute(name, QString(text));
+    return true;
 }
 
 quint64 XmlElementText::ChangeCount()

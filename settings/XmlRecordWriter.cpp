@@ -7,6 +7,7 @@
 #include <QDomNode>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -81,6 +82,25 @@ std::string GeneralForm(bool negative, const std::string& digits, int exponent, 
 } // namespace
 
 QString XmlRecordWriter::FloatText(float value)
+{
+    // A save compares every App's pressure curves: their few distinct values are made once a
+    // thread and then looked up by their bits.
+    struct Made {
+        quint32 bits = 0;
+        QString text;
+    };
+    constexpr std::size_t kMadeCount = 64;
+    thread_local Made made[kMadeCount];
+    const quint32 bits = std::bit_cast<quint32>(value);
+    Made& slot = made[(bits * 2654435761u) >> 26];
+    if (slot.text.isNull() || slot.bits != bits) {
+        slot.bits = bits;
+        slot.text = MakeFloatText(value);
+    }
+    return slot.text;
+}
+
+QString XmlRecordWriter::MakeFloatText(float value)
 {
     // The fewest digits that read back as the same float, written as %g writes six digits or
     // more: 0.05f as "0.05". The reader makes a float of the double it reads, which in rare

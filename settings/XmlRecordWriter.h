@@ -66,4 +66,7 @@ public:
     // A Set with another id is left alone.
     static void WriteRadialSets(QDomDocument& document, QDomElement element,
                                 const RADIALAPPCONFIG& config);
+
+private:
+    static QString MakeFloatText(float value);
 };

@@ -1,5 +1,7 @@
 #include "settings/XmlSectionScan.h"
 
+#include "settings/XmlCharacters.h"
+
 #include "settings/XmlAttributeOrder.h"
 #include "settings/XmlDocumentBuilder.h"
 #include "settings/XmlDocumentText.h"
@@ -363,18 +365,6 @@ Kind KindOf(QXmlStreamReader::TokenType token)
     }
 }
 
-// The size of text in UTF-8.
-qsizetype Utf8Size(QStringView text)
-{
-    qsizetype size = text.size();
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        // Two bytes from U+0080, three from U+0800; a surrogate pair is four.
-        size += qsizetype(u >= 0x80) + qsizetype(u >= 0x800) - qsizetype(u >= 0xD800 && u < 0xE000);
-    }
-    return size;
-}
-
 } // namespace
 
 bool XmlSectionScan::BuildOthers(const QString& text,
@@ -406,9 +396,9 @@ void XmlSectionScan::FindBytes(const QString& text)
     qsizetype at = 0;
     qsizetype byteAt = 0;
     for (Section& section : m_Sections) {
-        byteAt += Utf8Size(QStringView(text).sliced(at, section.start - at));
+        byteAt += XmlCharacters::Utf8Size(QStringView(text).sliced(at, section.start - at));
         section.byteStart = byteAt;
-        section.byteSize = Utf8Size(QStringView(text).sliced(section.start, section.size));
+        section.byteSize = XmlCharacters::Utf8Size(QStringView(text).sliced(section.start, section.size));
         at = section.start + section.size;
         byteAt += section.byteSize;
     }

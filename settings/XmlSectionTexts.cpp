@@ -1,5 +1,6 @@
 #include "settings/XmlSectionTexts.h"
 
+#include "settings/XmlCharacters.h"
 #include "settings/XmlDocumentBuilder.h"
 
 #include "platform/HeapRoom.h"
@@ -40,7 +41,18 @@ void XmlSectionTexts::ReuseAllBut(const QDomNode& changed, const QDomNode& entry
     m_Records = std::move(records);
     m_nRecordAt = 0;
     Section* section = Find(changed);
-    if (entryParent.isNull() || !section || section->entryParent != entryParent)
+    if (entryParent.isNull() || !section)
+        return;
+    if (section->entryParent.isNull() && !section->builtEntries.empty()) {
+        // Not written since it was built: the entries are those of the file's text.
+        section->entryParent = entryParent;
+        for (Section& entry : section->builtEntries) {
+            if (entry.node.parentNode() == entryParent)
+                section->entries.push_back(std::move(entry));
+        }
+    }
+    section->builtEntries.clear();
+    if (section->entryParent != entryParent)
         return;
     // The section is written afresh: its entries' texts move here for the write to take.
     m_OldEntries = std::move(section->entries);
@@ -119,9 +131,11 @@ bool XmlSectionTexts::BuildUnbuilt()
         if (!section.unbuilt)
             continue;
         const QString text = QString::fromUtf8(section.text.Join());
-        if (!XmlDocumentBuilder::BuildSection(text, section.node.toElement()))
+        std::vector<XmlDocumentBuilder::Placed> placed;
+        if (!XmlDocumentBuilder::BuildSection(text, section.node.toElement(), kEntryLevels, &placed))
             return false;
         section.unbuilt = false;
+        section.builtEntries = PlacedEntries(section, text, placed);
     }
     return true;
 }
@@ -258,4 +272,59 @@ XmlSectionTexts::Section* XmlSectionTexts::FindOldEntry(const QDomNode& node)
 {
     return FindFrom(m_OldEntries, &m_nOldEntryAt, node,
                     [](const Section& s) -> const QDomNode& { return s.node; });
+}
+
+std::vector<XmlSectionTexts::Section>
+XmlSectionTexts::PlacedEntries(const Section& section, QStringView text,
+                               const std::vector<XmlDocumentBuilder::Placed>& placed)
+{
+    if (placed.empty() || section.text.Slices().size() != 1 || section.depth <= 0)
+        return {};
+    const ByteSlices::Slice& slice = section.text.Slices().front();
+    // The writer's indent, from the section's own line.
+    qsizetype lead = 0;
+    while (lead < text.size() && text[lead] == u' ')
+        ++lead;
+    if (lead % section.depth != 0)
+        return {};
+    const int depth = section.depth + kEntryLevels;
+    const qsizetype indentation = lead / section.depth * depth;
+    const bool ascii = text.size() == slice.size;
+    qsizetype at = 0;      // in text
+    qsizetype byteAt = 0;  // the same place in the slice
+    auto bytePlace = [&](qsizetype place) {
+        if (!ascii)
+            byteAt += XmlCharacters::Utf8Size(text.sliced(at, place - at));
+        else
+            byteAt = place;
+        at = place;
+        return byteAt;
+    };
+    std::vector<Section> entries;
+    entries.reserve(placed.size());
+    for (const XmlDocumentBuilder::Placed& element : placed) {
+        // Its own line: the indentation after a line end, then its start tag; a line end
+        // after its end tag.
+        const qsizetype tag = element.start;
+        const qsizetype start = tag - indentation;
+        if (start < 1 || start < at || tag >= text.size() || text[tag] != u'<' || text[start - 1] != u'\n'
+            || element.end <= tag || element.end >= text.size() || text[element.end] != u'\n') {
+            return {};
+        }
+        for (qsizetype i = start; i < tag; ++i) {
+            if (text[i] != u' ')
+                return {};
+        }
+        const qsizetype byteStart = bytePlace(start);
+        const qsizetype byteEnd = bytePlace(element.end + 1);
+        Section entry;
+        entry.node = element.element;
+        entry.depth = depth;
+        entry.text.Append(ByteSlices::Slice{slice.bytes, slice.start + byteStart, byteEnd - byteStart});
+        entry.survives = section.survives;
+        entry.allAllowed = section.allAllowed;
+        entry.write = section.write;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
 }

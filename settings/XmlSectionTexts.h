@@ -19,9 +19,12 @@
 // the entries (the AppSet) and the entries it vouches did not change (their settings were
 // written into them and none differed): the write then takes their text from the write before
 // too, and keeps the text of every entry it writes, so that the section's text is several
-// slices. An entry not vouched for is written afresh.
+// slices. An entry not vouched for is written afresh. A device built from the file's text
+// knows the text of the elements where its entries are (kEntryLevels below it) from the build:
+// the first write that names their parent takes them as the entries of its last write.
 
 #include "settings/ByteSlices.h"
+#include "settings/XmlDocumentBuilder.h"
 
 #include <QByteArray>
 #include <QDomNode>
@@ -51,7 +54,12 @@ public:
         // its caller wrote into it, when it said (WrittenRecord).
         bool unchanged = false;
         QByteArray record;
+        // Of a section built from its text (BuildUnbuilt): the elements kEntryLevels below it
+        // with their text in it, until a write names the entries' parent.
+        std::vector<Section> builtEntries;
     };
+    // The entries of a device (the App elements of its AppSet) are this far below it.
+    static constexpr int kEntryLevels = 3;
     // An entry and what its caller wrote into it.
     using EntryRecord = std::pair<QDomNode, QByteArray>;
 
@@ -113,6 +121,11 @@ private:
     static Item* FindFrom(std::vector<Item>& items, std::size_t* at, const QDomNode& node,
                           NodeOf nodeOf);
     Section* FindOldEntry(const QDomNode& node);
+    // The elements placed in a section's text, of which text is the UTF-16 form, as entries
+    // with their slices of the section's text; none when one is not as the writer writes an
+    // entry at its depth (its own line, indented, nothing beside it).
+    static std::vector<Section> PlacedEntries(const Section& section, QStringView text,
+                                              const std::vector<XmlDocumentBuilder::Placed>& placed);
 
     QDomNode m_Parent;
     QDomNode m_OuterParent;

@@ -464,19 +464,31 @@ void TestKeptDocument::savedBytesAreTheWholeWrite_data()
     QTest::addColumn<QStringList>("applications");
     QTest::addColumn<QString>("form");   // how the file is changed from the writer's form
     QTest::addColumn<QString>("keyText");
+    // As the program starts: the application list read first, the devices built from their
+    // text when first loaded, each App's text known from the file's.
+    QTest::addColumn<bool>("appListFirst");
     const QString plain = QStringLiteral("key");
-    QTest::newRow("two applications") << Applications(2, QStringLiteral("a")) << QString() << plain;
-    QTest::newRow("non-ASCII names and texts")
-        << Applications(3, QStringLiteral("Zeichnen-\u00e4\u65e5\U0001F58C"))
-        << QString() << QStringLiteral("Pinsel \u00e9 \u65e5\u672c \U0001F58C");
-    QTest::newRow("not the writer's form: CRLF")
-        << Applications(2, QStringLiteral("a")) << QStringLiteral("CRLF") << plain;
-    QTest::newRow("not the writer's form: tabs")
-        << Applications(2, QStringLiteral("a")) << QStringLiteral("tabs") << plain;
-    // Several hundred kilobytes: read and compared in many pieces, written in many slices.
-    QTest::newRow("sixty applications")
-        << Applications(60, QStringLiteral("studio")) << QString()
-        << QStringLiteral("\u00fcber");
+    const QString nonAscii = QStringLiteral("Pinsel \u00e9 \u65e5\u672c \U0001F58C");
+    for (const bool appListFirst : { false, true }) {
+        const char* start = appListFirst ? ", application list first" : "";
+        QTest::addRow("two applications%s", start)
+            << Applications(2, QStringLiteral("a")) << QString() << plain << appListFirst;
+        QTest::addRow("non-ASCII names and texts%s", start)
+            << Applications(3, QStringLiteral("Zeichnen-\u00e4\u65e5\U0001F58C"))
+            << QString() << nonAscii << appListFirst;
+        QTest::addRow("not the writer's form: CRLF%s", start)
+            << Applications(2, QStringLiteral("a")) << QStringLiteral("CRLF") << plain << appListFirst;
+        QTest::addRow("not the writer's form: tabs%s", start)
+            << Applications(2, QStringLiteral("a")) << QStringLiteral("tabs") << plain << appListFirst;
+        // Several hundred kilobytes: read and compared in many pieces, written in many slices.
+        QTest::addRow("sixty applications%s", start)
+            << Applications(60, QStringLiteral("studio")) << QString()
+            << QStringLiteral("\u00fcber") << appListFirst;
+    }
+    // An App's value in the file that the writer writes otherwise (the same number): the App's
+    // text in the file is not what a save writes, whatever its settings.
+    QTest::newRow("an App's value not as the writer writes it, application list first")
+        << Applications(3, QStringLiteral("a")) << QStringLiteral("value") << plain << true;
 }
 
 // Every save writes the bytes the DOM writer gives for the whole document the store keeps,
@@ -487,16 +499,30 @@ void TestKeptDocument::savedBytesAreTheWholeWrite()
     QFETCH(QStringList, applications);
     QFETCH(QString, form);
     QFETCH(QString, keyText);
+    QFETCH(bool, appListFirst);
     UserFolder folder(kShippedConfig);
     QVERIFY(folder.isValid());
     QVERIFY(PrepareDevices(folder, applications));
-    if (!form.isEmpty()) {
+    if (form == QLatin1String("value")) {
+        // The second App's pen's Tilt, "1" as the writer writes it, given as "1.0".
+        QByteArray bytes = folder.ConfigBytes();
+        const QByteArray path = "<path>" + applications[1].toUtf8() + "</path>";
+        const qsizetype app = bytes.indexOf(path);
+        const qsizetype tilt = bytes.indexOf("Tilt=\"1\"", app);
+        QVERIFY(app > 0 && tilt > app);
+        bytes.replace(tilt, 8, "Tilt=\"1.0\"");
+        QVERIFY(WriteBytes(folder.config, bytes));
+    } else if (!form.isEmpty()) {
         QByteArray bytes = folder.ConfigBytes();
         bytes.replace("\n", form == QLatin1String("CRLF") ? "\r\n" : "\n\t");
         QVERIFY(WriteBytes(folder.config, bytes));
     }
 
     InspectedStore store(folder.config, folder.templateFile, folder.apps);
+    if (appListFirst) {
+        QCOMPARE(store.LoadAppList(), 1);
+        QCOMPARE(store.LoadAppListNotes(), 1);
+    }
     LoadedDevices devices;
     QVERIFY(devices.Load(store));
     DEVICEXMLDATA* const tablet = devices.tablet.get();
