@@ -427,10 +427,12 @@ private:
     // The records are keyed by that field, so an application whose path would be cut is
     // passed over (logged here), and its elements in config.xml stay as they are.
     static bool AcceptAppPath(const QString& path, std::size_t fieldSize);
-    void ReadTabletApps(const QDomNode& appSet, TABLETXMLDATA& tablet);
+    // The registered applications' App elements of device's AppSet; what was read from each
+    // is kept with its text for the first save (SettingsDocumentCache::KeepReadRecords).
+    void ReadTabletApps(const QDomElement& device, const QDomNode& appSet, TABLETXMLDATA& tablet);
     void AddMissingTabletApps(DeviceConfigLoad& load);
     void ReadRemoteSection(const QDomElement& device, DeviceConfigLoad& load);
-    void ReadRemoteApps(const QDomNode& appSet, REMOTEXMLDATA& remote);
+    void ReadRemoteApps(const QDomElement& device, const QDomNode& appSet, REMOTEXMLDATA& remote);
     void AddMissingRemoteApps(DeviceConfigLoad& load);
     bool ReadRadialConfig(QDomDocument& document, const QDomElement& config,
                           const DEVICEXMLDATA& root, DeviceConfigLoad& load);

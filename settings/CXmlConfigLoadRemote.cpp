@@ -2,6 +2,7 @@
 // per-application configurations of every registered application.
 
 #include "settings/CXmlConfig.h"
+#include "settings/WrittenRecord.h"
 
 #include "settings/CGlobalData.h"
 #include "settings/ConfigSections.h"
@@ -68,13 +69,15 @@ void CXmlConfig::ReadRemoteSection(const QDomElement& device, DeviceConfigLoad& 
     RemoteReader::ReadRemoteConfig(parts.currentSet, remote.CurrentConfig, RemoteReader::EmptyText::Keeps);
     CheckRemoteModified(remote);
 
-    ReadRemoteApps(parts.appSet, remote);
+    ReadRemoteApps(device, parts.appSet, remote);
     AddMissingRemoteApps(load);
 }
 
-void CXmlConfig::ReadRemoteApps(const QDomNode& appSet, REMOTEXMLDATA& remote)
+void CXmlConfig::ReadRemoteApps(const QDomElement& device, const QDomNode& appSet,
+                                REMOTEXMLDATA& remote)
 {
     qDebug() << "APPS Num:" << appSet.childNodes().count();
+    std::vector<XmlSectionTexts::EntryRecord> read;
     for (const auto& [app, path] : RegisteredApps(appSet)) {
         // All zero as InitRemoteAppConfig leaves it; only the pages written below are touched.
         auto config = NewZeroRecord<REMOTEAPPCONFIG>();
@@ -85,8 +88,10 @@ void CXmlConfig::ReadRemoteApps(const QDomNode& appSet, REMOTEXMLDATA& remote)
             config->curID = RemoteReader::RangeAttribute(keys, QStringLiteral("id"), 0, kLastKeySet, 0);
         }
         RemoteReader::ReadRemoteConfig(app, *config, RemoteReader::EmptyText::Keeps);
+        read.emplace_back(app, WrittenRecord::Remote(*config));
         AddAppConfig(remote, std::move(config));
     }
+    m_ConfigCache.KeepReadRecords(device.ownerDocument(), device, std::move(read));
 }
 
 void CXmlConfig::AddMissingRemoteApps(DeviceConfigLoad& load)

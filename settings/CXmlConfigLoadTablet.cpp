@@ -2,6 +2,7 @@
 // into its TABLETXMLDATA, with the per-application sets of every registered application.
 
 #include "settings/CXmlConfig.h"
+#include "settings/WrittenRecord.h"
 
 #include "settings/CGlobalData.h"
 #include "settings/ConfigSections.h"
@@ -192,7 +193,7 @@ bool CXmlConfig::ReadTabletSection(const QDomElement& device, const DEVICEXMLDAT
     ReadTabletPreference(parts.preference, *tablet);
     Reader::ReadTabletSet(parts.defaultSet, tablet->DefaultConfig, kDefaultSetRules);
     Reader::ReadTabletSet(parts.currentSet, tablet->CurrentConfig, kCurrentSetRules);
-    ReadTabletApps(parts.appSet, *tablet);
+    ReadTabletApps(device, parts.appSet, *tablet);
     AddMissingTabletApps(load);
     return true;
 }
@@ -246,17 +247,22 @@ void CXmlConfig::ReadTabletPreference(const QDomNode& preference, TABLETXMLDATA&
     });
 }
 
-void CXmlConfig::ReadTabletApps(const QDomNode& appSet, TABLETXMLDATA& tablet)
+void CXmlConfig::ReadTabletApps(const QDomElement& device, const QDomNode& appSet,
+                                TABLETXMLDATA& tablet)
 {
     qDebug() << "confAppSize :" << appSet.childNodes().count() << "globalAppSize:"
              << CGlobalData::g_Applist.size();
+    std::vector<XmlSectionTexts::EntryRecord> read;
     for (const auto& [app, path] : RegisteredApps(appSet)) {
         // All zero as InitTabletAppConfig leaves it; only the pages written below are touched.
         auto config = NewZeroRecord<TABLETAPPCONFIG>();
         SetRecordText(config->path, path);
         Reader::ReadTabletSet(app, *config, kAppRules);
+        // Of the element alone: it reads back as this record, light included, whoever saves.
+        read.emplace_back(app, WrittenRecord::Tablet(*config, WrittenRecord::Light::Written));
         AddAppConfig(tablet, std::move(config));
     }
+    m_ConfigCache.KeepReadRecords(device.ownerDocument(), device, std::move(read));
 }
 
 void CXmlConfig::AddMissingTabletApps(DeviceConfigLoad& load)

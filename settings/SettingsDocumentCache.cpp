@@ -129,6 +129,13 @@ XmlSectionTexts* SettingsDocumentCache::SectionTexts(const QDomDocument& documen
     return &m_Sections;
 }
 
+void SettingsDocumentCache::KeepReadRecords(const QDomDocument& document, const QDomNode& section,
+                                            std::vector<XmlSectionTexts::EntryRecord> records)
+{
+    if (IsKept(document))
+        m_Sections.KeepReadRecords(section, std::move(records));
+}
+
 void SettingsDocumentCache::Written(const QDomDocument& document, const ByteSlices& bytes,
                                     bool wholeDocument, std::optional<bool> survives)
 {

@@ -67,6 +67,10 @@ public:
     // The texts of the kept document's sections from its last write, for its next write; null
     // (and they are forgotten) when document is not the kept one.
     XmlSectionTexts* SectionTexts(const QDomDocument& document);
+    // What a load read from App elements of a device of the kept document
+    // (XmlSectionTexts::KeepReadRecords); nothing when document is not the kept one.
+    void KeepReadRecords(const QDomDocument& document, const QDomNode& section,
+                         std::vector<XmlSectionTexts::EntryRecord> records);
 
     // Whether parsing the document's own serialisation gives the same tree again, characters
     // XML cannot hold aside (the writer leaves them out): false when it holds a text node

@@ -244,11 +244,30 @@ void XmlSectionTexts::StoreEntry(Section entry)
 const QByteArray* XmlSectionTexts::KeptRecord(const QDomNode& section, const QDomNode& entry)
 {
     Section* kept = Find(section);
-    if (!kept || kept->entryParent.isNull() || entry.parentNode() != kept->entryParent)
+    if (!kept)
         return nullptr;
-    const Section* found = FindFrom(kept->entries, &m_nKeptRecordAt, entry,
+    std::vector<Section>* entries = &kept->entries;
+    if (kept->entryParent.isNull())
+        entries = &kept->builtEntries;   // not written since it was built
+    else if (entry.parentNode() != kept->entryParent)
+        return nullptr;
+    const Section* found = FindFrom(*entries, &m_nKeptRecordAt, entry,
                                     [](const Section& s) -> const QDomNode& { return s.node; });
     return found && !found->record.isEmpty() ? &found->record : nullptr;
+}
+
+void XmlSectionTexts::KeepReadRecords(const QDomNode& section, std::vector<EntryRecord> records)
+{
+    Section* kept = Find(section);
+    if (!kept || !kept->entryParent.isNull())
+        return;
+    std::size_t at = 0;
+    for (EntryRecord& record : records) {
+        if (Section* entry = FindFrom(kept->builtEntries, &at, record.first,
+                                      [](const Section& s) -> const QDomNode& { return s.node; })) {
+            entry->record = std::move(record.second);
+        }
+    }
 }
 
 template <class Item, class NodeOf>

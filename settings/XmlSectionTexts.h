@@ -80,6 +80,10 @@ public:
     // kept from the last write; null when nothing is known. Valid while nothing else is
     // called.
     const QByteArray* KeptRecord(const QDomNode& section, const QDomNode& entry);
+    // What was read from entries of a section built from the file's text and not written
+    // since: each entry's element is then what writing its record would leave as it is (it
+    // reads back as that record), kept as if a write had written it.
+    void KeepReadRecords(const QDomNode& section, std::vector<EntryRecord> records);
     // The next write may reuse every kept section, whose parent's children are the sections
     // from now on: nothing in them changed since the last write (only what is outside them).
     void ReuseAll(const QDomNode& parent);

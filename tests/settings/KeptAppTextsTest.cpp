@@ -31,7 +31,12 @@ void TestKeptAppTexts::cleanup()
 void TestKeptAppTexts::keptAppTextsMatchAFreshStore_data()
 {
     QTest::addColumn<quint32>("seed");
-    QTest::newRow("seed 1") << 1u;
+    // As the program starts: the application list read first, so that the devices are built
+    // from their text when loaded, and the first save of each takes the App elements it did
+    // not change from the file, with what the load read from them.
+    QTest::addColumn<bool>("appListFirst");
+    QTest::newRow("seed 1") << 1u << false;
+    QTest::newRow("seed 2, application list first") << 2u << true;
 }
 
 // A save of a device writes afresh only what changed in it and takes the text of each App
@@ -42,6 +47,7 @@ void TestKeptAppTexts::keptAppTextsMatchAFreshStore_data()
 void TestKeptAppTexts::keptAppTextsMatchAFreshStore()
 {
     QFETCH(quint32, seed);
+    QFETCH(bool, appListFirst);
     const QStringList applications = Applications(4, QStringLiteral("studio"));
     UserFolder folder(kShippedConfig);
     UserFolder reference(kShippedConfig);
@@ -51,6 +57,10 @@ void TestKeptAppTexts::keptAppTextsMatchAFreshStore()
     QCOMPARE(folder.ConfigBytes(), reference.ConfigBytes());
 
     const auto store = folder.MakeStore();
+    if (appListFirst) {
+        QCOMPARE(store->LoadAppList(), 1);
+        QCOMPARE(store->LoadAppListNotes(), 1);
+    }
     LoadedDevices devices;
     QVERIFY(devices.Load(*store));
     TABLETXMLDATA* const pens[] = { devices.tablet->TabletData, devices.display->TabletData };
@@ -114,6 +124,11 @@ void TestKeptAppTexts::keptAppTextsMatchAFreshStore()
     auto compare = [&](const QString& what) {
         return folder.ConfigBytes() == reference.ConfigBytes() ? QString() : what;
     };
+    if (appListFirst) {
+        // The first saves change an App each: the others are as the load read them.
+        editPens(*anyTabletApp(*devices.tablet->TabletData));
+        editRemote(*anyRemoteApp());
+    }
     QVERIFY(store->SaveTabletKeyConfig(*devices.tablet, 16));
     QVERIFY(reference.MakeStore()->SaveTabletKeyConfig(*devices.tablet, 16));
     QVERIFY(store->SaveRemoteConfig(remote));

@@ -485,8 +485,8 @@ void TestKeptDocument::savedBytesAreTheWholeWrite_data()
             << Applications(60, QStringLiteral("studio")) << QString()
             << QStringLiteral("\u00fcber") << appListFirst;
     }
-    // An App's value in the file that the writer writes otherwise (the same number): the App's
-    // text in the file is not what a save writes, whatever its settings.
+    // An App's value in the file that the writer writes otherwise (the same number): the App
+    // reads back as it was read, so a save that did not change its settings leaves it as it is.
     QTest::newRow("an App's value not as the writer writes it, application list first")
         << Applications(3, QStringLiteral("a")) << QStringLiteral("value") << plain << true;
 }
@@ -553,6 +553,8 @@ void TestKeptDocument::savedBytesAreTheWholeWrite()
     }
     // One parse: every operation found the file as the store left it.
     QCOMPARE(store.ConfigParses(), quint64(1));
+    if (form == QLatin1String("value"))
+        QVERIFY(folder.ConfigBytes().contains("Tilt=\"1.0\""));
 
     const auto fresh = NewRoot();
     const auto freshRemote = NewRoot(false);
