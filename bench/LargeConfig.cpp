@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <iterator>
+
 namespace LargeConfig {
 namespace {
 
@@ -68,8 +70,13 @@ bool Roots::Load(CXmlConfig& store)
 
 void TouchLargePen(DEVICEXMLDATA& root, int run)
 {
-    PENXMLDATA& pen = root.TabletData->CurrentConfig.LargePen;
-    pen.Pen.px = 0.25f + 0.01f * float(run % 50);
+    const float px = 0.25f + 0.01f * float(run % 50);
+    TABLETXMLDATA& tablet = *root.TabletData;
+    tablet.CurrentConfig.LargePen.Pen.px = px;
+    if (!tablet.appConfigs.isEmpty()) {
+        TABLETAPPCONFIG* app = *std::next(tablet.appConfigs.cbegin(), run % tablet.appConfigs.size());
+        app->LargePen.Pen.px = px;
+    }
 }
 
 bool Generate(const QString& folder, int applications)

@@ -38,7 +38,9 @@ struct Roots {
     bool Load(CXmlConfig& store);
 };
 
-// A changed value of the large pen for every run, so that each save really changes the file.
+// A changed value of the large pen for every run, so that each save really changes the file:
+// of the current settings and of one application's, as a change on the pen page for the
+// application in the foreground makes it.
 void TouchLargePen(DEVICEXMLDATA& root, int run);
 
 // Writes config.xml, Template.xml and an empty apps folder into folder (which exists) with

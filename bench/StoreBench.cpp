@@ -349,11 +349,13 @@ int RunFreshChild(const QString& folder)
 
     LargeConfig::TouchLargePen(*roots.tablet, 1);
     const CallCounts calls;
+    const long saveFaultsBefore = MinorFaults();
     processor = ProcessorSeconds();
     start = std::chrono::steady_clock::now();
     ok = store->SaveLargePenConfig(*roots.tablet, LargeConfig::Tablet().Type) && ok;
     const double saveSeconds = SecondsSince(start);
     const double saveProcessor = ProcessorSeconds() - processor;
+    const long saveFaults = MinorFaults() - saveFaultsBefore;
     SaveCounts counts;
     counts.Add(calls);
 
@@ -373,10 +375,11 @@ int RunFreshChild(const QString& folder)
     if (!ok || floorSeconds < 0)
         return 1;
     std::printf("applist_ms %.4f\nload_ms %.4f\nload_cpu_ms %.4f\nload_faults %ld\n"
-                "save_ms %.4f\nsave_cpu_ms %.4f\nfloor_ms %.4f\n"
+                "save_ms %.4f\nsave_cpu_ms %.4f\nsave_faults %ld\nfloor_ms %.4f\n"
                 "warm_load_ms %.4f\nwrites %llu\nsyncs %llu\nrenames %llu\n",
                 appListSeconds * 1e3, loadSeconds * 1e3, loadProcessor * 1e3, loadFaults,
-                saveSeconds * 1e3, saveProcessor * 1e3, floorSeconds * 1e3, warmLoadSeconds * 1e3,
+                saveSeconds * 1e3, saveProcessor * 1e3, saveFaults, floorSeconds * 1e3,
+                warmLoadSeconds * 1e3,
                 static_cast<unsigned long long>(counts.writes),
                 static_cast<unsigned long long>(counts.syncs),
                 static_cast<unsigned long long>(counts.renames));
@@ -401,7 +404,8 @@ void StoreFreshProcess(benchmark::State& state)
     if (!folder)
         return;
     static const char* const kKeys[] = { "applist_ms", "load_ms", "load_cpu_ms", "load_faults",
-                                         "save_ms", "save_cpu_ms", "floor_ms", "warm_load_ms",
+                                         "save_ms", "save_cpu_ms", "save_faults", "floor_ms",
+                                         "warm_load_ms",
                                          "writes", "syncs", "renames" };
     std::map<std::string, std::vector<double>> values;
     for (auto _ : state) {
