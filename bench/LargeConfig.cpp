@@ -53,6 +53,18 @@ QStringList ApplicationPaths(int count)
     return paths;
 }
 
+void SetApplications(int count)
+{
+    const QStringList paths = ApplicationPaths(count);
+    CGlobalData::g_Applist = paths;
+    g_mapAppListNotes.clear();
+    for (int i = 0; i < paths.size(); ++i) {
+        g_mapAppListNotes.insert(paths[i], AppListNote{ QStringLiteral("Studio %1").arg(i),
+                                                        QStringLiteral("Brushes and inks"),
+                                                        false });
+    }
+}
+
 std::unique_ptr<DEVICEXMLDATA> Roots::NewRoot(bool withTablet)
 {
     auto root = std::make_unique<DEVICEXMLDATA>();
@@ -92,14 +104,7 @@ bool Generate(const QString& folder, int applications)
         || !QFile::setPermissions(configFile, QFile::ReadOwner | QFile::WriteOwner)) {
         return false;
     }
-    const QStringList paths = ApplicationPaths(applications);
-    CGlobalData::g_Applist = paths;
-    g_mapAppListNotes.clear();
-    for (int i = 0; i < paths.size(); ++i) {
-        g_mapAppListNotes.insert(paths[i], AppListNote{ QStringLiteral("Studio %1").arg(i),
-                                                        QStringLiteral("Brushes and inks"),
-                                                        false });
-    }
+    SetApplications(applications);
     CXmlConfig store(configFile, dir.filePath(QStringLiteral("Template.xml")),
                      dir.filePath(QStringLiteral("apps")) + QLatin1Char('/'));
     Roots roots;

@@ -26,6 +26,9 @@ const SUBDEVICE& Remote();
 
 // The registered applications' paths.
 QStringList ApplicationPaths(int count);
+// The application list and notes of count applications, as the program holds them after
+// reading the generated file.
+void SetApplications(int count);
 
 // The settings roots of the three devices, as the engine's CTablets hold them.
 struct Roots {

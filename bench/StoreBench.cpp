@@ -235,7 +235,7 @@ public:
     bool Reset() const
     {
         QFile::remove(configFile());
-        CGlobalData::g_Applist = LargeConfig::ApplicationPaths(m_Applications);
+        LargeConfig::SetApplications(m_Applications);
         return QFile::copy(m_Dir.filePath(QStringLiteral("generated.xml")), configFile())
             && QFile::setPermissions(configFile(), QFile::ReadOwner | QFile::WriteOwner);
     }
