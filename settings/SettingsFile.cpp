@@ -5,6 +5,7 @@
 #include "settings/XmlSectionScan.h"
 #include "settings/XmlSectionTexts.h"
 
+#include "platform/GatheredWrite.h"
 #include "platform/HeapRoom.h"
 
 #include <QDateTime>
@@ -16,6 +17,9 @@
 #include <QSaveFile>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -269,12 +273,13 @@ bool SettingsFile::WriteFileBytes(const QString& path, const QByteArray& bytes)
     return WriteFileSlices(path, ByteSlices(bytes));
 }
 
-// The slices joined and written in one write() into a temporary file beside path, one sync,
+// The slices written in one gathering write() into a temporary file beside path, one sync,
 // then the rename over path. QSaveFile renames only when every byte was written and synced;
 // until then, and on any failure, the old file stays as it was. Unbuffered, so no byte waits in
 // a buffer for commit to write unchecked. One write of the whole file rather than one per
-// slice: each write() of a file the system then syncs costs more than copying the slices
-// together.
+// slice: each write() of a file the system then syncs costs more than the slices' addresses.
+// Where the system has no gathering write, the slices are joined and written in one write():
+// joining them takes a buffer of the file's size, new memory for a first save.
 bool SettingsFile::WriteFileSlices(const QString& path, const ByteSlices& bytes)
 {
     QSaveFile file(path);
@@ -282,9 +287,23 @@ bool SettingsFile::WriteFileSlices(const QString& path, const ByteSlices& bytes)
         qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
         return false;
     }
-    const QByteArray whole = bytes.Join();
-    if (file.write(whole) != whole.size()) {
-        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
+    platform::GatheredWrite gathered = platform::GatheredWrite::NotSupported;
+    std::string reason;
+    if (bytes.Slices().size() > 1) {
+        std::vector<platform::WritePiece> pieces;
+        pieces.reserve(bytes.Slices().size());
+        for (const ByteSlices::Slice& slice : bytes.Slices())
+            pieces.push_back(platform::WritePiece{slice.View().data(), std::size_t(slice.size)});
+        gathered = platform::WriteGathered(file.handle(), pieces.data(), pieces.size(), &reason);
+    }
+    bool written = gathered == platform::GatheredWrite::Written;
+    if (gathered == platform::GatheredWrite::NotSupported) {
+        const QByteArray whole = bytes.Join();
+        written = file.write(whole) == whole.size();
+        reason = file.errorString().toStdString();
+    }
+    if (!written) {
+        qWarning().noquote() << "save file" << path << "failed, error:" << QString::fromStdString(reason);
         file.cancelWriting();
         return false;
     }
