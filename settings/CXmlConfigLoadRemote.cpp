@@ -2,12 +2,12 @@
 // per-application configurations of every registered application.
 
 #include "settings/CXmlConfig.h"
-#include "settings/WrittenRecord.h"
 
 #include "settings/CGlobalData.h"
 #include "settings/ConfigSections.h"
 #include "settings/DeviceConfigLoad.h"
 #include "settings/SettingsLanguage.h"
+#include "settings/WrittenRecord.h"
 #include "settings/XmlRecordReader.h"
 
 #include <QDebug>

@@ -2,12 +2,12 @@
 // into its TABLETXMLDATA, with the per-application sets of every registered application.
 
 #include "settings/CXmlConfig.h"
-#include "settings/WrittenRecord.h"
 
 #include "settings/CGlobalData.h"
 #include "settings/ConfigSections.h"
 #include "settings/DeviceConfigLoad.h"
 #include "settings/SettingsLanguage.h"
+#include "settings/WrittenRecord.h"
 #include "settings/XmlRecordReader.h"
 
 #include <QDebug>
