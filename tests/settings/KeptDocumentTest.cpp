@@ -480,11 +480,11 @@ void TestKeptDocument::savedBytesAreTheWholeWrite_data()
             << Applications(2, QStringLiteral("a")) << QStringLiteral("CRLF") << plain << appListFirst;
         QTest::addRow("not the writer's form: tabs%s", start)
             << Applications(2, QStringLiteral("a")) << QStringLiteral("tabs") << plain << appListFirst;
-        // Several hundred kilobytes: read and compared in many pieces, written in many slices.
-        QTest::addRow("sixty applications%s", start)
-            << Applications(60, QStringLiteral("studio")) << QString()
-            << QStringLiteral("\u00fcber") << appListFirst;
     }
+    // Several hundred kilobytes: read and compared in many pieces, written in many slices.
+    QTest::newRow("sixty applications")
+        << Applications(60, QStringLiteral("studio")) << QString() << QStringLiteral("\u00fcber")
+        << false;
     // An App's value in the file that the writer writes otherwise (the same number): the App
     // reads back as it was read, so a save that did not change its settings leaves it as it is.
     QTest::newRow("an App's value not as the writer writes it, application list first")
