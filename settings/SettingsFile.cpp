@@ -300,7 +300,8 @@ bool SettingsFile::WriteFileSlices(const QString& path, const ByteSlices& bytes)
     if (gathered == platform::GatheredWrite::NotSupported) {
         const QByteArray whole = bytes.Join();
         written = file.write(whole) == whole.size();
-        reason = file.errorString().toStdString();
+        if (!written)
+            reason = file.errorString().toStdString();
     }
     if (!written) {
         qWarning().noquote() << "save file" << path << "failed, error:" << QString::fromStdString(reason);

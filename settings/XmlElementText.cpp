@@ -94,9 +94,7 @@ bool XmlElementText::SetAttribute(QDomElement& element, const QString& name, qlo
     const QDomAttr attribute = element.attributeNode(name);
     if (!attribute.isNull() && attribute.value() == text)
         return false;
-    ++t_nChanges;
-    element.setAttribute(name, QString(text));
-    return true;
+    return SetAttribute(element, name, QString(text));
 }
 
 quint64 XmlElementText::ChangeCount()

@@ -89,10 +89,10 @@ QString XmlRecordWriter::FloatText(float value)
         quint32 bits = 0;
         QString text;
     };
-    constexpr std::size_t kMadeCount = 64;
-    thread_local Made made[kMadeCount];
+    constexpr int kMadeBits = 6;
+    thread_local Made made[1 << kMadeBits];
     const quint32 bits = std::bit_cast<quint32>(value);
-    Made& slot = made[(bits * 2654435761u) >> 26];
+    Made& slot = made[quint32(bits * 2654435761u) >> (32 - kMadeBits)];
     if (slot.text.isNull() || slot.bits != bits) {
         slot.bits = bits;
         slot.text = MakeFloatText(value);
