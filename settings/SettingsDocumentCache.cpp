@@ -6,6 +6,14 @@
 
 namespace {
 
+// Whether text holds the end of a CDATA section ("]]>"), which does not come back as written.
+// Looked for only past a "]", which few texts hold: finding one character is a vector scan,
+// finding a string sets up a search each time.
+bool HoldsCdataEnd(const QString& text)
+{
+    return text.contains(u']') && text.contains(QStringView(u"]]>"));
+}
+
 bool IsXmlWhiteSpaceOnly(const QString& text)
 {
     for (const QChar c : text) {
@@ -28,12 +36,11 @@ bool SettingsDocumentCache::NodeSurvives(const QDomNode& node, bool previousIsTe
     case QDomNode::TextNode: {
         const QString text = node.nodeValue();
         return !previousIsText && !IsXmlWhiteSpaceOnly(text)
-            && !text.contains(QLatin1String("]]>"))
-            && !node.previousSibling().isProcessingInstruction();
+            && !HoldsCdataEnd(text) && !node.previousSibling().isProcessingInstruction();
     }
     case QDomNode::CDATASectionNode: {
         const QString text = node.nodeValue();
-        return !previousIsText && !text.contains(QLatin1String("]]>")) && !text.contains(u'\r');
+        return !previousIsText && !HoldsCdataEnd(text) && !text.contains(u'\r');
     }
     case QDomNode::CommentNode: {
         const QString text = node.nodeValue();

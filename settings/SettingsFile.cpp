@@ -5,7 +5,7 @@
 #include "settings/XmlSectionScan.h"
 #include "settings/XmlSectionTexts.h"
 
-#include "platform/GatheredWrite.h"
+#include "platform/FileReplacement.h"
 #include "platform/HeapRoom.h"
 
 #include <QDateTime>
@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
 
@@ -274,42 +273,25 @@ bool SettingsFile::WriteFileBytes(const QString& path, const QByteArray& bytes)
 }
 
 // The slices written in one gathering write() into a temporary file beside path, one sync,
-// then the rename over path. QSaveFile renames only when every byte was written and synced;
-// until then, and on any failure, the old file stays as it was. Unbuffered, so no byte waits in
-// a buffer for commit to write unchecked. One write of the whole file rather than one per
-// slice: each write() of a file the system then syncs costs more than the slices' addresses.
-// Where the system has no gathering write, the slices are joined and written in one write():
-// joining them takes a buffer of the file's size, new memory for a first save.
+// then the rename over path (platform::FileReplacement): until every byte was written and
+// synced, and on any failure, the old file stays as it was. One write of the whole file rather
+// than one per slice: each write() of a file the system then syncs costs more than the slices'
+// addresses. Not QSaveFile: the first one of a process seeds Qt's random generator for the
+// temporary name, about half the time of a save beside the data sync.
 bool SettingsFile::WriteFileSlices(const QString& path, const ByteSlices& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
-        return false;
-    }
-    platform::GatheredWrite gathered = platform::GatheredWrite::NotSupported;
-    std::string reason;
-    if (bytes.Slices().size() > 1) {
-        std::vector<platform::WritePiece> pieces;
-        pieces.reserve(bytes.Slices().size());
-        for (const ByteSlices::Slice& slice : bytes.Slices())
-            pieces.push_back(platform::WritePiece{slice.View().data(), std::size_t(slice.size)});
-        gathered = platform::WriteGathered(file.handle(), pieces.data(), pieces.size(), &reason);
-    }
-    bool written = gathered == platform::GatheredWrite::Written;
-    if (gathered == platform::GatheredWrite::NotSupported) {
-        const QByteArray whole = bytes.Join();
-        written = file.write(whole) == whole.size();
-        if (!written)
-            reason = file.errorString().toStdString();
-    }
-    if (!written) {
-        qWarning().noquote() << "save file" << path << "failed, error:" << QString::fromStdString(reason);
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qWarning().noquote() << "save file" << path << "failed, error:" << file.errorString();
+#if defined(Q_OS_WIN)
+    platform::FileReplacement file(path.toStdString());
+#else
+    platform::FileReplacement file(QFile::encodeName(path).toStdString());
+#endif
+    std::vector<platform::WritePiece> pieces;
+    pieces.reserve(bytes.Slices().size());
+    for (const ByteSlices::Slice& slice : bytes.Slices())
+        pieces.push_back(platform::WritePiece{slice.View().data(), std::size_t(slice.size)});
+    if (!file.Open() || !file.Write(pieces.data(), pieces.size()) || !file.Commit()) {
+        qWarning().noquote() << "save file" << path
+                             << "failed, error:" << QString::fromStdString(file.Error());
         return false;
     }
     return true;

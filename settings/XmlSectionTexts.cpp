@@ -57,6 +57,7 @@ void XmlSectionTexts::ReuseAllBut(const QDomNode& changed, const QDomNode& entry
     // The section is written afresh: its entries' texts move here for the write to take.
     m_OldEntries = std::move(section->entries);
     section->entries.clear();
+    m_NewEntries.reserve(m_OldEntries.size());
     for (Section& entry : m_OldEntries)
         entry.unchanged = false;
     for (const QDomNode& node : unchanged) {

@@ -36,6 +36,15 @@ class XmlSectionTexts {
 public:
     // What the writer kept of one section.
     struct Section {
+        Section() = default;
+        Section(const Section&) = default;
+        Section& operator=(const Section&) = default;
+        // QDomNode has a copy only, which takes a reference and cannot fail: moved, not
+        // copied, when a vector of them grows.
+        Section(Section&&) noexcept = default;
+        Section& operator=(Section&&) noexcept = default;
+        ~Section() = default;
+
         QDomNode node;
         int depth = 0;
         bool previousText = false; // the neighbours it was written between
