@@ -402,7 +402,10 @@ private:
     // The application elements of an AppSet by path: every child element with a path child.
     // Of several elements with one path the last is that application's element, the one the
     // loader reads and the savers write; the others are logged and left as they are.
-    static QHash<QString, QDomElement> AppElementsByPath(const QDomNode& appSet);
+    // inOrder, when given: every element child of the AppSet with its path (empty when it has
+    // none), in document order.
+    static QHash<QString, QDomElement> AppElementsByPath(
+        const QDomNode& appSet, QList<std::pair<QDomElement, QString>>* inOrder = nullptr);
     // The application elements of an AppSet (as above) whose path names a registered
     // application that fits the records, each with that path, in document order; logs
     // "stAppConfigPtr init" before the first.

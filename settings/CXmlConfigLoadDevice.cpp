@@ -160,15 +160,18 @@ QDomElement CXmlConfig::FindOrCreateDeviceElement(QDomDocument& document, QDomEl
     return element;
 }
 
-QHash<QString, QDomElement> CXmlConfig::AppElementsByPath(const QDomNode& appSet)
+QHash<QString, QDomElement> CXmlConfig::AppElementsByPath(
+    const QDomNode& appSet, QList<std::pair<QDomElement, QString>>* inOrder)
 {
     QHash<QString, QDomElement> apps;
     for (QDomElement app = appSet.firstChildElement(); !app.isNull();
          app = app.nextSiblingElement()) {
         const QDomElement pathElement = app.firstChildElement(QStringLiteral("path"));
+        const QString path = pathElement.text();   // empty for a null element
+        if (inOrder)
+            inOrder->append({ app, path });
         if (pathElement.isNull())
             continue;
-        const QString path = pathElement.text();
         if (apps.contains(path)) {
             qDebug().noquote() << "AppSet holds two App elements of" << path
                                << "- the last one is used";
@@ -181,17 +184,17 @@ QHash<QString, QDomElement> CXmlConfig::AppElementsByPath(const QDomNode& appSet
 QList<std::pair<QDomElement, QString>> CXmlConfig::RegisteredApps(const QDomNode& appSet)
 {
     static_assert(sizeof(TABLETAPPCONFIG::path) == sizeof(REMOTEAPPCONFIG::path));
-    const QHash<QString, QDomElement> byPath = AppElementsByPath(appSet);
+    QList<std::pair<QDomElement, QString>> inOrder;
+    const QHash<QString, QDomElement> byPath = AppElementsByPath(appSet, &inOrder);
     const QSet<QString> registered(CGlobalData::g_Applist.cbegin(), CGlobalData::g_Applist.cend());
     QList<std::pair<QDomElement, QString>> apps;
-    for (QDomElement app = appSet.firstChildElement(); !app.isNull();
-         app = app.nextSiblingElement()) {
-        const QDomElement pathElement = app.firstChildElement(QStringLiteral("path"));
-        if (pathElement.isNull() || !registered.contains(pathElement.text()))
+    for (const auto& [app, path] : std::as_const(inOrder)) {
+        if (!registered.contains(path))
             continue;   // passed over whole
-        const QString path = pathElement.text();
+        // An element without a path is in byPath under none; of several with one path, a
+        // later element is the application's.
         if (byPath.value(path) != app)
-            continue;   // a later element of the same path is the application's
+            continue;
         if (!AcceptAppPath(path, sizeof(TABLETAPPCONFIG::path)))
             continue;
         if (apps.isEmpty())
@@ -205,14 +208,14 @@ CXmlConfig::AppPairing CXmlConfig::PairAppElements(const QDomNode& appSet,
                                                    const QString& appTag, QStringList paths,
                                                    std::size_t fieldSize, EarlierApps earlier)
 {
-    const QHash<QString, QDomElement> byPath = AppElementsByPath(appSet);
+    // One walk over the elements: each path is read once.
+    QList<std::pair<QDomElement, QString>> inOrder;
+    const QHash<QString, QDomElement> byPath = AppElementsByPath(appSet, &inOrder);
     // Looked up by path, not searched: a file holds hundreds of applications.
     const QSet<QString> configuredPaths(paths.cbegin(), paths.cend());
     AppPairing pairing;
     QHash<QString, int> pairedCounts;   // how often each path was paired with an element
-    for (QDomElement app = appSet.firstChildElement(); !app.isNull();
-         app = app.nextSiblingElement()) {
-        const QString path = app.firstChildElement(QStringLiteral("path")).text();
+    for (const auto& [app, path] : std::as_const(inOrder)) {
         const bool configured = configuredPaths.contains(path);
         if (configured && byPath.value(path) == app) {
             pairing.configs.append({ path, app });

@@ -8,7 +8,8 @@
 namespace {
 
 // The bytes put together in an array sized ahead (QByteArray::append costs a call and a
-// check per piece; a record is a few hundred pieces).
+// check per piece; a record is a few hundred pieces). A remote's record is about 1.3 KB, a pen
+// tablet's about 0.4 KB: the first room takes either without growing.
 class Bytes {
 public:
     explicit Bytes(char kind)
@@ -26,17 +27,22 @@ public:
     template <std::size_t N>
     void Add(const char (&text)[N])
     {
-        const void* end = std::memchr(text, 0, N);
-        const std::size_t size = end ? std::size_t(static_cast<const char*>(end) - text) : N;
-        Add(quint32(size));
-        if (size > 0)
-            std::memcpy(Room(size), text, size);
+        const quint32 size = TextSize(text);
+        char* at = Room(sizeof size + size);
+        std::memcpy(at, &size, sizeof size);
+        std::memcpy(at + sizeof size, text, size);
     }
+    // A key's function: its two numbers and its text, in one room.
     void Add(const KEYFUNDATA& function)
     {
-        Add(function.id);
-        Add(function.Actid);
-        Add(function.text);
+        const quint32 size = TextSize(function.text);
+        char* at = Room(sizeof function.id + sizeof function.Actid + sizeof size + size);
+        std::memcpy(at, &function.id, sizeof function.id);
+        at += sizeof function.id;
+        std::memcpy(at, &function.Actid, sizeof function.Actid);
+        at += sizeof function.Actid;
+        std::memcpy(at, &size, sizeof size);
+        std::memcpy(at + sizeof size, function.text, size);
     }
     void Add(const PRESSBEZIER& curve)
     {
@@ -61,17 +67,33 @@ public:
     }
 
 private:
+    // Up to the first NUL, or the whole field. Most texts are empty or a few characters long:
+    // looked at here rather than in a call that first sizes up the field.
+    template <std::size_t N>
+    static quint32 TextSize(const char (&text)[N])
+    {
+        constexpr std::size_t kNear = 32;
+        for (std::size_t n = 0; n < kNear && n < N; ++n) {
+            if (text[n] == 0)
+                return quint32(n);
+        }
+        if (N <= kNear)
+            return quint32(N);
+        const void* end = std::memchr(text + kNear, 0, N - kNear);
+        return end ? quint32(static_cast<const char*>(end) - text) : quint32(N);
+    }
+
     char* Room(std::size_t count)
     {
         const qsizetype needed = m_nUsed + qsizetype(count);
-        if (needed > m_Bytes.size())
+        if (needed > m_Bytes.size()) [[unlikely]]
             m_Bytes.resize(std::max(needed, 2 * m_Bytes.size()));
         char* at = m_Bytes.data() + m_nUsed;
         m_nUsed = needed;
         return at;
     }
 
-    static constexpr qsizetype kFirstRoom = 1024;
+    static constexpr qsizetype kFirstRoom = 2048;
 
     QByteArray m_Bytes;
     qsizetype m_nUsed = 0;
