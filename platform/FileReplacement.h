@@ -46,7 +46,9 @@ public:
     const std::string& Error() const { return m_Error; }
 
 private:
+    // Notes the failed step (the system's words for code), and the temporary file goes.
     bool Fail(const std::string& what, const std::string& file, int code);
+    static std::string SystemText(int code);   // errno (host), GetLastError() (Windows)
 
     std::string m_Path;       // as given
     std::string m_Target;     // the file replaced: m_Path with its links followed

@@ -272,12 +272,12 @@ bool SettingsFile::WriteFileBytes(const QString& path, const QByteArray& bytes)
     return WriteFileSlices(path, ByteSlices(bytes));
 }
 
-// The slices written in one gathering write() into a temporary file beside path, one sync,
-// then the rename over path (platform::FileReplacement): until every byte was written and
-// synced, and on any failure, the old file stays as it was. One write of the whole file rather
-// than one per slice: each write() of a file the system then syncs costs more than the slices'
+// The slices written into a temporary file beside path, one sync, then the rename over path
+// (platform::FileReplacement): until every byte was written and synced, and on any failure,
+// the old file stays as it was. On the host one gathering write() of the whole file rather than
+// one per slice: each write() of a file the system then syncs costs more than the slices'
 // addresses. Not QSaveFile: the first one of a process seeds Qt's random generator for the
-// temporary name, about half the time of a save beside the data sync.
+// temporary name, a fifth of a first save here.
 bool SettingsFile::WriteFileSlices(const QString& path, const ByteSlices& bytes)
 {
 #if defined(Q_OS_WIN)

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,21 +36,9 @@ std::string TemporaryName(const std::string& target)
 
 } // namespace
 
-FileReplacement::FileReplacement(std::string path)
-    : m_Path(std::move(path))
+std::string FileReplacement::SystemText(int code)
 {
-}
-
-FileReplacement::~FileReplacement()
-{
-    Cancel();
-}
-
-bool FileReplacement::Fail(const std::string& what, const std::string& file, int code)
-{
-    m_Error = what + ' ' + file + ": " + std::strerror(code);
-    Cancel();
-    return false;
+    return std::strerror(code);
 }
 
 bool FileReplacement::Open()

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <utility>
 
 namespace platform {
 
@@ -34,21 +33,9 @@ HANDLE HandleOf(std::intptr_t handle)
 
 } // namespace
 
-FileReplacement::FileReplacement(std::string path)
-    : m_Path(std::move(path))
+std::string FileReplacement::SystemText(int code)
 {
-}
-
-FileReplacement::~FileReplacement()
-{
-    Cancel();
-}
-
-bool FileReplacement::Fail(const std::string& what, const std::string& file, int code)
-{
-    m_Error = what + ' ' + file + ": " + WinText::errorText(std::uint32_t(code));
-    Cancel();
-    return false;
+    return WinText::errorText(std::uint32_t(code));
 }
 
 bool FileReplacement::Open()
