@@ -65,8 +65,8 @@ bool FileReplacement::Open()
         ssize_t size = 0;
         while ((size = readlink(m_Target.c_str(), link.data(), link.size())) == ssize_t(link.size()))
             link.resize(link.size() * 2);
-        if (size < 0)
-            return Fail("follow", m_Target, errno);
+        if (size <= 0)
+            return Fail("follow", m_Target, size < 0 ? errno : ENOENT);
         link.resize(std::size_t(size));
         m_Target = link.front() == '/' ? link : FolderOf(m_Target) + '/' + link;
     }
