@@ -35,8 +35,9 @@ TEST(FileReplacement, CommitReplacesTheFileAndLeavesNothingBeside)
         platform::FileReplacement replacement(file);
         ASSERT_TRUE(replacement.Open()) << replacement.Error();
         ASSERT_TRUE(replacement.Write(pieces.list.data(), pieces.list.size())) << replacement.Error();
-        if (there)
+        if (there) {
             EXPECT_EQ(TestFolder::Contents(file), "old settings\n") << "nothing changes before Commit";
+        }
         ASSERT_TRUE(replacement.Commit()) << replacement.Error();
 
         EXPECT_EQ(TestFolder::Contents(file), Pieces::kJoined);
