@@ -148,6 +148,20 @@ CXmlConfig::AppsWritten CXmlConfig::AllAppsUnchanged(const QDomElement& appSet)
     return apps;
 }
 
+void CXmlConfig::PartUnchanged(const QDomElement& part, AppsWritten& apps)
+{
+    for (QDomElement entry = part.firstChildElement(); !entry.isNull();
+         entry = entry.nextSiblingElement()) {
+        apps.unchanged.push_back(entry);
+    }
+}
+
+void CXmlConfig::PartWritten(const QDomElement& part, quint64 changesBefore, AppsWritten& apps)
+{
+    if (XmlElementText::ChangeCount() == changesBefore)
+        PartUnchanged(part, apps);
+}
+
 bool CXmlConfig::AppHoldsRecord(const QDomDocument& document, const QDomElement& device,
                                 const QDomElement& app, const QByteArray& record,
                                 AppsWritten& apps) const
@@ -185,8 +199,7 @@ bool CXmlConfig::WriteConfig(const QDomDocument& document, const QDomElement& ch
         else if (changedSection.isNull())
             sections->ReuseNone();
         else
-            sections->ReuseAllBut(changedSection, apps.appSet, apps.unchanged,
-                                  std::move(apps.records));
+            sections->ReuseAllBut(changedSection, apps.unchanged, std::move(apps.records));
     }
     bool wholeDocument = true;
     std::optional<bool> survives;

@@ -349,16 +349,17 @@ protected:
     // that the text of the other devices is taken from that write.
     bool WriteConfigDocument(const QDomDocument& document,
                              const QDomElement& changedSection = QDomElement()) const;
-    // What a save of a device did to the App elements of its AppSet: those named unchanged
-    // (their settings were written into them and none differed, or nothing was written into
-    // them) are as they were last written; records: what was written into Apps
-    // (WrittenRecord), kept with their text for the next save.
+    // What a save of a device did to its entries (the App elements of its AppSet, the
+    // children of its other parts): those named unchanged (their settings were written into
+    // them and none differed, or nothing was written into them) are as they were last
+    // written; records: what was written into Apps (WrittenRecord), kept with their text for
+    // the next save.
     struct AppsWritten {
         QDomElement appSet;
         std::vector<QDomNode> unchanged;
         std::vector<XmlSectionTexts::EntryRecord> records;
     };
-    // The same, and the text of the unchanged Apps is taken from the last write too.
+    // The same, and the text of the unchanged entries is taken from the last write too.
     bool WriteConfigDocument(const QDomDocument& document, const QDomElement& changedSection,
                              AppsWritten apps) const;
     // Whether app, an App element of device that nothing changed since the last write, holds
@@ -392,6 +393,12 @@ private:
                      bool devicesUnchanged, AppsWritten apps = {}) const;
     // The element children of appSet, all as they were last written.
     static AppsWritten AllAppsUnchanged(const QDomElement& appSet);
+    // The element children of part, a part of a device's section other than its AppSet (its
+    // hardware, preferences, default or current set), named unchanged in apps: nothing was
+    // written into them. PartWritten: the same when no change was counted since
+    // changesBefore (XmlElementText).
+    static void PartUnchanged(const QDomElement& part, AppsWritten& apps);
+    static void PartWritten(const QDomElement& part, quint64 changesBefore, AppsWritten& apps);
 
     // Loading a device.
     QDomElement FindOrCreateDeviceElement(QDomDocument& document, QDomElement& config,

@@ -128,8 +128,11 @@ bool CXmlConfig::SaveRemoteConfig(REMOTEXMLDATA& remote)
     CheckRemoteModified(remote);
     const RemoteSectionParts parts = ConfigSections::Remote(device);
     WriteRemoteAttributes(parts.section, remote);
-    XmlRecordWriter::WriteRemoteConfig(document, parts.currentSet, remote.CurrentConfig);
     AppsWritten apps;
+    PartUnchanged(parts.defaultSet, apps);
+    const quint64 changesBefore = XmlElementText::ChangeCount();
+    XmlRecordWriter::WriteRemoteConfig(document, parts.currentSet, remote.CurrentConfig);
+    PartWritten(parts.currentSet, changesBefore, apps);
     apps.appSet = parts.appSet;
     if (!AlignRemoteApps(document, device, apps, remote))
         return false;   // a needed template App is missing: nothing is written
@@ -147,9 +150,13 @@ bool CXmlConfig::SaveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFI
     WriteDefaultGroup(parts.defaultSet, remote);
     WriteRemoteAttributes(parts.section, remote);
     AppsWritten apps = AllAppsUnchanged(parts.appSet);
+    PartUnchanged(parts.defaultSet, apps);   // only its own attribute written
     if (&config == &remote.CurrentConfig) {
+        const quint64 changesBefore = XmlElementText::ChangeCount();
         XmlRecordWriter::WriteRemoteConfig(document, parts.currentSet, config);
+        PartWritten(parts.currentSet, changesBefore, apps);
     } else {
+        PartUnchanged(parts.currentSet, apps);
         // An application without App element has nothing more written.
         const QDomElement app = FindRemoteApp(parts.appSet, RecordText(config.path));
         if (!app.isNull()) {
@@ -182,11 +189,15 @@ bool CXmlConfig::SaveRemoteGroupProfile(REMOTEXMLDATA& remote)
         return false;
     const RemoteSectionParts parts = ConfigSections::Remote(device);
     WriteDefaultGroup(parts.defaultSet, remote);
+    AppsWritten apps = AllAppsUnchanged(parts.appSet);
+    PartUnchanged(parts.defaultSet, apps);   // only its own attribute written
+    const quint64 changesBefore = XmlElementText::ChangeCount();
     for (QDomElement child = parts.currentSet.firstChildElement(kK); !child.isNull();
          child = child.nextSiblingElement(kK)) {
         XmlRecordWriter::WriteRemoteSets(document, child, remote.CurrentConfig.Set);
     }
-    return WriteConfigDocument(document, device, AllAppsUnchanged(parts.appSet));
+    PartWritten(parts.currentSet, changesBefore, apps);
+    return WriteConfigDocument(document, device, std::move(apps));
 }
 
 bool CXmlConfig::AddRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG& config)
@@ -195,8 +206,11 @@ bool CXmlConfig::AddRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG
     QDomElement device;
     if (!FindRemoteForSave(document, remote, device))
         return false;
-    QDomElement appSet = ConfigSections::Remote(device).appSet;
+    const RemoteSectionParts parts = ConfigSections::Remote(device);
+    QDomElement appSet = parts.appSet;
     AppsWritten apps = AllAppsUnchanged(appSet);   // the App added aside
+    PartUnchanged(parts.defaultSet, apps);
+    PartUnchanged(parts.currentSet, apps);
     int count = 0;
     XmlRecordReader::ForEachEntry(appSet, INT_MAX, [&](int, const QDomElement&) { ++count; });
     qDebug() << "APPS Num:" << count;
@@ -235,7 +249,10 @@ bool CXmlConfig::RemoveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCON
         removed = !app.isNull() && !appSet.removeChild(app).isNull();
     }
     // The remote's attributes are written in any case; only a removal counts as success.
-    return WriteConfigDocument(document, device, AllAppsUnchanged(parts.appSet)) && removed;
+    AppsWritten apps = AllAppsUnchanged(parts.appSet);
+    PartUnchanged(parts.defaultSet, apps);
+    PartUnchanged(parts.currentSet, apps);
+    return WriteConfigDocument(document, device, std::move(apps)) && removed;
 }
 
 bool CXmlConfig::AlignRemoteApps(QDomDocument& document, const QDomElement& device,

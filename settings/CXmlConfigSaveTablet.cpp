@@ -96,10 +96,20 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
 
     const TabletSectionParts parts = ConfigSections::Tablet(device);
     if (part == TabletSavePart::Preference) {
+        AppsWritten apps = AllAppsUnchanged(parts.appSet);
+        const quint64 changesBefore = XmlElementText::ChangeCount();
         XmlRecordWriter::WriteTabletPreference(document, parts.preference, *tablet,
                                                GetDisplaySwitchMask());
-        return WriteConfigDocument(document, device, AllAppsUnchanged(parts.appSet));
+        PartWritten(parts.preference, changesBefore, apps);
+        for (const QDomElement& other : { parts.hardware, parts.defaultSet, parts.currentSet })
+            PartUnchanged(other, apps);
+        return WriteConfigDocument(document, device, std::move(apps));
     }
+    // The parts a save of keys or pens does not write stay as they were; of the current set,
+    // each entry written without a change.
+    AppsWritten apps;
+    for (const QDomElement& other : { parts.hardware, parts.preference, parts.defaultSet })
+        PartUnchanged(other, apps);
     const TABLETAPPCONFIG& current = tablet->CurrentConfig;
     if (part == TabletSavePart::Keys && !parts.section.isNull()) {
         QDomElement section = parts.section;
@@ -109,6 +119,7 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
     for (QDomElement child = parts.currentSet.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
+        const quint64 changesBefore = XmlElementText::ChangeCount();
         if (part == TabletSavePart::Keys) {
             if (tag == QLatin1String("K"))
                 XmlRecordWriter::WriteExpressKeys(document, child, current.K);
@@ -121,6 +132,8 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
         } else if (part == TabletSavePart::ThinPen && tag == QLatin1String("ThinPen")) {
             XmlRecordWriter::WritePen(document, child, current.ThinPen, true);
         }
+        if (XmlElementText::ChangeCount() == changesBefore)
+            apps.unchanged.push_back(child);
     }
     QDomElement appSet = parts.appSet;
     if (appSet.isNull()) {
@@ -134,7 +147,6 @@ bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart
         appSet = document.createElement(QStringLiteral("AppSet"));
         parts.currentSet.parentNode().insertAfter(appSet, parts.currentSet);
     }
-    AppsWritten apps;
     apps.appSet = appSet;
     if (!AlignTabletApps(document, device, apps, *tablet, part))
         return false;   // a needed template App is missing: nothing is written

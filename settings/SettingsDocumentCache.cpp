@@ -94,24 +94,33 @@ void SettingsDocumentCache::Keep(const QDomDocument& document, const QByteArray&
     if (sections.empty())
         return;
     // The sections are the element children of the document element's first child element,
-    // at the writer's depth 2, with no text beside them (the scan takes none otherwise).
+    // at the writer's depth 2, with no text beside them (the scan takes none otherwise); then
+    // the document element's other element children, at depth 1 (the writer reuses them only
+    // between the neighbours they were read between).
     const QDomElement parent = document.documentElement().firstChildElement();
     std::vector<XmlSectionTexts::Section> known;
     known.reserve(sections.size());
     auto section = sections.begin();
-    int index = 0;
-    for (QDomElement child = parent.firstChildElement(); !child.isNull() && section != sections.end();
-         child = child.nextSiblingElement(), ++index) {
-        if (section->index != index)
-            continue;
-        XmlSectionTexts::Section kept;
-        kept.node = child;
-        kept.depth = 2;
-        kept.text.Append(ByteSlices::Slice{fileBytes, section->byteStart, section->byteSize});
-        kept.unbuilt = section->unbuilt;
-        known.push_back(std::move(kept));
+    auto take = [&](const QDomElement& first, bool outer, int depth) {
+        int index = 0;
+        for (QDomElement child = first; !child.isNull() && section != sections.end()
+             && section->outer == outer;
+             child = child.nextSiblingElement(), ++index) {
+            if (section->index != index)
+                continue;
+            XmlSectionTexts::Section kept;
+            kept.node = child;
+            kept.depth = depth;
+            kept.text.Append(ByteSlices::Slice{fileBytes, section->byteStart, section->byteSize});
+            kept.unbuilt = section->unbuilt;
+            known.push_back(std::move(kept));
+            ++section;
+        }
+    };
+    take(parent.firstChildElement(), false, 2);
+    while (section != sections.end() && !section->outer)
         ++section;
-    }
+    take(parent, true, 1);
     m_Sections.Seed(parent, std::move(known));
 }
 

@@ -69,10 +69,15 @@ private:
     const int m_Indent;
     const int m_DepthLimit;
     std::vector<XmlSectionScan::Section>& m_Sections;
+    // Whether the current token is inside the section being read (below its element).
+    bool InSection() const { return m_SectionDepth > 0 && m_Depth >= m_SectionDepth; }
+
     int m_Depth = 0;              // elements open
     bool m_bInParent = false;     // inside the section parent
     bool m_bParentSeen = false;   // the document element's first child element was met
-    int m_Index = -1;             // of the section being read
+    int m_Index = -1;             // of the section being read, among its parent's elements
+    int m_OuterIndex = -1;        // of the document element's child element being read
+    int m_SectionDepth = 0;       // of the section being read: 3 in the parent, 2 beside it
     bool m_bTaken = false;        // the section being read is still what the writer writes
     qsizetype m_Start = 0;        // of its text
     qsizetype m_At = 0;           // where the writer's text of it goes on in the text
@@ -80,11 +85,6 @@ private:
     qsizetype m_MarkupEnd = 0;    // where the last token but white space between elements ended
     std::vector<Open> m_Open;
 };
-
-bool InSection(bool inParent, int index, int depth)
-{
-    return inParent && index >= 0 && depth >= 3;
-}
 
 void SectionFinder::Expect(QLatin1String piece)
 {
@@ -146,7 +146,7 @@ bool SectionFinder::Token(Kind kind, const Reader& reader)
         break;
     default:
         // Comments, processing instructions, references: the writer's to write.
-        if (InSection(m_bInParent, m_Index, m_Depth))
+        if (InSection())
             m_bTaken = false;
         break;
     }
@@ -156,20 +156,27 @@ bool SectionFinder::Token(Kind kind, const Reader& reader)
 template <class Reader>
 bool SectionFinder::StartElement(const Reader& reader, qsizetype before)
 {
-    const bool inSection = InSection(m_bInParent, m_Index, m_Depth);
+    const bool inSection = InSection();
     if (++m_Depth > m_DepthLimit)
         return false;
+    if (m_Depth == 2)
+        ++m_OuterIndex;
     if (m_Depth == 2 && !m_bParentSeen) {
         m_bParentSeen = true;
         m_bInParent = true;
         return true;
     }
-    if (m_bInParent && m_Depth == 3) {
-        ++m_Index;
+    // A device in the parent, or an element beside the parent (the application list, its
+    // notes, the radial menu).
+    const bool outer = m_Depth == 2 && !m_bInParent;
+    if ((m_bInParent && m_Depth == 3) || outer) {
+        if (!outer)
+            ++m_Index;
+        m_SectionDepth = m_Depth;
         m_Open.clear();
         // The section's text starts at its indentation.
         const qsizetype bracket = m_Text.indexOf(QLatin1Char('<'), before);
-        m_Start = bracket - qsizetype(2) * m_Indent;
+        m_Start = bracket - qsizetype(m_Depth - 1) * m_Indent;
         m_At = m_Start;
         m_bTaken = m_Start >= before;
     } else if (!inSection || !m_bTaken) {
@@ -226,9 +233,10 @@ void SectionFinder::EndElement()
     --m_Depth;
     if (m_Depth == 1 && m_bInParent) {
         m_bInParent = false;
+        m_SectionDepth = 0;
         return;
     }
-    if (m_Index < 0 || m_Depth < 2 || !m_bInParent || !m_bTaken)
+    if (m_SectionDepth == 0 || m_Depth < m_SectionDepth - 1 || !m_bTaken)
         return;
     const Open element = m_Open.back();
     m_Open.pop_back();
@@ -241,18 +249,25 @@ void SectionFinder::EndElement()
         Expect(QStringView(element.name));
         Expect(QLatin1String(">\n"));
     }
-    if (m_Depth == 2) {
+    if (m_Depth == m_SectionDepth - 1) {
         // The section's end: its text in the file, up to the line end after it.
         const qsizetype end = m_TokenEnd + 1;
-        if (m_bTaken && m_At == end)
-            m_Sections.push_back(XmlSectionScan::Section{m_Index, m_Start, end - m_Start});
+        const bool outer = m_SectionDepth == 2;
+        if (m_bTaken && m_At == end) {
+            XmlSectionScan::Section section;
+            section.index = outer ? m_OuterIndex : m_Index;
+            section.start = m_Start;
+            section.size = end - m_Start;
+            section.outer = outer;
+            m_Sections.push_back(section);
+        }
     }
 }
 
 template <class Reader>
 void SectionFinder::Characters(const Reader& reader)
 {
-    const bool inSection = InSection(m_bInParent, m_Index, m_Depth);
+    const bool inSection = InSection();
     if (reader.isWhitespace() && !reader.isCDATA()) {
         // The parser drops white space between elements; beside an element's text it
         // would be part of that text.
@@ -264,6 +279,7 @@ void SectionFinder::Characters(const Reader& reader)
         m_Sections.clear();   // text beside the sections: neighbours the scan does not judge
         m_Index = -1;
         m_bInParent = false;
+        m_SectionDepth = 0;
         return;
     }
     if (!inSection || !m_bTaken)
@@ -372,11 +388,14 @@ bool XmlSectionScan::BuildOthers(const QString& text,
 {
     // The sections found stay unbuilt; every other was left unbuilt by the builder all the
     // same, and is built now from its text.
+    // The sections beside the parent come after the parent's own, and are built.
+    const auto parentEnd = std::find_if(m_Sections.begin(), m_Sections.end(),
+                                        [](const Section& s) { return s.outer; });
     auto section = m_Sections.begin();
     for (std::size_t index = 0; index < unbuilt.size(); ++index) {
-        while (section != m_Sections.end() && std::size_t(section->index) < index)
+        while (section != parentEnd && std::size_t(section->index) < index)
             ++section;
-        if (section != m_Sections.end() && std::size_t(section->index) == index) {
+        if (section != parentEnd && std::size_t(section->index) == index) {
             section->unbuilt = true;
             continue;
         }

@@ -2,8 +2,9 @@
 
 // A streaming read of a settings document's text that finds, besides the nesting depth the
 // parser must not go beyond, the sections (the element children of the document element's
-// first child element: the devices under Config) whose text in the file is what the store's
-// writer (XmlDocumentText) writes for them: indented by the writer's indent, one element a
+// first child element: the devices under Config; and the document element's other element
+// children beside it: the application list, its notes, the radial menu) whose text in the
+// file is what the store's writer (XmlDocumentText) writes for them: indented by the writer's indent, one element a
 // line, empty elements closed as "<x/>", text only as an element's one child, and <, & and
 // (in attributes) " escaped as the writer escapes them, attributes in the writer's order
 // (XmlAttributeOrder). Such a section's text can be written again as it stands: parsed and
@@ -22,7 +23,10 @@
 class XmlSectionScan {
 public:
     struct Section {
-        int index = 0;   // among the section parent's element children
+        // Among the section parent's element children; beside the parent (outer), among the
+        // document element's element children (the parent is the first).
+        int index = 0;
+        bool outer = false;
         // Its text: where it is in the text read, and where in that text's UTF-8 (the bytes
         // of the file it was decoded from).
         qsizetype start = 0;
@@ -30,7 +34,7 @@ public:
         qsizetype byteStart = 0;
         qsizetype byteSize = 0;
         // Its element was built without content (LeaveSectionsUnbuilt): its text stands for
-        // it until XmlDocumentBuilder::BuildSection builds it.
+        // it until XmlDocumentBuilder::BuildSection builds it. Never one beside the parent.
         bool unbuilt = false;
     };
 

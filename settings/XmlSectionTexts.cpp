@@ -16,14 +16,12 @@ void XmlSectionTexts::Clear()
     m_Changed = QDomNode();
     m_bReuseAll = false;
     m_Sections.clear();
-    m_EntryParent = QDomNode();
     m_OldEntries.clear();
     m_NewEntries.clear();
     m_Records.clear();
 }
 
-void XmlSectionTexts::ReuseAllBut(const QDomNode& changed, const QDomNode& entryParent,
-                                  const std::vector<QDomNode>& unchanged,
+void XmlSectionTexts::ReuseAllBut(const QDomNode& changed, const std::vector<QDomNode>& unchanged,
                                   std::vector<EntryRecord> records)
 {
     const QDomNode parent = changed.parentNode();
@@ -34,29 +32,18 @@ void XmlSectionTexts::ReuseAllBut(const QDomNode& changed, const QDomNode& entry
     TakeParent(parent);
     m_Changed = changed;
     m_bReuseAll = false;
-    m_EntryParent = entryParent;
     m_OldEntries.clear();
     m_NewEntries.clear();
     m_nOldEntryAt = 0;
     m_Records = std::move(records);
     m_nRecordAt = 0;
     Section* section = Find(changed);
-    if (entryParent.isNull() || !section)
-        return;
-    if (section->entryParent.isNull() && !section->builtEntries.empty()) {
-        // Not written since it was built: the entries are those of the file's text.
-        section->entryParent = entryParent;
-        for (Section& entry : section->builtEntries) {
-            if (entry.node.parentNode() == entryParent)
-                section->entries.push_back(std::move(entry));
-        }
-    }
-    section->builtEntries.clear();
-    if (section->entryParent != entryParent)
+    if (!section)
         return;
     // The section is written afresh: its entries' texts move here for the write to take.
     m_OldEntries = std::move(section->entries);
     section->entries.clear();
+    section->entriesBuilt = false;
     m_NewEntries.reserve(m_OldEntries.size());
     for (Section& entry : m_OldEntries)
         entry.unchanged = false;
@@ -91,7 +78,6 @@ void XmlSectionTexts::ReuseNone()
 {
     m_Changed = QDomNode();
     m_bReuseAll = false;
-    m_EntryParent = QDomNode();
     m_OldEntries.clear();
     m_NewEntries.clear();
     m_Records.clear();
@@ -103,7 +89,6 @@ void XmlSectionTexts::Seed(const QDomNode& parent, std::vector<Section> sections
     m_OuterParent = parent.parentNode();
     m_Changed = QDomNode();
     m_bReuseAll = false;
-    m_EntryParent = QDomNode();
     m_OldEntries.clear();
     m_NewEntries.clear();
     m_Records.clear();
@@ -136,7 +121,8 @@ bool XmlSectionTexts::BuildUnbuilt()
         if (!XmlDocumentBuilder::BuildSection(text, section.node.toElement(), kEntryLevels, &placed))
             return false;
         section.unbuilt = false;
-        section.builtEntries = PlacedEntries(section, text, placed);
+        section.entries = PlacedEntries(section, text, placed);
+        section.entriesBuilt = true;
     }
     return true;
 }
@@ -156,7 +142,6 @@ void XmlSectionTexts::EndWrite()
     // caller vouches for.
     m_Changed = QDomNode();
     m_bReuseAll = false;
-    m_EntryParent = QDomNode();
     m_OldEntries.clear();
     m_NewEntries.clear();
     m_Records.clear();
@@ -192,10 +177,9 @@ const XmlSectionTexts::Section* XmlSectionTexts::Reusable(const QDomNode& node, 
 void XmlSectionTexts::Store(Section section)
 {
     section.write = m_nWrite;
-    section.entryParent = QDomNode();
     section.entries.clear();
-    if (!m_EntryParent.isNull() && section.node == m_Changed) {
-        section.entryParent = m_EntryParent;
+    section.entriesBuilt = false;
+    if (!m_Changed.isNull() && section.node == m_Changed) {
         section.entries = std::move(m_NewEntries);
         m_NewEntries.clear();
     }
@@ -214,7 +198,9 @@ XmlSectionTexts::Section* XmlSectionTexts::Find(const QDomNode& node)
 
 bool XmlSectionTexts::IsEntryParent(const QDomNode& parent) const
 {
-    return !m_EntryParent.isNull() && parent == m_EntryParent;
+    // The elements kEntryLevels - 1 below the section being written.
+    static_assert(kEntryLevels == 3);
+    return !m_Changed.isNull() && !m_bReuseAll && parent.parentNode().parentNode() == m_Changed;
 }
 
 const XmlSectionTexts::Section* XmlSectionTexts::ReusableEntry(const QDomNode& node, int depth,
@@ -247,12 +233,7 @@ const QByteArray* XmlSectionTexts::KeptRecord(const QDomNode& section, const QDo
     Section* kept = Find(section);
     if (!kept)
         return nullptr;
-    std::vector<Section>* entries = &kept->entries;
-    if (kept->entryParent.isNull())
-        entries = &kept->builtEntries;   // not written since it was built
-    else if (entry.parentNode() != kept->entryParent)
-        return nullptr;
-    const Section* found = FindFrom(*entries, &m_nKeptRecordAt, entry,
+    const Section* found = FindFrom(kept->entries, &m_nKeptRecordAt, entry,
                                     [](const Section& s) -> const QDomNode& { return s.node; });
     return found && !found->record.isEmpty() ? &found->record : nullptr;
 }
@@ -260,11 +241,11 @@ const QByteArray* XmlSectionTexts::KeptRecord(const QDomNode& section, const QDo
 void XmlSectionTexts::KeepReadRecords(const QDomNode& section, std::vector<EntryRecord> records)
 {
     Section* kept = Find(section);
-    if (!kept || !kept->entryParent.isNull())
+    if (!kept || !kept->entriesBuilt)
         return;
     std::size_t at = 0;
     for (EntryRecord& record : records) {
-        if (Section* entry = FindFrom(kept->builtEntries, &at, record.first,
+        if (Section* entry = FindFrom(kept->entries, &at, record.first,
                                       [](const Section& s) -> const QDomNode& { return s.node; })) {
             entry->record = std::move(record.second);
         }

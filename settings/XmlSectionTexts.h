@@ -15,13 +15,14 @@
 // nothing outside the sections either, and takes their text from the write before.
 //
 // Inside the section a save changes, a device with many applications is mostly their App
-// elements, of which a save changes few. Its caller may name the element whose children are
-// the entries (the AppSet) and the entries it vouches did not change (their settings were
-// written into them and none differed): the write then takes their text from the write before
-// too, and keeps the text of every entry it writes, so that the section's text is several
-// slices. An entry not vouched for is written afresh. A device built from the file's text
-// knows the text of the elements where its entries are (kEntryLevels below it) from the build:
-// the first write that names their parent takes them as the entries of its last write.
+// elements, of which a save changes few, and its other parts (its current set, preferences,
+// default set) are mostly what the save did not touch either. The elements kEntryLevels below
+// the section (the Apps of its AppSet, the entries of its other parts) are its entries: the
+// write keeps the text of every entry of the section it writes, so that the section's text is
+// several slices, and the caller may name the entries it vouches did not change (their
+// settings were written into them and none differed, or nothing was written into them): the
+// next write takes their text from the write before. An entry not vouched for is written
+// afresh. A device built from the file's text knows the text of its entries from the build.
 
 #include "settings/ByteSlices.h"
 #include "settings/XmlDocumentBuilder.h"
@@ -56,18 +57,17 @@ public:
         // Its element has no content yet: the text stands for it (XmlSectionScan's unbuilt
         // sections) until BuildUnbuilt.
         bool unbuilt = false;
-        // Of a section: the element whose children are its entries, and their kept texts.
-        QDomNode entryParent;
+        // Of a section: the kept texts of its entries (kEntryLevels below it), from its last
+        // write or, when entriesBuilt, from the file's text it was built from (BuildUnbuilt).
         std::vector<Section> entries;
+        bool entriesBuilt = false;
         // Of an entry: its caller vouched that it did not change since the last write; what
         // its caller wrote into it, when it said (WrittenRecord).
         bool unchanged = false;
         QByteArray record;
-        // Of a section built from its text (BuildUnbuilt): the elements kEntryLevels below it
-        // with their text in it, until a write names the entries' parent.
-        std::vector<Section> builtEntries;
     };
-    // The entries of a device (the App elements of its AppSet) are this far below it.
+    // The entries of a device (the App elements of its AppSet, the children of its other
+    // parts) are this far below it.
     static constexpr int kEntryLevels = 3;
     // An entry and what its caller wrote into it.
     using EntryRecord = std::pair<QDomNode, QByteArray>;
@@ -76,17 +76,15 @@ public:
     void Clear();
 
     // The next write may reuse every kept section but changed, whose parent's children are
-    // the sections from now on. entryParent, when not null: the element in changed whose
-    // element children are its entries; the write may reuse the kept text of those named in
+    // the sections from now on. It may reuse the kept text of the entries of changed named in
     // unchanged (nothing in them changed since the last write), and keeps the text of every
-    // entry it writes.
+    // entry of changed it writes.
     // records: what the caller wrote into entries, kept with their texts (an entry reused
     // and not named here keeps what it had).
-    void ReuseAllBut(const QDomNode& changed, const QDomNode& entryParent = QDomNode(),
-                     const std::vector<QDomNode>& unchanged = {},
+    void ReuseAllBut(const QDomNode& changed, const std::vector<QDomNode>& unchanged = {},
                      std::vector<EntryRecord> records = {});
-    // What was written into entry, an element child of the entries' parent in section, as
-    // kept from the last write; null when nothing is known. Valid while nothing else is
+    // What was written into entry, an entry of section, as kept from the last write; null
+    // when nothing is known. Valid while nothing else is
     // called.
     const QByteArray* KeptRecord(const QDomNode& section, const QDomNode& entry);
     // What was read from entries of a section built from the file's text and not written
@@ -121,6 +119,7 @@ public:
     const Section* Reusable(const QDomNode& node, int depth, bool previousText, bool nextText);
     void Store(Section section);
     // The same for the entries of the section being written (an entry reused is kept on).
+    // Whether the children of parent are entries of the section being written.
     bool IsEntryParent(const QDomNode& parent) const;
     const Section* ReusableEntry(const QDomNode& node, int depth, bool previousText, bool nextText);
     void StoreEntry(Section entry);
@@ -146,9 +145,8 @@ private:
     bool m_bReuseAll = false;
     quint64 m_nWrite = 0;
     std::vector<Section> m_Sections;
-    // The write of m_Changed: its entries' parent, the entries kept from the write before
-    // (taken out of its section), and those it writes.
-    QDomNode m_EntryParent;
+    // The write of m_Changed: the entries kept from the write before (taken out of its
+    // section), and those it writes.
     std::vector<Section> m_OldEntries;
     std::size_t m_nOldEntryAt = 0;
     std::vector<Section> m_NewEntries;

@@ -40,7 +40,9 @@ void TestKeptAppTexts::keptAppTextsMatchAFreshStore_data()
 }
 
 // A save of a device writes afresh only what changed in it and takes the text of each App
-// element whose settings did not change from the write before. A sequence of 30 random edits of
+// element whose settings did not change, and of each entry of its other parts (preferences,
+// current and default sets) that it did not write or wrote without a change, from the write
+// before. A sequence of 30 random edits of
 // the records (pens, keys, colours, remote keys, applications added and removed, the current
 // settings taken from an application), each saved: the file is, byte for byte, what a fresh
 // store (which has kept no text of any App) writes for the same records and the same save.
@@ -117,6 +119,14 @@ void TestKeptAppTexts::keptAppTextsMatchAFreshStore()
         default: ring.enable = ring.enable ? 0 : 1; break;
         }
     };
+    // The device's own settings beside its applications: written by a save of preferences
+    // only, left by the others.
+    auto editPreference = [&](TABLETXMLDATA& tablet) {
+        if (pick(2))
+            tablet.DisablePressure = tablet.DisablePressure ? 0 : 1;
+        else
+            tablet.PenOffSetX = int16_t((tablet.PenOffSetX + 7) % 50);
+    };
     int added = 0;
 
     // First each kind of field on its own, saved by a save that writes it, after a save of
@@ -163,6 +173,8 @@ void TestKeptAppTexts::keptAppTextsMatchAFreshStore()
             }
             if (pick(3) == 0)
                 editPens(tablet->CurrentConfig);
+            if (pick(3) == 0)
+                editPreference(*tablet);
         }
         for (REMOTEAPPCONFIG* app : std::as_const(remote.appConfigs)) {
             if (pick(3) == 0)
@@ -170,6 +182,8 @@ void TestKeptAppTexts::keptAppTextsMatchAFreshStore()
         }
         if (pick(3) == 0)
             editRemote(remote.CurrentConfig);
+        if (pick(4) == 0)
+            remote.defaultgroup = uint16_t((remote.defaultgroup + 1) % 5);
 
         const int which = pick(2);
         DEVICEXMLDATA& root = which == 0 ? *devices.tablet : *devices.display;

@@ -383,33 +383,43 @@ void XmlDocumentTextTest::sectionsOfTheFile_data()
 {
     QTest::addColumn<QByteArray>("device");   // the second device's text in the file
     QTest::addColumn<QList<int>>("taken");    // the sections whose text the file gives
+    // The application list beside Config, and whether its text is taken from the file.
+    QTest::addColumn<QByteArray>("appList");
+    QTest::addColumn<bool>("appListTaken");
+    const QByteArray appList("  <AppList>\n    <App>p</App>\n  </AppList>\n");
 
     const QList<int> all{0, 1, 2};
     const QList<int> notSecond{0, 2};
     QTest::newRow("as the writer writes it")
         << QByteArray("    <MB>\n      <Tablet name=\"b&amp;&lt;&quot;'\">\n        <K id=\"2\">y &amp; \"z\"</K>\n"
-                      "        <E/>\n      </Tablet>\n    </MB>\n") << all;
+                      "        <E/>\n      </Tablet>\n    </MB>\n") << all << appList << true;
     QTest::newRow("non-ASCII")
-        << QByteArray("    <MB>\n      <K n=\"\xc3\xa9\">\xe6\x97\xa5\xf0\x9f\x96\x8c</K>\n    </MB>\n") << all;
-    QTest::newRow("empty device") << QByteArray("    <MB/>\n") << all;
+        << QByteArray("    <MB>\n      <K n=\"\xc3\xa9\">\xe6\x97\xa5\xf0\x9f\x96\x8c</K>\n    </MB>\n") << all << appList << true;
+    QTest::newRow("empty device") << QByteArray("    <MB/>\n") << all << appList << true;
     QTest::newRow("empty element written open")
-        << QByteArray("    <MB>\n      <E></E>\n    </MB>\n") << notSecond;
-    QTest::newRow("space before the slash") << QByteArray("    <MB>\n      <E />\n    </MB>\n") << notSecond;
-    QTest::newRow("indented by a tab") << QByteArray("\t<MB>\n      <E/>\n    </MB>\n") << notSecond;
-    QTest::newRow("indented deeper") << QByteArray("    <MB>\n        <E/>\n    </MB>\n") << notSecond;
-    QTest::newRow("two elements on a line") << QByteArray("    <MB>\n      <E/><F/>\n    </MB>\n") << notSecond;
-    QTest::newRow("single quotes") << QByteArray("    <MB>\n      <E a='1'/>\n    </MB>\n") << notSecond;
-    QTest::newRow("character reference") << QByteArray("    <MB>\n      <K>&#65;</K>\n    </MB>\n") << notSecond;
+        << QByteArray("    <MB>\n      <E></E>\n    </MB>\n") << notSecond << appList << true;
+    QTest::newRow("space before the slash") << QByteArray("    <MB>\n      <E />\n    </MB>\n") << notSecond << appList << true;
+    QTest::newRow("indented by a tab") << QByteArray("\t<MB>\n      <E/>\n    </MB>\n") << notSecond << appList << true;
+    QTest::newRow("indented deeper") << QByteArray("    <MB>\n        <E/>\n    </MB>\n") << notSecond << appList << true;
+    QTest::newRow("two elements on a line") << QByteArray("    <MB>\n      <E/><F/>\n    </MB>\n") << notSecond << appList << true;
+    QTest::newRow("single quotes") << QByteArray("    <MB>\n      <E a='1'/>\n    </MB>\n") << notSecond << appList << true;
+    QTest::newRow("character reference") << QByteArray("    <MB>\n      <K>&#65;</K>\n    </MB>\n") << notSecond << appList << true;
     QTest::newRow("quote escaped in text")
-        << QByteArray("    <MB>\n      <K>&quot;</K>\n    </MB>\n") << notSecond;
-    QTest::newRow("greater-than in text") << QByteArray("    <MB>\n      <K>a &gt; b</K>\n    </MB>\n") << notSecond;
-    QTest::newRow("comment inside") << QByteArray("    <MB>\n      <!--c-->\n    </MB>\n") << notSecond;
+        << QByteArray("    <MB>\n      <K>&quot;</K>\n    </MB>\n") << notSecond << appList << true;
+    QTest::newRow("greater-than in text") << QByteArray("    <MB>\n      <K>a &gt; b</K>\n    </MB>\n") << notSecond << appList << true;
+    QTest::newRow("comment inside") << QByteArray("    <MB>\n      <!--c-->\n    </MB>\n") << notSecond << appList << true;
     QTest::newRow("text beside an element")
-        << QByteArray("    <MB>\n      <K>a<E/></K>\n    </MB>\n") << notSecond;
-    QTest::newRow("spaces around text") << QByteArray("    <MB>\n      <K> a </K>\n    </MB>\n") << all;
-    QTest::newRow("CDATA") << QByteArray("    <MB>\n      <K><![CDATA[a]]></K>\n    </MB>\n") << notSecond;
-    QTest::newRow("carriage returns") << QByteArray("    <MB>\r\n      <E/>\r\n    </MB>\r\n") << notSecond;
-    QTest::newRow("text beside the devices") << QByteArray("    t\n") << QList<int>{};
+        << QByteArray("    <MB>\n      <K>a<E/></K>\n    </MB>\n") << notSecond << appList << true;
+    QTest::newRow("spaces around text") << QByteArray("    <MB>\n      <K> a </K>\n    </MB>\n") << all << appList << true;
+    QTest::newRow("CDATA") << QByteArray("    <MB>\n      <K><![CDATA[a]]></K>\n    </MB>\n") << notSecond << appList << true;
+    QTest::newRow("carriage returns") << QByteArray("    <MB>\r\n      <E/>\r\n    </MB>\r\n") << notSecond << appList << true;
+    QTest::newRow("text beside the devices") << QByteArray("    t\n") << QList<int>{} << appList << true;
+    const QByteArray second("    <MB/>\n");
+    QTest::newRow("application list indented by a tab")
+        << second << all << QByteArray("\t<AppList>\n    <App>p</App>\n  </AppList>\n") << false;
+    QTest::newRow("comment in the application list")
+        << second << all << QByteArray("  <AppList>\n    <!--c-->\n  </AppList>\n") << false;
+    QTest::newRow("empty application list") << second << all << QByteArray("  <AppList/>\n") << true;
 }
 
 // A document just read: the sections whose text in the file is what the writer writes are
@@ -418,20 +428,29 @@ void XmlDocumentTextTest::sectionsOfTheFile()
 {
     QFETCH(QByteArray, device);
     QFETCH(QList<int>, taken);
+    QFETCH(QByteArray, appList);
+    QFETCH(bool, appListTaken);
     const QByteArray file = "<?xml version='1.0' encoding='UTF-8'?>\n<Settings>\n  <Config version=\"1\">\n"
                             "    <MA>\n      <Tablet name=\"a\"/>\n    </MA>\n"
         + device + "    <MC>\n      <Remote name=\"c\">r</Remote>\n    </MC>\n  </Config>\n"
-                   "  <AppList>\n    <App>p</App>\n  </AppList>\n</Settings>\n";
+        + appList + "</Settings>\n";
     QDomDocument document;
     XmlSectionScan scan;
     QVERIFY(SettingsFile::ParseDocument(file, QStringLiteral("config.xml"), document, "null", &scan));
     QList<int> found;
+    bool appListFound = false;
     qsizetype takenBytes = 0;   // of the sections but the first, which the write changes
     for (const XmlSectionScan::Section& section : scan.Sections()) {
-        found << section.index;
-        takenBytes += section.index != 0 ? section.byteSize : 0;
+        if (section.outer) {
+            QCOMPARE(section.index, 1);   // after Config
+            appListFound = true;
+        } else {
+            found << section.index;
+        }
+        takenBytes += section.outer || section.index != 0 ? section.byteSize : 0;
     }
     QCOMPARE(found, taken);
+    QCOMPARE(appListFound, appListTaken);
 
     SettingsDocumentCache cache;
     cache.Keep(document, file, SettingsDocumentCache::Use::Change, scan.TakeSections());
