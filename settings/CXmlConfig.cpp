@@ -1,7 +1,6 @@
 #include "settings/CXmlConfig.h"
 
 #include "settings/SettingsFile.h"
-#include "settings/WrittenRecord.h"
 #include "settings/XmlElementText.h"
 #include "settings/XmlSectionScan.h"
 
@@ -162,16 +161,12 @@ void CXmlConfig::PartWritten(const QDomElement& part, quint64 changesBefore, App
         PartUnchanged(part, apps);
 }
 
-bool CXmlConfig::AppHoldsRecord(const QDomDocument& document, const QDomElement& device,
-                                const QDomElement& app, const QByteArray& record,
-                                AppsWritten& apps) const
+const QByteArray* CXmlConfig::KeptAppRecord(const QDomDocument& document,
+                                             const QDomElement& device,
+                                             const QDomElement& app) const
 {
     XmlSectionTexts* sections = m_ConfigCache.SectionTexts(document);
-    const QByteArray* kept = sections ? sections->KeptRecord(device, app) : nullptr;
-    if (!kept || !WrittenRecord::Covers(*kept, record))
-        return false;
-    apps.unchanged.push_back(app);
-    return true;
+    return sections ? sections->KeptRecord(device, app) : nullptr;
 }
 
 void CXmlConfig::AppWritten(const QDomElement& app, bool added, quint64 changesBefore,

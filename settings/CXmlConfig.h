@@ -362,11 +362,12 @@ protected:
     // The same, and the text of the unchanged entries is taken from the last write too.
     bool WriteConfigDocument(const QDomDocument& document, const QDomElement& changedSection,
                              AppsWritten apps) const;
-    // Whether app, an App element of device that nothing changed since the last write, holds
-    // what writing record (WrittenRecord) into it would give: what was written into it then
-    // covers record. It is then named unchanged in apps, and nothing needs writing.
-    bool AppHoldsRecord(const QDomDocument& document, const QDomElement& device,
-                        const QDomElement& app, const QByteArray& record, AppsWritten& apps) const;
+    // What was written into app, an App element of device that nothing changed since the
+    // last write, at that write (WrittenRecord), when it is known; null otherwise. When it
+    // covers what writing the application's settings into app would write, app holds them
+    // already: it is named unchanged, and nothing needs writing. Valid until the next write.
+    const QByteArray* KeptAppRecord(const QDomDocument& document, const QDomElement& device,
+                                    const QDomElement& app) const;
     // record was written into app (made by this save when added): noted in apps, and app
     // named unchanged when no change was counted since changesBefore (XmlElementText).
     static void AppWritten(const QDomElement& app, bool added, quint64 changesBefore,

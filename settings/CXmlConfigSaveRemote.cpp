@@ -311,9 +311,12 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, const QDomElement& devi
         const REMOTEAPPCONFIG& config = *remote.appConfigs.value(path);
         QDomElement element = app;
         const bool isMade = std::find(made.cbegin(), made.cend(), QDomNode(element)) != made.cend();
-        QByteArray record = WrittenRecord::Remote(config);
-        if (!isMade && AppHoldsRecord(document, device, element, record, apps))
+        const QByteArray* kept = isMade ? nullptr : KeptAppRecord(document, device, element);
+        if (kept && WrittenRecord::Covers(*kept, config)) {
+            apps.unchanged.push_back(element);
             continue;
+        }
+        QByteArray record = WrittenRecord::Remote(config);
         const quint64 changesBefore = XmlElementText::ChangeCount();
         XmlElementText::SetAttribute(element, QStringLiteral("id"), config.id);
         for (QDomElement pathElement = element.firstChildElement(kRemotePath);

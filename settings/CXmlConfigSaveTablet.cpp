@@ -181,9 +181,12 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, const QDomElement& devi
             }
         }
         const TABLETAPPCONFIG& config = *tablet.appConfigs.value(path);
-        QByteArray record = WrittenRecord::Tablet(config, light);
-        if (!added && AppHoldsRecord(document, device, app, record, apps))
+        const QByteArray* kept = added ? nullptr : KeptAppRecord(document, device, app);
+        if (kept && WrittenRecord::Covers(*kept, config, light)) {
+            apps.unchanged.push_back(app);
             continue;
+        }
+        QByteArray record = WrittenRecord::Tablet(config, light);
         const quint64 changesBefore = XmlElementText::ChangeCount();
         for (QDomElement child = app.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {

@@ -7,42 +7,32 @@
 
 namespace {
 
-// The bytes put together in an array sized ahead (QByteArray::append costs a call and a
-// check per piece; a record is a few hundred pieces). A remote's record is about 1.3 KB, a pen
-// tablet's about 0.4 KB: the first room takes either without growing.
-class Bytes {
+// The pieces of a record, in order, handed to Out::Put: written (Bytes) or compared with a
+// record kept from an earlier write (Comparison).
+template <class Out>
+class Pieces {
 public:
-    explicit Bytes(char kind)
-        : m_Bytes(kFirstRoom, Qt::Uninitialized)
-    {
-        Add(kind);
-    }
+    explicit Pieces(Out& out) : m_Out(out) {}
 
     template <class Number>
     void Add(Number value)
     {
-        std::memcpy(Room(sizeof value), &value, sizeof value);
+        m_Out.Put(&value, sizeof value);
     }
     // A text field up to its end (or the whole field when it has none), after its length.
     template <std::size_t N>
     void Add(const char (&text)[N])
     {
         const quint32 size = TextSize(text);
-        char* at = Room(sizeof size + size);
-        std::memcpy(at, &size, sizeof size);
-        std::memcpy(at + sizeof size, text, size);
+        m_Out.Put(&size, sizeof size);
+        m_Out.Put(text, size);
     }
-    // A key's function: its two numbers and its text, in one room.
+    // A key's function: its two numbers and its text.
     void Add(const KEYFUNDATA& function)
     {
-        const quint32 size = TextSize(function.text);
-        char* at = Room(sizeof function.id + sizeof function.Actid + sizeof size + size);
-        std::memcpy(at, &function.id, sizeof function.id);
-        at += sizeof function.id;
-        std::memcpy(at, &function.Actid, sizeof function.Actid);
-        at += sizeof function.Actid;
-        std::memcpy(at, &size, sizeof size);
-        std::memcpy(at + sizeof size, function.text, size);
+        Add(function.id);
+        Add(function.Actid);
+        Add(function.text);
     }
     void Add(const PRESSBEZIER& curve)
     {
@@ -60,10 +50,44 @@ public:
             Add(pen.PenBtn[n].func);
     }
 
-    QByteArray Take()
+    void Tablet(const TABLETAPPCONFIG& config, WrittenRecord::Light light)
     {
-        m_Bytes.truncate(m_nUsed);
-        return std::move(m_Bytes);
+        Add('T');
+        Add(config.path);
+        Add(config.LargePen);
+        Add(config.ThinPen);
+        for (const EXPRESSKEYDATA& key : config.K)
+            Add(key.func);
+        if (light == WrittenRecord::Light::Written) {
+            Add(char('L'));
+            Add(config.color);
+            Add(config.colorbright);
+            Add(quint8(config.TablePC ? 1 : 0));
+        }
+    }
+
+    void Remote(const REMOTEAPPCONFIG& config)
+    {
+        Add('R');
+        Add(config.id);
+        Add(config.path);
+        for (const REMOTESETDATA& set : config.Set) {
+            Add(quint8(set.enable ? 1 : 0));
+            Add(set.name);
+            for (const KEYFUNDATA& key : set.Key)
+                Add(key);
+        }
+        Add(config.wid);
+        for (const REMOTERINGDATA& ring : config.R) {
+            Add(ring.id);
+            Add(ring.color);
+            Add(ring.orderid);
+            Add(ring.colorbright);
+            Add(ring.speed);
+            Add(quint8(ring.enable ? 1 : 0));
+            Add(ring.name);
+            Add(ring.text);
+        }
     }
 
 private:
@@ -83,67 +107,93 @@ private:
         return end ? quint32(static_cast<const char*>(end) - text) : quint32(N);
     }
 
-    char* Room(std::size_t count)
+    Out& m_Out;
+};
+
+// The bytes put together in an array sized ahead (QByteArray::append costs a call and a
+// check per piece; a record is a few hundred pieces). A remote's record is about 1.3 KB, a pen
+// tablet's about 0.4 KB: the first room takes either without growing.
+class Bytes {
+public:
+    Bytes() : m_Bytes(kFirstRoom, Qt::Uninitialized) {}
+
+    void Put(const void* data, std::size_t count)
     {
         const qsizetype needed = m_nUsed + qsizetype(count);
         if (needed > m_Bytes.size()) [[unlikely]]
             m_Bytes.resize(std::max(needed, 2 * m_Bytes.size()));
-        char* at = m_Bytes.data() + m_nUsed;
+        std::memcpy(m_Bytes.data() + m_nUsed, data, count);
         m_nUsed = needed;
-        return at;
     }
 
+    QByteArray Take()
+    {
+        m_Bytes.truncate(m_nUsed);
+        return std::move(m_Bytes);
+    }
+
+private:
     static constexpr qsizetype kFirstRoom = 2048;
 
     QByteArray m_Bytes;
     qsizetype m_nUsed = 0;
 };
 
+// Whether a record's bytes are the start of kept, compared piece by piece as they come:
+// nothing is written.
+class Comparison {
+public:
+    explicit Comparison(const QByteArray& kept) : m_Kept(kept.constData()), m_nSize(kept.size()) {}
+
+    void Put(const void* data, std::size_t count)
+    {
+        if (!m_bSame)
+            return;
+        if (qsizetype(count) > m_nSize - m_nAt || std::memcmp(m_Kept + m_nAt, data, count) != 0)
+            m_bSame = false;
+        m_nAt += qsizetype(count);
+    }
+
+    bool Same() const { return m_bSame; }
+
+private:
+    const char* m_Kept;
+    qsizetype m_nSize;
+    qsizetype m_nAt = 0;
+    bool m_bSame = true;
+};
+
 } // namespace
 
 QByteArray WrittenRecord::Tablet(const TABLETAPPCONFIG& config, Light light)
 {
-    Bytes bytes('T');
-    bytes.Add(config.path);
-    bytes.Add(config.LargePen);
-    bytes.Add(config.ThinPen);
-    for (const EXPRESSKEYDATA& key : config.K)
-        bytes.Add(key.func);
-    if (light == Light::Written) {
-        bytes.Add(char('L'));
-        bytes.Add(config.color);
-        bytes.Add(config.colorbright);
-        bytes.Add(quint8(config.TablePC ? 1 : 0));
-    }
+    Bytes bytes;
+    Pieces<Bytes>(bytes).Tablet(config, light);
     return bytes.Take();
 }
 
 QByteArray WrittenRecord::Remote(const REMOTEAPPCONFIG& config)
 {
-    Bytes bytes('R');
-    bytes.Add(config.id);
-    bytes.Add(config.path);
-    for (const REMOTESETDATA& set : config.Set) {
-        bytes.Add(quint8(set.enable ? 1 : 0));
-        bytes.Add(set.name);
-        for (const KEYFUNDATA& key : set.Key)
-            bytes.Add(key);
-    }
-    bytes.Add(config.wid);
-    for (const REMOTERINGDATA& ring : config.R) {
-        bytes.Add(ring.id);
-        bytes.Add(ring.color);
-        bytes.Add(ring.orderid);
-        bytes.Add(ring.colorbright);
-        bytes.Add(ring.speed);
-        bytes.Add(quint8(ring.enable ? 1 : 0));
-        bytes.Add(ring.name);
-        bytes.Add(ring.text);
-    }
+    Bytes bytes;
+    Pieces<Bytes>(bytes).Remote(config);
     return bytes.Take();
 }
 
 bool WrittenRecord::Covers(const QByteArray& kept, const QByteArray& now)
 {
     return !now.isEmpty() && kept.startsWith(now);
+}
+
+bool WrittenRecord::Covers(const QByteArray& kept, const TABLETAPPCONFIG& config, Light light)
+{
+    Comparison comparison(kept);
+    Pieces<Comparison>(comparison).Tablet(config, light);
+    return comparison.Same();
+}
+
+bool WrittenRecord::Covers(const QByteArray& kept, const REMOTEAPPCONFIG& config)
+{
+    Comparison comparison(kept);
+    Pieces<Comparison>(comparison).Remote(config);
+    return comparison.Same();
 }

@@ -23,4 +23,9 @@ public:
     // Whether writing the record whose bytes are now into an element that holds what the
     // record of kept wrote changes nothing.
     static bool Covers(const QByteArray& kept, const QByteArray& now);
+    // The same for the record of config, compared as it is made: Covers(kept, Tablet(config,
+    // light)) without the record's bytes made. A save compares every application's record
+    // and makes the bytes only of those that changed.
+    static bool Covers(const QByteArray& kept, const TABLETAPPCONFIG& config, Light light);
+    static bool Covers(const QByteArray& kept, const REMOTEAPPCONFIG& config);
 };
