@@ -8,8 +8,12 @@
 // (but for files nested deeper than SettingsFile::kMaxNestingDepth, which it refuses), and the
 // document it reads is setContent's, node for node. The one-pass reader alone, on the bytes as
 // UTF-8: when it builds a document, setContent reads the same document from the same bytes.
+// And the first write of a document read takes the sections the reader found (the devices
+// under Config, the parts beside it) from the file's bytes, as a save of one device does: it
+// gives the bytes a write of the whole document gives.
 
 #include "fuzz/FuzzCheck.h"
+#include "settings/SettingsDocumentCache.h"
 #include "settings/SettingsFile.h"
 #include "settings/XmlSectionScan.h"
 #include "tests/support/DomTreeDifference.h"
@@ -52,6 +56,32 @@ void CheckSameDocument(const QDomDocument& read, const QDomDocument& parsed, con
     FUZZ_CHECK(difference.isEmpty(), rule);
 }
 
+// The document written after a change to its first device, taking every other section the
+// scan found from the file, against the same document written whole.
+void CheckSectionsTakenFromTheFile(const QByteArray& bytes)
+{
+    QDomDocument document;
+    XmlSectionScan scan;
+    if (!SettingsFile::ParseDocument(bytes, QString(), document, "document is null!", &scan))
+        return;
+    SettingsDocumentCache cache;
+    cache.Keep(document, bytes, SettingsDocumentCache::Use::Change, scan.TakeSections());
+    if (!cache.BuildSections())
+        return;
+    XmlSectionTexts* sections = cache.SectionTexts(document);
+    FUZZ_CHECK(sections != nullptr, "a document just kept has its sections");
+    QDomElement first = document.documentElement().firstChildElement().firstChildElement();
+    if (first.isNull())
+        return;
+    first.setAttribute(QStringLiteral("fuzzed"), QStringLiteral("1"));
+    sections->ReuseAllBut(first);
+    bool wholeDocument = false;
+    const QByteArray taken =
+        SettingsFile::EncodedSlices(document, QString(), &wholeDocument, nullptr, sections).Join();
+    const QByteArray whole = SettingsFile::EncodedSlices(document, QString(), &wholeDocument).Join();
+    FUZZ_CHECK(taken == whole, "a write taking sections from the file writes what a whole write does");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -74,8 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(!readOk, "a file nested too deep is refused");
     } else {
         FUZZ_CHECK(readOk == wellFormed, "the settings reader reads what setContent reads, and only that");
-        if (readOk)
+        if (readOk) {
             CheckSameDocument(read, parsed, "the settings reader's document is setContent's");
+            CheckSectionsTakenFromTheFile(bytes);
+        }
     }
 
     // The one-pass reader alone, whatever the file declares.

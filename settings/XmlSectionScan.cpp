@@ -51,6 +51,7 @@ private:
     // the section's taking.
     void Expect(QLatin1String piece);
     void Expect(QStringView piece);
+    void ExpectName(QStringView name);
     void ExpectSpaces(qsizetype count);
     void ExpectEscaped(QStringView value, bool attribute);
     void ExpectIndent(int depth) { ExpectSpaces(qsizetype(depth) * m_Indent); }
@@ -102,10 +103,21 @@ void SectionFinder::Expect(QStringView piece)
         m_bTaken = false;
 }
 
+void SectionFinder::ExpectName(QStringView name)
+{
+    // A character XML cannot hold, which Qt's reader lets through in a name, is left out by
+    // the writer: such a section is written afresh.
+    if (m_bTaken && !XmlCharacters::AllAllowed(name))
+        m_bTaken = false;
+    Expect(name);
+}
+
 void SectionFinder::ExpectSpaces(qsizetype count)
 {
+    if (!m_bTaken)
+        return;
     const QStringView rest = QStringView(m_Text).sliced(m_At);
-    if (m_bTaken && rest.size() >= count
+    if (rest.size() >= count
         && std::all_of(rest.begin(), rest.begin() + count, [](QChar c) { return c == u' '; }))
         m_At += count;
     else
@@ -196,7 +208,7 @@ bool SectionFinder::StartElement(const Reader& reader, qsizetype before)
     ExpectIndent(m_Depth - 1);
     const QString name = KeptName(reader);
     Expect(QLatin1String("<"));
-    Expect(QStringView(name));
+    ExpectName(name);
     // The writer writes the attributes in the settings files' order: one in another order in
     // the file is not what it writes.
     std::optional<XmlAttributeOrder> order;
@@ -218,7 +230,7 @@ bool SectionFinder::StartElement(const Reader& reader, qsizetype before)
         }
         previous = current;
         Expect(QLatin1String(" "));
-        Expect(current);
+        ExpectName(current);
         Expect(QLatin1String("=\""));
         ExpectEscaped(attribute.value(), true);
         Expect(QLatin1String("\""));

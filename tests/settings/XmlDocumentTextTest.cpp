@@ -122,6 +122,8 @@ private slots:
     void sectionsOfTheFile();
     void bothReadersFindTheSameSections_data();
     void bothReadersFindTheSameSections();
+    void sectionsTakenWriteTheWholeWrite_data();
+    void sectionsTakenWriteTheWholeWrite();
     void wellFormedAsXmlSays_data();
     void wellFormedAsXmlSays();
 };
@@ -474,6 +476,44 @@ void XmlDocumentTextTest::sectionsOfTheFile()
     QCOMPARE(fromFile, takenBytes);
 }
 
+void XmlDocumentTextTest::sectionsTakenWriteTheWholeWrite_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    // Qt's reader lets a NUL through in an attribute's name; the writer leaves it out.
+    const QByteArray nulName = QByteArray("<K a") + QByteArray(3, '\0') + QByteArray("b=\"1\">x</K>");
+    QTest::newRow("a NUL in a name inside a device")
+        << QByteArray("<?xml version='1.0' encoding='UTF-8'?>\n<Settings>\n  <C>\n    <MA/>\n    <MB>\n      ")
+            + nulName + QByteArray("\n    </MB>\n  </C>\n</Settings>\n");
+    QTest::newRow("a NUL in a name beside Config")
+        << QByteArray("<?xml version='1.0' encoding='UTF-8'?>\n<Settings>\n  <C>\n    <MA/>\n  </C>\n  ")
+            + nulName + QByteArray("\n</Settings>\n");
+}
+
+// A document just read and changed in its first device, written taking the other sections
+// from the file, gives the bytes of a write of the whole document (what the writer leaves out
+// included).
+void XmlDocumentTextTest::sectionsTakenWriteTheWholeWrite()
+{
+    QFETCH(QByteArray, file);
+    QDomDocument document;
+    XmlSectionScan scan;
+    QVERIFY(SettingsFile::ParseDocument(file, QStringLiteral("config.xml"), document, "null", &scan));
+    SettingsDocumentCache cache;
+    cache.Keep(document, file, SettingsDocumentCache::Use::Change, scan.TakeSections());
+    XmlSectionTexts* sections = cache.SectionTexts(document);
+    QVERIFY(sections);
+    QDomElement first = document.documentElement().firstChildElement().firstChildElement();
+    first.setAttribute(QStringLiteral("name"), QStringLiteral("changed"));
+    sections->ReuseAllBut(first);
+    bool wholeDocument = true;
+    const QByteArray taken = SettingsFile::EncodedSlices(document, QStringLiteral("config.xml"),
+                                                         &wholeDocument, nullptr, sections).Join();
+    const QByteArray whole = SettingsFile::EncodedSlices(document, QStringLiteral("config.xml"),
+                                                         &wholeDocument).Join();
+    QCOMPARE(taken, whole);
+    QVERIFY(!whole.contains('\0'));
+}
+
 void XmlDocumentTextTest::bothReadersFindTheSameSections_data()
 {
     QTest::addColumn<QString>("text");
@@ -514,6 +554,11 @@ void XmlDocumentTextTest::bothReadersFindTheSameSections_data()
         << QStringLiteral("<?xml version='1.0' standalone='yes'?>\n<S/>\n") << false;
     QTest::newRow("no declaration, a comment after") << QStringLiteral("<S a=\"1\"/>\n<!-- e -->\n") << true;
     QTest::newRow("empty") << QString() << false;
+    // Qt's reader reports an element left open at the end after text it has read past: the
+    // scan finds no bracket where the element's text would start.
+    QTest::newRow("text, then an element left open beside Config")
+        << QStringLiteral("<?xml version='1.0' encoding='UTF-9'?>\n<Settings>\n  <Config version=\"1\"/>"
+                          "t!-- \U0001F58C -->\n  <s>\n") << false;
 
     // The shipped files, as they are and as the store writes them.
     for (const QString& root : { QString::fromStdString(stylora::test::SourcePath("resources/config")),
