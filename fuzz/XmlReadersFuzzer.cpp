@@ -66,8 +66,6 @@ void CheckSectionsTakenFromTheFile(const QByteArray& bytes)
         return;
     SettingsDocumentCache cache;
     cache.Keep(document, bytes, SettingsDocumentCache::Use::Change, scan.TakeSections());
-    if (!cache.BuildSections())
-        return;
     XmlSectionTexts* sections = cache.SectionTexts(document);
     FUZZ_CHECK(sections != nullptr, "a document just kept has its sections");
     QDomElement first = document.documentElement().firstChildElement().firstChildElement();

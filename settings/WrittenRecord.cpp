@@ -179,11 +179,6 @@ QByteArray WrittenRecord::Remote(const REMOTEAPPCONFIG& config)
     return bytes.Take();
 }
 
-bool WrittenRecord::Covers(const QByteArray& kept, const QByteArray& now)
-{
-    return !now.isEmpty() && kept.startsWith(now);
-}
-
 bool WrittenRecord::Covers(const QByteArray& kept, const TABLETAPPCONFIG& config, Light light)
 {
     Comparison comparison(kept);

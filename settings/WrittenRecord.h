@@ -20,12 +20,10 @@ public:
     static QByteArray Tablet(const TABLETAPPCONFIG& config, Light light);
     // The remote's App: its id, path, key sets and dial modes.
     static QByteArray Remote(const REMOTEAPPCONFIG& config);
-    // Whether writing the record whose bytes are now into an element that holds what the
-    // record of kept wrote changes nothing.
-    static bool Covers(const QByteArray& kept, const QByteArray& now);
-    // The same for the record of config, compared as it is made: Covers(kept, Tablet(config,
-    // light)) without the record's bytes made. A save compares every application's record
-    // and makes the bytes only of those that changed.
+    // Whether writing config's record into an element that holds what the record of kept
+    // wrote changes nothing: kept starts with the record's bytes (Tablet(config, light)),
+    // compared as the record is made, without its bytes made. A save compares every
+    // application's record and makes the bytes only of those that changed.
     static bool Covers(const QByteArray& kept, const TABLETAPPCONFIG& config, Light light);
     static bool Covers(const QByteArray& kept, const REMOTEAPPCONFIG& config);
 };

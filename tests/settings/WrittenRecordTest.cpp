@@ -78,7 +78,7 @@ void WrittenRecordTest::tabletComparedAsMade()
     SetRecordText(config->LargePen.PenBtn[3].func.text, "ctrl+shift+Z");
     const QByteArray kept = WrittenRecord::Tablet(*config, keptLight);
     edit(*config);
-    QCOMPARE(WrittenRecord::Covers(kept, WrittenRecord::Tablet(*config, light)), covered);
+    QCOMPARE(kept.startsWith(WrittenRecord::Tablet(*config, light)), covered);
     QCOMPARE(WrittenRecord::Covers(kept, *config, light), covered);
     // Against a kept record shorter than the record now: never covered.
     const qsizetype now = WrittenRecord::Tablet(*config, light).size();
@@ -114,7 +114,7 @@ void WrittenRecordTest::remoteComparedAsMade()
     SetRecordText(config->Set[2].name, "Brushes A");
     const QByteArray kept = WrittenRecord::Remote(*config);
     edit(*config);
-    QCOMPARE(WrittenRecord::Covers(kept, WrittenRecord::Remote(*config)), covered);
+    QCOMPARE(kept.startsWith(WrittenRecord::Remote(*config)), covered);
     QCOMPARE(WrittenRecord::Covers(kept, *config), covered);
     QCOMPARE(WrittenRecord::Covers(kept.first(kept.size() - 1), *config), false);
 }
