@@ -480,6 +480,14 @@ private:
     // The first App of a remote's AppSet whose path child holds path (no path child: the
     // empty path); null when there is none.
     static QDomElement FindRemoteApp(const QDomElement& appSet, const QString& path);
+    // Adds to an App a remote save is about to write config into the elements that config's
+    // settings go into and that it lacks, copied from the template's App: the writer writes only
+    // into elements it finds, so a copy of a damaged App, or an App holding only some parts,
+    // would otherwise drop those settings, and a reload read them as zero. A part that is zero
+    // needs no element. whole: the template's App, fetched on first need and kept by the caller
+    // for its other Apps. True when it added any.
+    bool CompleteRemoteApp(QDomDocument& document, QDomElement app, const REMOTEAPPCONFIG& config,
+                           QDomElement& whole) const;
 
     // One parse of the profile file fileName in folder for its three parts; nothing, with a log
     // line, when the file cannot be read or has no Tablet or no Remote part.

@@ -24,6 +24,157 @@ const QString kRemoteApp = QStringLiteral("App");
 const QString kRemotePath = QStringLiteral("path");
 const QString kK = QStringLiteral("K");
 
+const QString kR = QStringLiteral("R");
+const QString kSet = QStringLiteral("Set");
+
+// What a remote's App holds for its settings, as XmlRecordReader reads them.
+constexpr int kRemoteSets = 5;   // Sets by id 0..4
+constexpr int kSetKeys = 20;     // a Set's keys by position
+constexpr int kRingModes = 4;    // R's ring modes by position
+
+// A part of a record the load leaves all zero when the App has no element for it.
+template <class Record>
+bool IsZero(const Record& record)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+    return std::all_of(bytes, bytes + sizeof record, [](unsigned char byte) { return byte == 0; });
+}
+
+// How many entries of an array of record parts an element must hold: up to the last that is
+// not zero.
+template <class Part, std::size_t N>
+int EntriesNeeded(const Part (&parts)[N])
+{
+    for (int n = int(N); n > 0; --n) {
+        if (!IsZero(parts[n - 1]))
+            return n;
+    }
+    return 0;
+}
+
+int EntryCount(const QDomElement& element, int limit)
+{
+    int count = 0;
+    XmlRecordReader::ForEachEntry(element, limit, [&](int, const QDomElement&) { ++count; });
+    return count;
+}
+
+// The record's set a Set element of K holds, by its id as the reader picks it; -1 when it is
+// none of them.
+int SetIndex(const QDomElement& set)
+{
+    const int id = XmlRecordReader::NumberAttribute(set, QStringLiteral("id"));
+    return id >= 0 && id < kRemoteSets ? id : -1;
+}
+
+QDomElement SetOf(const QDomElement& app, int index)
+{
+    for (QDomElement k = app.firstChildElement(kK); !k.isNull(); k = k.nextSiblingElement(kK)) {
+        for (QDomElement set = k.firstChildElement(kSet); !set.isNull();
+             set = set.nextSiblingElement(kSet)) {
+            if (SetIndex(set) == index)
+                return set;
+        }
+    }
+    return QDomElement();
+}
+
+// Appends to element copies of model's entries from its own count on, up to needed; false when
+// model has too few.
+bool PadEntries(QDomElement element, const QDomElement& model, int needed)
+{
+    int count = EntryCount(element, needed);
+    XmlRecordReader::ForEachEntry(model, needed, [&](int index, const QDomElement& entry) {
+        if (index >= count) {
+            element.appendChild(entry.cloneNode(true));
+            ++count;
+        }
+    });
+    return count >= needed;
+}
+
+// Adds to a remote's App the elements that the settings of config which are not zero are
+// written into and that it lacks, from whole (the template's App, asked for on first need:
+// null when there is none). A part the App has no element for loads as zero, so a part that is
+// zero needs none, and an App that holds only some parts keeps its shape. Tells through
+// *added whether it added any; false when whole could not give what was needed.
+template <class Whole>
+bool AddMissingRemoteParts(QDomElement app, const REMOTEAPPCONFIG& config, Whole whole,
+                           bool* added)
+{
+    bool complete = true;
+    const auto add = [&](QDomElement parent, const QDomElement& part, const QDomNode& before) {
+        if (part.isNull()) {
+            complete = false;
+            return QDomElement();
+        }
+        *added = true;
+        return parent.insertBefore(part.cloneNode(true), before).toElement();   // before null: last
+    };
+    if (config.path[0] != 0 && app.firstChildElement(kRemotePath).isNull())
+        add(app, whole().firstChildElement(kRemotePath), app.firstChild());
+
+    // One walk over the Sets: those an App holds are padded where they hold fewer keys than
+    // are in use (most hold all twenty: no key is looked at).
+    bool present[kRemoteSets] = {};
+    for (QDomElement k = app.firstChildElement(kK); !k.isNull(); k = k.nextSiblingElement(kK)) {
+        for (QDomElement element = k.firstChildElement(kSet); !element.isNull();
+             element = element.nextSiblingElement(kSet)) {
+            const int index = SetIndex(element);
+            if (index < 0)
+                continue;
+            present[index] = true;
+            const int count = EntryCount(element, kSetKeys);
+            const int keys = count < kSetKeys ? EntriesNeeded(config.Set[index].Key) : 0;
+            if (count < keys) {
+                *added = true;
+                complete = PadEntries(element, SetOf(whole(), index), keys) && complete;
+            }
+        }
+    }
+    for (int index = 0; index < kRemoteSets; ++index) {
+        if (present[index] || IsZero(config.Set[index]))
+            continue;
+        QDomElement k = app.firstChildElement(kK);
+        if (k.isNull()) {
+            const QDomElement wholeK = whole().firstChildElement(kK);
+            if (wholeK.isNull()) {
+                complete = false;
+                continue;
+            }
+            k = app.insertBefore(wholeK.cloneNode(false), app.firstChildElement(kR)).toElement();
+            *added = true;
+        }
+        add(k, SetOf(whole(), index), QDomNode());
+    }
+
+    QDomElement r = app.firstChildElement(kR);
+    if (r.isNull()) {
+        if (EntriesNeeded(config.R) > 0 || config.wid != 0)
+            add(app, whole().firstChildElement(kR), QDomNode());
+        return complete;
+    }
+    for (; !r.isNull(); r = r.nextSiblingElement(kR)) {
+        const int count = EntryCount(r, kRingModes);
+        const int rings = count < kRingModes ? EntriesNeeded(config.R) : 0;
+        if (count < rings) {
+            *added = true;
+            complete = PadEntries(r, whole().firstChildElement(kR), rings) && complete;
+        }
+    }
+    return complete;
+}
+
+// The key set in force is read from an App's K: a copy of another application's App takes
+// its own configuration's, not the copied one's.
+void SetKeySetInForce(QDomElement app, const REMOTEAPPCONFIG& config)
+{
+    for (QDomElement k = app.firstChildElement(kK); !k.isNull(); k = k.nextSiblingElement(kK)) {
+        if (config.curID != 0 || k.hasAttribute(QStringLiteral("id")))
+            XmlElementText::SetAttribute(k, QStringLiteral("id"), config.curID);
+    }
+}
+
 // The key of the ready-made profile whose Remote part is the remote's group 2.
 const QString kGroupProfile = QStringLiteral("otherrz");
 
@@ -109,6 +260,31 @@ bool CXmlConfig::FindRemoteForSave(QDomDocument& document, const REMOTEXMLDATA& 
     return false;
 }
 
+bool CXmlConfig::CompleteRemoteApp(QDomDocument& document, QDomElement app,
+                                   const REMOTEAPPCONFIG& config, QDomElement& whole) const
+{
+    bool asked = false;
+    const auto wholeApp = [&]() -> const QDomElement& {
+        if (whole.isNull() && !asked) {
+            asked = true;
+            QDomNode templateApp;
+            if (GetTemplateNode(QStringLiteral("RemoteTemplate"), kRemoteApp, document, templateApp))
+                whole = templateApp.toElement();
+        }
+        return whole;
+    };
+    bool added = false;
+    if (!AddMissingRemoteParts(app, config, wholeApp, &added)) {
+        qWarning().noquote() << "the remote App of" << RecordText(config.path)
+                             << "lacks elements its settings go into, and the template's App"
+                                " cannot give them all: those settings are not saved";
+    } else if (added) {
+        qDebug().noquote() << "the remote App of" << RecordText(config.path)
+                           << "lacked elements its settings go into: taken from the template";
+    }
+    return added;
+}
+
 QDomElement CXmlConfig::FindRemoteApp(const QDomElement& appSet, const QString& path)
 {
     for (QDomElement app = XmlRecordReader::FirstEntry(appSet); !app.isNull();
@@ -160,9 +336,11 @@ bool CXmlConfig::SaveRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFI
         // An application without App element has nothing more written.
         const QDomElement app = FindRemoteApp(parts.appSet, RecordText(config.path));
         if (!app.isNull()) {
+            QDomElement whole;
+            const bool completed = CompleteRemoteApp(document, app, config, whole);
             const quint64 changesBefore = XmlElementText::ChangeCount();
             XmlRecordWriter::WriteRemoteConfig(document, app, config);
-            if (XmlElementText::ChangeCount() != changesBefore)
+            if (completed || XmlElementText::ChangeCount() != changesBefore)
                 std::erase(apps.unchanged, QDomNode(app));
         }
     }
@@ -225,6 +403,9 @@ bool CXmlConfig::AddRemoteAppConfig(REMOTEXMLDATA& remote, const REMOTEAPPCONFIG
         qDebug() << "copyAppNode RemoteTemplate App failed";
         return false;
     }
+    QDomElement whole;
+    CompleteRemoteApp(document, app, config, whole);
+    SetKeySetInForce(app, config);
     // The App keeps the id of the element it was copied from until the next whole save.
     for (QDomElement pathElement = app.firstChildElement(kRemotePath); !pathElement.isNull();
          pathElement = pathElement.nextSiblingElement(kRemotePath)) {
@@ -307,6 +488,7 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, const QDomElement& devi
     for (const QDomElement& app : std::as_const(pairing.spare))
         appSet.removeChild(app);
 
+    QDomElement whole;   // the template's App, when an App lacks elements
     for (const auto& [path, app] : std::as_const(pairing.configs)) {
         const REMOTEAPPCONFIG& config = *remote.appConfigs.value(path);
         QDomElement element = app;
@@ -317,6 +499,7 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, const QDomElement& devi
             continue;
         }
         QByteArray record = WrittenRecord::Remote(config);
+        const bool completed = CompleteRemoteApp(document, element, config, whole);
         const quint64 changesBefore = XmlElementText::ChangeCount();
         XmlElementText::SetAttribute(element, QStringLiteral("id"), config.id);
         for (QDomElement pathElement = element.firstChildElement(kRemotePath);
@@ -324,7 +507,9 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, const QDomElement& devi
             SetElementString(document, pathElement, path);
         }
         XmlRecordWriter::WriteRemoteConfig(document, element, config);
-        AppWritten(element, isMade, changesBefore, std::move(record), apps);
+        if (isMade)
+            SetKeySetInForce(element, config);
+        AppWritten(element, isMade || completed, changesBefore, std::move(record), apps);
     }
     return true;
 }

@@ -38,6 +38,28 @@ QDomElement AppAt(const QDomDocument& document, int index)
     return RemotePart(document, QStringLiteral("AppSet")).childNodes().at(index).toElement();
 }
 
+// The App of path under appSet.
+QDomElement FindRemoteAppElement(const QDomElement& appSet, const QString& path)
+{
+    for (QDomElement app = appSet.firstChildElement(); !app.isNull(); app = app.nextSiblingElement()) {
+        if (app.firstChildElement(QStringLiteral("path")).text() == path)
+            return app;
+    }
+    return QDomElement();
+}
+
+// How many of the ring modes are in use: up to the last that is not all zero.
+int EntriesNeeded(const REMOTERINGDATA (&rings)[4])
+{
+    int count = 0;
+    for (int r = 0; r < 4; ++r) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&rings[r]);
+        if (std::any_of(bytes, bytes + sizeof rings[r], [](unsigned char b) { return b != 0; }))
+            count = r + 1;
+    }
+    return count;
+}
+
 // Marks a configuration so that what was written from it can be recognised.
 void Mark(REMOTEAPPCONFIG& config, const char* text)
 {
@@ -137,6 +159,8 @@ private slots:
     void appsPairedByPath_data();
     void appsPairedByPath();
     void appOrderKept();
+    void settingsIntoAppsLackingElements_data();
+    void settingsIntoAppsLackingElements();
 };
 
 void TestSaveRemote::init()
@@ -527,6 +551,95 @@ void TestSaveRemote::appOrderKept()
             QVERIFY(SameTree(saved.documentElement(), first.documentElement()));
         first = saved;
     }
+}
+
+void TestSaveRemote::settingsIntoAppsLackingElements_data()
+{
+    QTest::addColumn<QString>("save");
+    QTest::newRow("the load's save: a copy of the first App, two ring modes") << "load";
+    QTest::newRow("an App of keys only given dial modes, its own save") << "one";
+    QTest::newRow("an App of keys only given dial modes, the whole save") << "whole";
+    QTest::newRow("an App added as a copy of the first") << "add";
+}
+
+// The Apps of remote_apps.xml hold some of the parts only: paint's two of four ring modes and
+// two of five sets, sketch's keys only, krita's dial only. Settings saved into such an App, or
+// into a copy of it, read back as they were saved; the parts an application leaves zero add
+// nothing to its App.
+void TestSaveRemote::settingsIntoAppsLackingElements()
+{
+    QFETCH(QString, save);
+    // Every set and ring mode in use, each unlike the others.
+    const auto full = [](REMOTEAPPCONFIG& config) {
+        for (int s = 0; s < 5; ++s) {
+            config.Set[s].enable = 1;
+            SetRecordText(config.Set[s].name, QStringLiteral("Set %1").arg(s));
+            for (int k = 0; k < 20; ++k) {
+                config.Set[s].Key[k].id = 2;
+                config.Set[s].Key[k].Actid = 2;
+                SetRecordText(config.Set[s].Key[k].text, QStringLiteral("2|%1|%2:1").arg(s).arg(k));
+            }
+        }
+        for (int r = 0; r < 4; ++r) {
+            config.R[r] = REMOTERINGDATA{};
+            config.R[r].id = qint16(r + 1);
+            config.R[r].color = qint16(r + 2);
+            config.R[r].orderid = qint16(4 - r);
+            config.R[r].speed = qint16(r + 1);
+            config.R[r].enable = 1;
+            SetRecordText(config.R[r].name, QStringLiteral("Mode %1").arg(r));
+        }
+        SetRecordText(config.R[3].text, "2|]|221:27");
+        config.wid = 4;
+    };
+    CGlobalData::g_Applist = { kPaint, kSketch, kKrita };
+    if (save == QLatin1String("load"))
+        CGlobalData::g_Applist.append(kNewApp);
+    LoadedRemote loaded(QStringLiteral("remote_apps.xml"));
+    QVERIFY(loaded.Load());
+    REMOTEXMLDATA& remote = *loaded.remote;
+    if (save == QLatin1String("load")) {
+        // The load gave the new application the remote's own settings, every ring mode among
+        // them, and saved them into a copy of paint's App.
+        const REMOTEAPPCONFIG* added = FindAppConfig(remote, kNewApp);
+        QVERIFY(added);
+        QCOMPARE(EntriesNeeded(added->R), 4);
+    } else if (save == QLatin1String("add")) {
+        auto added = std::make_unique<REMOTEAPPCONFIG>();
+        InitRemoteAppConfig(*added);
+        full(*added);
+        SetRecordText(added->path, kNewApp);
+        added->curID = 3;
+        QVERIFY(loaded.store->AddRemoteAppConfig(remote, *added));
+        // The added App keeps the id of the App it was copied from until the next whole save.
+        added->id = 1;
+        AddAppConfig(remote, std::move(added));
+        CGlobalData::g_Applist.append(kNewApp);
+    } else {
+        REMOTEAPPCONFIG& sketch = *FindAppConfig(remote, kSketch);
+        full(sketch);
+        QVERIFY(save == QLatin1String("one") ? loaded.store->SaveRemoteAppConfig(remote, sketch)
+                                             : loaded.store->SaveRemoteConfig(remote));
+    }
+
+    const QDomDocument saved = loaded.folder.ConfigDocument();
+    const QDomElement appSet = RemotePart(saved, QStringLiteral("AppSet"));
+    const QDomElement krita = FindRemoteAppElement(appSet, kKrita);
+    QVERIFY(!krita.isNull());
+    QVERIFY(krita.firstChildElement(QStringLiteral("K")).isNull());
+    if (save == QLatin1String("load") || save == QLatin1String("add")) {
+        QVERIFY(FindRemoteAppElement(appSet, kSketch).firstChildElement(QStringLiteral("R")).isNull());
+    }
+
+    const auto reloadedStore = loaded.folder.MakeStore();
+    const auto reloadedRoot = NewRoot(false);
+    QCOMPARE(reloadedStore->LoadDeviceConfig(reloadedRoot.get(), Device(32, kRemoteKey)), 1);
+    const REMOTEXMLDATA& reloaded = *reloadedRoot->RemoteList.first();
+    for (auto it = remote.appConfigs.cbegin(); it != remote.appConfigs.cend(); ++it) {
+        const REMOTEAPPCONFIG* back = FindAppConfig(reloaded, it.key());
+        QVERIFY2(back && SameConfig(*it.value(), *back), qPrintable(it.key()));
+    }
+    QVERIFY(SameRemoteRecords(remote, reloaded));
 }
 
 QTEST_GUILESS_MAIN(TestSaveRemote)
