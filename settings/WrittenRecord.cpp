@@ -71,7 +71,12 @@ public:
         Add('R');
         Add(config.id);
         Add(config.path);
+        AskForKeys(config.Set[0]);
         for (const REMOTESETDATA& set : config.Set) {
+            if (&set + 1 != std::end(config.Set))
+                AskForKeys(*(&set + 1));
+            else
+                AskForRings(config);
             Add(quint8(set.enable ? 1 : 0));
             Add(set.name);
             for (const KEYFUNDATA& key : set.Key)
@@ -91,6 +96,31 @@ public:
     }
 
 private:
+    // A set's keys lie 2.5 KB apart, most of them on a page of their own, where the processor's
+    // own prefetching does not reach: their starts asked for together, a set ahead, come in
+    // side by side rather than one miss after another.
+    static void AskForKeys(const REMOTESETDATA& set)
+    {
+        AskFor(&set, offsetof(REMOTESETDATA, name) + 32);
+        for (const KEYFUNDATA& key : set.Key)
+            AskFor(&key, offsetof(KEYFUNDATA, text) + 32);
+    }
+    static void AskForRings(const REMOTEAPPCONFIG& config)
+    {
+        for (const REMOTERINGDATA& ring : config.R) {
+            AskFor(&ring, offsetof(REMOTERINGDATA, name) + 32);
+            AskFor(&ring.text, 32);
+            AskFor(&ring.id, sizeof ring - offsetof(REMOTERINGDATA, id));
+        }
+    }
+    // The cache lines of count bytes from start.
+    static void AskFor(const void* start, std::size_t count)
+    {
+        const auto* first = static_cast<const char*>(start);
+        __builtin_prefetch(first);
+        __builtin_prefetch(first + count - 1);
+    }
+
     // Up to the first NUL, or the whole field. Most texts are empty or a few characters long:
     // looked at here rather than in a call that first sizes up the field.
     template <std::size_t N>
