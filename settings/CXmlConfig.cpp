@@ -43,12 +43,24 @@ bool CXmlConfig::WriteFileBytes(const QString& path, const QByteArray& bytes)
 bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
                                     DocumentUse use, QDomDocument& document,
                                     const char* nullDocumentLog, quint64* parses,
-                                    bool writtenBack, DocumentParts parts)
+                                    bool writtenBack, DocumentParts parts,
+                                    const QString& deviceTag)
 {
+    const auto built = [&] {
+        switch (parts) {
+        case DocumentParts::OutsideDevices:
+            return true;
+        case DocumentParts::Device:
+            return cache.BuildSectionsThrough(deviceTag);
+        case DocumentParts::All:
+            break;
+        }
+        return cache.BuildSections();
+    };
     // The file is compared with the kept bytes as it is read, and read whole only when it
     // differs.
     if (cache.Take(file, document, use)) {
-        if (parts == DocumentParts::OutsideDevices || cache.BuildSections())
+        if (built())
             return true;
         qDebug().noquote() << "the kept document of" << file.fileName()
                            << "could not be completed: read again";
@@ -66,9 +78,11 @@ bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
     if (parses)
         ++*parses;
     XmlSectionScan sections;
-    // A reader of the parts outside the devices has their text kept for whoever reads them
-    // next, rather than their nodes built; only a document the cache keeps can be completed.
-    if (parts == DocumentParts::OutsideDevices && readWhole && writtenBack)
+    // A reader of the parts outside the devices, or of one device, has the text of the others
+    // kept for whoever reads them next, rather than their nodes built; only a document the
+    // cache keeps can be completed.
+    const bool partly = parts != DocumentParts::All && readWhole && writtenBack;
+    if (partly)
         sections.LeaveSectionsUnbuilt();
     if (!SettingsFile::ParseDocument(bytes, file.fileName(), document, nullDocumentLog,
                                      writtenBack ? &sections : nullptr)) {
@@ -76,6 +90,12 @@ bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
     }
     if (readWhole)
         cache.Keep(document, bytes, use, sections.TakeSections());
+    if (partly && !built()) {
+        qDebug().noquote() << "a part of" << file.fileName() << "could not be built";
+        cache.Clear();
+        document = QDomDocument();
+        return false;
+    }
     return true;
 }
 
@@ -90,10 +110,11 @@ bool CXmlConfig::ReadConfigDocument(QDomDocument& document, DocumentUse use) con
 }
 
 bool CXmlConfig::ReadConfigDocument(QDomDocument& document, DocumentUse use,
-                                    DocumentParts parts) const
+                                    DocumentParts parts, const QString& deviceTag) const
 {
-    // A document whose devices may be without their content is only read.
-    if (use == DocumentUse::Change)
+    // A document whose devices may be without their content is only read, but for a device's
+    // load, which reads none of the devices after its own.
+    if (use == DocumentUse::Change && parts == DocumentParts::OutsideDevices)
         parts = DocumentParts::All;
     if (m_strConfigFile.isEmpty()) {
         qDebug() << "Filename is Null";
@@ -107,7 +128,7 @@ bool CXmlConfig::ReadConfigDocument(QDomDocument& document, DocumentUse use,
         return false;
     }
     return ReadCachedDocument(file, m_ConfigCache, use, document, "document is null!",
-                              &m_nConfigParses, true, parts);
+                              &m_nConfigParses, true, parts, deviceTag);
 }
 
 void CXmlConfig::KeepConfigDocument(const QDomDocument& document, const QByteArray& bytes,

@@ -338,8 +338,15 @@ protected:
         // elements may then be without their content, which the next operation that reads
         // them builds from the text read; such a document is only read.
         OutsideDevices,
+        // What a device's load reads: the parts outside the devices and the device elements
+        // under Config up to and including the one tagged deviceTag. The devices after it may
+        // be without their content, which the next operation that reads them builds, and so
+        // does a write (WriteConfigDocument): the reader may change the document but not
+        // read those devices.
+        Device,
     };
-    bool ReadConfigDocument(QDomDocument& document, DocumentUse use, DocumentParts parts) const;
+    bool ReadConfigDocument(QDomDocument& document, DocumentUse use, DocumentParts parts,
+                            const QString& deviceTag = QString()) const;
     // The operation that read document for change changed nothing in it: the next operation
     // may take it again without parsing.
     void ConfigDocumentUnchanged(const QDomDocument& document) const;
@@ -521,7 +528,8 @@ private:
     static bool ReadCachedDocument(QFile& file, SettingsDocumentCache& cache, DocumentUse use,
                                    QDomDocument& document, const char* nullDocumentLog,
                                    quint64* parses, bool writtenBack,
-                                   DocumentParts parts = DocumentParts::All);
+                                   DocumentParts parts = DocumentParts::All,
+                                   const QString& deviceTag = QString());
 
     DisplaySwitchTable* m_pDisplaySwitchTable = nullptr;
 

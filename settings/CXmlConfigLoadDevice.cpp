@@ -77,10 +77,14 @@ int CXmlConfig::LoadDeviceConfig(DEVICEXMLDATA* root, SUBDEVICE device)
         return 0;
     // A device new to config.xml takes its section and its radial menu from the template.
     const TemplateUse templateUse(*this);
-    QDomDocument document;
-    if (!ReadConfigDocument(document))
-        return 0;
     DeviceConfigLoad load(device);
+    // The devices after this one in the file are not read (nor built, when the file's text
+    // was scanned).
+    QDomDocument document;
+    if (!ReadConfigDocument(document, DocumentUse::Change, DocumentParts::Device,
+                            DeviceElementTag(load.Key(), load.Type()))) {
+        return 0;
+    }
     // A load that added nothing to the document hands it back unchanged on every way out.
     auto handBack = qScopeGuard([&] {
         if (!load.marks.documentChanged)

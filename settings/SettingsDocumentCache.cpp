@@ -131,6 +131,17 @@ bool SettingsDocumentCache::BuildSections()
     return m_Sections.BuildUnbuilt();
 }
 
+bool SettingsDocumentCache::BuildSectionsThrough(const QString& deviceTag)
+{
+    if (m_Document.isNull() || !m_Sections.HasUnbuilt())
+        return true;
+    const QDomElement config = m_Document.documentElement().firstChildElement();
+    QDomElement device = config.firstChildElement(deviceTag);
+    if (device.isNull())
+        return m_Sections.BuildUnbuilt();
+    return m_Sections.BuildUnbuiltThrough(config, device);
+}
+
 XmlSectionTexts* SettingsDocumentCache::SectionTexts(const QDomDocument& document)
 {
     if (!IsKept(document)) {

@@ -60,6 +60,11 @@ public:
     // LeaveSectionsUnbuilt) from their text: true when the document is whole now. False when a
     // section could not be built: the document is then not to be used (Clear).
     bool BuildSections();
+    // The same for what an operation on one device element reads: the parts outside Config,
+    // and Config's children up to and including the first tagged deviceTag (all of them when
+    // none is); the devices after it may stay unbuilt, to be built by the next operation
+    // that reads them or by a write.
+    bool BuildSectionsThrough(const QString& deviceTag);
     // The holder of the kept document (for change) changed nothing in it.
     void Unchanged(const QDomDocument& document);
     // Lets go of the kept document.

@@ -105,16 +105,37 @@ bool XmlSectionTexts::HasUnbuilt() const
 
 bool XmlSectionTexts::BuildUnbuilt()
 {
+    return Build([](const Section&) { return true; });
+}
+
+bool XmlSectionTexts::BuildUnbuiltThrough(const QDomElement& parent, const QDomElement& through)
+{
+    std::vector<QDomNode> wanted;
+    for (QDomElement child = parent.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        wanted.push_back(child);
+        if (child == through)
+            break;
+    }
+    return Build([&](const Section& section) {
+        return section.node.parentNode() != parent
+            || std::find(wanted.cbegin(), wanted.cend(), section.node) != wanted.cend();
+    });
+}
+
+template <class Wanted>
+bool XmlSectionTexts::Build(Wanted wanted)
+{
     // The heap the sections' nodes take, made present at once (as for a parse).
     constexpr std::size_t kHeapPerTextByte = 48;
     std::size_t bytes = 0;
     for (const Section& section : m_Sections)
-        bytes += section.unbuilt ? std::size_t(section.text.Size()) : 0;
+        bytes += section.unbuilt && wanted(section) ? std::size_t(section.text.Size()) : 0;
     if (bytes == 0)
         return true;
     const platform::HeapRoom room(bytes * kHeapPerTextByte);
     for (Section& section : m_Sections) {
-        if (!section.unbuilt)
+        if (!section.unbuilt || !wanted(section))
             continue;
         const QString text = QString::fromUtf8(section.text.Join());
         std::vector<XmlDocumentBuilder::Placed> placed;

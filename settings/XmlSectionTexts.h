@@ -106,6 +106,9 @@ public:
     // Builds the content of every unbuilt section's element from its text. False when one
     // could not be built (it may then hold part of its content).
     bool BuildUnbuilt();
+    // The same for the sections outside parent (the document element's other children) and
+    // those of parent's children up to and including through; the later ones stay unbuilt.
+    bool BuildUnbuiltThrough(const QDomElement& parent, const QDomElement& through);
 
     // Called by the writer.
     void BeginWrite();
@@ -125,6 +128,9 @@ public:
     void StoreEntry(Section entry);
 
 private:
+    // Builds the unbuilt sections wanted(section) names.
+    template <class Wanted>
+    bool Build(Wanted wanted);
     // The sections' parent from now on; the kept sections go when it is another one.
     void TakeParent(const QDomNode& parent);
     Section* Find(const QDomNode& node);

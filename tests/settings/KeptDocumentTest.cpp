@@ -112,6 +112,8 @@ private slots:
     void failedWriteKeepsTheFile();
     void devicesBuiltWhenFirstRead_data();
     void devicesBuiltWhenFirstRead();
+    void deviceLoadBuildsUpToItsOwn_data();
+    void deviceLoadBuildsUpToItsOwn();
 };
 
 void TestKeptDocument::init()
@@ -692,6 +694,68 @@ void TestKeptDocument::devicesBuiltWhenFirstRead()
     for (const QString& tag : tags)
         whole << DeviceElement(original, tag).childNodes().count();
     QCOMPARE(store.DeviceChildCounts(), whole);
+}
+
+void TestKeptDocument::deviceLoadBuildsUpToItsOwn_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QList<int>>("unbuilt");   // device elements still without content
+    QTest::newRow("pen tablet, first in the file") << "tablet" << QList<int>({ 1, 2 });
+    QTest::newRow("pen display, second") << "display" << QList<int>({ 2 });
+    QTest::newRow("remote, last") << "remote" << QList<int>();
+    // Its element added to the document, which is written whole.
+    QTest::newRow("pen tablet new to the file") << "new tablet" << QList<int>();
+}
+
+// A device's load builds the devices of the file up to its own and leaves the later ones as
+// text: it reads the same records as a store that built them all, and the save of that
+// device after it writes every device as the file had it.
+void TestKeptDocument::deviceLoadBuildsUpToItsOwn()
+{
+    QFETCH(QString, device);
+    QFETCH(QList<int>, unbuilt);
+    const QStringList applications = Applications(3, QStringLiteral("studio"));
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    QVERIFY(PrepareDevices(folder, applications));
+    const QDomDocument original = folder.ConfigDocument();
+    const QStringList tags = DeviceTags(original);
+    QCOMPARE(tags.size(), 3);
+
+    InspectedStore store(folder.config, folder.templateFile, folder.apps);
+    QCOMPARE(store.LoadAppList(), 1);
+    QCOMPARE(store.DeviceChildCounts(), QList<int>({ 0, 0, 0 }));
+    const bool remote = device == QLatin1String("remote");
+    const SUBDEVICE sub = device == QLatin1String("tablet") ? LoadedDevices::Tablet()
+        : device == QLatin1String("display")                ? LoadedDevices::Display()
+        : remote                                            ? LoadedDevices::Remote()
+                                                            : Device(16, "M999999999999");
+    const auto root = NewRoot(!remote);
+    QCOMPARE(store.LoadDeviceConfig(root.get(), sub), 1);
+    const QList<int> counts = store.DeviceChildCounts();
+    QCOMPARE(counts.size(), device == QLatin1String("new tablet") ? 4 : 3);
+    for (int i = 0; i < counts.size(); ++i)
+        QCOMPARE(counts[i] == 0, unbuilt.contains(i));
+
+    const auto reference = NewRoot(!remote);
+    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(reference.get(), sub), 1);
+    if (remote) {
+        QCOMPARE(root->RemoteList.size(), 1);
+        QVERIFY(SameRemoteRecords(*root->RemoteList.first(), *reference->RemoteList.first()));
+        SetRecordText(root->RemoteList.first()->name, "Renamed");
+        QVERIFY(store.SaveRemoteConfig(*root->RemoteList.first()));
+    } else {
+        QVERIFY(SameTabletRecords(*root->TabletData, *reference->TabletData));
+        root->TabletData->CurrentConfig.LargePen.Pen.px = 0.125f;
+        QVERIFY(store.SaveLargePenConfig(*root, quint8(sub.Type)));
+    }
+    const QDomDocument written = folder.ConfigDocument();
+    const QString own = CXmlConfig::DeviceElementTag(QString::fromLatin1(sub.Mac), sub.Type);
+    for (const QString& tag : tags) {
+        if (tag != own)
+            QVERIFY2(SameTree(DeviceElement(written, tag), DeviceElement(original, tag)), qPrintable(tag));
+    }
+    QCOMPARE(folder.ConfigBytes(), store.WholeWrite());
 }
 
 QTEST_GUILESS_MAIN(TestKeptDocument)
