@@ -488,10 +488,8 @@ private:
     // empty path); null when there is none.
     static QDomElement FindRemoteApp(const QDomElement& appSet, const QString& path);
     // Adds to an App a remote save is about to write config into the elements that config's
-    // settings go into and that it lacks, copied from the template's App: the writer writes only
-    // into elements it finds, so a copy of a damaged App, or an App holding only some parts,
-    // would otherwise drop those settings, and a reload read them as zero. A part that is zero
-    // needs no element. whole: the template's App, fetched on first need and kept by the caller
+    // settings not zero go into and that it lacks, copied from the template's App
+    // (AppElementFill). whole: the template's App, fetched on first need and kept by the caller
     // for its other Apps. True when it added any.
     bool CompleteRemoteApp(QDomDocument& document, QDomElement app, const REMOTEAPPCONFIG& config,
                            QDomElement& whole) const;

@@ -4,6 +4,7 @@
 
 #include "settings/CXmlConfig.h"
 
+#include "settings/AppElementFill.h"
 #include "settings/ConfigSections.h"
 #include "settings/XmlElementText.h"
 #include "settings/SettingsReloadGuard.h"
@@ -20,44 +21,19 @@
 
 namespace {
 
+using Fill = AppElementFill;
+
 const QString kRemoteApp = QStringLiteral("App");
 const QString kRemotePath = QStringLiteral("path");
 const QString kK = QStringLiteral("K");
 
-const QString kR = QStringLiteral("R");
-const QString kSet = QStringLiteral("Set");
+const QString kRingsTag = QStringLiteral("R");
+const QString kRemoteSetTag = QStringLiteral("Set");
 
 // What a remote's App holds for its settings, as XmlRecordReader reads them.
 constexpr int kRemoteSets = 5;   // Sets by id 0..4
 constexpr int kSetKeys = 20;     // a Set's keys by position
 constexpr int kRingModes = 4;    // R's ring modes by position
-
-// A part of a record the load leaves all zero when the App has no element for it.
-template <class Record>
-bool IsZero(const Record& record)
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
-    return std::all_of(bytes, bytes + sizeof record, [](unsigned char byte) { return byte == 0; });
-}
-
-// How many entries of an array of record parts an element must hold: up to the last that is
-// not zero.
-template <class Part, std::size_t N>
-int EntriesNeeded(const Part (&parts)[N])
-{
-    for (int n = int(N); n > 0; --n) {
-        if (!IsZero(parts[n - 1]))
-            return n;
-    }
-    return 0;
-}
-
-int EntryCount(const QDomElement& element, int limit)
-{
-    int count = 0;
-    XmlRecordReader::ForEachEntry(element, limit, [&](int, const QDomElement&) { ++count; });
-    return count;
-}
 
 // The record's set a Set element of K holds, by its id as the reader picks it; -1 when it is
 // none of them.
@@ -70,8 +46,8 @@ int SetIndex(const QDomElement& set)
 QDomElement SetOf(const QDomElement& app, int index)
 {
     for (QDomElement k = app.firstChildElement(kK); !k.isNull(); k = k.nextSiblingElement(kK)) {
-        for (QDomElement set = k.firstChildElement(kSet); !set.isNull();
-             set = set.nextSiblingElement(kSet)) {
+        for (QDomElement set = k.firstChildElement(kRemoteSetTag); !set.isNull();
+             set = set.nextSiblingElement(kRemoteSetTag)) {
             if (SetIndex(set) == index)
                 return set;
         }
@@ -79,90 +55,54 @@ QDomElement SetOf(const QDomElement& app, int index)
     return QDomElement();
 }
 
-// Appends to element copies of model's entries from its own count on, up to needed; false when
-// model has too few.
-bool PadEntries(QDomElement element, const QDomElement& model, int needed)
+// Adds to a remote's App the elements its settings go into that it lacks and that are not zero
+// in config (AppElementFill).
+void AddMissingRemoteParts(QDomElement app, const REMOTEAPPCONFIG& config, Fill& fill)
 {
-    int count = EntryCount(element, needed);
-    XmlRecordReader::ForEachEntry(model, needed, [&](int index, const QDomElement& entry) {
-        if (index >= count) {
-            element.appendChild(entry.cloneNode(true));
-            ++count;
-        }
-    });
-    return count >= needed;
-}
-
-// Adds to a remote's App the elements that the settings of config which are not zero are
-// written into and that it lacks, from whole (the template's App, asked for on first need:
-// null when there is none). A part the App has no element for loads as zero, so a part that is
-// zero needs none, and an App that holds only some parts keeps its shape. Tells through
-// *added whether it added any; false when whole could not give what was needed.
-template <class Whole>
-bool AddMissingRemoteParts(QDomElement app, const REMOTEAPPCONFIG& config, Whole whole,
-                           bool* added)
-{
-    bool complete = true;
-    const auto add = [&](QDomElement parent, const QDomElement& part, const QDomNode& before) {
-        if (part.isNull()) {
-            complete = false;
-            return QDomElement();
-        }
-        *added = true;
-        return parent.insertBefore(part.cloneNode(true), before).toElement();   // before null: last
-    };
     if (config.path[0] != 0 && app.firstChildElement(kRemotePath).isNull())
-        add(app, whole().firstChildElement(kRemotePath), app.firstChild());
+        fill.Add(app, fill.Whole().firstChildElement(kRemotePath), app.firstChild());
 
     // One walk over the Sets: those an App holds are padded where they hold fewer keys than
     // are in use (most hold all twenty: no key is looked at).
     bool present[kRemoteSets] = {};
     for (QDomElement k = app.firstChildElement(kK); !k.isNull(); k = k.nextSiblingElement(kK)) {
-        for (QDomElement element = k.firstChildElement(kSet); !element.isNull();
-             element = element.nextSiblingElement(kSet)) {
+        for (QDomElement element = k.firstChildElement(kRemoteSetTag); !element.isNull();
+             element = element.nextSiblingElement(kRemoteSetTag)) {
             const int index = SetIndex(element);
             if (index < 0)
                 continue;
             present[index] = true;
-            const int count = EntryCount(element, kSetKeys);
-            const int keys = count < kSetKeys ? EntriesNeeded(config.Set[index].Key) : 0;
-            if (count < keys) {
-                *added = true;
-                complete = PadEntries(element, SetOf(whole(), index), keys) && complete;
-            }
+            const int count = Fill::EntryCount(element, kSetKeys);
+            const int keys = count < kSetKeys ? Fill::EntriesNeeded(config.Set[index].Key) : 0;
+            if (count < keys)
+                fill.PadEntries(element, SetOf(fill.Whole(), index), keys);
         }
     }
     for (int index = 0; index < kRemoteSets; ++index) {
-        if (present[index] || IsZero(config.Set[index]))
+        if (present[index] || Fill::IsZero(config.Set[index]))
             continue;
-        QDomElement k = app.firstChildElement(kK);
-        if (k.isNull()) {
-            const QDomElement wholeK = whole().firstChildElement(kK);
-            if (wholeK.isNull()) {
-                complete = false;
-                continue;
-            }
-            k = app.insertBefore(wholeK.cloneNode(false), app.firstChildElement(kR)).toElement();
-            *added = true;
+        if (app.firstChildElement(kK).isNull()) {
+            // The template's K without its Sets: only the Sets in use are added.
+            const QDomElement wholeK = fill.Whole().firstChildElement(kK);
+            fill.Add(app, wholeK.cloneNode(false).toElement(), app.firstChildElement(kRingsTag));
         }
-        add(k, SetOf(whole(), index), QDomNode());
+        const QDomElement k = app.firstChildElement(kK);
+        if (!k.isNull())
+            fill.Add(k, SetOf(fill.Whole(), index));
     }
 
-    QDomElement r = app.firstChildElement(kR);
+    QDomElement r = app.firstChildElement(kRingsTag);
     if (r.isNull()) {
-        if (EntriesNeeded(config.R) > 0 || config.wid != 0)
-            add(app, whole().firstChildElement(kR), QDomNode());
-        return complete;
+        if (Fill::EntriesNeeded(config.R) > 0 || config.wid != 0)
+            fill.Add(app, fill.Whole().firstChildElement(kRingsTag));
+        return;
     }
-    for (; !r.isNull(); r = r.nextSiblingElement(kR)) {
-        const int count = EntryCount(r, kRingModes);
-        const int rings = count < kRingModes ? EntriesNeeded(config.R) : 0;
-        if (count < rings) {
-            *added = true;
-            complete = PadEntries(r, whole().firstChildElement(kR), rings) && complete;
-        }
+    for (; !r.isNull(); r = r.nextSiblingElement(kRingsTag)) {
+        const int count = Fill::EntryCount(r, kRingModes);
+        const int rings = count < kRingModes ? Fill::EntriesNeeded(config.R) : 0;
+        if (count < rings)
+            fill.PadEntries(r, fill.Whole().firstChildElement(kRingsTag), rings);
     }
-    return complete;
 }
 
 // The key set in force is read from an App's K: a copy of another application's App takes
@@ -263,26 +203,13 @@ bool CXmlConfig::FindRemoteForSave(QDomDocument& document, const REMOTEXMLDATA& 
 bool CXmlConfig::CompleteRemoteApp(QDomDocument& document, QDomElement app,
                                    const REMOTEAPPCONFIG& config, QDomElement& whole) const
 {
-    bool asked = false;
-    const auto wholeApp = [&]() -> const QDomElement& {
-        if (whole.isNull() && !asked) {
-            asked = true;
-            QDomNode templateApp;
-            if (GetTemplateNode(QStringLiteral("RemoteTemplate"), kRemoteApp, document, templateApp))
-                whole = templateApp.toElement();
-        }
-        return whole;
-    };
-    bool added = false;
-    if (!AddMissingRemoteParts(app, config, wholeApp, &added)) {
-        qWarning().noquote() << "the remote App of" << RecordText(config.path)
-                             << "lacks elements its settings go into, and the template's App"
-                                " cannot give them all: those settings are not saved";
-    } else if (added) {
-        qDebug().noquote() << "the remote App of" << RecordText(config.path)
-                           << "lacked elements its settings go into: taken from the template";
-    }
-    return added;
+    Fill fill(whole, [&] {
+        QDomNode templateApp;
+        GetTemplateNode(QStringLiteral("RemoteTemplate"), kRemoteApp, document, templateApp);
+        return templateApp.toElement();
+    });
+    AddMissingRemoteParts(app, config, fill);
+    return fill.Report(QStringLiteral("remote"), RecordText(config.path));
 }
 
 QDomElement CXmlConfig::FindRemoteApp(const QDomElement& appSet, const QString& path)

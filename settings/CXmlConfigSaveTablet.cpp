@@ -3,6 +3,7 @@
 
 #include "settings/CXmlConfig.h"
 
+#include "settings/AppElementFill.h"
 #include "settings/ConfigSections.h"
 #include "settings/XmlElementText.h"
 #include "settings/WrittenRecord.h"
@@ -15,6 +16,88 @@ namespace {
 
 const QString kApp = QStringLiteral("App");
 const QString kPath = QStringLiteral("path");
+
+// The elements of a pen tablet's App its settings go into, as XmlRecordReader reads them.
+const QString kLargePenTag = QStringLiteral("LargePen");
+const QString kThinPenTag = QStringLiteral("ThinPen");
+const QString kPenCurveTag = QStringLiteral("Pen");
+const QString kEraserCurveTag = QStringLiteral("Erase");
+const QString kExpressKeysTag = QStringLiteral("K");
+const QString kLightTag = QStringLiteral("color");
+const QString kTablePcTag = QStringLiteral("TablePC");
+constexpr int kExpressKeys = 20;
+
+// The parts of a pen the load reads from its element, which a save writes into it.
+bool PenInUse(const PENXMLDATA& pen, bool thinPen)
+{
+    if (pen.Tilt != 0 || !AppElementFill::IsZero(pen.Pen) || !AppElementFill::IsZero(pen.Erase))
+        return true;
+    for (int n = 0; n < 4; ++n) {
+        if (!(thinPen && n == 1) && !AppElementFill::IsZero(pen.PenBtn[n].func))
+            return true;
+    }
+    return false;
+}
+
+// Adds to the pen elements tagged tag of app the children that pen's parts not zero go into
+// (AppElementFill), or the whole pen when app has none.
+void AddMissingPenParts(QDomElement app, const QString& tag, const PENXMLDATA& pen, bool thinPen,
+                        AppElementFill& fill)
+{
+    static const QString buttons[] = { QStringLiteral("PenBtn0"), QStringLiteral("PenBtn1"),
+                                       QStringLiteral("PenBtn2"), QStringLiteral("PenBtn3") };
+    QDomElement element = app.firstChildElement(tag);
+    if (element.isNull()) {
+        if (PenInUse(pen, thinPen))
+            fill.Add(app, fill.Whole().firstChildElement(tag));
+        return;
+    }
+    const auto addChild = [&](QDomElement to, const QString& childTag) {
+        fill.Add(to, fill.Whole().firstChildElement(tag).firstChildElement(childTag));
+    };
+    for (; !element.isNull(); element = element.nextSiblingElement(tag)) {
+        for (int n = 0; n < 4; ++n) {
+            if (!(thinPen && n == 1) && element.firstChildElement(buttons[n]).isNull()
+                && !AppElementFill::IsZero(pen.PenBtn[n].func)) {
+                addChild(element, buttons[n]);
+            }
+        }
+        if (element.firstChildElement(kPenCurveTag).isNull() && !AppElementFill::IsZero(pen.Pen))
+            addChild(element, kPenCurveTag);
+        if (element.firstChildElement(kEraserCurveTag).isNull() && !AppElementFill::IsZero(pen.Erase))
+            addChild(element, kEraserCurveTag);
+    }
+}
+
+// Adds to a pen tablet's App the elements its settings go into that it lacks and that are not
+// zero in config (AppElementFill); the light and Tablet PC only for a save that writes them.
+void AddMissingTabletParts(QDomElement app, const TABLETAPPCONFIG& config, bool light,
+                           AppElementFill& fill)
+{
+    if (config.path[0] != 0 && app.firstChildElement(kPath).isNull())
+        fill.Add(app, fill.Whole().firstChildElement(kPath), app.firstChild());
+    AddMissingPenParts(app, kLargePenTag, config.LargePen, false, fill);
+    AddMissingPenParts(app, kThinPenTag, config.ThinPen, true, fill);
+
+    const auto function = [](const EXPRESSKEYDATA& key) -> const KEYFUNDATA& { return key.func; };
+    QDomElement keys = app.firstChildElement(kExpressKeysTag);
+    if (keys.isNull()) {
+        if (AppElementFill::EntriesNeeded(config.K, function) > 0)
+            fill.Add(app, fill.Whole().firstChildElement(kExpressKeysTag));
+    }
+    for (; !keys.isNull(); keys = keys.nextSiblingElement(kExpressKeysTag)) {
+        const int count = AppElementFill::EntryCount(keys, kExpressKeys);
+        const int needed = count < kExpressKeys ? AppElementFill::EntriesNeeded(config.K, function) : 0;
+        if (count < needed)
+            fill.PadEntries(keys, fill.Whole().firstChildElement(kExpressKeysTag), needed);
+    }
+    if (!light)
+        return;
+    if (app.firstChildElement(kLightTag).isNull() && (config.color != 0 || config.colorbright != 0))
+        fill.Add(app, fill.Whole().firstChildElement(kLightTag));
+    if (app.firstChildElement(kTablePcTag).isNull() && config.TablePC != 0)
+        fill.Add(app, fill.Whole().firstChildElement(kTablePcTag));
+}
 
 } // namespace
 
@@ -168,6 +251,7 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, const QDomElement& devi
     for (const QDomElement& app : pairing.spare)
         appSet.removeChild(app);
 
+    QDomElement whole;   // the template's App, when an App lacks elements
     for (auto [path, app] : pairing.configs) {
         const bool added = app.isNull();
         if (added) {
@@ -187,6 +271,13 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, const QDomElement& devi
             continue;
         }
         QByteArray record = WrittenRecord::Tablet(config, light);
+        AppElementFill fill(whole, [&] {
+            QDomNode templateApp;
+            GetTemplateNode(m_strTemplateName, kApp, document, templateApp);
+            return templateApp.toElement();
+        });
+        AddMissingTabletParts(app, config, light == WrittenRecord::Light::Written, fill);
+        const bool completed = fill.Report(QStringLiteral("pen tablet"), path);
         const quint64 changesBefore = XmlElementText::ChangeCount();
         for (QDomElement child = app.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
@@ -204,7 +295,7 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, const QDomElement& devi
             else if (part == TabletSavePart::Keys && tag == QLatin1String("TablePC"))
                 XmlRecordWriter::WriteTablePc(document, child, config);
         }
-        AppWritten(app, added, changesBefore, std::move(record), apps);
+        AppWritten(app, added || completed, changesBefore, std::move(record), apps);
     }
     return true;
 }

@@ -13,6 +13,7 @@ namespace {
 
 const char kTabletKey[] = "M111111111111";
 const char kRemoteKey[] = "M222222222222";
+const QString kKrita = QStringLiteral("E:\\Draw\\krita.exe");
 
 QDomElement SectionPart(const QDomDocument& document, const QString& tag)
 {
@@ -94,6 +95,8 @@ private slots:
     void saveAll();
     void sectionWithoutAppSet_data();
     void sectionWithoutAppSet();
+    void settingsIntoAppsLackingElements_data();
+    void settingsIntoAppsLackingElements();
 };
 
 void TestSaveTablet::init()
@@ -378,6 +381,72 @@ void TestSaveTablet::sectionWithoutAppSet()
     QCOMPARE(store->LoadDeviceConfig(again.get(), Device(16, kTabletKey)), 1);
     QVERIFY(SameTabletRecords(*again->TabletData, t));
     QCOMPARE(RecordText(again->TabletData->name), QStringLiteral("Renamed"));
+}
+
+void TestSaveTablet::settingsIntoAppsLackingElements_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("application");
+    QTest::newRow("large pen of an App whose LargePen has no children") << "large pen" << kPaint;
+    QTest::newRow("thin pen of an App whose ThinPen has no children") << "thin pen" << kSketch;
+    QTest::newRow("keys of an App holding four of twenty") << "keys" << kKrita;
+}
+
+// The Apps of devices.xml hold some of the parts only: pens without buttons or curves, four
+// keys of twenty. Settings saved into such an App read back as they were saved, and the parts
+// the other applications leave zero add nothing to their Apps.
+void TestSaveTablet::settingsIntoAppsLackingElements()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, application);
+    UserFolder folder(SaveFixture(QStringLiteral("devices.xml")));
+    QVERIFY(folder.isValid());
+    const auto store = folder.MakeStore();
+    const auto root = NewRoot();
+    QCOMPARE(store->LoadDeviceConfig(root.get(), Device(16, kTabletKey)), 1);
+    TABLETAPPCONFIG& config = *FindAppConfig(*root->TabletData, application);
+    const auto setFunction = [](KEYFUNDATA& function, const char* text) {
+        function.id = 2;
+        function.Actid = 2;
+        SetRecordText(function.text, text);
+    };
+    const auto setPen = [&](PENXMLDATA& pen) {
+        for (int n = 0; n < 4; ++n)
+            setFunction(pen.PenBtn[n].func, "2|B|66:48");
+        pen.Pen = PRESSBEZIER{ 0.1f, 0.2f, 0.3f, 0.9f };
+        pen.Erase = PRESSBEZIER{ 0.0f, 0.4f, 0.6f, 1.0f };
+    };
+    if (part == QLatin1String("large pen")) {
+        setPen(config.LargePen);
+        QVERIFY(store->SaveLargePenConfig(*root, 16));
+    } else if (part == QLatin1String("thin pen")) {
+        setPen(config.ThinPen);
+        config.ThinPen.PenBtn[1] = PENBTNDATA{};   // the thin pen has none
+        QVERIFY(store->SaveThinPenConfig(*root, 16));
+    } else {
+        setFunction(config.K[4].func, "2|E|69:18");
+        setFunction(config.K[11].func, "2|Q|81:16");
+        QVERIFY(store->SaveTabletKeyConfig(*root, 16));
+    }
+
+    const auto again = NewRoot();
+    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(again.get(), Device(16, kTabletKey)), 1);
+    const TABLETAPPCONFIG* back = FindAppConfig(*again->TabletData, application);
+    QVERIFY(back);
+    QVERIFY(SameConfig(config, *back));
+    QVERIFY(SameTabletRecords(*again->TabletData, *root->TabletData));
+
+    // The other Apps as the file had them: paint's thin pen without children, sketch's and
+    // krita's four keys.
+    const QDomElement appSet = SectionPart(folder.ConfigDocument(), QStringLiteral("AppSet"));
+    for (QDomElement app = appSet.firstChildElement(); !app.isNull(); app = app.nextSiblingElement()) {
+        const QString path = app.firstChildElement(QStringLiteral("path")).text();
+        if (path == application)
+            continue;
+        if (path == kPaint)
+            QVERIFY(!app.firstChildElement(QStringLiteral("ThinPen")).hasChildNodes());
+        QCOMPARE(app.firstChildElement(QStringLiteral("K")).childNodes().count(), 4);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSaveTablet)
