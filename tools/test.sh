@@ -26,7 +26,13 @@ export QT_QPA_PLATFORM=offscreen
 # leak check's scan and the page faults of memory touched for the first time.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+# Qt is not built with ThreadSanitizer: its own synchronisation (atomics, futexes) is unseen, so
+# an allocation one of its pool threads hands to another (the threaded image conversion of a
+# large drawImage, under a dialog's drop shadow) was reported as a race in about half of the
+# starts of the built program with an unusable home folder. ignore_noninstrumented_modules
+# leaves out what the interceptors (malloc, memcpy...) see called from such a library; every
+# access of our own code is still checked.
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1
 
 # The test builds carry line tables only (-g1): file and line in every sanitizer and valgrind
 # report, for a good part less compiling than full debug information. The release build's code
