@@ -64,11 +64,12 @@ const QRegularExpression& EncodingDeclaration()
 }
 
 // Leaves out of text the characters XML cannot hold, with a log line: a file that holds one
-// does not parse, and every setting in it would be lost at the next read. True when text
-// held none.
-bool KeepXmlCharacters(QString& text, const QString& fileName)
+// does not parse, and every setting in it would be lost at the next read. leftOut: the writer
+// already left out what it could not write (an attribute whose name held such a character).
+// True when nothing was left out.
+bool KeepXmlCharacters(QString& text, const QString& fileName, bool leftOut = false)
 {
-    if (XmlCharacters::AllAllowed(text))
+    if (!leftOut && XmlCharacters::AllAllowed(text))
         return true;
     text = XmlCharacters::Allowed(text);
     qWarning().noquote() << "characters that XML cannot hold left out of" << fileName;
@@ -111,8 +112,9 @@ ByteSlices SettingsFile::EncodedSlices(const QDomDocument& document, const QStri
         QString text = XmlDocumentText::ToString(document, kSettingsFileIndent, &facts);
         if (facts && survives)
             *survives = facts->survivesRoundTrip;
-        *wholeDocument = facts && facts->allCharactersAllowed ? true
-                                                               : KeepXmlCharacters(text, fileName);
+        *wholeDocument = facts && facts->allCharactersAllowed
+            ? true
+            : KeepXmlCharacters(text, fileName, facts.has_value());
         return ByteSlices(text.toUtf8());
     }
 
@@ -124,9 +126,10 @@ ByteSlices SettingsFile::EncodedSlices(const QDomDocument& document, const QStri
     QString utf8Data = data;
     utf8Data.replace(match.capturedStart(2), match.capturedLength(2), kSettingsFileUtf8);
     declaration.setData(utf8Data);
-    QString text = XmlDocumentText::ToString(document, kSettingsFileIndent);
+    std::optional<XmlDocumentText::Facts> facts;
+    QString text = XmlDocumentText::ToString(document, kSettingsFileIndent, &facts);
     declaration.setData(data);
-    *wholeDocument = KeepXmlCharacters(text, fileName);
+    *wholeDocument = KeepXmlCharacters(text, fileName, facts && !facts->allCharactersAllowed);
 
     const QString utf8Declaration = QStringLiteral("<?xml ") + utf8Data + QStringLiteral("?>");
     // A file in UTF-16 or UTF-32 that names no byte order starts with a byte order mark.

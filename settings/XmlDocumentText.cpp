@@ -386,6 +386,14 @@ private:
             });
         }
         for (const Attribute& attribute : attributes) {
+            // A name holding a character XML cannot hold is left out with its value (as the
+            // reader of a settings file never looks for it): with the character left out instead,
+            // the name could become another attribute's, written twice, and the file would not
+            // parse again, or no name at all.
+            if (!XmlCharacters::AllAllowed(attribute.name)) {
+                m_bAllAllowed = false;
+                continue;
+            }
             m_Out.Latin1(QLatin1String(" "));
             Plain(attribute.name);
             m_Out.Latin1(QLatin1String("=\""));

@@ -156,6 +156,7 @@ private slots:
     void encodedFiles();
     void keyTextBesideOtherNodes_data();
     void keyTextBesideOtherNodes();
+    void attributeNameXmlCannotHold();
 };
 
 void TestUnusualSettingsFiles::init()
@@ -646,6 +647,37 @@ void TestUnusualSettingsFiles::keyTextBesideOtherNodes()
     const int other = key == 0 ? 1 : 0;
     QCOMPARE(RecordText(fresh->TabletData->CurrentConfig.K[other].func.text),
              QStringLiteral("3|Shift|%1").arg(other + 1));
+}
+
+// A key with an attribute whose name holds a character XML cannot hold, which Qt's reader takes
+// (a damaged file): a save leaves that attribute out, with its log line. Leaving out the
+// character instead made it a second Actid, and a file that did not parse again.
+void TestUnusualSettingsFiles::attributeNameXmlCannotHold()
+{
+    UserFolder folder(SaveFixture(QStringLiteral("devices.xml")));
+    QVERIFY(folder.isValid());
+    QByteArray bytes = folder.ConfigBytes();
+    const QByteArray key("<Key id=\"3\" Motid=\"1\" Actid=\"3\" Show=\"1\">");
+    const qsizetype current = bytes.indexOf(key, bytes.indexOf(key) + 1);   // the current set's
+    QVERIFY(current > 0);
+    bytes.insert(current + 5, QByteArray("Act\x01" "id=\"515\" "));
+    QVERIFY(WriteBytes(folder.config, bytes));
+
+    const auto store = folder.MakeStore();
+    const auto root = NewRoot();
+    QCOMPARE(store->LoadDeviceConfig(root.get(), Device(16, "M111111111111")), 1);
+    QCOMPARE(root->TabletData->CurrentConfig.K[0].func.Actid, 3);
+    root->TabletData->CurrentConfig.K[1].func.Actid = 2;
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^characters that XML cannot hold left out of")));
+    QVERIFY(store->SaveTabletKeyConfig(*root, 16));
+
+    const QByteArray saved = folder.ConfigBytes();
+    QVERIFY(!saved.contains("Act\x01"));
+    QVERIFY(!ParseFile(folder.config).isNull());
+    const auto again = NewRoot();
+    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(again.get(), Device(16, "M111111111111")), 1);
+    QVERIFY(SameTabletRecords(*again->TabletData, *root->TabletData));
 }
 
 QTEST_GUILESS_MAIN(TestUnusualSettingsFiles)
