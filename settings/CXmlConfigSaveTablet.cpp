@@ -27,7 +27,8 @@ const QString kLightTag = QStringLiteral("color");
 const QString kTablePcTag = QStringLiteral("TablePC");
 constexpr int kExpressKeys = 20;
 
-// The parts of a pen the load reads from its element, which a save writes into it.
+// Whether a part of a pen that the load reads from its element, and a save writes into it, is
+// not zero.
 bool PenInUse(const PENXMLDATA& pen, bool thinPen)
 {
     if (pen.Tilt != 0 || !AppElementFill::IsZero(pen.Pen) || !AppElementFill::IsZero(pen.Erase))
