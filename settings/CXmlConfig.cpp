@@ -255,6 +255,13 @@ CXmlConfig::TemplateUse::~TemplateUse()
         m_Store.m_TemplateCache.Clear();
 }
 
+QDomElement CXmlConfig::TemplateApp(const QString& sectionName, QDomDocument& document) const
+{
+    QDomNode app;
+    GetTemplateNode(sectionName, QStringLiteral("App"), document, app);
+    return app.toElement();
+}
+
 bool CXmlConfig::GetTemplateNode(const QString& sectionName, const QString& childName,
                                  QDomDocument& document, QDomNode& node) const
 {

@@ -126,6 +126,9 @@ public:
     // and held between operations its tree would cost about 60 times the file's size.
     bool GetTemplateNode(const QString& sectionName, const QString& childName,
                          QDomDocument& document, QDomNode& node) const;
+    // The App of the template's section sectionName imported into document, which a save copies
+    // the elements an App lacks from (AppElementFill); null when there is none.
+    QDomElement TemplateApp(const QString& sectionName, QDomDocument& document) const;
 
     // --- element texts, used by every writer of config.xml ---
     // The text of an element is its text nodes, CDATA sections and entity references: each

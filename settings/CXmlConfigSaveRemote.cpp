@@ -203,11 +203,7 @@ bool CXmlConfig::FindRemoteForSave(QDomDocument& document, const REMOTEXMLDATA& 
 bool CXmlConfig::CompleteRemoteApp(QDomDocument& document, QDomElement app,
                                    const REMOTEAPPCONFIG& config, QDomElement& whole) const
 {
-    Fill fill(whole, [&] {
-        QDomNode templateApp;
-        GetTemplateNode(QStringLiteral("RemoteTemplate"), kRemoteApp, document, templateApp);
-        return templateApp.toElement();
-    });
+    Fill fill(whole, [&] { return TemplateApp(QStringLiteral("RemoteTemplate"), document); });
     AddMissingRemoteParts(app, config, fill);
     return fill.Report(QStringLiteral("remote"), RecordText(config.path));
 }

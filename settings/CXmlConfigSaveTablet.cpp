@@ -272,11 +272,7 @@ bool CXmlConfig::AlignTabletApps(QDomDocument& document, const QDomElement& devi
             continue;
         }
         QByteArray record = WrittenRecord::Tablet(config, light);
-        AppElementFill fill(whole, [&] {
-            QDomNode templateApp;
-            GetTemplateNode(m_strTemplateName, kApp, document, templateApp);
-            return templateApp.toElement();
-        });
+        AppElementFill fill(whole, [&] { return TemplateApp(m_strTemplateName, document); });
         AddMissingTabletParts(app, config, light == WrittenRecord::Light::Written, fill);
         const bool completed = fill.Report(QStringLiteral("pen tablet"), path);
         const quint64 changesBefore = XmlElementText::ChangeCount();
