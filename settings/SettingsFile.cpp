@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "settings/WideEncodingText.h"
 #include "settings/XmlCharacters.h"
 #include "settings/XmlDocumentText.h"
 #include "settings/XmlSectionScan.h"
@@ -30,13 +31,14 @@ constexpr std::size_t kDocumentHeapPerFileByte = 48;
 
 const QString kSettingsFileUtf8 = QStringLiteral("UTF-8");
 
-// Whether an element of the document in bytes nests deeper than limit levels (the document
+// Whether an element of the document in input (its bytes or its text) nests deeper than limit levels (the document
 // element is level 1). A streaming read that builds nothing and stops at the first element too
 // deep: the DOM parser takes far more than linear time on a deep file, so the depth is known
 // before it starts. Bytes that do not parse give false here and the parser's own report.
-bool NestsDeeperThan(const QByteArray& bytes, int limit)
+template <class Input>
+bool NestsDeeperThan(const Input& input, int limit)
 {
-    QXmlStreamReader reader(bytes);
+    QXmlStreamReader reader(input);
     reader.setNamespaceProcessing(false);
     int depth = 0;
     while (!reader.atEnd()) {
@@ -206,11 +208,14 @@ bool SettingsFile::ParseDocument(const QByteArray& bytes, const QString& sourceN
         sections->Clear();
         text = Utf8Text(bytes);
     }
+    // A file in UTF-16 or UTF-32 is decoded here rather than by the parser, so that a code unit
+    // that is no character is read as U+FFFD, which a save writes again.
+    const std::optional<QString> wide = text ? std::nullopt : WideEncodingText::Decode(bytes);
     // A plain settings file is read once: the scan builds the document as it goes.
     bool built = false;
     const bool tooDeep = text
         ? !sections->ReadAndBuild(*text, kSettingsFileIndent, kMaxNestingDepth, document, built)
-        : NestsDeeperThan(bytes, kMaxNestingDepth);
+        : wide ? NestsDeeperThan(*wide, kMaxNestingDepth) : NestsDeeperThan(bytes, kMaxNestingDepth);
     if (tooDeep) {
         if (sections)
             sections->Clear();
@@ -224,7 +229,10 @@ bool SettingsFile::ParseDocument(const QByteArray& bytes, const QString& sourceN
     QString message;
     int line = 0;
     int column = 0;
-    if (!built && !document.setContent(bytes, false, &message, &line, &column)) {
+    const bool parsed = built
+        || (wide ? document.setContent(*wide, false, &message, &line, &column)
+                 : document.setContent(bytes, false, &message, &line, &column));
+    if (!parsed) {
         qDebug().noquote().nospace() << "parse file failed at line " << line << ",column "
                                      << column << "," << message;
         if (sections)

@@ -157,6 +157,8 @@ private slots:
     void keyTextBesideOtherNodes_data();
     void keyTextBesideOtherNodes();
     void attributeNameXmlCannotHold();
+    void codeUnitsThatAreNoCharacters_data();
+    void codeUnitsThatAreNoCharacters();
 };
 
 void TestUnusualSettingsFiles::init()
@@ -678,6 +680,65 @@ void TestUnusualSettingsFiles::attributeNameXmlCannotHold()
     const auto again = NewRoot();
     QCOMPARE(folder.MakeStore()->LoadDeviceConfig(again.get(), Device(16, "M111111111111")), 1);
     QVERIFY(SameTabletRecords(*again->TabletData, *root->TabletData));
+}
+
+void TestUnusualSettingsFiles::codeUnitsThatAreNoCharacters_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QByteArray>("unit");    // put in place of the last character of a text
+    QTest::addColumn<QByteArray>("start");   // the saved file's first bytes
+
+    QTest::newRow("UTF-32LE beyond U+10FFFF")
+        << "config_utf32le_bom.xml" << QByteArray("UTF-32LE") << QByteArray("\x0D\x4E\x11\x00", 4)
+        << QByteArray("\xFF\xFE\0\0<\0\0\0", 8);
+    QTest::newRow("UTF-32LE far beyond") << "config_utf32le_bom.xml" << QByteArray("UTF-32LE")
+                                         << QByteArray("\x20\x00\xFA\xFF", 4)
+                                         << QByteArray("\xFF\xFE\0\0<\0\0\0", 8);
+    QTest::newRow("UTF-32BE surrogate") << "config_utf32be.xml" << QByteArray("UTF-32BE")
+                                        << QByteArray("\0\0\xDC\x00", 4) << QByteArray("\0\0\0<", 4);
+    QTest::newRow("UTF-16LE lone high surrogate")
+        << "config_utf16le_bom.xml" << QByteArray("UTF-16LE") << QByteArray("\x00\xD8", 2)
+        << QByteArray("\xFF\xFE<\0", 4);
+    QTest::newRow("UTF-16BE lone low surrogate") << "config_utf16be.xml" << QByteArray("UTF-16BE")
+                                                 << QByteArray("\xDC\x00", 2) << QByteArray("\0<\0?", 4);
+}
+
+// A file in UTF-16 or UTF-32 holding a code unit that is no character (a damaged file): it
+// reads as U+FFFD, and a save and a reload give the same settings, in the file's encoding.
+void TestUnusualSettingsFiles::codeUnitsThatAreNoCharacters()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QByteArray, encoding);
+    QFETCH(QByteArray, unit);
+    QFETCH(QByteArray, start);
+
+    UserFolder folder(Fixture(QStringLiteral("encodings/") + fixture),
+                      Fixture(QStringLiteral("encodings/template_utf16le_bom.xml")));
+    QVERIFY(folder.isValid());
+    QByteArray bytes = folder.ConfigBytes();
+    QStringEncoder encoder(encoding.constData());
+    const QByteArray text = encoder.encode(QStringLiteral("\u0161t\u011btec \u4e0d"));
+    const qsizetype at = bytes.indexOf(text);
+    QVERIFY(at > 0);
+    bytes.replace(at + text.size() - unit.size(), unit.size(), unit);
+    QVERIFY(WriteBytes(folder.config, bytes));
+
+    const auto store = folder.MakeStore();
+    const auto root = NewRoot();
+    QCOMPARE(store->LoadDeviceConfig(root.get(), Device(16, "M111111111111")), 1);
+    const QStringList loaded = EncodedTexts(*root);
+    QCOMPARE(loaded.last(), QStringLiteral("2|\u0161t\u011btec \uFFFD"));
+
+    QVERIFY(store->SaveAllConfig(*root, 16));
+    QVERIFY(folder.ConfigBytes().startsWith(start));
+    const auto fresh = folder.MakeStore();
+    for (CXmlConfig* reader : { store.get(), fresh.get() }) {
+        const auto again = NewRoot();
+        QCOMPARE(reader->LoadDeviceConfig(again.get(), Device(16, "M111111111111")), 1);
+        QCOMPARE(EncodedTexts(*again), loaded);
+        QVERIFY(SameTabletRecords(*root->TabletData, *again->TabletData));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUnusualSettingsFiles)
