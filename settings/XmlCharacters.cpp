@@ -1,5 +1,8 @@
 #include "settings/XmlCharacters.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // The length of the allowed character (1, or 2 for a surrogate pair) at i, 0 when the
@@ -24,7 +27,12 @@ namespace XmlCharacters {
 
 bool AllAllowed(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size();) {
+    // Names and values are mostly printable ASCII: those first, one comparison a character.
+    qsizetype i = 0;
+    const QChar* data = text.data();
+    while (i < text.size() && data[i].unicode() - 0x20u < 0x5Fu)
+        ++i;
+    for (; i < text.size();) {
         const qsizetype length = AllowedLength(text, i);
         if (length == 0)
             return false;
@@ -52,7 +60,16 @@ QString Allowed(const QString& text)
 qsizetype Utf8Size(QStringView text)
 {
     qsizetype size = text.size();
-    for (const QChar c : text) {
+    const QChar* data = text.data();
+    qsizetype i = 0;
+    // Four characters at a time while they are ASCII, one byte each.
+    for (; i + 4 <= text.size(); i += 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, data + i, sizeof four);
+        if ((four & 0xFF80FF80FF80FF80u) != 0)
+            break;
+    }
+    for (const QChar c : text.sliced(i)) {
         const char16_t u = c.unicode();
         // Two bytes from U+0080, three from U+0800; a surrogate pair is four.
         size += qsizetype(u >= 0x80) + qsizetype(u >= 0x800) - qsizetype(u >= 0xD800 && u < 0xE000);

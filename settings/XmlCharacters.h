@@ -5,9 +5,33 @@
 // character can be written, not even as a character reference: a file that holds one does
 // not parse.
 
+#include <QLatin1String>
 #include <QString>
 
+#include <cstring>
+
 namespace XmlCharacters {
+
+// Whether text holds piece at at: the scans' comparisons of short pieces, inline rather than
+// through QStringView::startsWith, whose call costs more than the comparison.
+inline bool HoldsAt(QStringView text, qsizetype at, QLatin1String piece)
+{
+    const qsizetype size = piece.size();
+    if (text.size() - at < size)
+        return false;
+    const QChar* from = text.data() + at;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (from[i].unicode() != char16_t(uchar(piece.data()[i])))
+            return false;
+    }
+    return true;
+}
+
+inline bool HoldsAt(QStringView text, qsizetype at, QStringView piece)
+{
+    return text.size() - at >= piece.size()
+        && std::memcmp(text.data() + at, piece.data(), std::size_t(piece.size()) * sizeof(QChar)) == 0;
+}
 
 // Whether every character of text can be held.
 bool AllAllowed(QStringView text);

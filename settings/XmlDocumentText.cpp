@@ -482,8 +482,8 @@ class MatchOut {
 public:
     explicit MatchOut(QStringView text) : m_Text(text) {}
 
-    void Latin1(QLatin1String piece) { Match(m_Text.sliced(m_At).startsWith(piece), piece.size()); }
-    void Text(QStringView piece) { Match(m_Text.sliced(m_At).startsWith(piece), piece.size()); }
+    void Latin1(QLatin1String piece) { Match(XmlCharacters::HoldsAt(m_Text, m_At, piece), piece.size()); }
+    void Text(QStringView piece) { Match(XmlCharacters::HoldsAt(m_Text, m_At, piece), piece.size()); }
 
     bool Matches() const { return m_bMatches; }
     qsizetype Size() const { return m_At; }

@@ -119,9 +119,12 @@ XmlMarkupTokens::Token XmlMarkupTokens::next()
     if (m_Offset >= m_Input.size())
         return m_Open.empty() && m_bRootClosed ? Token::EndOfDocument : Token::Unhandled;
     if (m_Input[m_Offset] != u'<') {
-        qsizetype end = m_Input.indexOf(u'<', m_Offset);
-        if (end < 0)
-            end = m_Input.size();
+        // Mostly a line end and the next line's indentation: looked through here rather than
+        // by indexOf, whose call costs more than such a short run.
+        qsizetype end = m_Offset + 1;
+        const QChar* data = m_Input.data();
+        while (end < m_Input.size() && data[end] != u'<')
+            ++end;
         return Characters(end);
     }
     if (m_Offset + 1 >= m_Input.size())
@@ -247,21 +250,35 @@ XmlMarkupTokens::Token XmlMarkupTokens::StartTag()
         SkipSpace();
         if (m_Offset >= m_Input.size())
             return Token::Unhandled;
-        const QChar quote = m_Input[m_Offset];
+        const char16_t quote = m_Input[m_Offset].unicode();
         if (quote != u'"' && quote != u'\'')
             return Token::Unhandled;
-        const qsizetype end = m_Input.indexOf(quote, m_Offset + 1);
-        if (end < 0)
+        // The value up to its quote, in one pass that also sees whether it holds anything to
+        // resolve or to check (a reference, a character below space, a surrogate or above)
+        // or a "<", which no value may hold.
+        const QChar* data = m_Input.data();
+        qsizetype end = m_Offset + 1;
+        bool plain = true;
+        for (; end < m_Input.size(); ++end) {
+            const char16_t c = data[end].unicode();
+            if (c == quote)
+                break;
+            if (c < 0x20 || c == u'&' || c == u'<' || c >= 0xD800)
+                plain = false;
+        }
+        if (end >= m_Input.size())
             return Token::Unhandled;
         const QStringView raw = m_Input.sliced(m_Offset + 1, end - m_Offset - 1);
         m_Offset = end + 1;
-        if (raw.contains(u'<'))
-            return Token::Unhandled;
-        if (m_Resolved.size() <= count)
-            m_Resolved.resize(count + 1);
-        Attribute attribute{name, {}};
-        if (!Resolve(raw, true, m_Resolved[count], attribute.value))
-            return Token::Unhandled;
+        Attribute attribute{name, raw};
+        if (!plain) {
+            if (raw.contains(QChar(u'<')))
+                return Token::Unhandled;
+            if (m_Resolved.size() <= count)
+                m_Resolved.resize(count + 1);
+            if (!Resolve(raw, true, m_Resolved[count], attribute.value))
+                return Token::Unhandled;
+        }
         m_Attributes.push_back(attribute);
         ++count;
     }

@@ -89,7 +89,7 @@ private:
 
 void SectionFinder::Expect(QLatin1String piece)
 {
-    if (m_bTaken && QStringView(m_Text).sliced(m_At).startsWith(piece))
+    if (m_bTaken && XmlCharacters::HoldsAt(m_Text, m_At, piece))
         m_At += piece.size();
     else
         m_bTaken = false;
@@ -97,7 +97,7 @@ void SectionFinder::Expect(QLatin1String piece)
 
 void SectionFinder::Expect(QStringView piece)
 {
-    if (m_bTaken && QStringView(m_Text).sliced(m_At).startsWith(piece))
+    if (m_bTaken && XmlCharacters::HoldsAt(m_Text, m_At, piece))
         m_At += piece.size();
     else
         m_bTaken = false;
