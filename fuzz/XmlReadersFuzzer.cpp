@@ -2,7 +2,8 @@
 // UTF-8 is read in one pass by the store's own tokenizer, which builds the document as it goes
 // (XmlSectionScan::ReadAndBuild through SettingsFile::ParseDocument), and by
 // QDomDocument::setContent where the tokenizer leaves off; a file in another encoding by
-// setContent alone. So the same text must give the same outcome both ways.
+// setContent alone, from the text WideEncodingText decodes when a UTF-16 or UTF-32 file holds
+// code units that are no characters. So the same text must give the same outcome both ways.
 //
 // What must hold: SettingsFile::ParseDocument reads a document exactly when setContent does
 // (but for files nested deeper than SettingsFile::kMaxNestingDepth, which it refuses), and the
@@ -15,6 +16,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "settings/SettingsDocumentCache.h"
 #include "settings/SettingsFile.h"
+#include "settings/WideEncodingText.h"
 #include "settings/XmlSectionScan.h"
 #include "tests/support/DomTreeDifference.h"
 
@@ -94,6 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     QDomDocument parsed;
     const bool wellFormed = parsed.setContent(bytes, false);
+    if (wellFormed) {
+        if (const std::optional<QString> wide =
+                WideEncodingText::Decode(bytes, SettingsFile::DeclaredEncoding(parsed))) {
+            QDomDocument strict;
+            if (strict.setContent(*wide, false))
+                parsed = strict;
+        }
+    }
     const bool tooDeep = wellFormed && ElementDepth(parsed) > SettingsFile::kMaxNestingDepth;
 
     QDomDocument read;

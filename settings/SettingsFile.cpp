@@ -31,14 +31,13 @@ constexpr std::size_t kDocumentHeapPerFileByte = 48;
 
 const QString kSettingsFileUtf8 = QStringLiteral("UTF-8");
 
-// Whether an element of the document in input (its bytes or its text) nests deeper than limit levels (the document
+// Whether an element of the document in bytes nests deeper than limit levels (the document
 // element is level 1). A streaming read that builds nothing and stops at the first element too
 // deep: the DOM parser takes far more than linear time on a deep file, so the depth is known
 // before it starts. Bytes that do not parse give false here and the parser's own report.
-template <class Input>
-bool NestsDeeperThan(const Input& input, int limit)
+bool NestsDeeperThan(const QByteArray& bytes, int limit)
 {
-    QXmlStreamReader reader(input);
+    QXmlStreamReader reader(bytes);
     reader.setNamespaceProcessing(false);
     int depth = 0;
     while (!reader.atEnd()) {
@@ -65,6 +64,39 @@ const QRegularExpression& EncodingDeclaration()
     return encoding;
 }
 
+// The document's XML declaration and the encoding it declares (empty when it declares none).
+struct Declaration {
+    QDomProcessingInstruction instruction;
+    QRegularExpressionMatch encoding;
+};
+
+Declaration DeclarationOf(const QDomDocument& document)
+{
+    Declaration found;
+    const QDomNode first = document.firstChild();
+    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml"))
+        found.instruction = first.toProcessingInstruction();
+    found.encoding = EncodingDeclaration().match(found.instruction.data());
+    return found;
+}
+
+// Qt's UTF-16 decoder lets a lone surrogate through, and its UTF-32 decoder turns a unit
+// beyond U+10FFFF or in the surrogates into other surrogates: characters no save can write,
+// which a save would leave out, so that the next load read other settings. A document parsed
+// from such a file is read again from its text as WideEncodingText decodes it, each such unit
+// U+FFFD. Whether the file parses at all stays the parser's to say, and when that text does
+// not parse (two attribute names that differed only in such units), its document stays.
+void ReadAgainWithoutBrokenUnits(const QByteArray& bytes, QDomDocument& document)
+{
+    const std::optional<QString> text =
+        WideEncodingText::Decode(bytes, SettingsFile::DeclaredEncoding(document));
+    if (!text)
+        return;
+    QDomDocument strict;
+    if (strict.setContent(*text, false))
+        document = strict;
+}
+
 // Leaves out of text the characters XML cannot hold, with a log line: a file that holds one
 // does not parse, and every setting in it would be lost at the next read. leftOut: the writer
 // already left out what it could not write (an attribute whose name held such a character).
@@ -80,6 +112,11 @@ bool KeepXmlCharacters(QString& text, const QString& fileName, bool leftOut = fa
 
 } // namespace
 
+QString SettingsFile::DeclaredEncoding(const QDomDocument& document)
+{
+    return DeclarationOf(document).encoding.captured(2);
+}
+
 QByteArray SettingsFile::EncodedDocument(const QDomDocument& document, const QString& fileName,
                                          bool* wholeDocument, std::optional<bool>* survives)
 {
@@ -90,12 +127,10 @@ ByteSlices SettingsFile::EncodedSlices(const QDomDocument& document, const QStri
                                        bool* wholeDocument, std::optional<bool>* survives,
                                        XmlSectionTexts* sections)
 {
-    QDomNode first = document.firstChild();
-    QDomProcessingInstruction declaration;
-    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml"))
-        declaration = first.toProcessingInstruction();
+    const Declaration found = DeclarationOf(document);
+    QDomProcessingInstruction declaration = found.instruction;
     const QString data = declaration.data();
-    const QRegularExpressionMatch match = EncodingDeclaration().match(data);
+    const QRegularExpressionMatch& match = found.encoding;
     const QString encoding = match.captured(2);
     if (!match.hasMatch() || encoding.compare(kSettingsFileUtf8, Qt::CaseInsensitive) == 0) {
         // Written straight into UTF-8, sections kept from the write before taken as they are.
@@ -208,14 +243,11 @@ bool SettingsFile::ParseDocument(const QByteArray& bytes, const QString& sourceN
         sections->Clear();
         text = Utf8Text(bytes);
     }
-    // A file in UTF-16 or UTF-32 is decoded here rather than by the parser, so that a code unit
-    // that is no character is read as U+FFFD, which a save writes again.
-    const std::optional<QString> wide = text ? std::nullopt : WideEncodingText::Decode(bytes);
     // A plain settings file is read once: the scan builds the document as it goes.
     bool built = false;
     const bool tooDeep = text
         ? !sections->ReadAndBuild(*text, kSettingsFileIndent, kMaxNestingDepth, document, built)
-        : wide ? NestsDeeperThan(*wide, kMaxNestingDepth) : NestsDeeperThan(bytes, kMaxNestingDepth);
+        : NestsDeeperThan(bytes, kMaxNestingDepth);
     if (tooDeep) {
         if (sections)
             sections->Clear();
@@ -229,16 +261,15 @@ bool SettingsFile::ParseDocument(const QByteArray& bytes, const QString& sourceN
     QString message;
     int line = 0;
     int column = 0;
-    const bool parsed = built
-        || (wide ? document.setContent(*wide, false, &message, &line, &column)
-                 : document.setContent(bytes, false, &message, &line, &column));
-    if (!parsed) {
+    if (!built && !document.setContent(bytes, false, &message, &line, &column)) {
         qDebug().noquote().nospace() << "parse file failed at line " << line << ",column "
                                      << column << "," << message;
         if (sections)
             sections->Clear();
         return false;
     }
+    if (!built)
+        ReadAgainWithoutBrokenUnits(bytes, document);
     if (document.isNull()) {
         qDebug() << nullDocumentLog;
         if (sections)

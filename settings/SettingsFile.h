@@ -63,6 +63,8 @@ public:
     static ByteSlices EncodedSlices(const QDomDocument& document, const QString& fileName,
                                     bool* wholeDocument, std::optional<bool>* survives = nullptr,
                                     XmlSectionTexts* sections = nullptr);
+    // The encoding the document's XML declaration names; empty when it names none.
+    static QString DeclaredEncoding(const QDomDocument& document);
     // Writes document over the file at path (EncodedDocument), atomically.
     static bool WriteDocumentFile(const QString& path, const QDomDocument& document);
 
