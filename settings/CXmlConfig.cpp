@@ -84,10 +84,12 @@ bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
     const bool partly = parts != DocumentParts::All && readWhole && writtenBack;
     if (partly)
         sections.LeaveSectionsUnbuilt();
-    if (!SettingsFile::ParseDocument(bytes, file.fileName(), document, nullDocumentLog,
-                                     writtenBack ? &sections : nullptr)) {
+    // Read by the scan's one pass either way (Template.xml too: through setContent it took
+    // eight times as long); only a file written back keeps the sections it found.
+    if (!SettingsFile::ParseDocument(bytes, file.fileName(), document, nullDocumentLog, &sections))
         return false;
-    }
+    if (!writtenBack)
+        sections.Clear();
     if (readWhole)
         cache.Keep(document, bytes, use, sections.TakeSections());
     if (partly && !built()) {
