@@ -29,8 +29,10 @@ inline bool HoldsAt(QStringView text, qsizetype at, QLatin1String piece)
 
 inline bool HoldsAt(QStringView text, qsizetype at, QStringView piece)
 {
-    return text.size() - at >= piece.size()
-        && std::memcmp(text.data() + at, piece.data(), std::size_t(piece.size()) * sizeof(QChar)) == 0;
+    // An empty piece may have no data at all, which memcmp must not be given.
+    const qsizetype size = piece.size();
+    return text.size() - at >= size
+        && (size == 0 || std::memcmp(text.data() + at, piece.data(), std::size_t(size) * sizeof(QChar)) == 0);
 }
 
 // Whether every character of text can be held.
