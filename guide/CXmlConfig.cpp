@@ -68,7 +68,7 @@ void GuideReadChildNumbers(const QDomElement& parent, std::initializer_list<Guid
          child = child.nextSiblingElement()) {
         for (const GuideChildNumber& entry : fields) {
             if (child.tagName() == QLatin1String(entry.tag))
-                *entry.field = GuideNumber(child.text());
+                *entry.field = GuideNumber(XmlElementText::Text(child));
         }
     }
 }
@@ -282,10 +282,10 @@ void CXmlConfig::ReadTablet(const QDomElement& section, TABLETXMLDATA& tablet) c
     tablet.Orientation = GuideNumber(area.attribute(QStringLiteral("Orientation")));
     GuideReadChildNumbers(area, { { "TX", &tablet.TX }, { "TY", &tablet.TY },
                                   { "TW", &tablet.TW }, { "TH", &tablet.TH } });
-    tablet.DisableInfo = GuideNumber(ChildAt(preference, 2).text());
-    tablet.DisableQuickKey = GuideNumber(ChildAt(preference, 3).text());
-    tablet.DisablePressure = GuideNumber(ChildAt(preference, 4).text());
-    tablet.RotateDisableKey = GuideNumber(ChildAt(preference, 5).text());
+    tablet.DisableInfo = GuideNumber(XmlElementText::Text(ChildAt(preference, 2)));
+    tablet.DisableQuickKey = GuideNumber(XmlElementText::Text(ChildAt(preference, 3)));
+    tablet.DisablePressure = GuideNumber(XmlElementText::Text(ChildAt(preference, 4)));
+    tablet.RotateDisableKey = GuideNumber(XmlElementText::Text(ChildAt(preference, 5)));
 
     const QDomElement pictures = ChildAt(preference, 6);
     int i = 0;

@@ -5,6 +5,7 @@
 #include "guide/GuideAppList.h"
 #include "guide/IniFileLines.h"
 #include "settings/SettingsFile.h"
+#include "settings/XmlElementText.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -59,7 +60,7 @@ bool CXmlConfig::SaveAppList()
         QStringList paths;
         for (QDomElement path = list.firstChildElement(kGuideAppListPath); !path.isNull();
              path = path.nextSiblingElement(kGuideAppListPath)) {
-            paths.append(path.text());
+            paths.append(XmlElementText::Text(path));
         }
         qDebug() << "APPS Num:" << paths.size() << g_Applist.size();
         for (const std::string& scanned : g_Applist) {

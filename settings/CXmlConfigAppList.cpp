@@ -4,6 +4,7 @@
 #include "settings/CXmlConfig.h"
 
 #include "settings/CGlobalData.h"
+#include "settings/XmlElementText.h"
 #include "settings/XmlRecordReader.h"
 
 #include <QDebug>
@@ -73,7 +74,7 @@ int CXmlConfig::LoadAppList()
         return 0;
     const QDomElement list = AppListElement(document.documentElement());
     for (const QDomElement& path : ChildElements(list, kAppListPath))
-        CGlobalData::g_Applist.append(path.text());
+        CGlobalData::g_Applist.append(XmlElementText::Text(path));
     return 1;
 }
 
@@ -92,10 +93,10 @@ int CXmlConfig::LoadAppListNotes()
             const QDomNode pathNode = XmlRecordReader::FirstEntry(entry);
             const QDomNode nameNode = XmlRecordReader::NextEntry(pathNode);
             const QDomNode notesNode = XmlRecordReader::NextEntry(nameNode);
-            const QString path = pathNode.toElement().text();
+            const QString path = XmlElementText::Text(pathNode.toElement());
             AppListNote note;
-            note.name = nameNode.toElement().text();
-            note.notes = notesNode.toElement().text();
+            note.name = XmlElementText::Text(nameNode.toElement());
+            note.notes = XmlElementText::Text(notesNode.toElement());
             qDebug().noquote() << "1:" << path;
             qDebug().noquote() << "2:" << note.name;
             qDebug().noquote() << "3:" << note.notes;
@@ -151,7 +152,7 @@ int CXmlConfig::SaveAppListNotes()
         qDebug() << "APPS Num:" << entries.size() << g_mapAppListNotes.size();
         for (QDomElement entry : entries) {
             const QDomNode pathNode = XmlRecordReader::FirstEntry(entry);
-            const auto it = g_mapAppListNotes.find(pathNode.toElement().text());
+            const auto it = g_mapAppListNotes.find(XmlElementText::Text(pathNode.toElement()));
             if (it == g_mapAppListNotes.end()) {
                 list.removeChild(entry);
                 continue;

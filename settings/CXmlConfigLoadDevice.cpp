@@ -6,6 +6,7 @@
 
 #include "settings/CGlobalData.h"
 #include "settings/DeviceConfigLoad.h"
+#include "settings/XmlElementText.h"
 #include "settings/XmlRecordReader.h"
 
 #include <QDebug>
@@ -171,7 +172,7 @@ QHash<QString, QDomElement> CXmlConfig::AppElementsByPath(
     for (QDomElement app = appSet.firstChildElement(); !app.isNull();
          app = app.nextSiblingElement()) {
         const QDomElement pathElement = app.firstChildElement(QStringLiteral("path"));
-        const QString path = pathElement.text();   // empty for a null element
+        const QString path = XmlElementText::Text(pathElement);   // empty for a null element
         if (inOrder)
             inOrder->append({ app, path });
         if (pathElement.isNull())

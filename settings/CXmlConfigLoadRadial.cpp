@@ -5,6 +5,7 @@
 
 #include "settings/ConfigSections.h"
 #include "settings/DeviceConfigLoad.h"
+#include "settings/XmlElementText.h"
 #include "settings/XmlRecordReader.h"
 
 #include <QDebug>
@@ -72,7 +73,7 @@ std::unique_ptr<RADIALAPPCONFIG> ReadRadialApp(const QDomElement& app,
     for (QDomElement child = app.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("path")) {
-            SetRecordText(config->path, child.text());
+            SetRecordText(config->path, XmlElementText::Text(child));
         } else if (child.tagName() == kLoadRadialK) {
             config->cID = RadialReader::RangeAttribute(child, QStringLiteral("cID"), 0,
                                                  kLastRadialSet, 0);
@@ -133,7 +134,7 @@ bool CXmlConfig::ReadRadialConfig(QDomDocument& document, const QDomElement& con
     bool first = true;
     for (QDomElement app = appSet.firstChildElement(); !app.isNull();
          app = app.nextSiblingElement()) {
-        const QString path = app.firstChildElement(QStringLiteral("path")).text();
+        const QString path = XmlElementText::Text(app.firstChildElement(QStringLiteral("path")));
         if (!AcceptAppPath(path, sizeof(RADIALAPPCONFIG::path)))
             continue;
         if (first) {

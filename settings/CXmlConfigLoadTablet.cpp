@@ -8,6 +8,7 @@
 #include "settings/DeviceConfigLoad.h"
 #include "settings/SettingsLanguage.h"
 #include "settings/WrittenRecord.h"
+#include "settings/XmlElementText.h"
 #include "settings/XmlRecordReader.h"
 
 #include <QDebug>
@@ -70,7 +71,7 @@ QString DefaultTabletName(int type, const DeviceConfigLoad::PassedCounts& passed
 
 qint16 TextNumber(const QDomElement& element)
 {
-    return Reader::Number(element.text());
+    return Reader::Number(XmlElementText::Text(element));
 }
 
 quint8 TextFlag(const QDomElement& element)
@@ -151,7 +152,7 @@ void ReadColorSet(const QDomElement& element, TABLETXMLDATA& t)
         } else if (tag == QLatin1String("Temperature")) {
             t.Temperature = TextNumber(child);
         } else if (tag == QLatin1String("Notes")) {
-            t.ColorSetNotes = child.text();
+            t.ColorSetNotes = XmlElementText::Text(child);
         }
     });
 }

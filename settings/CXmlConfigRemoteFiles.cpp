@@ -5,6 +5,7 @@
 
 #include "settings/ConfigSections.h"
 #include "settings/SettingsReloadGuard.h"
+#include "settings/XmlElementText.h"
 #include "settings/XmlRecordReader.h"
 
 #include <QDebug>
@@ -92,7 +93,7 @@ QString CXmlConfig::GetFileNotesAppNames(const QString& fileName)
         for (QDomElement child = notes.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
             if (child.tagName() != QLatin1String("AppTureName") && child.tagName() != QLatin1String("AppRename"))
                 continue;
-            result = result.isEmpty() ? child.text() : result + QLatin1Char(':') + child.text();
+            result = result.isEmpty() ? XmlElementText::Text(child) : result + QLatin1Char(':') + XmlElementText::Text(child);
         }
     }
     return result;

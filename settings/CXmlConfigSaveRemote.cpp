@@ -212,7 +212,7 @@ QDomElement CXmlConfig::FindRemoteApp(const QDomElement& appSet, const QString& 
 {
     for (QDomElement app = XmlRecordReader::FirstEntry(appSet); !app.isNull();
          app = XmlRecordReader::NextEntry(app)) {
-        if (app.firstChildElement(kRemotePath).text() == path)
+        if (XmlElementText::Text(app.firstChildElement(kRemotePath)) == path)
             return app;
     }
     return QDomElement();
@@ -379,7 +379,7 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, const QDomElement& devi
     QDomElement model;
     for (QDomElement app = XmlRecordReader::FirstEntry(appSet); !app.isNull() && model.isNull();
          app = XmlRecordReader::NextEntry(app)) {
-        if (RecordTextFits(sizeof(REMOTEAPPCONFIG::path), app.firstChildElement(kRemotePath).text()))
+        if (RecordTextFits(sizeof(REMOTEAPPCONFIG::path), XmlElementText::Text(app.firstChildElement(kRemotePath))))
             model = app;
     }
     // The Apps made here are new: never taken for unchanged.

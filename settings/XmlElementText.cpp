@@ -14,6 +14,25 @@ bool IsPartOfElementText(const QDomNode& node)
         || type == QDomNode::EntityReferenceNode;
 }
 
+// Appends the text of node's children that are part of its text (an entity reference's
+// replacement, met on the way, gives its own).
+void AppendText(const QDomNode& node, QString& text)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        switch (child.nodeType()) {
+        case QDomNode::TextNode:
+        case QDomNode::CDATASectionNode:
+            text += child.nodeValue();
+            break;
+        case QDomNode::EntityReferenceNode:
+            AppendText(child, text);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 thread_local quint64 t_nChanges = 0;
 
 // Whether the element's text is already what Set makes of it: the text as its first child
@@ -34,6 +53,13 @@ bool TextIsAlready(const QDomElement& element, const QString& text, bool keepTex
 }
 
 } // namespace
+
+QString XmlElementText::Text(const QDomElement& element)
+{
+    QString text;
+    AppendText(element, text);
+    return text;
+}
 
 // The element's text becomes text: its text nodes, CDATA sections and entity references give
 // way to one text node, its first child, and every other child stays where it stands.

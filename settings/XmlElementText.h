@@ -22,6 +22,11 @@ public:
     // give way to one text node, its first child; every other child stays where it stands. A
     // null element is left alone. True when the element changed.
     static bool Set(QDomDocument& document, QDomElement& element, const QString& text, Empty empty);
+    // The element's text as Set writes it: its text nodes, CDATA sections and entity
+    // references, in order. Not QDomElement::text(), which takes its child elements' text
+    // too: a save would write that back as the element's own text, and every save after it
+    // would add it again (a damaged file with elements inside a key's or a path's element).
+    static QString Text(const QDomElement& element);
     // The attribute name of element becomes value (added when missing). A null element is
     // left alone. True when the element changed.
     static bool SetAttribute(QDomElement& element, const QString& name, const QString& value);

@@ -1,6 +1,7 @@
 #include "settings/XmlRecordReader.h"
 
 #include "records/RingColors.h"
+#include "settings/XmlElementText.h"
 
 
 namespace {
@@ -80,7 +81,7 @@ template <std::size_t N>
 void XmlRecordReader::ReadText(const QDomElement& element, char (&field)[N],
                                EmptyText emptyText)
 {
-    const QString text = element.text();
+    const QString text = XmlElementText::Text(element);
     if (!text.isEmpty())
         SetRecordText(field, text);
     else if (emptyText == EmptyText::Clears)
@@ -154,7 +155,7 @@ void XmlRecordReader::ReadTabletSet(const QDomElement& set, TABLETAPPCONFIG& con
             config.color = RangeAttribute(child, kId, 0, kRingColorCount - 1, 0);
             config.colorbright = RangeAttribute(child, kColorbright, 0, kRingLevelCount - 1, 0);
         } else if (tag == QLatin1String("TablePC")) {
-            const qint16 value = Number(child.text());
+            const qint16 value = Number(XmlElementText::Text(child));
             config.TablePC = (rules.tablePcOnlyOne ? value == 1 : value != 0) ? 1 : 0;
         }
     }

@@ -159,6 +159,8 @@ private slots:
     void attributeNameXmlCannotHold();
     void codeUnitsThatAreNoCharacters_data();
     void codeUnitsThatAreNoCharacters();
+    void elementInsideKey_data();
+    void elementInsideKey();
 };
 
 void TestUnusualSettingsFiles::init()
@@ -738,6 +740,46 @@ void TestUnusualSettingsFiles::codeUnitsThatAreNoCharacters()
         QCOMPARE(reader->LoadDeviceConfig(again.get(), Device(16, "M111111111111")), 1);
         QCOMPARE(EncodedTexts(*again), loaded);
         QVERIFY(SameTabletRecords(*root->TabletData, *again->TabletData));
+    }
+}
+
+void TestUnusualSettingsFiles::elementInsideKey_data()
+{
+    QTest::addColumn<bool>("changed");   // the key's own text set anew before the save
+    QTest::newRow("key changed") << true;
+    QTest::newRow("another key changed") << false;
+}
+
+// A key holding an element with text of its own (a damaged file; found by fuzz_config): the
+// key's text is its own, not the element's as well. Read with the element's, it was saved as
+// the key's own text and read again with the element's added, a longer text every save.
+void TestUnusualSettingsFiles::elementInsideKey()
+{
+    QFETCH(bool, changed);
+
+    UserFolder folder(Fixture(QStringLiteral("texts/key_children.xml")));
+    QVERIFY(folder.isValid());
+    QByteArray bytes = folder.ConfigBytes();
+    const QByteArray text("3|Shift|4</Key>");
+    QVERIFY(bytes.contains(text));
+    bytes.replace(text, "3|Shift|4<x>junk</x></Key>");
+    QVERIFY(WriteBytes(folder.config, bytes));
+
+    const auto store = folder.MakeStore();
+    const auto root = NewRoot();
+    QCOMPARE(store->LoadDeviceConfig(root.get(), Device(16, "M111111111111")), 1);
+    QCOMPARE(RecordText(root->TabletData->CurrentConfig.K[3].func.text), QStringLiteral("3|Shift|4"));
+    SetRecordText(root->TabletData->CurrentConfig.K[changed ? 3 : 0].func.text, "2|x");
+    QVERIFY(store->SaveTabletKeyConfig(*root, 16));
+
+    QVERIFY(folder.ConfigBytes().contains("<x>junk</x>"));
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        const auto again = NewRoot();
+        QCOMPARE(folder.MakeStore()->LoadDeviceConfig(again.get(), Device(16, "M111111111111")), 1);
+        QCOMPARE(RecordText(again->TabletData->CurrentConfig.K[3].func.text),
+                 changed ? QStringLiteral("2|x") : QStringLiteral("3|Shift|4"));
+        QVERIFY(SameTabletRecords(*root->TabletData, *again->TabletData));
+        QVERIFY(folder.MakeStore()->SaveTabletKeyConfig(*again, 16));
     }
 }
 
