@@ -3,6 +3,7 @@
 
 #include "settings/CXmlConfig.h"
 
+#include "settings/AppElementFill.h"
 #include "settings/ConfigSections.h"
 #include "settings/XmlElementText.h"
 #include "settings/XmlRecordReader.h"
@@ -24,6 +25,66 @@ void WriteRadialConfig(QDomDocument& document, const QDomElement& parent,
          keys = keys.nextSiblingElement(kSaveRadialK)) {
         XmlRecordWriter::WriteRadialSets(document, keys, config);
     }
+}
+
+constexpr int kRadialSets = 3;
+constexpr int kRadialSectors = 8;
+const QString kRadialSetTag = QStringLiteral("Set");
+
+// The Set of an App (or template App) for set index; null when it has none.
+QDomElement RadialSetOf(const QDomElement& app, int index)
+{
+    for (QDomElement k = app.firstChildElement(kSaveRadialK); !k.isNull(); k = k.nextSiblingElement(kSaveRadialK)) {
+        for (QDomElement set = k.firstChildElement(kRadialSetTag); !set.isNull();
+             set = set.nextSiblingElement(kRadialSetTag)) {
+            if (XmlRecordReader::NumberAttribute(set, QStringLiteral("id")) == index)
+                return set;
+        }
+    }
+    return QDomElement();
+}
+
+// Adds to a radial App the elements its settings go into that it lacks and that are not zero
+// in config (AppElementFill): the App elements are paired with the records by position, so an
+// App that held another application's settings, or none, takes this one's.
+void AddMissingRadialParts(QDomElement app, const RADIALAPPCONFIG& config, AppElementFill& fill)
+{
+    bool present[kRadialSets] = {};
+    for (QDomElement k = app.firstChildElement(kSaveRadialK); !k.isNull(); k = k.nextSiblingElement(kSaveRadialK)) {
+        for (QDomElement set = k.firstChildElement(kRadialSetTag); !set.isNull();
+             set = set.nextSiblingElement(kRadialSetTag)) {
+            const int index = XmlRecordReader::NumberAttribute(set, QStringLiteral("id"));
+            if (index < 0 || index >= kRadialSets)
+                continue;
+            present[index] = true;
+            const int count = AppElementFill::EntryCount(set, kRadialSectors);
+            const int needed = count < kRadialSectors ? AppElementFill::EntriesNeeded(config.Set[index].Item) : 0;
+            if (count < needed)
+                fill.PadEntries(set, RadialSetOf(fill.Whole(), index), needed);
+        }
+    }
+    const auto addK = [&] {
+        if (app.firstChildElement(kSaveRadialK).isNull()) {
+            // The template's K without its Sets: only the Sets in use are added.
+            fill.Add(app, fill.Whole().firstChildElement(kSaveRadialK).cloneNode(false).toElement());
+        }
+    };
+    for (int index = 0; index < kRadialSets; ++index) {
+        if (present[index] || AppElementFill::IsZero(config.Set[index]))
+            continue;
+        addK();
+        const QDomElement k = app.firstChildElement(kSaveRadialK);
+        if (k.isNull())
+            continue;
+        // The Set with the sectors in use only: a sector with an element and no text of its
+        // own reads the current set's text, one without an element reads empty.
+        const QDomElement model = RadialSetOf(fill.Whole(), index);
+        fill.Add(k, model.cloneNode(false).toElement());
+        if (!model.isNull())
+            fill.PadEntries(k.lastChildElement(kRadialSetTag), model, AppElementFill::EntriesNeeded(config.Set[index].Item));
+    }
+    if (config.cID != 0)
+        addK();
 }
 
 } // namespace
@@ -66,7 +127,7 @@ bool CXmlConfig::AlignRadialApps(QDomDocument& document, QDomElement appSet,
     QList<QDomElement> paired;
     for (QDomElement app = XmlRecordReader::FirstEntry(appSet); !app.isNull();
          app = XmlRecordReader::NextEntry(app)) {
-        if (RecordTextFits(sizeof(RADIALAPPCONFIG::path), app.firstChildElement(kRadialPath).text()))
+        if (RecordTextFits(sizeof(RADIALAPPCONFIG::path), XmlElementText::Text(app.firstChildElement(kRadialPath))))
             paired.append(app);
     }
     qDebug() << "APPS Num:" << paired.size() << wanted;
@@ -94,7 +155,11 @@ bool CXmlConfig::AlignRadialApps(QDomDocument& document, QDomElement appSet,
     // App i holds the record at position i of the path order.
     int position = 0;
     auto it = root.radialConfigs.cbegin();
+    QDomElement whole;   // the template's App, fetched once when an App lacks elements
     for (QDomElement app : std::as_const(paired)) {
+        AppElementFill fill(whole, [&] { return TemplateApp(QStringLiteral("RadialTemplate"), document); });
+        AddMissingRadialParts(app, *it.value(), fill);
+        fill.Report(QStringLiteral("radial menu"), it.key());
         XmlElementText::SetAttribute(app, QStringLiteral("id"), position++);
         for (QDomElement pathElement = app.firstChildElement(kRadialPath); !pathElement.isNull();
              pathElement = pathElement.nextSiblingElement(kRadialPath)) {

@@ -67,6 +67,8 @@ private slots:
     void nothingSaved();
     void reloadDropsAppsTheNewFileLacks_data();
     void reloadDropsAppsTheNewFileLacks();
+    void settingsIntoAppsLackingElements_data();
+    void settingsIntoAppsLackingElements();
 };
 
 void TestSaveRadial::init()
@@ -280,6 +282,59 @@ void TestSaveRadial::reloadDropsAppsTheNewFileLacks()
     QCOMPARE(root->radialConfigs.keys(), kept);
     QVERIFY(store->SaveRadialConfig(*root));
     QCOMPARE(AppPaths(RadialPart(folder.ConfigDocument(), QStringLiteral("AppSet"))), kept);
+}
+
+void TestSaveRadial::settingsIntoAppsLackingElements_data()
+{
+    QTest::addColumn<QString>("damage");   // what older.exe's App holds instead of its K
+    QTest::newRow("no K") << "no K";
+    QTest::newRow("a Set without sectors") << "empty Set";
+    QTest::newRow("another Set only") << "Set 2";
+}
+
+// The Apps are paired with the records by path order, so older.exe's App (the last) takes
+// krita's settings (the last path). When that App lacks the K, the Set or the sectors they go
+// into, they are added from the template's App, with the sectors in use only; without them
+// krita's settings were dropped and read back as none (found by fuzz_config).
+void TestSaveRadial::settingsIntoAppsLackingElements()
+{
+    QFETCH(QString, damage);
+
+    UserFolder folder(SaveFixture(QStringLiteral("devices.xml")));
+    QVERIFY(folder.isValid());
+    QDomDocument document = folder.ConfigDocument();
+    QDomElement old = RadialPart(document, QStringLiteral("AppSet")).lastChildElement(QStringLiteral("App"));
+    QCOMPARE(old.firstChildElement(QStringLiteral("path")).text(), QStringLiteral("A:\\older.exe"));
+    QDomElement keys = old.firstChildElement(QStringLiteral("K"));
+    QDomElement set = keys.firstChildElement(QStringLiteral("Set"));
+    if (damage == QLatin1String("no K")) {
+        old.removeChild(keys);
+    } else if (damage == QLatin1String("empty Set")) {
+        set.removeChild(set.firstChildElement());
+    } else {
+        set.setAttribute(QStringLiteral("id"), 2);
+    }
+    QVERIFY(WriteBytes(folder.config, document.toByteArray(2)));
+
+    const auto store = folder.MakeStore();
+    const auto root = NewRoot();
+    QCOMPARE(store->LoadDeviceConfig(root.get(), Device(16, kTabletKey)), 1);
+    const RADIALAPPCONFIG* krita = root->radialConfigs.value(QStringLiteral("E:\\Draw\\krita.exe"));
+    QVERIFY(krita);
+    QCOMPARE(krita->cID, int16_t(1));
+    QCOMPARE(krita->Set[0].Item[0].func.Actid, int16_t(515));
+
+    QVERIFY(store->SaveRadialConfig(*root));
+    const QDomElement last = RadialPart(folder.ConfigDocument(), QStringLiteral("AppSet")).lastChildElement();
+    QCOMPARE(last.firstChildElement(QStringLiteral("path")).text(), QStringLiteral("E:\\Draw\\krita.exe"));
+    QCOMPARE(SetWithId(last.firstChildElement(QStringLiteral("K")), QStringLiteral("0")).childNodes().count(), 1);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        const auto again = NewRoot();
+        const auto fresh = folder.MakeStore();
+        QCOMPARE(fresh->LoadDeviceConfig(again.get(), Device(16, kTabletKey)), 1);
+        QVERIFY(SameRadial(*root, *again));
+        QVERIFY(fresh->SaveRadialConfig(*again));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSaveRadial)
