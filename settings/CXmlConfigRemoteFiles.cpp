@@ -93,7 +93,8 @@ QString CXmlConfig::GetFileNotesAppNames(const QString& fileName)
         for (QDomElement child = notes.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
             if (child.tagName() != QLatin1String("AppTureName") && child.tagName() != QLatin1String("AppRename"))
                 continue;
-            result = result.isEmpty() ? XmlElementText::Text(child) : result + QLatin1Char(':') + XmlElementText::Text(child);
+            const QString text = XmlElementText::Text(child);
+            result = result.isEmpty() ? text : result + QLatin1Char(':') + text;
         }
     }
     return result;

@@ -34,7 +34,8 @@ const QString kRadialSetTag = QStringLiteral("Set");
 // The Set of an App (or template App) for set index; null when it has none.
 QDomElement RadialSetOf(const QDomElement& app, int index)
 {
-    for (QDomElement k = app.firstChildElement(kSaveRadialK); !k.isNull(); k = k.nextSiblingElement(kSaveRadialK)) {
+    for (QDomElement k = app.firstChildElement(kSaveRadialK); !k.isNull();
+         k = k.nextSiblingElement(kSaveRadialK)) {
         for (QDomElement set = k.firstChildElement(kRadialSetTag); !set.isNull();
              set = set.nextSiblingElement(kRadialSetTag)) {
             if (XmlRecordReader::NumberAttribute(set, QStringLiteral("id")) == index)
@@ -50,7 +51,8 @@ QDomElement RadialSetOf(const QDomElement& app, int index)
 void AddMissingRadialParts(QDomElement app, const RADIALAPPCONFIG& config, AppElementFill& fill)
 {
     bool present[kRadialSets] = {};
-    for (QDomElement k = app.firstChildElement(kSaveRadialK); !k.isNull(); k = k.nextSiblingElement(kSaveRadialK)) {
+    for (QDomElement k = app.firstChildElement(kSaveRadialK); !k.isNull();
+         k = k.nextSiblingElement(kSaveRadialK)) {
         for (QDomElement set = k.firstChildElement(kRadialSetTag); !set.isNull();
              set = set.nextSiblingElement(kRadialSetTag)) {
             const int index = XmlRecordReader::NumberAttribute(set, QStringLiteral("id"));
@@ -58,7 +60,8 @@ void AddMissingRadialParts(QDomElement app, const RADIALAPPCONFIG& config, AppEl
                 continue;
             present[index] = true;
             const int count = AppElementFill::EntryCount(set, kRadialSectors);
-            const int needed = count < kRadialSectors ? AppElementFill::EntriesNeeded(config.Set[index].Item) : 0;
+            const int needed =
+                count < kRadialSectors ? AppElementFill::EntriesNeeded(config.Set[index].Item) : 0;
             if (count < needed)
                 fill.PadEntries(set, RadialSetOf(fill.Whole(), index), needed);
         }
@@ -80,8 +83,10 @@ void AddMissingRadialParts(QDomElement app, const RADIALAPPCONFIG& config, AppEl
         // own reads the current set's text, one without an element reads empty.
         const QDomElement model = RadialSetOf(fill.Whole(), index);
         fill.Add(k, model.cloneNode(false).toElement());
-        if (!model.isNull())
-            fill.PadEntries(k.lastChildElement(kRadialSetTag), model, AppElementFill::EntriesNeeded(config.Set[index].Item));
+        if (!model.isNull()) {
+            fill.PadEntries(k.lastChildElement(kRadialSetTag), model,
+                            AppElementFill::EntriesNeeded(config.Set[index].Item));
+        }
     }
     if (config.cID != 0)
         addK();
@@ -127,7 +132,8 @@ bool CXmlConfig::AlignRadialApps(QDomDocument& document, QDomElement appSet,
     QList<QDomElement> paired;
     for (QDomElement app = XmlRecordReader::FirstEntry(appSet); !app.isNull();
          app = XmlRecordReader::NextEntry(app)) {
-        if (RecordTextFits(sizeof(RADIALAPPCONFIG::path), XmlElementText::Text(app.firstChildElement(kRadialPath))))
+        const QString path = XmlElementText::Text(app.firstChildElement(kRadialPath));
+        if (RecordTextFits(sizeof(RADIALAPPCONFIG::path), path))
             paired.append(app);
     }
     qDebug() << "APPS Num:" << paired.size() << wanted;
@@ -157,7 +163,8 @@ bool CXmlConfig::AlignRadialApps(QDomDocument& document, QDomElement appSet,
     auto it = root.radialConfigs.cbegin();
     QDomElement whole;   // the template's App, fetched once when an App lacks elements
     for (QDomElement app : std::as_const(paired)) {
-        AppElementFill fill(whole, [&] { return TemplateApp(QStringLiteral("RadialTemplate"), document); });
+        AppElementFill fill(whole,
+                            [&] { return TemplateApp(QStringLiteral("RadialTemplate"), document); });
         AddMissingRadialParts(app, *it.value(), fill);
         fill.Report(QStringLiteral("radial menu"), it.key());
         XmlElementText::SetAttribute(app, QStringLiteral("id"), position++);

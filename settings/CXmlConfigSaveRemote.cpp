@@ -379,7 +379,8 @@ bool CXmlConfig::AlignRemoteApps(QDomDocument& document, const QDomElement& devi
     QDomElement model;
     for (QDomElement app = XmlRecordReader::FirstEntry(appSet); !app.isNull() && model.isNull();
          app = XmlRecordReader::NextEntry(app)) {
-        if (RecordTextFits(sizeof(REMOTEAPPCONFIG::path), XmlElementText::Text(app.firstChildElement(kRemotePath))))
+        const QString path = XmlElementText::Text(app.firstChildElement(kRemotePath));
+        if (RecordTextFits(sizeof(REMOTEAPPCONFIG::path), path))
             model = app;
     }
     // The Apps made here are new: never taken for unchanged.

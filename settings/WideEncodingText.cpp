@@ -25,9 +25,10 @@ QString DecodeUtf16(const uchar* data, qsizetype size, bool bigEndian, bool& rep
     const qsizetype units = size / 2;
     for (qsizetype i = 0; i < units; ++i) {
         const char32_t unit = Unit(data + 2 * i, 2, bigEndian);
-        if (IsHighSurrogate(unit) && i + 1 < units && IsLowSurrogate(Unit(data + 2 * (i + 1), 2, bigEndian))) {
+        const char32_t next = i + 1 < units ? Unit(data + 2 * (i + 1), 2, bigEndian) : 0;
+        if (IsHighSurrogate(unit) && IsLowSurrogate(next)) {
             text += QChar(char16_t(unit));
-            text += QChar(char16_t(Unit(data + 2 * (i + 1), 2, bigEndian)));
+            text += QChar(char16_t(next));
             ++i;
         } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
             text += QChar(kReplacement);

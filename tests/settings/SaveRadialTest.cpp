@@ -327,7 +327,8 @@ void TestSaveRadial::settingsIntoAppsLackingElements()
     QVERIFY(store->SaveRadialConfig(*root));
     const QDomElement last = RadialPart(folder.ConfigDocument(), QStringLiteral("AppSet")).lastChildElement();
     QCOMPARE(last.firstChildElement(QStringLiteral("path")).text(), QStringLiteral("E:\\Draw\\krita.exe"));
-    QCOMPARE(SetWithId(last.firstChildElement(QStringLiteral("K")), QStringLiteral("0")).childNodes().count(), 1);
+    const QDomElement set0 = SetWithId(last.firstChildElement(QStringLiteral("K")), QStringLiteral("0"));
+    QCOMPARE(set0.childNodes().count(), 1);   // the sector in use only
     for (int cycle = 0; cycle < 2; ++cycle) {
         const auto again = NewRoot();
         const auto fresh = folder.MakeStore();
