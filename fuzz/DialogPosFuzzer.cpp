@@ -7,8 +7,8 @@
 // group "M0123456789ab"; the monitor count and the group are in the seeds, not in the input.
 //
 // What must hold: nothing crashes and no arithmetic overflows (AddressSanitizer,
-// UndefinedBehaviorSanitizer) whatever numbers the file holds; the mapping id read names an
-// entry of the screen tables in use; a saved mapping reads back as saved.
+// UndefinedBehaviorSanitizer) whatever numbers the file holds; the mapping id read names a
+// screen in use or the portion after the last monitor; a saved mapping reads back as saved.
 
 #include "engine/action/PenMapping.h"
 #include "engine/devices/CTablet.h"
@@ -90,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(t, "a tablet record");
     {
         QMutexLocker lock(&g_MappingMutex);
-        FUZZ_CHECK(ScreenTables::isScreenIndex(t->ScreenMappingId), "the mapping id names a screen in use");
+        const bool portion = t->ScreenMappingId == g_ScreenCount + 1;
+        FUZZ_CHECK(ScreenTables::isScreenIndex(t->ScreenMappingId) || portion,
+                   "the mapping id names a screen in use or the portion after the last");
     }
 
     PenMapping mapping;

@@ -284,8 +284,13 @@ void CTablet::LoadLastScreenMapping(QString mac)
     if (screenCount == 0)
         return;
     ScreenMappingValues values = LastScreenMapping::read(mac, screenCount);
-    if (values.mappingId < 0 || values.mappingId >= kScreenTableSize) {
-        // Not an entry of the screen tables: forget the mapping, the whole desktop stands in.
+    // The ids of a mapping: 0 the whole desktop, 1 to screenCount a monitor, screenCount + 1
+    // a portion (the area read). The keys are the monitor count's: any other id is a damaged
+    // file, and would map the pen onto an empty entry of the screen tables.
+    const bool named = values.mappingId >= 0 && values.mappingId < kScreenTableSize
+        && values.mappingId <= screenCount + 1;
+    if (!named) {
+        // Not a screen in use nor a portion: forget the mapping, the whole desktop stands in.
         qInfo() << "dialogpos.ini: screen mapping id" << values.mappingId << "of" << mac
                 << "names no screen; mapping onto the whole desktop";
         values = {};

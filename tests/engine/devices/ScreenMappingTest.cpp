@@ -211,6 +211,14 @@ void ScreenMappingTest::badMappingValuesAreKeptInRange_data()
     QTest::newRow("negative id with an area")
         << QByteArray("X=1920\n2DeskScreenY=0\n2DeskScreenW=1920\n2DeskScreenH=1080\n2DeskScreenN=-1")
         << desktop << 0;
+    QTest::newRow("id of a monitor not in use, with an area")
+        << QByteArray("X=1920\n2DeskScreenY=0\n2DeskScreenW=1920\n2DeskScreenH=1080\n2DeskScreenN=7")
+        << desktop << 0;
+    QTest::newRow("id after the portion, a height alone")
+        << QByteArray("X=0\n2DeskScreenH=1\n2DeskScreenN=4") << desktop << 0;
+    QTest::newRow("portion with its area")
+        << QByteArray("X=100\n2DeskScreenY=50\n2DeskScreenW=800\n2DeskScreenH=600\n2DeskScreenN=3")
+        << QRect(100, 50, 800, 600) << 3;
     QTest::newRow("area too large for the fields")
         << QByteArray("X=99999\n2DeskScreenY=-99999\n2DeskScreenW=70000\n2DeskScreenH=1080\n2DeskScreenN=1")
         << QRect(32767, -32768, 32767, 1080) << 1;
