@@ -254,6 +254,15 @@ void CTablet::CompleteMappingFields(const SUBDEVICE& device)
             t->TW = toField(a.Width);
             t->TH = toField(a.Height);
         }
+        // An id of a monitor not in use (settings saved with more monitors, dialogpos.ini
+        // not there yet) is no portion either: its entry of the screen tables has no size,
+        // and the pen's position could not be mapped. The whole desktop stands in.
+        const bool portion = g_ScreenCount > 0 && t->ScreenMappingId == g_ScreenCount + 1
+            && (t->SW != 0 || t->SH != 0);
+        if (g_ScreenCount > 0 && !ScreenTables::isScreenIndex(t->ScreenMappingId) && !portion) {
+            t->SW = 0;
+            t->SH = 0;
+        }
         if (t->SW == 0 && t->SH == 0) {
             if (!ScreenTables::isScreenIndex(t->ScreenMappingId)) {
                 qDebug() << "ScreenMappingId" << t->ScreenMappingId << "names no screen: whole desktop";

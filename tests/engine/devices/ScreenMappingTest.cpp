@@ -26,6 +26,8 @@ private slots:
     void mappingFileCreatedWithGroupLine();
     void badMappingValuesAreKeptInRange_data();
     void badMappingValuesAreKeptInRange();
+    void settingsMappingWithoutFile_data();
+    void settingsMappingWithoutFile();
 
 private:
     static void setMonitors(int count);
@@ -238,6 +240,43 @@ void ScreenMappingTest::badMappingValuesAreKeptInRange()
     QVERIFY(t);
     QTEST(QRect(t->SX, t->SY, t->SW, t->SH), "screen");
     QTEST(int(t->ScreenMappingId), "id");
+}
+
+// Before dialogpos.ini is there, the mapping is the settings' own: an id of a monitor not in
+// use (saved with more monitors) maps onto the whole desktop, a portion keeps its area.
+void ScreenMappingTest::settingsMappingWithoutFile_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<int>("resultId");
+
+    const QRect desktop(0, 0, 3840, 1080);
+    const QRect second(1920, 0, 1920, 1080);
+    QTest::newRow("second monitor") << 2 << second << second << 2;
+    QTest::newRow("portion") << 3 << QRect(100, 50, 800, 600) << QRect(100, 50, 800, 600) << 3;
+    QTest::newRow("fourth monitor of four") << 4 << QRect(5760, 0, 1920, 1080) << desktop << 0;
+    QTest::newRow("portion of five monitors") << 6 << QRect(0, 0, 640, 480) << desktop << 0;
+    QTest::newRow("portion without an area") << 3 << QRect() << desktop << 0;
+}
+
+void ScreenMappingTest::settingsMappingWithoutFile()
+{
+    QFETCH(int, id);
+    QFETCH(QRect, stored);
+    QVERIFY(!LastScreenMapping::fileExists());
+    m_Store.screenMappingId = qint16(id);
+    m_Store.sx = qint16(stored.x());
+    m_Store.sy = qint16(stored.y());
+    m_Store.sw = qint16(stored.width());
+    m_Store.sh = qint16(stored.height());
+
+    CTablet tablet;
+    tablet.AddSubDevice(tabletDevice("M0123456789ab"));
+    const TABLETXMLDATA* t = tablet.GetTabletXmlData();
+    QVERIFY(t);
+    QTEST(QRect(t->SX, t->SY, t->SW, t->SH), "screen");
+    QTEST(int(t->ScreenMappingId), "resultId");
 }
 
 QTEST_GUILESS_MAIN(ScreenMappingTest)
