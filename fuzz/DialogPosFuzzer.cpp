@@ -8,7 +8,8 @@
 //
 // What must hold: nothing crashes and no arithmetic overflows (AddressSanitizer,
 // UndefinedBehaviorSanitizer) whatever numbers the file holds; the mapping id read names a
-// screen in use or the portion after the last monitor; a saved mapping reads back as saved.
+// screen in use or the portion after the last monitor with its area; a saved mapping reads
+// back as saved.
 
 #include "engine/action/PenMapping.h"
 #include "engine/devices/CTablet.h"
@@ -90,9 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(t, "a tablet record");
     {
         QMutexLocker lock(&g_MappingMutex);
-        const bool portion = t->ScreenMappingId == g_ScreenCount + 1;
-        FUZZ_CHECK(ScreenTables::isScreenIndex(t->ScreenMappingId) || portion,
-                   "the mapping id names a screen in use or the portion after the last");
+        const bool hasArea = t->SW != 0 || t->SH != 0;
+        FUZZ_CHECK(ScreenTables::isMappingId(t->ScreenMappingId, g_ScreenCount, hasArea),
+                   "the mapping id names a screen in use or the portion with its area");
     }
 
     PenMapping mapping;

@@ -255,11 +255,11 @@ void CTablet::CompleteMappingFields(const SUBDEVICE& device)
             t->TH = toField(a.Height);
         }
         // An id of a monitor not in use (settings saved with more monitors, dialogpos.ini
-        // not there yet) is no portion either: its entry of the screen tables has no size,
-        // and the pen's position could not be mapped. The whole desktop stands in.
-        const bool portion = g_ScreenCount > 0 && t->ScreenMappingId == g_ScreenCount + 1
-            && (t->SW != 0 || t->SH != 0);
-        if (g_ScreenCount > 0 && !ScreenTables::isScreenIndex(t->ScreenMappingId) && !portion) {
+        // not there yet), or a portion without an area, cannot be mapped: the whole desktop
+        // stands in.
+        const bool hasArea = t->SW != 0 || t->SH != 0;
+        if (g_ScreenCount > 0
+            && !ScreenTables::isMappingId(t->ScreenMappingId, g_ScreenCount, hasArea)) {
             t->SW = 0;
             t->SH = 0;
         }
@@ -293,11 +293,11 @@ void CTablet::LoadLastScreenMapping(QString mac)
     if (screenCount == 0)
         return;
     ScreenMappingValues values = LastScreenMapping::read(mac, screenCount);
-    // The ids of a mapping: 0 the whole desktop, 1 to screenCount a monitor, screenCount + 1
-    // a portion (the area read). The keys are the monitor count's: any other id is a damaged
-    // file, and would map the pen onto an empty entry of the screen tables.
-    const bool named = values.mappingId >= 0 && values.mappingId < kScreenTableSize
-        && values.mappingId <= screenCount + 1;
+    // The keys are the monitor count's: an id that cannot be mapped with it (a damaged file)
+    // would leave the pen unmapped.
+    const bool hasArea = values.width != 0 || values.height != 0;
+    const bool named = values.mappingId < kScreenTableSize
+        && ScreenTables::isMappingId(values.mappingId, screenCount, hasArea);
     if (!named) {
         // Not a screen in use nor a portion: forget the mapping, the whole desktop stands in.
         qInfo() << "dialogpos.ini: screen mapping id" << values.mappingId << "of" << mac

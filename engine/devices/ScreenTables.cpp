@@ -19,6 +19,14 @@ bool ScreenTables::isScreenIndex(int id)
     return id >= 0 && id <= last;
 }
 
+bool ScreenTables::isMappingId(int id, int screenCount, bool hasArea)
+{
+    const int last = qBound(0, screenCount, kScreenTableSize - 1);
+    if (id >= 0 && id <= last)
+        return true;
+    return screenCount > 0 && id == screenCount + 1 && hasArea;
+}
+
 QRect ScreenTables::nativeRectForMappingId(int id)
 {
     return isScreenIndex(id) ? g_NativeScreenRects[id] : g_NativeScreenRects[0];

@@ -22,6 +22,11 @@ public:
     // True when id names an entry in use: 0 (the desktop) to g_ScreenCount.
     // Call with g_MappingMutex held.
     static bool isScreenIndex(int id);
+    // True when a mapping id can be mapped with screenCount monitors: a screen in use (0 the
+    // desktop, 1 to screenCount a monitor), or the portion after the last monitor
+    // (screenCount + 1), which maps onto its own area and so needs one (hasArea). Any other id
+    // names an entry of the tables with no size, onto which the pen cannot be mapped.
+    static bool isMappingId(int id, int screenCount, bool hasArea);
     // The native rectangle a screen mapping id stands for; an id that names no entry in
     // use stands for the whole desktop (entry 0). Call with g_MappingMutex held.
     static QRect nativeRectForMappingId(int id);

@@ -218,6 +218,9 @@ void ScreenMappingTest::badMappingValuesAreKeptInRange_data()
         << desktop << 0;
     QTest::newRow("id after the portion, a height alone")
         << QByteArray("X=0\n2DeskScreenH=1\n2DeskScreenN=4") << desktop << 0;
+    QTest::newRow("portion without an area")
+        << QByteArray("X=0\n2DeskScreenY=0\n2DeskScreenW=0\n2DeskScreenH=0\n2DeskScreenN=3")
+        << desktop << 0;
     QTest::newRow("portion with its area")
         << QByteArray("X=100\n2DeskScreenY=50\n2DeskScreenW=800\n2DeskScreenH=600\n2DeskScreenN=3")
         << QRect(100, 50, 800, 600) << 3;
@@ -239,6 +242,10 @@ void ScreenMappingTest::badMappingValuesAreKeptInRange()
     const TABLETXMLDATA* t = tablet.GetTabletXmlData();
     QVERIFY(t);
     QTEST(QRect(t->SX, t->SY, t->SW, t->SH), "screen");
+    QTEST(int(t->ScreenMappingId), "id");
+
+    // The window reads the file again when the desktop changes, without the load's completion.
+    tablet.LoadLastScreenMapping("M0123456789ab");
     QTEST(int(t->ScreenMappingId), "id");
 }
 
