@@ -5,8 +5,8 @@
 #include "engine/hid/EventData.h"
 #include "records/RecordText.h"
 #include "ui/language/LanguageText.h"
-#include "ui/widgets/CachedBackdrop.h"
 #include "ui/widgets/FormBuilder.h"
+#include "ui/widgets/LiveValueLabel.h"
 #include "ui/widgets/TipsToolButton.h"
 
 #include <QCheckBox>
@@ -87,9 +87,13 @@ QLabel* Caption(QWidget* parent, const char* name, int y, const QString& text)
     return FormBuilder::PlaceLabel(parent, name, {kCaptionX, y, kCaptionWidth, kRowHeight}, text);
 }
 
-QLabel* Value(QWidget* parent, const char* name, int y)
+// A value; a live one shows the last pen report and repaints at pen speed.
+QLabel* Value(QWidget* parent, const char* name, int y, bool live = false)
 {
-    return FormBuilder::Place<QLabel>(parent, name, {kValueX, y, kValueWidth, kRowHeight});
+    const QRect area(kValueX, y, kValueWidth, kRowHeight);
+    if (live)
+        return FormBuilder::Place<LiveValueLabel>(parent, name, area);
+    return FormBuilder::Place<QLabel>(parent, name, area);
 }
 
 // One caption and its value, placed in rows step px apart.
@@ -101,11 +105,11 @@ struct FormRow {
     const char* valueName;
 };
 
-void PlaceRows(QWidget* group, std::initializer_list<FormRow> rows, int y, int step = 22)
+void PlaceRows(QWidget* group, std::initializer_list<FormRow> rows, int y, int step = 22, bool live = false)
 {
     for (const FormRow& row : rows) {
         *row.caption = Caption(group, row.captionName, y, QString::fromUtf8(row.text));
-        *row.value = Value(group, row.valueName, y);
+        *row.value = Value(group, row.valueName, y, live);
         y += step;
     }
 }
@@ -159,13 +163,15 @@ DiagnosisFunction::DiagnosisFunction(QWidget* parent)
     m_pForm->diagnosis_KeyBoard_2->hide();
     ClearDeviceRows();
     // The live rows start empty (LiveRows' first values), their captions disabled. A row's
-    // repaint at pen speed paints the row alone, over a picture of what lies under it, and its
-    // new text asks its group (which has no layout) for no new layout.
+    // repaint at pen speed paints the row alone, over a picture of what lies under it
+    // (LiveValueLabel), and its new text asks its group (which has no layout) for no new layout.
     SetPenCaptionsEnabled(false);
     for (int row = 0; row < kLiveRows; ++row) {
         QLabel* value = LiveLabel(row);
         value->setFixedSize(value->size());
-        new CachedBackdrop(value);
+        auto* live = qobject_cast<LiveValueLabel*>(value);
+        if (live && row != RowPen && row != RowEraser)
+            live->ShowNumbersOnly();
     }
     m_pForm->labeldiagnosis_Wheel->setEnabled(false);
     m_pForm->labeldiagnosis_curBTNCode->setEnabled(false);
@@ -217,7 +223,7 @@ void DiagnosisFunction::BuildForm()
         {&f.labeldiagnosis_curBTNCode, "labeldiagnosis_curBTNCode", "Button Code\uFF1A", &f.diagnosis_curBTNCode,
          "diagnosis_curBTNCode"},
         {&f.labeldiagnosis_Wheel, "labeldiagnosis_Wheel", "Dial\uFF1A", &f.diagnosis_curRingCode, "diagnosis_curRingCode"},
-    }, 146, 20);
+    }, 146, 20, true);
 
     // Versions and tests.
     f.Diagnosis_groupbox2 = FormBuilder::Place<QGroupBox>(frame, "Diagnosis_groupbox2", {9, 458, kGroupWidth, 130});

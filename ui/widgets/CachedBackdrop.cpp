@@ -56,9 +56,7 @@ void CachedBackdrop::Watch()
 bool CachedBackdrop::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_widget) {
-        if (event->type() == QEvent::Paint) {
-            Paint();
-        } else if (event->type() == QEvent::ParentChange) {
+        if (event->type() == QEvent::ParentChange) {
             m_picture = QPixmap();
             Watch();
         } else if (ChangesTheLook(event->type())) {
@@ -90,12 +88,11 @@ void CachedBackdrop::Make()
     ++m_madeCount;
 }
 
-void CachedBackdrop::Paint()
+void CachedBackdrop::Paint(QPainter& painter)
 {
     if (m_picture.isNull() || m_picture.devicePixelRatio() != m_widget->devicePixelRatioF()
         || m_picture.deviceIndependentSize().toSize() != m_widget->size())
         Make();
-    QPainter painter(m_widget);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawPixmap(0, 0, m_picture);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
