@@ -8,8 +8,8 @@
 // own paint asks the style for the frame and the style sheet for the palette of the label's
 // state at each paint, which costs as much as the text. The colour is the palette's, which a
 // style sheet's rules for the label (enabled and disabled) set when it polishes the label; a
-// rule for a state the palette does not hold (:hover, :focus) would not be seen, and the label
-// has none. Any other text is QLabel's to paint.
+// rule for a state the palette does not hold (:hover, :focus) would not be seen (the
+// diagnostics' values have none). Any other text is QLabel's to paint.
 
 #include <QLabel>
 #include <QPointer>
