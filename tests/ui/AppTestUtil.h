@@ -1,8 +1,8 @@
 #pragma once
 
 // Helpers of the application shell's tests: a language file for a scope, a recorder of the
-// addresses handed to the desktop, a recorder of log lines, modal runs answered from a timer
-// and the application style sheet.
+// addresses handed to the desktop, a recorder of log lines, modal runs answered from a timer,
+// the application style sheet, a counter of a widget's paints and grabs to look at.
 
 #include "ui/language/LanguageText.h"
 #include "settings/LanguageSnapshot.h"
@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <QWidget>
 #include <QtTest>
 
 #include <functional>
@@ -110,6 +112,20 @@ inline void LoadCommonWidgetsStyle()
     QVERIFY(file.open(QIODevice::ReadOnly));
     qApp->setStyleSheet(QString::fromLatin1(file.readAll()));
 }
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 
 // With STYLORA_GRAB_DIR set, saves a grab there as "<name>.png" to look at.
 inline void SaveGrab(const QImage& image, const QString& name)

@@ -164,23 +164,12 @@ void LiveValueLabelTest::paintsWhatLiesUnderItOnce()
     const int made = backdrop->madeCount();
     QCOMPARE(made, 1);
 
-    int groupPaints = 0;
-    struct Counter : QObject {
-        int* count;
-        explicit Counter(int* c) : count(c) {}
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++*count;
-            return false;
-        }
-    } counter(&groupPaints);
-    live.group->installEventFilter(&counter);
+    AppTest::PaintCounter group(live.group.get());
     for (int i = 0; i < 5; ++i) {
         live.label->setText(QString::number(13 + i) + QStringLiteral(".00"));
         live.label->repaint();
     }
-    QCOMPARE(groupPaints, 0);
+    QCOMPARE(group.count, 0);
     QCOMPARE(backdrop->madeCount(), made);
     const QImage cached = live.Grab();
 
