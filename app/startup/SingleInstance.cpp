@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace {
@@ -37,6 +38,22 @@ QByteArray frame(const QByteArray& payload)
     return bytes;
 }
 
+// The folder of the lock file and the socket. On Unix the user's runtime folder, which Qt
+// hands out only when it is the user's own and closed to everyone else (in memory on most
+// systems): in the temporary folder, which all users share, another user could make the lock
+// or the socket first and so keep the program from starting, or take the messages of later
+// starts. Without a usable runtime folder, and on Windows, where the temporary folder is the
+// user's own and the socket a named pipe, the temporary folder.
+QString instanceFolder()
+{
+#if defined(Q_OS_UNIX)
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return runtime;
+#endif
+    return QDir::tempPath();
+}
+
 int remainingMs(const QDeadlineTimer& deadline)
 {
     return static_cast<int>(qMax<qint64>(0, deadline.remainingTime()));
@@ -45,9 +62,10 @@ int remainingMs(const QDeadlineTimer& deadline)
 } // namespace
 
 SingleInstance::SingleInstance(const QString& id, QObject* parent)
-    : QObject(parent), m_Id(id), m_ServerName(ServerName(id))
+    : QObject(parent), m_Id(id), m_ServerAddress(ServerAddress(id))
 {
-    m_pLock = std::make_unique<QLockFile>(QDir::temp().filePath(m_ServerName + QStringLiteral(".lock")));
+    const QString folder = instanceFolder();
+    m_pLock = std::make_unique<QLockFile>(QDir(folder).filePath(ServerName(id) + QStringLiteral(".lock")));
     // Stale only when its process is gone: a running instance keeps its lock however long
     // it runs.
     m_pLock->setStaleLockTime(0);
@@ -60,9 +78,9 @@ SingleInstance::SingleInstance(const QString& id, QObject* parent)
     }
     m_pServer = new QLocalServer(this);
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(m_ServerName); // a socket a crashed instance left behind
+    QLocalServer::removeServer(m_ServerAddress); // a socket a crashed instance left behind
     connect(m_pServer, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
-    m_pServer->listen(m_ServerName);
+    m_pServer->listen(m_ServerAddress);
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -75,6 +93,15 @@ QString SingleInstance::id() const
 bool SingleInstance::isRunning() const
 {
     return m_bRunning;
+}
+
+QString SingleInstance::ServerAddress(const QString& id)
+{
+#if defined(Q_OS_UNIX)
+    return QDir(instanceFolder()).filePath(ServerName(id));
+#else
+    return ServerName(id);
+#endif
 }
 
 QString SingleInstance::ServerName(const QString& id)
@@ -98,7 +125,7 @@ bool SingleInstance::sendMessage(const QString& message, int timeoutMs)
     const QDeadlineTimer deadline(qMax(0, timeoutMs));
     QLocalSocket socket;
     for (;;) {
-        socket.connectToServer(m_ServerName);
+        socket.connectToServer(m_ServerAddress);
         if (socket.waitForConnected(remainingMs(deadline)))
             break;
         if (deadline.hasExpired())

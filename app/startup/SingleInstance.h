@@ -5,7 +5,9 @@
 // finds the lock held, reports isRunning() and can hand the first one a text message.
 //
 // The lock file is taken over when the process that held it is gone (a crashed instance),
-// and a socket left behind by it is replaced. Only the user's own processes may connect.
+// and a socket left behind by it is replaced. Only the user's own processes may connect. On
+// Unix both lie in the user's runtime folder (XDG_RUNTIME_DIR), where no other user can make
+// them first; without one, and on Windows, in the temporary folder.
 // Names are made from the identifier and the user's home folder, so a second user, or a
 // test with a home folder of its own, has an instance of its own.
 //
@@ -42,9 +44,12 @@ public:
     bool sendMessage(const QString& message, int timeoutMs);
 
     // The local socket's name for an identifier and the user's home folder (the lock file is
-    // the same name with ".lock" in the temporary folder).
+    // the same name with ".lock" beside the socket).
     static QString ServerName(const QString& id);
     static QString ServerName(const QString& id, const QString& homeFolder);
+    // What the server listens on and a later start connects to: on Unix the socket's path in
+    // the folder of the lock, on Windows the pipe's name.
+    static QString ServerAddress(const QString& id);
 
 signals:
     // A message from a later start, on the thread of this object.
@@ -55,7 +60,7 @@ private:
     void readMessages(QLocalSocket* socket);
 
     QString m_Id;
-    QString m_ServerName;
+    QString m_ServerAddress;
     std::unique_ptr<QLockFile> m_pLock;
     QLocalServer* m_pServer = nullptr;
     bool m_bRunning = false;

@@ -54,7 +54,7 @@ int ProgramProcess::run(const QString& home, const QStringList& arguments)
 
 bool ProgramProcess::waitUntilListening(const QString& home)
 {
-    const QString name = AppTestEnvironment::TempFolder(home) + QLatin1Char('/')
+    const QString name = AppTestEnvironment::RuntimeFolder(home) + QLatin1Char('/')
         + SingleInstance::ServerName(ProgramStart::InstanceId, home);
     const QDeadlineTimer deadline(PatienceMs);
     while (!deadline.hasExpired()) {

@@ -1,5 +1,5 @@
-// One instance per identifier and home folder: the lock, messages and their framing, and the
-// lock of a crashed program taken over.
+// One instance per identifier and home folder: the lock, messages and their framing, the
+// lock of a crashed program taken over, and names taken in the shared temporary folder.
 
 #include "app/startup/ProgramStart.h"
 #include "app/startup/SingleInstance.h"
@@ -7,7 +7,11 @@
 #include "tests/app/ProgramProcess.h"
 
 #include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,6 +50,7 @@ private slots:
     void framesAreCheckedBeforeUse_data();
     void framesAreCheckedBeforeUse();
     void lockOfCrashedProgramIsTakenOver();
+    void namesTakenInTheSharedFolderStopNothing();
 
 private:
     std::unique_ptr<AppTestEnvironment> m_Env;
@@ -146,7 +151,7 @@ void SingleInstanceTest::framesAreCheckedBeforeUse()
     QSignalSpy received(&first, &SingleInstance::messageReceived);
     {
         QLocalSocket raw;
-        raw.connectToServer(SingleInstance::ServerName(QStringLiteral("test-frames")));
+        raw.connectToServer(SingleInstance::ServerAddress(QStringLiteral("test-frames")));
         QVERIFY(raw.waitForConnected(ProgramProcess::PatienceMs));
         for (const QByteArray& bytes : writes) {
             raw.write(bytes);
@@ -184,6 +189,38 @@ void SingleInstanceTest::lockOfCrashedProgramIsTakenOver()
     QVERIFY(later.isRunning());
     QVERIFY(later.sendMessage(ProgramStart::ShowMessage, ProgramProcess::PatienceMs));
     QTRY_COMPARE(received.size(), 1);
+}
+
+void SingleInstanceTest::namesTakenInTheSharedFolderStopNothing()
+{
+    // What another user could leave in the temporary folder all users share: the lock, held by
+    // a live process (this one), and a file where the socket would be.
+    const QString id = QStringLiteral("test-squatted");
+    const QString name = SingleInstance::ServerName(id);
+    QLockFile squatted(QDir::temp().filePath(name + QStringLiteral(".lock")));
+    QVERIFY(squatted.tryLock(0));
+    QFile stray(QDir::temp().filePath(name));
+    QVERIFY(stray.open(QIODevice::WriteOnly));
+    stray.close();
+
+    SingleInstance first(id);
+    QVERIFY(!first.isRunning());
+    // The lock and the socket lie in the runtime folder, which only the user can enter.
+    const QString runtime = AppTestEnvironment::RuntimeFolder(m_Env->home());
+    QCOMPARE(SingleInstance::ServerAddress(id), runtime + QLatin1Char('/') + name);
+    QVERIFY(QFileInfo::exists(runtime + QLatin1Char('/') + name + QStringLiteral(".lock")));
+    QVERIFY(QFileInfo::exists(runtime + QLatin1Char('/') + name));
+    QCOMPARE(QFileInfo(runtime).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                                 | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+             QFile::Permissions());
+    QVERIFY(QFileInfo(QDir::temp().filePath(name)).isFile()); // left as it was
+
+    QSignalSpy received(&first, &SingleInstance::messageReceived);
+    SingleInstance later(id);
+    QVERIFY(later.isRunning());
+    QVERIFY(later.sendMessage(QStringLiteral("to the first"), ProgramProcess::PatienceMs));
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("to the first"));
 }
 
 QTEST_GUILESS_MAIN(SingleInstanceTest)

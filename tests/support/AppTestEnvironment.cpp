@@ -38,12 +38,15 @@ AppTestEnvironment::AppTestEnvironment()
     m_OldRegistry = qgetenv("STYLORA_REGISTRY_DIR");
     m_HadTemp = qEnvironmentVariableIsSet("TMPDIR");
     m_OldTemp = qgetenv("TMPDIR");
+    m_HadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    m_OldRuntime = qgetenv("XDG_RUNTIME_DIR");
     m_HadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     m_OldConfigHome = qgetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_CONFIG_HOME");
     qputenv("HOME", QFile::encodeName(home()));
     qputenv("STYLORA_REGISTRY_DIR", QFile::encodeName(registryFolder()));
     qputenv("TMPDIR", QFile::encodeName(TempFolder(home())));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(RuntimeFolder(home())));
     // The texts are English whatever the locale of the machine the tests run on; a test of
     // another language or of the locale sets or removes the variable itself.
     m_PinnedLanguage = !qEnvironmentVariableIsSet("STYLORA_UI_LANGUAGE");
@@ -69,6 +72,10 @@ AppTestEnvironment::~AppTestEnvironment()
         qputenv("TMPDIR", m_OldTemp);
     else
         qunsetenv("TMPDIR");
+    if (m_HadRuntime)
+        qputenv("XDG_RUNTIME_DIR", m_OldRuntime);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
     if (m_HadConfigHome)
         qputenv("XDG_CONFIG_HOME", m_OldConfigHome);
     if (m_PinnedLanguage)
@@ -104,6 +111,7 @@ QProcessEnvironment AppTestEnvironment::programEnvironment(const QString& home)
     environment.insert(QStringLiteral("STYLORA_REGISTRY_DIR"), home + QStringLiteral("/registry"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TMPDIR"), TempFolder(home));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder(home));
     environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
     if (!environment.contains(QStringLiteral("STYLORA_UI_LANGUAGE")))
         environment.insert(QStringLiteral("STYLORA_UI_LANGUAGE"), QString::fromLatin1(kEnglishLanguageId));
@@ -115,6 +123,12 @@ QString AppTestEnvironment::TempFolder(const QString& home)
     const QString folder = home + QStringLiteral("/tmp");
     QDir().mkpath(folder);
     return folder;
+}
+
+QString AppTestEnvironment::RuntimeFolder(const QString& home)
+{
+    // Not made here: the program that first needs it makes it, its own and closed to others.
+    return TempFolder(home) + QStringLiteral("/run");
 }
 
 bool AppTestEnvironment::installProgram(const QString& builtProgram, const QString& folder) const

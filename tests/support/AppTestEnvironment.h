@@ -1,7 +1,7 @@
 #pragma once
 
-// A temporary home folder for one test process: HOME, STYLORA_REGISTRY_DIR and TMPDIR point
-// into it while the object lives (and XDG_CONFIG_HOME is unset, so the user folder lies in the
+// A temporary home folder for one test process: HOME, STYLORA_REGISTRY_DIR, TMPDIR and
+// XDG_RUNTIME_DIR point into it while the object lives (and XDG_CONFIG_HOME is unset, so the user folder lies in the
 // home's ".config"), so that nothing a test runs writes the user's files, and the lock file
 // and socket that a killed program leaves go with the folder. The user-interface language is
 // English (STYLORA_UI_LANGUAGE 1033, unless it is set), whatever the machine's locale.
@@ -30,6 +30,9 @@ public:
     static QProcessEnvironment programEnvironment(const QString& home);
     // home + "/tmp", made if missing: the temporary folder of the programs started with home.
     static QString TempFolder(const QString& home);
+    // TempFolder(home) + "/run": the runtime folder of the programs started with home (where
+    // the lock file and socket of a running instance lie), made by the first that needs it.
+    static QString RuntimeFolder(const QString& home);
 
     // Makes folder the program's folder, holding the built program's shipped settings (its
     // config/ and apps/ copied), and makes the folder the user folder is made in, as the
@@ -44,6 +47,8 @@ private:
     QByteArray m_OldTemp;
     bool m_HadRegistry = false;
     bool m_HadTemp = false;
+    QByteArray m_OldRuntime;
+    bool m_HadRuntime = false;
     QByteArray m_OldConfigHome;
     bool m_HadConfigHome = false;
     bool m_PinnedLanguage = false;
