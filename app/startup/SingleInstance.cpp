@@ -54,6 +54,17 @@ QString instanceFolder()
     return QDir::tempPath();
 }
 
+// The server's address for the socket's name in the folder of the lock.
+QString addressIn(const QString& folder, const QString& name)
+{
+#if defined(Q_OS_UNIX)
+    return QDir(folder).filePath(name);
+#else
+    Q_UNUSED(folder);
+    return name;
+#endif
+}
+
 int remainingMs(const QDeadlineTimer& deadline)
 {
     return static_cast<int>(qMax<qint64>(0, deadline.remainingTime()));
@@ -62,10 +73,12 @@ int remainingMs(const QDeadlineTimer& deadline)
 } // namespace
 
 SingleInstance::SingleInstance(const QString& id, QObject* parent)
-    : QObject(parent), m_Id(id), m_ServerAddress(ServerAddress(id))
+    : QObject(parent), m_Id(id)
 {
     const QString folder = instanceFolder();
-    m_pLock = std::make_unique<QLockFile>(QDir(folder).filePath(ServerName(id) + QStringLiteral(".lock")));
+    const QString name = ServerName(id);
+    m_ServerAddress = addressIn(folder, name);
+    m_pLock = std::make_unique<QLockFile>(QDir(folder).filePath(name + QStringLiteral(".lock")));
     // Stale only when its process is gone: a running instance keeps its lock however long
     // it runs.
     m_pLock->setStaleLockTime(0);
@@ -97,11 +110,7 @@ bool SingleInstance::isRunning() const
 
 QString SingleInstance::ServerAddress(const QString& id)
 {
-#if defined(Q_OS_UNIX)
-    return QDir(instanceFolder()).filePath(ServerName(id));
-#else
-    return ServerName(id);
-#endif
+    return addressIn(instanceFolder(), ServerName(id));
 }
 
 QString SingleInstance::ServerName(const QString& id)

@@ -1,12 +1,13 @@
 #pragma once
 
 // A temporary home folder for one test process: HOME, STYLORA_REGISTRY_DIR, TMPDIR and
-// XDG_RUNTIME_DIR point into it while the object lives (and XDG_CONFIG_HOME is unset, so the user folder lies in the
-// home's ".config"), so that nothing a test runs writes the user's files, and the lock file
-// and socket that a killed program leaves go with the folder. The user-interface language is
-// English (STYLORA_UI_LANGUAGE 1033, unless it is set), whatever the machine's locale.
-// Programs the test starts get the same folders, language and the offscreen platform. The desktop's own notifications (the foreground
-// window, devices plugged in) are not watched while it lives.
+// XDG_RUNTIME_DIR point into it while the object lives (and XDG_CONFIG_HOME is unset, so the
+// user folder lies in the home's ".config"), so that nothing a test runs writes the user's
+// files, and the lock file and socket that a killed program leaves go with the folder. The
+// user-interface language is English (STYLORA_UI_LANGUAGE 1033, unless it is set), whatever
+// the machine's locale. Programs the test starts get the same folders, language and the
+// offscreen platform. The desktop's own notifications (the foreground window, devices plugged
+// in) are not watched while it lives.
 
 #include <QByteArray>
 #include <QProcessEnvironment>
