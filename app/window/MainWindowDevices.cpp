@@ -113,14 +113,15 @@ QWidget* DevicePageStack(QTabWidget* tabs, QWidget* fallback)
 
 void MainWindow::InitHomePage()
 {
-    m_HomeCellList.SetCells({ui->widget_home_1, ui->widget_home_2, ui->widget_home_3, ui->widget_home_4,
-                             ui->widget_home_5, ui->widget_home_6, ui->widget_home_7, ui->widget_home_8});
-    for (int i = 0; i < HomeCellList::kShownCells; ++i) {
-        HomePenInfoWidget* cell = m_HomeCellList.cell(i);
-        cell->hide();
+    // A cell is made when a device first needs it: a start without devices styles none of the
+    // eight.
+    static_assert(HomeCellList::kShownCells == Ui_MainWindow::kHomeCells);
+    m_HomeCellList.SetCellMaker([this](int index) {
+        HomePenInfoWidget* cell = ui->homeCell(index);
         connect(cell, &HomePenInfoWidget::ItemClicked, this, &MainWindow::onTurnHomeClickedWidget);
         connect(cell, &HomePenInfoWidget::ItemRenameClicked, this, &MainWindow::onHomeItemClickedRenameButton);
-    }
+        return cell;
+    });
     ui->stacked_top->setCurrentIndex(0);
     m_strDriverVersion = RegistrySettings(g_strDriverRegPath).value(QStringLiteral("version")).toString();
     if (m_strDriverVersion.isNull())

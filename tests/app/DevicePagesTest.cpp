@@ -122,6 +122,8 @@ void DevicePagesTest::penTabletGetsPageItemTabAndCells()
     MainWindow window;
     QListWidget* list = window.form()->listWidget_left;
     QVERIFY(!Shown(window.largePenItem()));
+    // Without a device the home page has no cell.
+    QVERIFY(window.form()->tab_home->findChildren<HomePenInfoWidget*>().isEmpty());
     CTablet* tablet = PutTablet(window, 0, 16);
     Arrive(tablet, 16, 0xa1);
 
@@ -156,9 +158,12 @@ void DevicePagesTest::penTabletGetsPageItemTabAndCells()
     QCOMPARE(cells[1].name, QStringLiteral("Thin Pen"));
     QCOMPARE(cells[2].owner, window.largePenItem());
     QCOMPARE(cells[2].name, QStringLiteral("3-Button Pen"));
+    // The three cells it fills are made and shown, in the form's places; the rest not made.
     QVERIFY(window.form()->widget_home_1->isVisibleTo(window.form()->tab_home));
     QVERIFY(window.form()->widget_home_3->isVisibleTo(window.form()->tab_home));
-    QVERIFY(!window.form()->widget_home_4->isVisibleTo(window.form()->tab_home));
+    QCOMPARE(window.form()->widget_home_3->geometry(), QRect(430, 220, 154, 175));
+    QVERIFY(!window.form()->widget_home_4);
+    QCOMPARE(window.form()->tab_home->findChildren<HomePenInfoWidget*>().size(), 3);
     QCOMPARE(window.form()->preference_items->count(), 1);
 
     // The preferences row names the chosen device by its type and 1-based number; a number
@@ -544,10 +549,12 @@ void DevicePagesTest::grabShowsDeviceItemsAndHomeCells()
     MainWindow window;
     CTablet* tablet = PutTablet(window, 0, 16);
     Arrive(tablet, 16, 0x31);
-    CTablet* pod = PutTablet(window, 1, 32);
-    Arrive(pod, 32, 0x32);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The remote arrives with the window shown: its cell is made then.
+    QVERIFY(!window.form()->widget_home_4);
+    CTablet* pod = PutTablet(window, 1, 32);
+    Arrive(pod, 32, 0x32);
     const QImage image = window.grab().toImage();
 
     // The left list: home, the tablet, the two pens, the remote.
@@ -560,27 +567,29 @@ void DevicePagesTest::grabShowsDeviceItemsAndHomeCells()
         QCOMPARE(at->text(), rows[i]);
     }
 
-    // The home cells: four shown with their pictures, the fifth is the page's background.
-    const auto cellPixels = [&](HomePenInfoWidget* cell) {
-        const QPoint origin = cell->mapTo(&window, QPoint(0, 0));
+    // The home cells: four shown with their pictures, the fifth place (not made) is the
+    // page's background.
+    Ui::MainWindow* ui = window.form();
+    const auto cellPixels = [&](const QPoint& place) {
+        const QPoint origin = ui->tab_home->mapTo(&window, place);
         QSet<QRgb> colours;
         for (int y = 10; y < 130; y += 6)
             for (int x = 10; x < 150; x += 6)
                 colours.insert(image.pixel(origin + QPoint(x, y)));
         return colours;
     };
-    Ui::MainWindow* ui = window.form();
-    const QSet<QRgb> empty = cellPixels(ui->widget_home_5);
+    const QPoint fifthPlace(40, 410);
+    QVERIFY(!ui->widget_home_5);
+    const QSet<QRgb> empty = cellPixels(fifthPlace);
     QCOMPARE(empty.size(), 1);
     for (HomePenInfoWidget* cell : {ui->widget_home_1, ui->widget_home_2, ui->widget_home_3, ui->widget_home_4}) {
-        const QSet<QRgb> colours = cellPixels(cell);
+        const QSet<QRgb> colours = cellPixels(cell->pos());
         QVERIFY2(colours.size() > 2, qPrintable(cell->objectName()));
         QVERIFY(!colours.contains(*empty.begin()) || colours.size() > 2);
+        // The cell frames' grey stands at each shown cell's top-left corner.
+        QCOMPARE(QColor(image.pixel(cell->mapTo(&window, QPoint(2, 2)))), QColor(224, 224, 224));
     }
-    // The cell frames' grey stands at each shown cell's top-left corner.
-    const QPoint corner = ui->widget_home_1->mapTo(&window, QPoint(2, 2));
-    QCOMPARE(QColor(image.pixel(corner)), QColor(224, 224, 224));
-    QVERIFY(QColor(image.pixel(ui->widget_home_5->mapTo(&window, QPoint(2, 2)))) != QColor(224, 224, 224));
+    QVERIFY(QColor(image.pixel(ui->tab_home->mapTo(&window, fifthPlace + QPoint(2, 2)))) != QColor(224, 224, 224));
 }
 
 void DevicePagesTest::pagesRestoreTheirDefaults()

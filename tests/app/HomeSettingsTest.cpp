@@ -157,7 +157,7 @@ HomePenInfoWidget* CellOf(MainWindow& window, QListWidgetItem* item)
     const Ui::MainWindow* f = window.form();
     for (HomePenInfoWidget* cell : {f->widget_home_1, f->widget_home_2, f->widget_home_3, f->widget_home_4,
                                     f->widget_home_5, f->widget_home_6, f->widget_home_7, f->widget_home_8}) {
-        if (cell->m_pOwner == item && !cell->isHidden())
+        if (cell && cell->m_pOwner == item && !cell->isHidden())
             return cell;
     }
     return nullptr;

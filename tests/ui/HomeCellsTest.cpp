@@ -74,17 +74,36 @@ void HomeCellsTest::firstEightShownRestKept()
 {
     QWidget page;
     std::array<HomePenInfoWidget*, HomeCellList::kShownCells> cells{};
-    for (auto& cell : cells)
-        cell = new HomePenInfoWidget(&page);
+    QList<int> asked;
     HomeCellList list;
-    list.SetCells(cells);
-    std::vector<std::unique_ptr<QListWidgetItem>> owners;
-    for (int i = 0; i < 9; ++i) {
-        owners.push_back(std::make_unique<QListWidgetItem>());
-        list.Append(HomeCellList::MakeHomeCellData(32, owners.back().get(), QString("Pod %1").arg(i), 0, {}));
-    }
+    list.SetCellMaker([&](int index) {
+        asked << index;
+        cells[index] = new HomePenInfoWidget(&page);
+        cells[index]->hide();
+        return cells[index];
+    });
     page.show();
+    std::vector<std::unique_ptr<QListWidgetItem>> owners;
+    const auto append = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            owners.push_back(std::make_unique<QListWidgetItem>());
+            list.Append(HomeCellList::MakeHomeCellData(32, owners.back().get(),
+                                                       QString("Pod %1").arg(owners.size() - 1), 0, {}));
+        }
+    };
+    // Cells are made for the places records stand at, when shown; once each.
     list.UpdateHomeCells();
+    QVERIFY(asked.isEmpty());
+    append(2);
+    QVERIFY(asked.isEmpty());
+    list.UpdateHomeCells();
+    QCOMPARE(asked, (QList<int>{0, 1}));
+    QVERIFY(cells[1]->isVisible());
+    QCOMPARE(list.cell(2), nullptr);
+    list.UpdateHomeCells();
+    append(7);
+    list.UpdateHomeCells();
+    QCOMPARE(asked, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     for (HomePenInfoWidget* cell : cells)
         QVERIFY(cell->isVisible());
     QCOMPARE(cells[7]->m_pOwner, owners[7].get());

@@ -58,7 +58,7 @@ void HomeCellList::UpdateHomeCells()
 {
     const int shown = qMin(int(m_List.size()), kShownCells);
     for (int i = 0; i < shown; ++i) {
-        HomePenInfoWidget* cell = m_Cells[i];
+        HomePenInfoWidget* cell = MadeCell(i);
         if (!cell)
             continue;
         const HOMECELLDATA& data = m_List[i];
@@ -78,6 +78,13 @@ void HomeCellList::UpdateHomeCells()
             m_Cells[i]->SetCellVisible(false);
         }
     }
+}
+
+HomePenInfoWidget* HomeCellList::MadeCell(int index)
+{
+    if (!m_Cells[index] && m_MakeCell)
+        m_Cells[index] = m_MakeCell(index);
+    return m_Cells[index];
 }
 
 void HomeCellList::Clear()

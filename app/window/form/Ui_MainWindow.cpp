@@ -93,6 +93,8 @@ void Ui_MainWindow::buildAll() const
 {
     for (Page page : {Page::Pens, Page::Radial, Page::Preferences})
         built(page);
+    for (int i = 0; i < kHomeCells; ++i)
+        homeCell(i);
 }
 
 void Ui_MainWindow::buildPage(Page page)
@@ -213,18 +215,31 @@ void Ui_MainWindow::setupMiddlePages()
 void Ui_MainWindow::setupHomePage()
 {
     PictureWidget = Place<ImagePlay>(tab_home, "PictureWidget", {0, 0, 814, 201});
+}
 
+HomePenInfoWidget* Ui_MainWindow::homeCell(int index) const
+{
     // Two rows of four cells.
     constexpr int kCellX[] = {40, 240, 430, 620};
     constexpr int kCellY[] = {220, 410};
     constexpr QSize kCellSize(154, 175);
-    HomePenInfoWidget** const cells[] = {&widget_home_1, &widget_home_2, &widget_home_3, &widget_home_4,
-                                         &widget_home_5, &widget_home_6, &widget_home_7, &widget_home_8};
     constexpr int kColumns = int(std::size(kCellX));
-    for (int i = 0; i < int(std::size(cells)); ++i) {
-        const QPoint at(kCellX[i % kColumns], kCellY[i / kColumns]);
-        *cells[i] = Place<HomePenInfoWidget>(tab_home, FormBuilder::NumberedName("widget_home_", i + 1).constData(), {at, kCellSize});
+    auto* self = const_cast<Ui_MainWindow*>(this);
+    HomePenInfoWidget** const cells[] = {&self->widget_home_1, &self->widget_home_2, &self->widget_home_3,
+                                         &self->widget_home_4, &self->widget_home_5, &self->widget_home_6,
+                                         &self->widget_home_7, &self->widget_home_8};
+    static_assert(std::size(cells) == std::size(kCellX) * std::size(kCellY));
+    if (index < 0 || index >= int(std::size(cells)))
+        return nullptr;
+    HomePenInfoWidget*& cell = *cells[index];
+    if (!cell) {
+        const QPoint at(kCellX[index % kColumns], kCellY[index / kColumns]);
+        cell = Place<HomePenInfoWidget>(tab_home, FormBuilder::NumberedName("widget_home_", index + 1).constData(),
+                                        {at, kCellSize});
+        // Shown when it is given a device, also when made before the page is shown.
+        cell->hide();
     }
+    return cell;
 }
 
 void Ui_MainWindow::retranslateUi(QMainWindow* MainWindow)

@@ -60,7 +60,7 @@ public:
     Ui_MainWindow* built(Page page) const;
     // Whether the page's widgets are made (without building it).
     bool isBuilt(Page page) const;
-    // Builds every page (the form's tests, which look at all of it).
+    // Builds every page and makes every home cell (the form's tests, which look at all of it).
     void buildAll() const;
     // Called once a page's widgets are made with the form's texts, first states and slots by
     // name: the window puts in its own texts, connections and state. Set before the window is
@@ -105,7 +105,10 @@ public:
     LazyPageWidget* tab_preferences = nullptr;
     QWidget* tab_devicesetting = nullptr;
 
-    // Home page
+    // Home page: the picture, and eight device cells in two rows of four. A cell is made,
+    // hidden, when first asked for (homeCell, index 0 to 7); widget_home_N is null until then.
+    static constexpr int kHomeCells = 8;
+    HomePenInfoWidget* homeCell(int index) const;
     ImagePlay* PictureWidget = nullptr;
     HomePenInfoWidget* widget_home_1 = nullptr;
     HomePenInfoWidget* widget_home_2 = nullptr;
