@@ -1126,7 +1126,8 @@ void HomeSettingsTest::addApplication()
     platform::ProcessList::setForTesting(std::vector<platform::ProcessEntry>{});
     const auto noProcesses = qScopeGuard([] { platform::ProcessList::setForTesting(std::nullopt); });
     MainWindow window;
-    QVERIFY(AddPenDevice(window, 0, kPenTablet, 0x15));
+    PentabletWidget* tabletPage = AddPenDevice(window, 0, kPenTablet, 0x15);
+    QVERIFY(tabletPage);
     Arrive(PutTablet(window, 1, kKeyPod), kKeyPod, 0xd1);
     CTablet* tablet = window.currentTablet();
     CTablet* pod = InSlot(1);
@@ -1286,9 +1287,14 @@ void HomeSettingsTest::addApplication()
     QCOMPARE(window.form()->widget_apps->GetItemCount(), 30);
     QVERIFY(!window.form()->btn_addapp->isEnabled());
 
-    // The bar as the window draws it: the line under the selected entry (button 3) only.
+    // The bar as the window draws it on the tablet's page: the line under the selected entry
+    // (button 3) only.
     QAppItemWidget* bar = window.form()->widget_apps;
     bar->SetCurrentItem(2);
+    window.form()->listWidget_left->setCurrentItem(window.itemOfPage(tabletPage));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(bar->isVisible());
     const QImage image = bar->grab().toImage();
     AppTest::SaveGrab(image, QStringLiteral("window-appbar"));
     const QColor line(0xFF, 0xCB, 0x05);

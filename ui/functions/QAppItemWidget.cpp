@@ -54,6 +54,18 @@ QIcon QAppItemWidget::FileIcon(const QString& path)
 QAppItemWidget::QAppItemWidget(QWidget* parent)
     : QWidget(parent)
 {
+}
+
+void QAppItemWidget::showEvent(QShowEvent* event)
+{
+    Built();
+    QWidget::showEvent(event);
+}
+
+QAppItemWidget* QAppItemWidget::Built()
+{
+    if (IsBuilt())
+        return this;
     for (int n = 1; n <= kItemsPerPage; ++n) {
         auto* button = new QTextIconButton(this);
         button->setObjectName(QStringLiteral("toolButton_%1").arg(n));
@@ -79,7 +91,8 @@ QAppItemWidget::QAppItemWidget(QWidget* parent)
     m_pNextButton = MakeArrowButton("pushButton_next", 605, QStringLiteral(":/image/Res/Arrow-right.png"));
     connect(m_pNextButton, &QPushButton::clicked, this, &QAppItemWidget::onNextClick);
 
-    InitAppItems();
+    ShowPage(m_curPage);
+    return this;
 }
 
 QPushButton* QAppItemWidget::MakeArrowButton(const char* name, int x, const QString& icon)
@@ -129,6 +142,8 @@ void QAppItemWidget::ShowEntry(QTextIconButton* button, int entry)
 void QAppItemWidget::ShowPage(int page)
 {
     m_curPage = page;
+    if (!IsBuilt())
+        return;
     for (int n = 1; n <= kItemsPerPage; ++n) {
         QTextIconButton* button = m_buttons.at(n - 1);
         const int entry = page * kItemsPerPage + n - 1;
@@ -165,6 +180,8 @@ bool QAppItemWidget::AddAppItem(const QString& path)
     if (count >= kMaxItems || path.isEmpty() || m_appList.contains(path, Qt::CaseInsensitive))
         return false;
     m_appList.append(path);
+    if (!IsBuilt())
+        return true; // shown with its page when the bar is made
     if (count < kItemsPerPage) {
         // The first page has room: the entry shows at once.
         ShowEntry(m_buttons.at(count), count);

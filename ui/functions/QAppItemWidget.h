@@ -4,6 +4,10 @@
 // the registered applications, ten a page on three pages at most, with arrows to turn pages
 // and a line under the selected entry. Positions in the whole list count from 1 for the
 // selection signal and m_curItem, from 0 for SetCurrentItem.
+//
+// The entries and the selection are kept from the start; the buttons, arrows and line (and
+// the entries' icons) are made when the bar is first shown, or first asked for, and then
+// show the page of the moment: a window that starts on another page makes none of them.
 
 #include <QIcon>
 #include <QList>
@@ -52,12 +56,14 @@ public:
     // catch-all entry.
     void DeleteCurItem();
 
-    // The page shown (0 to 2) and the children, for the window and its tests.
+    // The page shown (0 to 2) and the children (made first), for the window and its tests.
     int CurrentPage() const { return m_curPage; }
-    QTextIconButton* EntryButton(int n) const { return m_buttons.value(n - 1); }
-    QLabel* SelectionLine() const { return m_pSelectLine; }
-    QPushButton* PreviousButton() const { return m_pPreButton; }
-    QPushButton* NextButton() const { return m_pNextButton; }
+    QTextIconButton* EntryButton(int n) { return Built()->m_buttons.value(n - 1); }
+    QLabel* SelectionLine() { return Built()->m_pSelectLine; }
+    QPushButton* PreviousButton() { return Built()->m_pPreButton; }
+    QPushButton* NextButton() { return Built()->m_pNextButton; }
+    // Whether the children are made.
+    bool IsBuilt() const { return !m_buttons.isEmpty(); }
 
     // Position of the selected entry in the whole list, counted from 1.
     int m_curItem = 1;
@@ -70,11 +76,17 @@ public slots:
 signals:
     void onSelectAppItem(QString itemName, int index);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The children made (once) and showing the page of the moment; this bar.
+    QAppItemWidget* Built();
     void InitAppItems();
     // A page arrow at x, hidden until the display rules show it.
     QPushButton* MakeArrowButton(const char* name, int x, const QString& icon);
-    // Shows page p: its entries, the arrows and the selection line by the display rules.
+    // Shows page p: its entries, the arrows and the selection line by the display rules (once
+    // the children are made).
     void ShowPage(int page);
     void ShowEntry(QTextIconButton* button, int entry);
     void PlaceSelectionLine(int buttonNumber);

@@ -34,6 +34,15 @@ void Fill(QAppItemWidget& bar, int count)
         QVERIFY(bar.AddAppItem(AppPath(n)));
 }
 
+// The tests' icon source: none for a path with "noicon" in it, else a square of
+// kFixedIconColour.
+QIcon FixedIcon(const QString& path)
+{
+    QPixmap fixed(40, 40);
+    fixed.fill(kFixedIconColour);
+    return path.contains(QStringLiteral("noicon")) ? QIcon() : QIcon(fixed);
+}
+
 QColor IconColour(const QTextIconButton* button)
 {
     return button->icon().pixmap(QSize(40, 40)).toImage().pixelColor(20, 20);
@@ -71,6 +80,7 @@ private slots:
     void clearAfterTurning();
     void entriesWithoutIcon();
     void selectionLineGrab();
+    void filledWhileHiddenShowsAsFilledWhileShown();
 
     void renameLimits();
     void notesSurplusLeavesWhereItWasTyped_data();
@@ -80,11 +90,7 @@ private slots:
 
 void AppBarTest::initTestCase()
 {
-    QPixmap fixed(40, 40);
-    fixed.fill(kFixedIconColour);
-    QAppItemWidget::SetIconSource([fixed](const QString& path) {
-        return path.contains(QStringLiteral("noicon")) ? QIcon() : QIcon(fixed);
-    });
+    QAppItemWidget::SetIconSource(FixedIcon);
 }
 
 void AppBarTest::cleanupTestCase()
@@ -323,6 +329,51 @@ void AppBarTest::selectionLineGrab()
     QCOMPARE(image.pixelColor(160, 72), QColor(0xFF, 0xCB, 0x05));
     QVERIFY(image.pixelColor(50, 72) != QColor(0xFF, 0xCB, 0x05));
     QCOMPARE(image.pixelColor(100, 40), kFixedIconColour);
+}
+
+// A bar filled, turned and selected in while hidden (the window starts on another page) makes
+// no button and asks for no icon; shown, it looks as a bar that went through the same while
+// shown, and turns its pages as that one does.
+void AppBarTest::filledWhileHiddenShowsAsFilledWhileShown()
+{
+    LoadCommonWidgetsStyle();
+    int iconsAsked = 0;
+    QAppItemWidget::SetIconSource([&iconsAsked](const QString& path) {
+        ++iconsAsked;
+        return FixedIcon(path);
+    });
+    const auto goThrough = [](QAppItemWidget& bar) {
+        Fill(bar, 14);
+        bar.AddAppItem(QStringLiteral("C:\\Apps\\noicon.exe"));
+        bar.SetCurrentItem(12);
+        bar.DeleteCurItem();
+    };
+    BarHost shown;
+    goThrough(*shown.bar);
+    QWidget hiddenWindow;
+    hiddenWindow.resize(700, 100);
+    auto* hidden = new QAppItemWidget(&hiddenWindow);
+    hidden->setGeometry(14, 0, 650, 78);
+    const int askedBefore = iconsAsked;
+    goThrough(*hidden);
+    QVERIFY(!hidden->IsBuilt());
+    QVERIFY(hidden->findChildren<QWidget*>().isEmpty());
+    QCOMPARE(iconsAsked, askedBefore);
+    QCOMPARE(hidden->GetAppList(), shown.bar->GetAppList());
+    QCOMPARE(hidden->GetCurItemName(), AppPath(12));
+    QCOMPARE(hidden->CurrentPage(), 1);
+
+    hiddenWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&hiddenWindow));
+    QVERIFY(hidden->IsBuilt());
+    const QImage expected = shown.bar->grab().toImage();
+    QCOMPARE(hidden->grab().toImage(), expected);
+    QVERIFY(hidden->PreviousButton()->isVisible());
+    QTest::mouseClick(hidden->PreviousButton(), Qt::LeftButton);
+    QTest::mouseClick(shown.bar->PreviousButton(), Qt::LeftButton);
+    QCOMPARE(hidden->grab().toImage(), shown.bar->grab().toImage());
+    QAppItemWidget::SetIconSource(FixedIcon);
 }
 
 void AppBarTest::renameLimits()
