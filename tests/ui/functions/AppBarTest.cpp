@@ -342,6 +342,8 @@ void AppBarTest::filledWhileHiddenShowsAsFilledWhileShown()
         ++iconsAsked;
         return FixedIcon(path);
     });
+    // The counting source refers to this function's count: the fixed one again however it ends.
+    const auto restore = qScopeGuard([] { QAppItemWidget::SetIconSource(FixedIcon); });
     const auto goThrough = [](QAppItemWidget& bar) {
         Fill(bar, 14);
         bar.AddAppItem(QStringLiteral("C:\\Apps\\noicon.exe"));
@@ -373,7 +375,6 @@ void AppBarTest::filledWhileHiddenShowsAsFilledWhileShown()
     QTest::mouseClick(hidden->PreviousButton(), Qt::LeftButton);
     QTest::mouseClick(shown.bar->PreviousButton(), Qt::LeftButton);
     QCOMPARE(hidden->grab().toImage(), shown.bar->grab().toImage());
-    QAppItemWidget::SetIconSource(FixedIcon);
 }
 
 void AppBarTest::renameLimits()
