@@ -7,6 +7,8 @@
 #include <QDebug>
 #include <QFile>
 
+#include <algorithm>
+
 CXmlConfig* g_pXmlConfig = nullptr;
 
 CXmlConfig::CXmlConfig(const QString& configFile, const QString& templateFile,
@@ -52,6 +54,8 @@ bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
             return true;
         case DocumentParts::Device:
             return cache.BuildSectionsThrough(deviceTag);
+        case DocumentParts::OneDevice:
+            return cache.BuildSectionsOf(deviceTag);
         case DocumentParts::All:
             break;
         }
@@ -203,27 +207,56 @@ void CXmlConfig::AppWritten(const QDomElement& app, bool added, quint64 changesB
 bool CXmlConfig::WriteConfig(const QDomDocument& document, const QDomElement& changedSection,
                              bool devicesUnchanged, AppsWritten apps) const
 {
-    // Every operation that changes the document reads it whole; a device still without its
-    // content would be written empty.
-    if (!m_ConfigCache.BuildSections()) {
-        m_ConfigCache.Clear();
-        qWarning().noquote() << "save file" << m_strConfigFile << "failed: the kept document is not whole";
-        return false;
-    }
     XmlSectionTexts* sections = m_ConfigCache.SectionTexts(document);
-    if (sections) {
+    const QDomElement config = document.documentElement().firstChildElement();
+    auto reuse = [&](AppsWritten written) {
+        if (!sections)
+            return;
         if (devicesUnchanged)
-            sections->ReuseAll(document.documentElement().firstChildElement());
+            sections->ReuseAll(config);
         else if (changedSection.isNull())
             sections->ReuseNone();
         else
-            sections->ReuseAllBut(changedSection, apps.unchanged, std::move(apps.records));
+            sections->ReuseAllBut(changedSection, written.unchanged, std::move(written.records));
+    };
+    // The devices a save of one device did not read may still be without their content: the
+    // write takes them as the text they were read from. Any other write, and one that could
+    // not take them so, builds them first: a device without its content would be written
+    // empty.
+    std::vector<XmlSectionTexts::Section> asText;
+    if (sections && (devicesUnchanged || !changedSection.isNull())) {
+        asText = sections->Unbuilt();
+        const bool changedUnbuilt = std::any_of(asText.begin(), asText.end(), [&](const auto& s) {
+            return s.node == changedSection;
+        });
+        if (changedUnbuilt)
+            asText.clear();
     }
     bool wholeDocument = true;
     std::optional<bool> survives;
-    const ByteSlices bytes =
-        SettingsFile::EncodedSlices(document, m_strConfigFile, &wholeDocument, &survives,
-                                    sections);
+    ByteSlices bytes;
+    bool written = false;
+    if (!asText.empty()) {
+        reuse(std::move(apps));
+        apps = AppsWritten();
+        written = SettingsFile::Utf8Slices(document, &bytes, &survives, sections)
+            && sections->WroteAsText(asText);
+        if (!written) {
+            qDebug().noquote() << "the devices of" << m_strConfigFile
+                               << "not read could not be written as read: built";
+            sections->Restore(config, std::move(asText));
+        }
+    }
+    if (!written) {
+        if (!m_ConfigCache.BuildSections()) {
+            m_ConfigCache.Clear();
+            qWarning().noquote() << "save file" << m_strConfigFile << "failed: the kept document is not whole";
+            return false;
+        }
+        reuse(std::move(apps));
+        bytes = SettingsFile::EncodedSlices(document, m_strConfigFile, &wholeDocument, &survives,
+                                            sections);
+    }
     if (!SettingsFile::WriteFileSlices(m_strConfigFile, bytes)) {
         m_ConfigCache.Clear();
         return false;

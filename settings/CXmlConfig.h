@@ -344,9 +344,14 @@ protected:
         // What a device's load reads: the parts outside the devices and the device elements
         // under Config up to and including the one tagged deviceTag. The devices after it may
         // be without their content, which the next operation that reads them builds, and so
-        // does a write (WriteConfigDocument): the reader may change the document but not
-        // read those devices.
+        // does a write that names no device as the one changed (WriteConfigDocument): the
+        // reader may change the document but not read those devices.
         Device,
+        // What a save of one device reads and changes: the parts outside the devices and the
+        // first device element under Config tagged deviceTag. The other devices may be
+        // without their content: the save writes with that device as the changed section
+        // (or no device changed), which takes the others as the text they were read from.
+        OneDevice,
     };
     bool ReadConfigDocument(QDomDocument& document, DocumentUse use, DocumentParts parts,
                             const QString& deviceTag = QString()) const;

@@ -173,12 +173,14 @@ CXmlConfig::RemoteLookup CXmlConfig::LookUpRemote(QDomDocument& document,
                                                   const REMOTEXMLDATA& remote,
                                                   QDomElement& device) const
 {
-    if (!ReadConfigDocument(document))
+    // The other devices are not read: a save takes them as they were.
+    const QString tag = RecordText(remote.key);
+    if (!ReadConfigDocument(document, DocumentUse::Change, DocumentParts::OneDevice, tag))
         return RemoteLookup::Unreadable;
     const QDomElement config = document.documentElement().firstChildElement();
     if (config.firstChildElement().isNull())
         return RemoteLookup::Unreadable;
-    device = FindDeviceElement(document, RecordText(remote.key));
+    device = FindDeviceElement(document, tag);
     if (device.isNull())
         return RemoteLookup::Missing;
     qDebug().noquote() << "find the xml Config:" << device.tagName();

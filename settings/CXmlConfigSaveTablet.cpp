@@ -154,12 +154,17 @@ bool CXmlConfig::SaveAllConfig(DEVICEXMLDATA& root, quint8 type)
 
 bool CXmlConfig::SaveTabletPart(DEVICEXMLDATA& root, quint8 type, TabletSavePart part)
 {
+    const TABLETXMLDATA* tablet = root.TabletData;
+    // The other devices are not read: the write takes them as they were.
     QDomDocument document;
-    if (!ReadConfigDocument(document))
+    const bool read = tablet
+        ? ReadConfigDocument(document, DocumentUse::Change, DocumentParts::OneDevice,
+                             DeviceElementTag(RecordText(tablet->key), type))
+        : ReadConfigDocument(document);
+    if (!read)
         return false;
     const QDomElement config = document.documentElement().firstChildElement();
     qDebug().noquote() << "PenTableElement " << config.tagName();
-    const TABLETXMLDATA* tablet = root.TabletData;
     if (!tablet) {
         WriteConfigDocumentDevicesUnchanged(document);   // rewritten as it was
         return false;

@@ -3,6 +3,7 @@
 #include <QDomElement>
 #include <QDomNode>
 #include <QIODevice>
+#include <QtGlobal>
 
 namespace {
 
@@ -87,6 +88,7 @@ bool SettingsDocumentCache::Take(QIODevice& file, QDomDocument& document, Use us
 void SettingsDocumentCache::Keep(const QDomDocument& document, const QByteArray& fileBytes,
                                  Use use, std::vector<XmlSectionScan::Section> sections)
 {
+    BuildBeforeLettingGo();
     m_Sections.Clear();   // before the document its nodes belong to may go
     m_Document = document;
     m_Bytes = ByteSlices(fileBytes);
@@ -142,6 +144,14 @@ bool SettingsDocumentCache::BuildSectionsThrough(const QString& deviceTag)
     return m_Sections.BuildUnbuiltThrough(config, device);
 }
 
+bool SettingsDocumentCache::BuildSectionsOf(const QString& deviceTag)
+{
+    if (m_Document.isNull() || !m_Sections.HasUnbuilt())
+        return true;
+    const QDomElement config = m_Document.documentElement().firstChildElement();
+    return m_Sections.BuildUnbuiltOf(config, config.firstChildElement(deviceTag));
+}
+
 XmlSectionTexts* SettingsDocumentCache::SectionTexts(const QDomDocument& document)
 {
     if (!IsKept(document)) {
@@ -181,8 +191,18 @@ void SettingsDocumentCache::Unchanged(const QDomDocument& document)
         m_bHeldForChange = false;
 }
 
+void SettingsDocumentCache::BuildBeforeLettingGo()
+{
+    // A save of one device holds the document with the other devices unbuilt; an operation
+    // that lets it go meanwhile (the file changed, or was read again while it was held) must
+    // not leave that holder writing devices without their content.
+    if (!m_Document.isNull() && m_Sections.HasUnbuilt() && !m_Sections.BuildUnbuilt())
+        qWarning("a kept settings document could not be completed before it was let go");
+}
+
 void SettingsDocumentCache::Clear()
 {
+    BuildBeforeLettingGo();
     m_Sections.Clear();   // before the document its nodes belong to may go
     m_Document = QDomDocument();
     m_Bytes.Clear();

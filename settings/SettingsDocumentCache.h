@@ -63,11 +63,17 @@ public:
     // The same for what an operation on one device element reads: the parts outside Config,
     // and Config's children up to and including the first tagged deviceTag (all of them when
     // none is); the devices after it may stay unbuilt, to be built by the next operation
-    // that reads them or by a write.
+    // that reads them or by a write that does not take them as their text.
     bool BuildSectionsThrough(const QString& deviceTag);
+    // The same for what a save of one device reads and changes: the parts outside Config and
+    // the first of Config's children tagged deviceTag (none when none is). The other devices
+    // may stay unbuilt: a write that names that device as the one it changed, or changes
+    // no device, takes them as their text.
+    bool BuildSectionsOf(const QString& deviceTag);
     // The holder of the kept document (for change) changed nothing in it.
     void Unchanged(const QDomDocument& document);
-    // Lets go of the kept document.
+    // Lets go of the kept document. Its devices still unbuilt are built first: whoever still
+    // holds it has it whole.
     void Clear();
     // The texts of the kept document's sections from its last write, for its next write; null
     // (and they are forgotten) when document is not the kept one.
@@ -92,6 +98,8 @@ public:
 
 private:
     bool IsKept(const QDomDocument& document) const;
+    // Builds the kept document's unbuilt sections before their text goes.
+    void BuildBeforeLettingGo();
 
     QDomDocument m_Document;
     ByteSlices m_Bytes;   // the file's bytes, as read or written

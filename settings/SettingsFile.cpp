@@ -123,6 +123,38 @@ QByteArray SettingsFile::EncodedDocument(const QDomDocument& document, const QSt
     return EncodedSlices(document, fileName, wholeDocument, survives, nullptr).Join();
 }
 
+namespace {
+
+bool DeclaresUtf8(const QRegularExpressionMatch& encoding)
+{
+    return !encoding.hasMatch()
+        || encoding.captured(2).compare(kSettingsFileUtf8, Qt::CaseInsensitive) == 0;
+}
+
+// Written straight into UTF-8, sections kept from the write before taken as they are.
+bool WriteUtf8Slices(const QDomDocument& document, ByteSlices* bytes,
+                     std::optional<bool>* survives, XmlSectionTexts* sections)
+{
+    XmlDocumentText::Facts found;
+    if (!XmlDocumentText::WriteUtf8(document, kSettingsFileIndent, bytes, &found, sections)
+        || !found.allCharactersAllowed) {
+        return false;
+    }
+    if (survives)
+        *survives = found.survivesRoundTrip;
+    return true;
+}
+
+} // namespace
+
+bool SettingsFile::Utf8Slices(const QDomDocument& document, ByteSlices* bytes,
+                              std::optional<bool>* survives, XmlSectionTexts* sections)
+{
+    bytes->Clear();
+    return DeclaresUtf8(DeclarationOf(document).encoding)
+        && WriteUtf8Slices(document, bytes, survives, sections);
+}
+
 ByteSlices SettingsFile::EncodedSlices(const QDomDocument& document, const QString& fileName,
                                        bool* wholeDocument, std::optional<bool>* survives,
                                        XmlSectionTexts* sections)
@@ -132,14 +164,9 @@ ByteSlices SettingsFile::EncodedSlices(const QDomDocument& document, const QStri
     const QString data = declaration.data();
     const QRegularExpressionMatch& match = found.encoding;
     const QString encoding = match.captured(2);
-    if (!match.hasMatch() || encoding.compare(kSettingsFileUtf8, Qt::CaseInsensitive) == 0) {
-        // Written straight into UTF-8, sections kept from the write before taken as they are.
+    if (DeclaresUtf8(match)) {
         ByteSlices bytes;
-        XmlDocumentText::Facts found;
-        if (XmlDocumentText::WriteUtf8(document, kSettingsFileIndent, &bytes, &found, sections)
-            && found.allCharactersAllowed) {
-            if (survives)
-                *survives = found.survivesRoundTrip;
+        if (WriteUtf8Slices(document, &bytes, survives, sections)) {
             *wholeDocument = true;
             return bytes;
         }

@@ -63,6 +63,12 @@ public:
     static ByteSlices EncodedSlices(const QDomDocument& document, const QString& fileName,
                                     bool* wholeDocument, std::optional<bool>* survives = nullptr,
                                     XmlSectionTexts* sections = nullptr);
+    // The first way EncodedSlices tries, alone: a document in UTF-8 (or without a declared
+    // encoding) whose every character XML can hold, written straight into *bytes with the
+    // kept texts of sections. False, with *bytes empty or not to be used, for any other
+    // document, which only EncodedSlices writes.
+    static bool Utf8Slices(const QDomDocument& document, ByteSlices* bytes,
+                           std::optional<bool>* survives, XmlSectionTexts* sections);
     // The encoding the document's XML declaration names; empty when it names none.
     static QString DeclaredEncoding(const QDomDocument& document);
     // Writes document over the file at path (EncodedDocument), atomically.

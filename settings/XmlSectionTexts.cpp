@@ -123,6 +123,44 @@ bool XmlSectionTexts::BuildUnbuiltThrough(const QDomElement& parent, const QDomE
     });
 }
 
+bool XmlSectionTexts::BuildUnbuiltOf(const QDomElement& parent, const QDomElement& section)
+{
+    return Build([&](const Section& kept) {
+        return kept.node.parentNode() != parent || (!section.isNull() && kept.node == section);
+    });
+}
+
+std::vector<XmlSectionTexts::Section> XmlSectionTexts::Unbuilt() const
+{
+    std::vector<Section> unbuilt;
+    for (const Section& section : m_Sections) {
+        if (section.unbuilt)
+            unbuilt.push_back(section);
+    }
+    return unbuilt;
+}
+
+bool XmlSectionTexts::WroteAsText(const std::vector<Section>& unbuilt) const
+{
+    return std::all_of(unbuilt.begin(), unbuilt.end(), [this](const Section& wanted) {
+        return std::any_of(m_Sections.begin(), m_Sections.end(), [&](const Section& kept) {
+            return kept.node == wanted.node && kept.unbuilt && kept.write == m_nWrite;
+        });
+    });
+}
+
+void XmlSectionTexts::Restore(const QDomNode& parent, std::vector<Section> unbuilt)
+{
+    TakeParent(parent);
+    for (Section& section : unbuilt) {
+        section.write = m_nWrite;
+        if (Section* kept = Find(section.node))
+            *kept = std::move(section);
+        else
+            m_Sections.push_back(std::move(section));
+    }
+}
+
 template <class Wanted>
 bool XmlSectionTexts::Build(Wanted wanted)
 {

@@ -109,6 +109,18 @@ public:
     // The same for the sections outside parent (the document element's other children) and
     // those of parent's children up to and including through; the later ones stay unbuilt.
     bool BuildUnbuiltThrough(const QDomElement& parent, const QDomElement& through);
+    // The same for the sections outside parent and the one section element of parent (none
+    // when it is null); the other children of parent stay unbuilt.
+    bool BuildUnbuiltOf(const QDomElement& parent, const QDomElement& section);
+    // The sections still unbuilt, as kept: their texts stand for their elements' content.
+    std::vector<Section> Unbuilt() const;
+    // Whether the last write took each of these unbuilt sections as its kept text: each is
+    // still unbuilt and met by that write. Else the write's text is not to be used: it holds
+    // an element without its content, or the write forgot a section's text.
+    bool WroteAsText(const std::vector<Section>& unbuilt) const;
+    // Puts these unbuilt sections of parent back as they were kept, after a write that did
+    // not take them as their text (WroteAsText): BuildUnbuilt then builds them.
+    void Restore(const QDomNode& parent, std::vector<Section> unbuilt);
 
     // Called by the writer.
     void BeginWrite();

@@ -53,6 +53,10 @@ bool EditFromOutside(const QString& path, const QString& how)
 class InspectedStore : public CXmlConfig {
 public:
     using CXmlConfig::CXmlConfig;
+    using CXmlConfig::DocumentParts;
+    using CXmlConfig::DocumentUse;
+    using CXmlConfig::ReadConfigDocument;
+    using CXmlConfig::WriteConfigDocument;
 
     QByteArray WholeWrite() const
     {
@@ -114,6 +118,8 @@ private slots:
     void devicesBuiltWhenFirstRead();
     void deviceLoadBuildsUpToItsOwn_data();
     void deviceLoadBuildsUpToItsOwn();
+    void saveOfOneDeviceKeepsTheOthersWhole_data();
+    void saveOfOneDeviceKeepsTheOthersWhole();
 };
 
 void TestKeptDocument::init()
@@ -708,8 +714,9 @@ void TestKeptDocument::deviceLoadBuildsUpToItsOwn_data()
 }
 
 // A device's load builds the devices of the file up to its own and leaves the later ones as
-// text: it reads the same records as a store that built them all, and the save of that
-// device after it writes every device as the file had it.
+// text: it reads the same records as a store that built them all. The save of that device
+// after it builds no other device, writes every other one as the file had it, and the
+// devices it left as text load afterwards as a fresh store loads them.
 void TestKeptDocument::deviceLoadBuildsUpToItsOwn()
 {
     QFETCH(QString, device);
@@ -749,13 +756,81 @@ void TestKeptDocument::deviceLoadBuildsUpToItsOwn()
         root->TabletData->CurrentConfig.LargePen.Pen.px = 0.125f;
         QVERIFY(store.SaveLargePenConfig(*root, quint8(sub.Type)));
     }
+    QCOMPARE(store.DeviceChildCounts(), counts);
     const QDomDocument written = folder.ConfigDocument();
     const QString own = CXmlConfig::DeviceElementTag(QString::fromLatin1(sub.Mac), sub.Type);
     for (const QString& tag : tags) {
         if (tag != own)
             QVERIFY2(SameTree(DeviceElement(written, tag), DeviceElement(original, tag)), qPrintable(tag));
     }
+
+    // The devices still text after the save load from it as from the file.
+    if (unbuilt.contains(1)) {
+        const auto display = NewRoot();
+        const auto displayReference = NewRoot();
+        QCOMPARE(store.LoadDeviceConfig(display.get(), LoadedDevices::Display()), 1);
+        QCOMPARE(folder.MakeStore()->LoadDeviceConfig(displayReference.get(), LoadedDevices::Display()), 1);
+        QVERIFY(SameTabletRecords(*display->TabletData, *displayReference->TabletData));
+    }
+    if (unbuilt.contains(2)) {
+        const auto remoteRoot = NewRoot(false);
+        const auto remoteReference = NewRoot(false);
+        QCOMPARE(store.LoadDeviceConfig(remoteRoot.get(), LoadedDevices::Remote()), 1);
+        QCOMPARE(folder.MakeStore()->LoadDeviceConfig(remoteReference.get(), LoadedDevices::Remote()), 1);
+        QVERIFY(SameRemoteRecords(*remoteRoot->RemoteList.first(), *remoteReference->RemoteList.first()));
+    }
     QCOMPARE(folder.ConfigBytes(), store.WholeWrite());
+}
+
+void TestKeptDocument::saveOfOneDeviceKeepsTheOthersWhole_data()
+{
+    QTest::addColumn<QString>("how");
+    // The tablet's name holds a character XML cannot hold: the document is written whole,
+    // every device built first.
+    QTest::newRow("name XML cannot hold") << QStringLiteral("name XML cannot hold");
+    // The file is edited from outside while the save holds the document with the other
+    // devices as text: the store reads the file again and lets go of the held document,
+    // which the save then writes whole.
+    QTest::newRow("edited while held") << QStringLiteral("edited while held");
+}
+
+// A save of the tablet that cannot write the devices it did not read as their text, or whose
+// document the store let go of meanwhile, writes them whole: no device is written empty.
+void TestKeptDocument::saveOfOneDeviceKeepsTheOthersWhole()
+{
+    QFETCH(QString, how);
+    const QStringList applications = Applications(3, QStringLiteral("studio"));
+    UserFolder folder(kShippedConfig);
+    QVERIFY(folder.isValid());
+    QVERIFY(PrepareDevices(folder, applications));
+    const QDomDocument original = folder.ConfigDocument();
+    const QStringList tags = DeviceTags(original);
+    QCOMPARE(tags.size(), 3);
+
+    InspectedStore store(folder.config, folder.templateFile, folder.apps);
+    QCOMPARE(store.LoadAppList(), 1);
+    const auto root = NewRoot();
+    QCOMPARE(store.LoadDeviceConfig(root.get(), LoadedDevices::Tablet()), 1);
+    QCOMPARE(store.DeviceChildCounts(), QList<int>({ DeviceElement(original, tags[0]).childNodes().count(), 0, 0 }));
+
+    if (how == QLatin1String("name XML cannot hold")) {
+        SetRecordText(root->TabletData->name, "Desk\a");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("characters that XML cannot hold")));
+        QVERIFY(store.SaveTabletKeyConfig(*root, quint8(LoadedDevices::Tablet().Type)));
+    } else {
+        QDomDocument held;
+        QVERIFY(store.ReadConfigDocument(held, InspectedStore::DocumentUse::Change,
+                                         InspectedStore::DocumentParts::OneDevice, tags[0]));
+        QVERIFY(WriteBytes(folder.config, folder.ConfigBytes().replace("studio1", "studiO1")));
+        QCOMPARE(store.LoadAppList(), 1);   // the file read again, the held document let go
+        QDomElement device = DeviceElement(held, tags[0]);
+        device.setAttribute(QStringLiteral("name"), QStringLiteral("Held"));
+        QVERIFY(store.WriteConfigDocument(held, device));
+    }
+    const QDomDocument written = folder.ConfigDocument();
+    QCOMPARE(DeviceTags(written), tags);
+    for (int i = 1; i < tags.size(); ++i)
+        QVERIFY2(SameTree(DeviceElement(written, tags[i]), DeviceElement(original, tags[i])), qPrintable(tags[i]));
 }
 
 QTEST_GUILESS_MAIN(TestKeptDocument)
