@@ -118,10 +118,6 @@ bool CXmlConfig::ReadConfigDocument(QDomDocument& document, DocumentUse use) con
 bool CXmlConfig::ReadConfigDocument(QDomDocument& document, DocumentUse use,
                                     DocumentParts parts, const QString& deviceTag) const
 {
-    // A document whose devices may be without their content is only read, but for a device's
-    // load, which reads none of the devices after its own.
-    if (use == DocumentUse::Change && parts == DocumentParts::OutsideDevices)
-        parts = DocumentParts::All;
     if (m_strConfigFile.isEmpty()) {
         qDebug() << "Filename is Null";
         return false;

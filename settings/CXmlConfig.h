@@ -339,7 +339,9 @@ protected:
         All,
         // All but the devices under Config: the application list and notes. The devices'
         // elements may then be without their content, which the next operation that reads
-        // them builds from the text read; such a document is only read.
+        // them builds from the text read. A reader for change changes nothing under Config
+        // and writes with the devices unchanged (WriteConfigDocumentDevicesUnchanged), which
+        // takes them as their text.
         OutsideDevices,
         // What a device's load reads: the parts outside the devices and the device elements
         // under Config up to and including the one tagged deviceTag. The devices after it may

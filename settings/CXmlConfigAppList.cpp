@@ -109,7 +109,8 @@ int CXmlConfig::LoadAppListNotes()
 int CXmlConfig::SaveAppList()
 {
     QDomDocument document;
-    if (!ReadConfigDocument(document))
+    // Nothing under Config changes: the devices are written as they were read.
+    if (!ReadConfigDocument(document, DocumentUse::Change, DocumentParts::OutsideDevices))
         return 0;
     const QStringList& apps = CGlobalData::g_Applist;
     QDomElement root = document.documentElement();
@@ -139,7 +140,8 @@ int CXmlConfig::SaveAppList()
 int CXmlConfig::SaveAppListNotes()
 {
     QDomDocument document;
-    if (!ReadConfigDocument(document))
+    // Nothing under Config changes: the devices are written as they were read.
+    if (!ReadConfigDocument(document, DocumentUse::Change, DocumentParts::OutsideDevices))
         return 0;
     for (AppListNote& note : g_mapAppListNotes)
         note.seen = false;

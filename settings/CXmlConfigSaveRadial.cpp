@@ -97,7 +97,8 @@ void AddMissingRadialParts(QDomElement app, const RADIALAPPCONFIG& config, AppEl
 bool CXmlConfig::SaveRadialConfig(DEVICEXMLDATA& root)
 {
     QDomDocument document;
-    if (!ReadConfigDocument(document))
+    // Nothing under Config changes: the devices are written as they were read.
+    if (!ReadConfigDocument(document, DocumentUse::Change, DocumentParts::OutsideDevices))
         return false;
     if (!root.bRadialLoaded) {
         WriteConfigDocumentDevicesUnchanged(document);   // rewritten as it was

@@ -628,7 +628,8 @@ void TestKeptDocument::devicesBuiltWhenFirstRead_data()
 
 // The application list and notes are read without building the devices' content, which the
 // first operation that reads a device builds from the text read: every operation then finds
-// the devices as a store that built them at once, and no write loses one.
+// the devices as a store that built them at once, and no write loses one. The list's save
+// leaves them as text.
 void TestKeptDocument::devicesBuiltWhenFirstRead()
 {
     QFETCH(QString, form);
@@ -689,6 +690,13 @@ void TestKeptDocument::devicesBuiltWhenFirstRead()
         if (operation == QLatin1String("save a path XML cannot hold"))
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("characters that XML cannot hold")));
         QCOMPARE(store.SaveAppList(), 1);
+        // The list's save builds no device: it writes them as the text read. (A path XML
+        // cannot hold has the document built and written whole; the file is then read again,
+        // its devices again as text.)
+        const QList<int> counts = store.DeviceChildCounts();
+        QCOMPARE(counts.size(), 3);
+        for (int i = 0; i < counts.size(); ++i)
+            QCOMPARE(counts[i] == 0, unbuilt.contains(i));
         const QDomDocument written = folder.ConfigDocument();
         QCOMPARE(DeviceTags(written), tags);
         for (const QString& tag : tags)
@@ -755,6 +763,9 @@ void TestKeptDocument::deviceLoadBuildsUpToItsOwn()
         QVERIFY(SameTabletRecords(*root->TabletData, *reference->TabletData));
         root->TabletData->CurrentConfig.LargePen.Pen.px = 0.125f;
         QVERIFY(store.SaveLargePenConfig(*root, quint8(sub.Type)));
+        // The radial menu lies outside the devices: its save builds none either.
+        QVERIFY(root->bRadialLoaded);
+        QVERIFY(store.SaveRadialConfig(*root));
     }
     QCOMPARE(store.DeviceChildCounts(), counts);
     const QDomDocument written = folder.ConfigDocument();
