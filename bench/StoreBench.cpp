@@ -9,6 +9,9 @@
 //                           process); beside them in the same child, a second store's load of
 //                           the same file (the warm load) and the floor of the save: the same
 //                           bytes written with one write(), one fdatasync() and one rename()
+//   StoreFreshTabletAlone/apps:A  the same with the pen tablet alone loaded, as a start with
+//                           only the tablet connected: the first save then meets the other
+//                           devices as the text the start read
 //   StoreLoad               the three devices loaded on one store living across the iterations
 //   StoreLoadAndSave/warm   the three devices loaded and one save (the large pen, as a pressure
 //                           slider does), on one store that lives across the iterations, as
@@ -18,8 +21,8 @@
 //   StoreAllSavers          every saver once, one after another
 //
 // To profile the fresh process by hand: "bench_store --generate DIR 50" makes the folder (DIR
-// exists), "bench_store --fresh-store-child DIR" is one round's child on it (it saves into
-// DIR's config.xml: generate again for a round on the file as generated).
+// exists), "bench_store --fresh-store-child DIR [--tablet-alone]" is one round's child on it
+// (it saves into DIR's config.xml: generate again for a round on the file as generated).
 //
 // Each reports the median of its iterations (median_ms) beside the mean, and per operation
 // the system calls that show how the file is used: opens of config.xml for reading
@@ -330,9 +333,20 @@ const StoreFolder* Prepare(benchmark::State& state, int applications)
 
 // --- a fresh process a round --------------------------------------------------------------
 
+// The devices a fresh child loads: the three, or the pen tablet alone.
+enum class FreshDevices { All, TabletAlone };
+const char* const kTabletAloneArgument = "--tablet-alone";
+
+bool LoadFreshDevices(CXmlConfig& store, LargeConfig::Roots& roots, FreshDevices devices)
+{
+    if (devices == FreshDevices::All)
+        return roots.Load(store);
+    return store.LoadDeviceConfig(roots.tablet.get(), LargeConfig::Tablet()) == 1;
+}
+
 // The child: the first load and the first save of the process, then the warm load and the
 // save's floor; "key value" lines on its output.
-int RunFreshChild(const QString& folder)
+int RunFreshChild(const QString& folder, FreshDevices devices)
 {
     const long faultsBefore = MinorFaults();
     double processor = ProcessorSeconds();
@@ -342,7 +356,7 @@ int RunFreshChild(const QString& folder)
     const double appListSeconds = SecondsSince(start);
     ok = store->LoadAppListNotes() == 1 && ok;
     LargeConfig::Roots roots;
-    ok = roots.Load(*store) && ok;
+    ok = LoadFreshDevices(*store, roots, devices) && ok;
     const double loadSeconds = SecondsSince(start);
     const double loadProcessor = ProcessorSeconds() - processor;
     const long loadFaults = MinorFaults() - faultsBefore;
@@ -369,7 +383,7 @@ int RunFreshChild(const QString& folder)
     ok = second->LoadAppList() == 1 && ok;
     ok = second->LoadAppListNotes() == 1 && ok;
     LargeConfig::Roots secondRoots;
-    ok = secondRoots.Load(*second) && ok;
+    ok = LoadFreshDevices(*second, secondRoots, devices) && ok;
     const double warmLoadSeconds = SecondsSince(start);
 
     if (!ok || floorSeconds < 0)
@@ -398,7 +412,15 @@ double OutputValue(const QByteArray& output, const char* key)
     return -1;
 }
 
-void StoreFreshProcess(benchmark::State& state)
+// config.xml as a start finds it, written long before: on the disk, so that the child's first
+// data sync does not wait for the copy just made.
+bool SyncConfig(const StoreFolder& folder)
+{
+    QFile file(folder.configFile());
+    return file.open(QIODevice::ReadOnly) && fsync(file.handle()) == 0;
+}
+
+void RunFreshProcesses(benchmark::State& state, FreshDevices devices)
 {
     const StoreFolder* folder = Prepare(state, int(state.range(0)));
     if (!folder)
@@ -409,13 +431,16 @@ void StoreFreshProcess(benchmark::State& state)
                                          "writes", "syncs", "renames" };
     std::map<std::string, std::vector<double>> values;
     for (auto _ : state) {
-        if (!folder->Reset()) {
+        if (!folder->Reset() || !SyncConfig(*folder)) {
             state.SkipWithError("config.xml could not be reset");
             return;
         }
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(s_Program, { QString::fromLatin1(kChildArgument), folder->path() });
+        QStringList arguments{ QString::fromLatin1(kChildArgument), folder->path() };
+        if (devices == FreshDevices::TabletAlone)
+            arguments << QString::fromLatin1(kTabletAloneArgument);
+        child.start(s_Program, arguments);
         if (!child.waitForFinished(120000) || child.exitCode() != 0) {
             state.SkipWithError("the child failed");
             return;
@@ -431,7 +456,17 @@ void StoreFreshProcess(benchmark::State& state)
     state.counters["load/warm_load"] = Median(values["load_ms"]) / Median(values["warm_load_ms"]);
     state.counters["file_KB"] = double(folder->configBytes()) / 1024.0;
 }
+void StoreFreshProcess(benchmark::State& state)
+{
+    RunFreshProcesses(state, FreshDevices::All);
+}
 BENCHMARK(StoreFreshProcess)->ArgName("apps")->Arg(50)->Arg(500)->Iterations(kFreshRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void StoreFreshTabletAlone(benchmark::State& state)
+{
+    RunFreshProcesses(state, FreshDevices::TabletAlone);
+}
+BENCHMARK(StoreFreshTabletAlone)->ArgName("apps")->Arg(50)->Arg(500)->Iterations(kFreshRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- one store living across the iterations -----------------------------------------------
 
@@ -627,10 +662,12 @@ void InstallQuietLog()
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], kChildArgument) == 0) {
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], kChildArgument) == 0) {
         QCoreApplication app(argc, argv);
         InstallQuietLog();
-        return RunFreshChild(QString::fromLocal8Bit(argv[2]));
+        const bool tabletAlone = argc == 4 && std::strcmp(argv[3], kTabletAloneArgument) == 0;
+        return RunFreshChild(QString::fromLocal8Bit(argv[2]),
+                             tabletAlone ? FreshDevices::TabletAlone : FreshDevices::All);
     }
     if (argc == 4 && std::strcmp(argv[1], kGenerateArgument) == 0) {
         // For profiling the child by hand: the folder it reads, made once.
