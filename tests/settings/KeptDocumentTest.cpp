@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,26 @@ QMap<QString, AppListNote> NotesReadBy(CXmlConfig& store)
     store.LoadAppListNotes();
     return g_mapAppListNotes;
 }
+
+// A config.xml of the three devices with three applications each, and a store that read its
+// application list: the devices are still their text.
+struct ThreeDevicesRead {
+    UserFolder folder{ kShippedConfig };
+    QDomDocument original;   // as the file has it
+    QStringList tags;        // the devices' elements, in the file's order
+    std::unique_ptr<InspectedStore> store;
+
+    bool Prepare()
+    {
+        if (!folder.isValid() || !PrepareDevices(folder, Applications(3, QStringLiteral("studio"))))
+            return false;
+        original = folder.ConfigDocument();
+        tags = DeviceTags(original);
+        store = std::make_unique<InspectedStore>(folder.config, folder.templateFile, folder.apps);
+        return tags.size() == 3 && store->LoadAppList() == 1
+            && store->DeviceChildCounts() == QList<int>({ 0, 0, 0 });
+    }
+};
 
 } // namespace
 
@@ -729,17 +750,12 @@ void TestKeptDocument::deviceLoadBuildsUpToItsOwn()
 {
     QFETCH(QString, device);
     QFETCH(QList<int>, unbuilt);
-    const QStringList applications = Applications(3, QStringLiteral("studio"));
-    UserFolder folder(kShippedConfig);
-    QVERIFY(folder.isValid());
-    QVERIFY(PrepareDevices(folder, applications));
-    const QDomDocument original = folder.ConfigDocument();
-    const QStringList tags = DeviceTags(original);
-    QCOMPARE(tags.size(), 3);
-
-    InspectedStore store(folder.config, folder.templateFile, folder.apps);
-    QCOMPARE(store.LoadAppList(), 1);
-    QCOMPARE(store.DeviceChildCounts(), QList<int>({ 0, 0, 0 }));
+    ThreeDevicesRead files;
+    QVERIFY(files.Prepare());
+    const UserFolder& folder = files.folder;
+    const QDomDocument& original = files.original;
+    const QStringList& tags = files.tags;
+    InspectedStore& store = *files.store;
     const bool remote = device == QLatin1String("remote");
     const SUBDEVICE sub = device == QLatin1String("tablet") ? LoadedDevices::Tablet()
         : device == QLatin1String("display")                ? LoadedDevices::Display()
@@ -810,38 +826,36 @@ void TestKeptDocument::saveOfOneDeviceKeepsTheOthersWhole_data()
 void TestKeptDocument::saveOfOneDeviceKeepsTheOthersWhole()
 {
     QFETCH(QString, how);
-    const QStringList applications = Applications(3, QStringLiteral("studio"));
-    UserFolder folder(kShippedConfig);
-    QVERIFY(folder.isValid());
-    QVERIFY(PrepareDevices(folder, applications));
-    const QDomDocument original = folder.ConfigDocument();
-    const QStringList tags = DeviceTags(original);
-    QCOMPARE(tags.size(), 3);
-
-    InspectedStore store(folder.config, folder.templateFile, folder.apps);
-    QCOMPARE(store.LoadAppList(), 1);
+    ThreeDevicesRead files;
+    QVERIFY(files.Prepare());
     const auto root = NewRoot();
-    QCOMPARE(store.LoadDeviceConfig(root.get(), LoadedDevices::Tablet()), 1);
-    QCOMPARE(store.DeviceChildCounts(), QList<int>({ DeviceElement(original, tags[0]).childNodes().count(), 0, 0 }));
+    QCOMPARE(files.store->LoadDeviceConfig(root.get(), LoadedDevices::Tablet()), 1);
+    const int tabletChildren = DeviceElement(files.original, files.tags[0]).childNodes().count();
+    QCOMPARE(files.store->DeviceChildCounts(), QList<int>({ tabletChildren, 0, 0 }));
 
     if (how == QLatin1String("name XML cannot hold")) {
         SetRecordText(root->TabletData->name, "Desk\a");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("characters that XML cannot hold")));
-        QVERIFY(store.SaveTabletKeyConfig(*root, quint8(LoadedDevices::Tablet().Type)));
+        QVERIFY(files.store->SaveTabletKeyConfig(*root, quint8(LoadedDevices::Tablet().Type)));
     } else {
         QDomDocument held;
-        QVERIFY(store.ReadConfigDocument(held, InspectedStore::DocumentUse::Change,
-                                         InspectedStore::DocumentParts::OneDevice, tags[0]));
-        QVERIFY(WriteBytes(folder.config, folder.ConfigBytes().replace("studio1", "studiO1")));
-        QCOMPARE(store.LoadAppList(), 1);   // the file read again, the held document let go
-        QDomElement device = DeviceElement(held, tags[0]);
+        QVERIFY(files.store->ReadConfigDocument(held, InspectedStore::DocumentUse::Change,
+                                                InspectedStore::DocumentParts::OneDevice,
+                                                files.tags[0]));
+        const QByteArray edited = files.folder.ConfigBytes().replace("studio1", "studiO1");
+        QVERIFY(WriteBytes(files.folder.config, edited));
+        QCOMPARE(files.store->LoadAppList(), 1);   // the file read again, the held document let go
+        QDomElement device = DeviceElement(held, files.tags[0]);
         device.setAttribute(QStringLiteral("name"), QStringLiteral("Held"));
-        QVERIFY(store.WriteConfigDocument(held, device));
+        QVERIFY(files.store->WriteConfigDocument(held, device));
     }
-    const QDomDocument written = folder.ConfigDocument();
-    QCOMPARE(DeviceTags(written), tags);
-    for (int i = 1; i < tags.size(); ++i)
-        QVERIFY2(SameTree(DeviceElement(written, tags[i]), DeviceElement(original, tags[i])), qPrintable(tags[i]));
+    const QDomDocument written = files.folder.ConfigDocument();
+    QCOMPARE(DeviceTags(written), files.tags);
+    for (int i = 1; i < files.tags.size(); ++i) {
+        const QString& tag = files.tags[i];
+        QVERIFY2(SameTree(DeviceElement(written, tag), DeviceElement(files.original, tag)),
+                 qPrintable(tag));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestKeptDocument)
