@@ -193,11 +193,14 @@ void SettingsDocumentCache::Unchanged(const QDomDocument& document)
 
 void SettingsDocumentCache::BuildBeforeLettingGo()
 {
-    // A save of one device holds the document with the other devices unbuilt; an operation
-    // that lets it go meanwhile (the file changed, or was read again while it was held) must
-    // not leave that holder writing devices without their content.
-    if (!m_Document.isNull() && m_Sections.HasUnbuilt() && !m_Sections.BuildUnbuilt())
+    // A save of one device holds the document for change with the other devices unbuilt; an
+    // operation that lets it go meanwhile (the file changed, or was read again while it was
+    // held) must not leave that holder writing devices without their content. A document
+    // held by no one, or only for reading, goes as it is.
+    if (!m_Document.isNull() && m_bHeldForChange && m_Sections.HasUnbuilt()
+        && !m_Sections.BuildUnbuilt()) {
         qWarning("a kept settings document could not be completed before it was let go");
+    }
 }
 
 void SettingsDocumentCache::Clear()

@@ -72,8 +72,8 @@ public:
     bool BuildSectionsOf(const QString& deviceTag);
     // The holder of the kept document (for change) changed nothing in it.
     void Unchanged(const QDomDocument& document);
-    // Lets go of the kept document. Its devices still unbuilt are built first: whoever still
-    // holds it has it whole.
+    // Lets go of the kept document. When it is held for change, its devices still unbuilt are
+    // built first: its holder has it whole.
     void Clear();
     // The texts of the kept document's sections from its last write, for its next write; null
     // (and they are forgotten) when document is not the kept one.
@@ -98,7 +98,7 @@ public:
 
 private:
     bool IsKept(const QDomDocument& document) const;
-    // Builds the kept document's unbuilt sections before their text goes.
+    // Builds the unbuilt sections of a kept document held for change before their text goes.
     void BuildBeforeLettingGo();
 
     QDomDocument m_Document;
