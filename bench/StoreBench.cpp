@@ -12,6 +12,8 @@
 //   StoreFreshTabletAlone/apps:A  the same with the pen tablet alone loaded, as a start with
 //                           only the tablet connected: the first save then meets the other
 //                           devices as the text the start read
+//   StoreFreshRemoteAlone/apps:A  the same with the remote alone, the last device of the file,
+//                           loaded and saved
 //   StoreLoad               the three devices loaded on one store living across the iterations
 //   StoreLoadAndSave/warm   the three devices loaded and one save (the large pen, as a pressure
 //                           slider does), on one store that lives across the iterations, as
@@ -21,8 +23,9 @@
 //   StoreAllSavers          every saver once, one after another
 //
 // To profile the fresh process by hand: "bench_store --generate DIR 50" makes the folder (DIR
-// exists), "bench_store --fresh-store-child DIR [--tablet-alone]" is one round's child on it
-// (it saves into DIR's config.xml: generate again for a round on the file as generated).
+// exists), "bench_store --fresh-store-child DIR [--tablet-alone | --remote-alone]" is one
+// round's child on it (it saves into DIR's config.xml: generate again for a round on the file
+// as generated).
 //
 // Each reports the median of its iterations (median_ms) beside the mean, and per operation
 // the system calls that show how the file is used: opens of config.xml for reading
@@ -333,15 +336,22 @@ const StoreFolder* Prepare(benchmark::State& state, int applications)
 
 // --- a fresh process a round --------------------------------------------------------------
 
-// The devices a fresh child loads: the three, or the pen tablet alone.
-enum class FreshDevices { All, TabletAlone };
+// The devices a fresh child loads: the three, the pen tablet alone or the remote alone.
+enum class FreshDevices { All, TabletAlone, RemoteAlone };
 const char* const kTabletAloneArgument = "--tablet-alone";
+const char* const kRemoteAloneArgument = "--remote-alone";
 
 bool LoadFreshDevices(CXmlConfig& store, LargeConfig::Roots& roots, FreshDevices devices)
 {
-    if (devices == FreshDevices::All)
-        return roots.Load(store);
-    return store.LoadDeviceConfig(roots.tablet.get(), LargeConfig::Tablet()) == 1;
+    switch (devices) {
+    case FreshDevices::All:
+        break;
+    case FreshDevices::TabletAlone:
+        return store.LoadDeviceConfig(roots.tablet.get(), LargeConfig::Tablet()) == 1;
+    case FreshDevices::RemoteAlone:
+        return store.LoadDeviceConfig(roots.remote.get(), LargeConfig::Remote()) == 1;
+    }
+    return roots.Load(store);
 }
 
 // The child: the first load and the first save of the process, then the warm load and the
@@ -366,7 +376,12 @@ int RunFreshChild(const QString& folder, FreshDevices devices)
     const long saveFaultsBefore = MinorFaults();
     processor = ProcessorSeconds();
     start = std::chrono::steady_clock::now();
-    ok = store->SaveLargePenConfig(*roots.tablet, LargeConfig::Tablet().Type) && ok;
+    if (devices == FreshDevices::RemoteAlone) {
+        ok = !roots.remote->RemoteList.isEmpty()
+            && store->SaveRemoteConfig(*roots.remote->RemoteList.first()) && ok;
+    } else {
+        ok = store->SaveLargePenConfig(*roots.tablet, LargeConfig::Tablet().Type) && ok;
+    }
     const double saveSeconds = SecondsSince(start);
     const double saveProcessor = ProcessorSeconds() - processor;
     const long saveFaults = MinorFaults() - saveFaultsBefore;
@@ -440,6 +455,8 @@ void RunFreshProcesses(benchmark::State& state, FreshDevices devices)
         QStringList arguments{ QString::fromLatin1(kChildArgument), folder->path() };
         if (devices == FreshDevices::TabletAlone)
             arguments << QString::fromLatin1(kTabletAloneArgument);
+        else if (devices == FreshDevices::RemoteAlone)
+            arguments << QString::fromLatin1(kRemoteAloneArgument);
         child.start(s_Program, arguments);
         if (!child.waitForFinished(120000) || child.exitCode() != 0) {
             state.SkipWithError("the child failed");
@@ -467,6 +484,12 @@ void StoreFreshTabletAlone(benchmark::State& state)
     RunFreshProcesses(state, FreshDevices::TabletAlone);
 }
 BENCHMARK(StoreFreshTabletAlone)->ArgName("apps")->Arg(50)->Arg(500)->Iterations(kFreshRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void StoreFreshRemoteAlone(benchmark::State& state)
+{
+    RunFreshProcesses(state, FreshDevices::RemoteAlone);
+}
+BENCHMARK(StoreFreshRemoteAlone)->ArgName("apps")->Arg(50)->Arg(500)->Iterations(kFreshRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- one store living across the iterations -----------------------------------------------
 
@@ -665,9 +688,12 @@ int main(int argc, char** argv)
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], kChildArgument) == 0) {
         QCoreApplication app(argc, argv);
         InstallQuietLog();
-        const bool tabletAlone = argc == 4 && std::strcmp(argv[3], kTabletAloneArgument) == 0;
-        return RunFreshChild(QString::fromLocal8Bit(argv[2]),
-                             tabletAlone ? FreshDevices::TabletAlone : FreshDevices::All);
+        FreshDevices devices = FreshDevices::All;
+        if (argc == 4 && std::strcmp(argv[3], kTabletAloneArgument) == 0)
+            devices = FreshDevices::TabletAlone;
+        else if (argc == 4 && std::strcmp(argv[3], kRemoteAloneArgument) == 0)
+            devices = FreshDevices::RemoteAlone;
+        return RunFreshChild(QString::fromLocal8Bit(argv[2]), devices);
     }
     if (argc == 4 && std::strcmp(argv[1], kGenerateArgument) == 0) {
         // For profiling the child by hand: the folder it reads, made once.

@@ -52,8 +52,6 @@ bool CXmlConfig::ReadCachedDocument(QFile& file, SettingsDocumentCache& cache,
         switch (parts) {
         case DocumentParts::OutsideDevices:
             return true;
-        case DocumentParts::Device:
-            return cache.BuildSectionsThrough(deviceTag);
         case DocumentParts::OneDevice:
             return cache.BuildSectionsOf(deviceTag);
         case DocumentParts::All:

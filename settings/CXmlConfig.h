@@ -343,16 +343,13 @@ protected:
         // and writes with the devices unchanged (WriteConfigDocumentDevicesUnchanged), which
         // takes them as their text.
         OutsideDevices,
-        // What a device's load reads: the parts outside the devices and the device elements
-        // under Config up to and including the one tagged deviceTag. The devices after it may
-        // be without their content, which the next operation that reads them builds, and so
-        // does a write that names no device as the one changed (WriteConfigDocument): the
-        // reader may change the document but not read those devices.
-        Device,
-        // What a save of one device reads and changes: the parts outside the devices and the
-        // first device element under Config tagged deviceTag. The other devices may be
-        // without their content: the save writes with that device as the changed section
-        // (or no device changed), which takes the others as the text they were read from.
+        // What a device's load or save reads and changes: the parts outside the devices and
+        // the first device element under Config tagged deviceTag. The other devices may be
+        // without their content, which the next operation that reads them builds: the reader
+        // does not read them (but for the first child's tag of those before its own:
+        // FirstChildTagOfUnbuilt), and writes with that device as the changed section (or no
+        // device changed), which takes them as the text they were read from, or writes the
+        // document whole, which builds them.
         OneDevice,
     };
     bool ReadConfigDocument(QDomDocument& document, DocumentUse use, DocumentParts parts,

@@ -79,10 +79,10 @@ int CXmlConfig::LoadDeviceConfig(DEVICEXMLDATA* root, SUBDEVICE device)
     // A device new to config.xml takes its section and its radial menu from the template.
     const TemplateUse templateUse(*this);
     DeviceConfigLoad load(device);
-    // The devices after this one in the file are not read (nor built, when the file's text
-    // was scanned).
+    // The other devices in the file are not read (nor built, when the file's text was
+    // scanned): of those before this one, only their kind is.
     QDomDocument document;
-    if (!ReadConfigDocument(document, DocumentUse::Change, DocumentParts::Device,
+    if (!ReadConfigDocument(document, DocumentUse::Change, DocumentParts::OneDevice,
                             DeviceElementTag(load.Key(), load.Type()))) {
         return 0;
     }
@@ -137,7 +137,9 @@ QDomElement CXmlConfig::FindOrCreateDeviceElement(QDomDocument& document, QDomEl
          element = element.nextSiblingElement()) {
         if (element.tagName() == tag)
             return element;
-        const QString section = XmlRecordReader::FirstEntry(element).tagName();
+        // The kind of a device passed: its section's tag, from its text while it is not built.
+        const std::optional<QString> unbuilt = m_ConfigCache.FirstChildTagOfUnbuilt(document, element);
+        const QString section = unbuilt ? *unbuilt : XmlRecordReader::FirstEntry(element).tagName();
         if (section == QLatin1String("Remote"))
             ++load.passed.remotes;
         else if (section == QLatin1String("DisplayTablet"))

@@ -133,23 +133,24 @@ bool SettingsDocumentCache::BuildSections()
     return m_Sections.BuildUnbuilt();
 }
 
-bool SettingsDocumentCache::BuildSectionsThrough(const QString& deviceTag)
-{
-    if (m_Document.isNull() || !m_Sections.HasUnbuilt())
-        return true;
-    const QDomElement config = m_Document.documentElement().firstChildElement();
-    QDomElement device = config.firstChildElement(deviceTag);
-    if (device.isNull())
-        return m_Sections.BuildUnbuilt();
-    return m_Sections.BuildUnbuiltThrough(config, device);
-}
-
 bool SettingsDocumentCache::BuildSectionsOf(const QString& deviceTag)
 {
     if (m_Document.isNull() || !m_Sections.HasUnbuilt())
         return true;
     const QDomElement config = m_Document.documentElement().firstChildElement();
     return m_Sections.BuildUnbuiltOf(config, config.firstChildElement(deviceTag));
+}
+
+std::optional<QString> SettingsDocumentCache::FirstChildTagOfUnbuilt(const QDomDocument& document,
+                                                                    const QDomElement& element)
+{
+    if (!IsKept(document) || element.hasChildNodes())
+        return std::nullopt;
+    if (std::optional<QString> tag = m_Sections.UnbuiltFirstChildTag(element))
+        return tag;
+    if (!m_Sections.BuildUnbuiltOf(element.parentNode().toElement(), element))
+        qWarning("a device of a kept settings document could not be built");
+    return std::nullopt;
 }
 
 XmlSectionTexts* SettingsDocumentCache::SectionTexts(const QDomDocument& document)

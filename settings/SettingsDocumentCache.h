@@ -60,16 +60,17 @@ public:
     // LeaveSectionsUnbuilt) from their text: true when the document is whole now. False when a
     // section could not be built: the document is then not to be used (Clear).
     bool BuildSections();
-    // The same for what an operation on one device element reads: the parts outside Config,
-    // and Config's children up to and including the first tagged deviceTag (all of them when
-    // none is); the devices after it may stay unbuilt, to be built by the next operation
-    // that reads them or by a write that does not take them as their text.
-    bool BuildSectionsThrough(const QString& deviceTag);
-    // The same for what a save of one device reads and changes: the parts outside Config and
-    // the first of Config's children tagged deviceTag (none when none is). The other devices
-    // may stay unbuilt: a write that names that device as the one it changed, or changes
-    // no device, takes them as their text.
+    // The same for what an operation on one device reads (its load or its save): the parts
+    // outside Config and the first of Config's children tagged deviceTag (none when none is).
+    // The other devices may stay unbuilt, to be built by the next operation that reads them or
+    // by a write that does not take them as their text (one that names that device as the
+    // one it changed, or changes no device, takes them so).
     bool BuildSectionsOf(const QString& deviceTag);
+    // The tag of the first element child of element, a device of the kept document: as its
+    // text has it while it is unbuilt. Null when it is built or not of the kept document (read
+    // it from the element); an unbuilt one whose text does not tell is built, and null.
+    std::optional<QString> FirstChildTagOfUnbuilt(const QDomDocument& document,
+                                                  const QDomElement& element);
     // The holder of the kept document (for change) changed nothing in it.
     void Unchanged(const QDomDocument& document);
     // Lets go of the kept document. When it is held for change, its devices still unbuilt are

@@ -108,26 +108,72 @@ bool XmlSectionTexts::BuildUnbuilt()
     return Build([](const Section&) { return true; });
 }
 
-bool XmlSectionTexts::BuildUnbuiltThrough(const QDomElement& parent, const QDomElement& through)
-{
-    std::vector<QDomNode> wanted;
-    for (QDomElement child = parent.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        wanted.push_back(child);
-        if (child == through)
-            break;
-    }
-    return Build([&](const Section& section) {
-        return section.node.parentNode() != parent
-            || std::find(wanted.cbegin(), wanted.cend(), section.node) != wanted.cend();
-    });
-}
-
 bool XmlSectionTexts::BuildUnbuiltOf(const QDomElement& parent, const QDomElement& section)
 {
     return Build([&](const Section& kept) {
         return kept.node.parentNode() != parent || (!section.isNull() && kept.node == section);
     });
+}
+
+std::optional<QString> XmlSectionTexts::UnbuiltFirstChildTag(const QDomNode& node) const
+{
+    const auto kept = std::find_if(m_Sections.begin(), m_Sections.end(),
+                                   [&node](const Section& s) { return s.node == node; });
+    if (kept == m_Sections.end() || !kept->unbuilt || kept->text.Slices().empty())
+        return std::nullopt;
+    // The text is the writer's (XmlSectionScan takes no other): its start tag, attributes
+    // quoted, then the first child's start tag on the next line, text, or the end tag.
+    const ByteSlices::Slice& slice = kept->text.Slices().front();
+    const char* at = slice.bytes.constData() + slice.start;
+    const char* const end = at + slice.size;
+    auto skipSpace = [&] {
+        while (at < end && (*at == ' ' || *at == '\n' || *at == '\t' || *at == '\r'))
+            ++at;
+    };
+    auto name = [&] {
+        const char* const first = at;
+        while (at < end && *at != ' ' && *at != '>' && *at != '/' && *at != '\n' && *at != '\t'
+               && *at != '\r') {
+            ++at;
+        }
+        return QString::fromUtf8(first, at - first);
+    };
+    skipSpace();
+    if (at == end || *at++ != '<' || name().isEmpty())
+        return std::nullopt;
+    while (true) {
+        skipSpace();
+        if (at == end)
+            return std::nullopt;
+        if (*at == '/')
+            return QString();   // an empty element
+        if (*at == '>')
+            break;
+        // An attribute: its name, '=', its quoted value (which may hold '>').
+        while (at < end && *at != '=')
+            ++at;
+        ++at;
+        skipSpace();
+        if (at >= end || (*at != '"' && *at != '\''))
+            return std::nullopt;
+        const char quote = *at++;
+        while (at < end && *at != quote)
+            ++at;
+        if (at == end)
+            return std::nullopt;
+        ++at;
+    }
+    ++at;
+    skipSpace();
+    if (at == end)
+        return std::nullopt;
+    if (*at != '<')
+        return QString();   // text, the element's one child
+    ++at;
+    if (at < end && *at == '/')
+        return QString();   // its end tag
+    const QString tag = name();
+    return tag.isEmpty() || at == end ? std::nullopt : std::optional<QString>(tag);
 }
 
 std::vector<XmlSectionTexts::Section> XmlSectionTexts::Unbuilt() const

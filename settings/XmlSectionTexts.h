@@ -30,6 +30,7 @@
 #include <QByteArray>
 #include <QDomNode>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -107,11 +108,13 @@ public:
     // could not be built (it may then hold part of its content).
     bool BuildUnbuilt();
     // The same for the sections outside parent (the document element's other children) and
-    // those of parent's children up to and including through; the later ones stay unbuilt.
-    bool BuildUnbuiltThrough(const QDomElement& parent, const QDomElement& through);
-    // The same for the sections outside parent and the one section element of parent (none
-    // when it is null); the other children of parent stay unbuilt.
+    // the one section element of parent (none when it is null); the other children of parent
+    // stay unbuilt.
     bool BuildUnbuiltOf(const QDomElement& parent, const QDomElement& section);
+    // The tag of the first element child of node, an unbuilt section, as its text has it
+    // (what firstChildElement gives once it is built; empty when it has none). Null when node
+    // is no unbuilt section, or its text does not tell.
+    std::optional<QString> UnbuiltFirstChildTag(const QDomNode& node) const;
     // The sections still unbuilt, as kept: their texts stand for their elements' content.
     std::vector<Section> Unbuilt() const;
     // Whether the last write took each of these unbuilt sections as its kept text: each is

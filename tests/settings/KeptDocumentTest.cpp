@@ -99,10 +99,17 @@ struct ThreeDevicesRead {
     QStringList tags;        // the devices' elements, in the file's order
     std::unique_ptr<InspectedStore> store;
 
-    bool Prepare()
+    // edit: bytes of the file replaced (the first from) before the store reads it.
+    bool Prepare(const QByteArray& from = {}, const QByteArray& to = {})
     {
         if (!folder.isValid() || !PrepareDevices(folder, Applications(3, QStringLiteral("studio"))))
             return false;
+        if (!from.isEmpty()) {
+            QByteArray bytes = folder.ConfigBytes();
+            const qsizetype at = bytes.indexOf(from);
+            if (at < 0 || !WriteBytes(folder.config, bytes.replace(at, from.size(), to)))
+                return false;
+        }
         original = folder.ConfigDocument();
         tags = DeviceTags(original);
         store = std::make_unique<InspectedStore>(folder.config, folder.templateFile, folder.apps);
@@ -137,8 +144,8 @@ private slots:
     void failedWriteKeepsTheFile();
     void devicesBuiltWhenFirstRead_data();
     void devicesBuiltWhenFirstRead();
-    void deviceLoadBuildsUpToItsOwn_data();
-    void deviceLoadBuildsUpToItsOwn();
+    void deviceLoadBuildsItsOwn_data();
+    void deviceLoadBuildsItsOwn();
     void saveOfOneDeviceKeepsTheOthersWhole_data();
     void saveOfOneDeviceKeepsTheOthersWhole();
 };
@@ -731,31 +738,46 @@ void TestKeptDocument::devicesBuiltWhenFirstRead()
     QCOMPARE(store.DeviceChildCounts(), whole);
 }
 
-void TestKeptDocument::deviceLoadBuildsUpToItsOwn_data()
+void TestKeptDocument::deviceLoadBuildsItsOwn_data()
 {
     QTest::addColumn<QString>("device");
+    QTest::addColumn<QByteArray>("from");   // replaced in the file before the start
+    QTest::addColumn<QByteArray>("to");
     QTest::addColumn<QList<int>>("unbuilt");   // device elements still without content
-    QTest::newRow("pen tablet, first in the file") << "tablet" << QList<int>({ 1, 2 });
-    QTest::newRow("pen display, second") << "display" << QList<int>({ 2 });
-    QTest::newRow("remote, last") << "remote" << QList<int>();
-    // Its element added to the document, which is written whole.
-    QTest::newRow("pen tablet new to the file") << "new tablet" << QList<int>();
+    const QByteArray none;
+    QTest::newRow("pen tablet, first in the file") << "tablet" << none << none << QList<int>({ 1, 2 });
+    QTest::newRow("pen display, second") << "display" << none << none << QList<int>({ 0, 2 });
+    QTest::newRow("remote, last") << "remote" << none << none << QList<int>({ 0, 1 });
+    // Its element added to the document, which is written whole; its name numbered after the
+    // pen tablet before it, whose kind is read from its text.
+    QTest::newRow("pen tablet new to the file") << "new tablet" << none << none << QList<int>();
+    // The same with a '>' in a quoted value of that tablet's start tag.
+    const QByteArray tag = "<M0123456789ab>";
+    QTest::newRow("pen tablet new to the file, '>' in a value before")
+        << "new tablet" << tag << QByteArray("<M0123456789ab note=\"a>b\">") << QList<int>();
 }
 
-// A device's load builds the devices of the file up to its own and leaves the later ones as
-// text: it reads the same records as a store that built them all. The save of that device
-// after it builds no other device, writes every other one as the file had it, and the
-// devices it left as text load afterwards as a fresh store loads them.
-void TestKeptDocument::deviceLoadBuildsUpToItsOwn()
+// A device's load builds its own device and leaves the others as text (of those before it, it
+// reads the kind from the text, for its default name): it reads the same records as a store
+// that built every device first. The save of that device after it builds no other device,
+// writes every other one as the file had it, and the devices it left as text load afterwards
+// as a store that built them all loads them.
+void TestKeptDocument::deviceLoadBuildsItsOwn()
 {
     QFETCH(QString, device);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
     QFETCH(QList<int>, unbuilt);
     ThreeDevicesRead files;
-    QVERIFY(files.Prepare());
+    QVERIFY(files.Prepare(from, to));
     const UserFolder& folder = files.folder;
-    const QDomDocument& original = files.original;
-    const QStringList& tags = files.tags;
     InspectedStore& store = *files.store;
+    // The load of the same device on a copy of the file by a store that built every device.
+    auto reference = [&](DEVICEXMLDATA* root, const SUBDEVICE& sub) {
+        ThreeDevicesRead copy;
+        return copy.Prepare(from, to) && !copy.store->WholeWrite().isEmpty()
+            && copy.store->LoadDeviceConfig(root, sub) == 1;
+    };
     const bool remote = device == QLatin1String("remote");
     const SUBDEVICE sub = device == QLatin1String("tablet") ? LoadedDevices::Tablet()
         : device == QLatin1String("display")                ? LoadedDevices::Display()
@@ -768,15 +790,15 @@ void TestKeptDocument::deviceLoadBuildsUpToItsOwn()
     for (int i = 0; i < counts.size(); ++i)
         QCOMPARE(counts[i] == 0, unbuilt.contains(i));
 
-    const auto reference = NewRoot(!remote);
-    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(reference.get(), sub), 1);
+    const auto built = NewRoot(!remote);
+    QVERIFY(reference(built.get(), sub));
     if (remote) {
         QCOMPARE(root->RemoteList.size(), 1);
-        QVERIFY(SameRemoteRecords(*root->RemoteList.first(), *reference->RemoteList.first()));
+        QVERIFY(SameRemoteRecords(*root->RemoteList.first(), *built->RemoteList.first()));
         SetRecordText(root->RemoteList.first()->name, "Renamed");
         QVERIFY(store.SaveRemoteConfig(*root->RemoteList.first()));
     } else {
-        QVERIFY(SameTabletRecords(*root->TabletData, *reference->TabletData));
+        QVERIFY(SameTabletRecords(*root->TabletData, *built->TabletData));
         root->TabletData->CurrentConfig.LargePen.Pen.px = 0.125f;
         QVERIFY(store.SaveLargePenConfig(*root, quint8(sub.Type)));
         // The radial menu lies outside the devices: its save builds none either.
@@ -786,25 +808,24 @@ void TestKeptDocument::deviceLoadBuildsUpToItsOwn()
     QCOMPARE(store.DeviceChildCounts(), counts);
     const QDomDocument written = folder.ConfigDocument();
     const QString own = CXmlConfig::DeviceElementTag(QString::fromLatin1(sub.Mac), sub.Type);
-    for (const QString& tag : tags) {
-        if (tag != own)
-            QVERIFY2(SameTree(DeviceElement(written, tag), DeviceElement(original, tag)), qPrintable(tag));
+    for (const QString& tag : files.tags) {
+        if (tag != own) {
+            QVERIFY2(SameTree(DeviceElement(written, tag), DeviceElement(files.original, tag)),
+                     qPrintable(tag));
+        }
     }
 
     // The devices still text after the save load from it as from the file.
-    if (unbuilt.contains(1)) {
-        const auto display = NewRoot();
-        const auto displayReference = NewRoot();
-        QCOMPARE(store.LoadDeviceConfig(display.get(), LoadedDevices::Display()), 1);
-        QCOMPARE(folder.MakeStore()->LoadDeviceConfig(displayReference.get(), LoadedDevices::Display()), 1);
-        QVERIFY(SameTabletRecords(*display->TabletData, *displayReference->TabletData));
-    }
-    if (unbuilt.contains(2)) {
-        const auto remoteRoot = NewRoot(false);
-        const auto remoteReference = NewRoot(false);
-        QCOMPARE(store.LoadDeviceConfig(remoteRoot.get(), LoadedDevices::Remote()), 1);
-        QCOMPARE(folder.MakeStore()->LoadDeviceConfig(remoteReference.get(), LoadedDevices::Remote()), 1);
-        QVERIFY(SameRemoteRecords(*remoteRoot->RemoteList.first(), *remoteReference->RemoteList.first()));
+    const SUBDEVICE devices[] = { LoadedDevices::Tablet(), LoadedDevices::Display(),
+                                  LoadedDevices::Remote() };
+    for (const int i : unbuilt) {
+        const bool isRemote = i == 2;
+        const auto later = NewRoot(!isRemote);
+        const auto laterBuilt = NewRoot(!isRemote);
+        QCOMPARE(store.LoadDeviceConfig(later.get(), devices[i]), 1);
+        QVERIFY(reference(laterBuilt.get(), devices[i]));
+        QVERIFY(isRemote ? SameRemoteRecords(*later->RemoteList.first(), *laterBuilt->RemoteList.first())
+                         : SameTabletRecords(*later->TabletData, *laterBuilt->TabletData));
     }
     QCOMPARE(folder.ConfigBytes(), store.WholeWrite());
 }
