@@ -138,7 +138,9 @@ bool SettingsDocumentCache::BuildSectionsOf(const QString& deviceTag)
     if (m_Document.isNull() || !m_Sections.HasUnbuilt())
         return true;
     const QDomElement config = m_Document.documentElement().firstChildElement();
-    return m_Sections.BuildUnbuiltOf(config, config.firstChildElement(deviceTag));
+    // An empty tag names no device (firstChildElement would take it for any name).
+    const QDomElement device = deviceTag.isEmpty() ? QDomElement() : config.firstChildElement(deviceTag);
+    return m_Sections.BuildUnbuiltOf(config, device);
 }
 
 std::optional<QString> SettingsDocumentCache::FirstChildTagOfUnbuilt(const QDomDocument& document,

@@ -152,6 +152,8 @@ std::optional<QString> XmlSectionTexts::UnbuiltFirstChildTag(const QDomNode& nod
         // An attribute: its name, '=', its quoted value (which may hold '>').
         while (at < end && *at != '=')
             ++at;
+        if (at == end)
+            return std::nullopt;
         ++at;
         skipSpace();
         if (at >= end || (*at != '"' && *at != '\''))

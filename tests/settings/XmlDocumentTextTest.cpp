@@ -126,6 +126,8 @@ private slots:
     void sectionsTakenWriteTheWholeWrite();
     void wellFormedAsXmlSays_data();
     void wellFormedAsXmlSays();
+    void firstChildTagOfAnUnbuiltSection_data();
+    void firstChildTagOfAnUnbuiltSection();
 };
 
 void XmlDocumentTextTest::filesAsTheDomWriter_data()
@@ -695,6 +697,47 @@ void XmlDocumentTextTest::wellFormedAsXmlSays()
             QCOMPARE(DomTreeDifference(read, parsed), QString());
         }
     }
+}
+
+void XmlDocumentTextTest::firstChildTagOfAnUnbuiltSection_data()
+{
+    QTest::addColumn<QByteArray>("text");       // the section's text, as kept from the file
+    QTest::addColumn<bool>("tells");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("first child") << QByteArray("    <M01>\n      <Tablet id=\"1\">\n") << true << "Tablet";
+    QTest::newRow("empty child") << QByteArray("    <M01>\n      <Remote/>\n    </M01>\n") << true << "Remote";
+    QTest::newRow("'>' in a value") << QByteArray("    <M01 note=\"a>b\" x='c>'>\n      <Tablet>") << true << "Tablet";
+    QTest::newRow("empty element") << QByteArray("    <M01 note=\"a\"/>\n") << true << QString();
+    QTest::newRow("text only") << QByteArray("    <M01>text</M01>\n") << true << QString();
+    QTest::newRow("no child") << QByteArray("    <M01>\n    </M01>\n") << true << QString();
+    QTest::newRow("cut in a name") << QByteArray("    <M01>\n      <Tabl") << false << QString();
+    QTest::newRow("cut in an attribute") << QByteArray("    <M01 note") << false << QString();
+    QTest::newRow("cut in a value") << QByteArray("    <M01 note=\"a>") << false << QString();
+    QTest::newRow("no start tag") << QByteArray("    M01>") << false << QString();
+}
+
+// What a device's load reads of a device it leaves as text: its section's tag, from the text
+// alone; a text that does not tell gives nothing, whatever it ends with.
+void XmlDocumentTextTest::firstChildTagOfAnUnbuiltSection()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, tells);
+    QFETCH(QString, tag);
+    QDomDocument document;
+    QDomElement config = document.appendChild(document.createElement(QStringLiteral("Config"))).toElement();
+    const QDomElement device = config.appendChild(document.createElement(QStringLiteral("M01"))).toElement();
+    XmlSectionTexts::Section section;
+    section.node = device;
+    section.depth = 2;
+    section.unbuilt = true;
+    section.text.Append(ByteSlices::Slice{ QByteArray("<x>") + text, 3, text.size() });
+    XmlSectionTexts sections;
+    sections.Seed(config, { section });
+    const std::optional<QString> found = sections.UnbuiltFirstChildTag(device);
+    QCOMPARE(found.has_value(), tells);
+    if (tells)
+        QCOMPARE(*found, tag);
+    QVERIFY(!sections.UnbuiltFirstChildTag(config).has_value());   // no unbuilt section
 }
 
 QTEST_GUILESS_MAIN(XmlDocumentTextTest)
