@@ -219,6 +219,55 @@ void CheckLoadSaveLoad(CXmlConfig& store, const UserFolder& folder, Compared com
                qPrintable(QStringLiteral("a save and a reload give the same records; differing: ") + differing));
 }
 
+void CheckOneDeviceSaves(const UserFolder& folder)
+{
+    const QByteArray before = UserFolder::readFile(folder.config);
+    if (!parses(before))
+        return;
+    LoadedDevices reference;
+    {
+        CXmlConfig store(folder.config, folder.templateFile, folder.apps);
+        reference = LoadDevices(store);
+    }
+    if (!reference.loaded) {
+        FUZZ_CHECK(folder.writeFile(folder.config, before), "config.xml put back");
+        return;
+    }
+    struct Alone {
+        int type;
+        const char* key;
+        bool tablet;
+    };
+    // The connections and keys of LoadDevices.
+    const Alone devices[] = { { 16, "M111111111111", true },
+                              { 33, "M222222222222", false },
+                              { DeviceType::Display16, "M333333333333", true } };
+    for (const Alone& device : devices) {
+        FUZZ_CHECK(folder.writeFile(folder.config, before), "config.xml put back");
+        {
+            CXmlConfig store(folder.config, folder.templateFile, folder.apps);
+            CGlobalData::g_Applist.clear();
+            g_mapAppListNotes.clear();
+            bool loaded = store.LoadAppList() == 1;
+            loaded = store.LoadAppListNotes() == 1 && loaded;
+            const std::unique_ptr<DEVICEXMLDATA> root = LoadTest::NewRoot(device.tablet);
+            loadDevice(store, *root, device.type, device.key, loaded);
+            FUZZ_CHECK(loaded, "a device that loads with the others loads alone");
+            store.SaveAllConfig(*root, static_cast<quint8>(device.type));
+        }
+        CXmlConfig store(folder.config, folder.templateFile, folder.apps);
+        LoadedDevices after = LoadDevices(store);
+        FUZZ_CHECK(after.loaded, "a file that loaded loads again after a save of one device");
+        const QString differing = DifferingRecords(reference, after);
+        FUZZ_CHECK(differing.isEmpty(),
+                   qPrintable(QStringLiteral("a save of one device (type %1) and a full load give the records "
+                                             "of a full load before; differing: %2")
+                                  .arg(device.type)
+                                  .arg(differing)));
+    }
+    FUZZ_CHECK(folder.writeFile(folder.config, before), "config.xml put back");
+}
+
 void InitSettingsTarget()
 {
     QuietQtLog();

@@ -86,6 +86,13 @@ enum class Compared { FirstLoad, AfterFirstSave };
 void CheckLoadSaveLoad(CXmlConfig& store, const UserFolder& folder,
                        Compared compared = Compared::FirstLoad);
 
+// The rule of a start with one device connected, for a config.xml that parses and loads: a
+// store that loads the application list, its notes and that device alone (the pen tablet, the
+// remote, the pen display in turn), then saves that device (SaveAllConfig of its root), leaves
+// a file that loads again, with the records a full load of the file before gives, those of
+// the devices it never read included. The file holds its bytes from before at the end.
+void CheckOneDeviceSaves(const UserFolder& folder);
+
 // Sets up the process for a settings target (quiet log, no language lookup).
 void InitSettingsTarget();
 
