@@ -1,47 +1,27 @@
 #include "settings/SettingsDocumentCache.h"
 
+#include "settings/XmlCharacters.h"
+
 #include <QDomElement>
 #include <QDomNode>
 #include <QIODevice>
 #include <QtGlobal>
 
-namespace {
-
-// Whether text holds the end of a CDATA section ("]]>"), which does not come back as written.
-// Looked for only past a "]", which few texts hold: finding one character is a vector scan,
-// finding a string sets up a search each time.
-bool HoldsCdataEnd(const QString& text)
-{
-    return text.contains(u']') && text.contains(QStringView(u"]]>"));
-}
-
-bool IsXmlWhiteSpaceOnly(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 // Carriage returns are written as they are in CDATA, comments and processing instructions,
-// and the XML reader ends every line with a line feed. A processing instruction is written
-// with a line end after it, which the text after it then starts with.
+// and the XML reader ends every line with a line feed. The DOM writer writes a processing
+// instruction with a line end after it, which the text after it then starts with (the
+// store's own writer, XmlDocumentText, leaves that line end out before text).
 bool SettingsDocumentCache::NodeSurvives(const QDomNode& node, bool previousIsText)
 {
     switch (node.nodeType()) {
     case QDomNode::ElementNode:
         return true;
-    case QDomNode::TextNode: {
-        const QString text = node.nodeValue();
-        return !previousIsText && !IsXmlWhiteSpaceOnly(text)
-            && !HoldsCdataEnd(text) && !node.previousSibling().isProcessingInstruction();
-    }
+    case QDomNode::TextNode:
+        return XmlCharacters::TextReadsBack(node.nodeValue(), previousIsText)
+            && !node.previousSibling().isProcessingInstruction();
     case QDomNode::CDATASectionNode: {
         const QString text = node.nodeValue();
-        return !previousIsText && !HoldsCdataEnd(text) && !text.contains(u'\r');
+        return !previousIsText && !XmlCharacters::HoldsCdataEnd(text) && !text.contains(u'\r');
     }
     case QDomNode::CommentNode: {
         const QString text = node.nodeValue();

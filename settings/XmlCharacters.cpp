@@ -77,4 +77,22 @@ qsizetype Utf8Size(QStringView text)
     return size;
 }
 
+bool HoldsCdataEnd(QStringView text)
+{
+    // Looked for only past a "]", which few texts hold: finding one character is a vector
+    // scan, finding a string sets up a search each time.
+    return text.contains(u']') && text.contains(QStringView(u"]]>"));
+}
+
+bool TextReadsBack(QStringView text, bool previousIsText)
+{
+    if (previousIsText || HoldsCdataEnd(text))
+        return false;
+    for (const QChar c : text) {
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            return true;
+    }
+    return false;   // empty or only white space
+}
+
 } // namespace XmlCharacters

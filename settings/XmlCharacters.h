@@ -42,4 +42,12 @@ QString Allowed(const QString& text);
 // The size of text in UTF-8.
 qsizetype Utf8Size(QStringView text);
 
+// Whether text holds the end of a CDATA section ("]]>").
+bool HoldsCdataEnd(QStringView text);
+// Whether a text node holding text, written escaped with nothing added beside it, reads back
+// as the one node it was: not when the node before it is text too (read back as one node with
+// it), when it is empty or only white space (the reader drops it), or when it holds the end
+// of a CDATA section.
+bool TextReadsBack(QStringView text, bool previousIsText);
+
 } // namespace XmlCharacters

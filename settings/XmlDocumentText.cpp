@@ -242,7 +242,7 @@ private:
             QDomNode next = node.nextSibling();
             const bool nextText = !next.isNull() && next.isText();
             neighbours.nextText = nextText;
-            if (m_bSurvives && !SettingsDocumentCache::NodeSurvives(node, neighbours.previousText))
+            if (m_bSurvives && !Survives(node, neighbours.previousText))
                 m_bSurvives = false;
             // Beside the sections' parent, every element but it is a section.
             const bool section = node.isElement()
@@ -301,6 +301,16 @@ private:
         return true;
     }
 
+    // The cache's rule of what reads back as written, but for text right after a processing
+    // instruction: written here without a line end between them, it reads back as text does
+    // anywhere else.
+    static bool Survives(const QDomNode& node, bool previousIsText)
+    {
+        if (node.nodeType() == QDomNode::TextNode)
+            return XmlCharacters::TextReadsBack(node.nodeValue(), previousIsText);
+        return SettingsDocumentCache::NodeSurvives(node, previousIsText);
+    }
+
     bool Node(const QDomNode& node, int depth, const Neighbours& neighbours)
     {
         switch (node.nodeType()) {
@@ -308,13 +318,22 @@ private:
             return Element(node.toElement(), depth, neighbours);
         case QDomNode::TextNode:
             return Text(node);
+        case QDomNode::CDATASectionNode:
+            // As the DOM writer writes it: as it stands, beside the text around it.
+            m_Out.Latin1(QLatin1String("<![CDATA["));
+            Plain(node.nodeValue());
+            m_Out.Latin1(QLatin1String("]]>"));
+            return true;
         case QDomNode::ProcessingInstructionNode: {
             const QDomProcessingInstruction instruction = node.toProcessingInstruction();
             m_Out.Latin1(QLatin1String("<?"));
             Plain(instruction.target());
             m_Out.Latin1(QLatin1String(" "));
             Plain(instruction.data());
-            m_Out.Latin1(QLatin1String("?>\n"));
+            // The DOM writer ends the line here whatever follows. Text that follows would
+            // read back starting with that line end, one more at every save: none before it.
+            const bool textNext = node.nextSibling().nodeType() == QDomNode::TextNode;
+            m_Out.Latin1(textNext ? QLatin1String("?>") : QLatin1String("?>\n"));
             return true;
         }
         case QDomNode::CommentNode:

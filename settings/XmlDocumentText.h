@@ -2,11 +2,13 @@
 
 // The text of a settings document, written straight into one string (or as UTF-8 bytes): the
 // text the DOM writer (QDomDocument::toString) gives for the same document and indent,
-// character for character, without its text stream, but for the order of each element's
-// attributes, which is the settings files' own (XmlAttributeOrder) where the DOM writer's
-// follows the process's hash seed. It writes the nodes a settings file holds (the XML
-// declaration and other processing instructions, elements with plain attributes, text,
-// comments); for any other node it gives up and the caller asks the DOM writer.
+// character for character, without its text stream, but for two things. The order of each
+// element's attributes is the settings files' own (XmlAttributeOrder), where the DOM writer's
+// follows the process's hash seed. A processing instruction that text follows has no line end
+// after it: the DOM writer's would read back as the start of that text, a longer text at every
+// save. It writes the nodes a settings file holds (the XML declaration and other processing
+// instructions, elements with plain attributes, text, CDATA sections, comments); for any other
+// node it gives up and the caller asks the DOM writer.
 
 #include <QDomDocument>
 #include <QString>
@@ -20,7 +22,8 @@ class XmlDocumentText {
 public:
     // What the writer found out about the document on its walk.
     struct Facts {
-        // SettingsDocumentCache::SurvivesRoundTrip(document).
+        // SettingsDocumentCache::SurvivesRoundTrip(document), but for text right after a
+        // processing instruction, which this writer's text gives back as it was.
         bool survivesRoundTrip = false;
         // XmlCharacters::AllAllowed(text).
         bool allCharactersAllowed = false;

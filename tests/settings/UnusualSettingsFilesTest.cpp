@@ -156,6 +156,8 @@ private slots:
     void encodedFiles();
     void keyTextBesideOtherNodes_data();
     void keyTextBesideOtherNodes();
+    void keyTextsKeptBySavesOfOtherParts_data();
+    void keyTextsKeptBySavesOfOtherParts();
     void attributeNameXmlCannotHold();
     void codeUnitsThatAreNoCharacters_data();
     void codeUnitsThatAreNoCharacters();
@@ -651,6 +653,50 @@ void TestUnusualSettingsFiles::keyTextBesideOtherNodes()
     const int other = key == 0 ? 1 : 0;
     QCOMPARE(RecordText(fresh->TabletData->CurrentConfig.K[other].func.text),
              QStringLiteral("3|Shift|%1").arg(other + 1));
+}
+
+void TestUnusualSettingsFiles::keyTextsKeptBySavesOfOtherParts_data()
+{
+    QTest::addColumn<bool>("remote");   // saved: the remote loaded alone, else the application list
+
+    QTest::newRow("application list") << false;
+    QTest::newRow("remote loaded alone") << true;
+}
+
+// Saves that do not touch the pen tablet (found by fuzz_config) write its section again as it
+// was read: its keys' texts beside comments, processing instructions and CDATA read back as
+// they were, and the file does not change from one such save to the next. Text right after a
+// processing instruction was written with a line end before it, which then read back as the
+// start of the key's text: one more at every save.
+void TestUnusualSettingsFiles::keyTextsKeptBySavesOfOtherParts()
+{
+    QFETCH(bool, remote);
+
+    UserFolder folder(Fixture(QStringLiteral("texts/key_children.xml")));
+    QVERIFY(folder.isValid());
+    const auto before = NewRoot();
+    QCOMPARE(folder.MakeStore()->LoadDeviceConfig(before.get(), Device(16, "M111111111111")), 1);
+    QCOMPARE(RecordText(before->TabletData->CurrentConfig.K[1].func.text), QStringLiteral("3|Shift|2"));
+
+    QByteArray lastSave;
+    for (int save = 0; save < 3; ++save) {
+        const auto store = folder.MakeStore();
+        QCOMPARE(store->LoadAppList(), 1);
+        if (remote) {
+            const auto root = NewRoot(false);
+            QCOMPARE(store->LoadDeviceConfig(root.get(), Device(33, "M222222222222")), 1);
+            QCOMPARE(root->RemoteList.size(), 1);
+            QVERIFY(store->SaveRemoteConfig(*root->RemoteList.first()));
+        } else {
+            QCOMPARE(store->SaveAppList(), 1);
+        }
+        const auto again = NewRoot();
+        QCOMPARE(folder.MakeStore()->LoadDeviceConfig(again.get(), Device(16, "M111111111111")), 1);
+        QVERIFY2(SameTabletRecords(*before->TabletData, *again->TabletData), qPrintable(QString::number(save)));
+        if (save > 0)
+            QCOMPARE(folder.ConfigBytes(), lastSave);
+        lastSave = folder.ConfigBytes();
+    }
 }
 
 // A key with an attribute whose name holds a character XML cannot hold, which Qt's reader takes

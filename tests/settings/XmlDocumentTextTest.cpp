@@ -1,8 +1,10 @@
 // The settings store writes its documents with its own writer: the text must be the DOM
 // writer's, character for character but for the attributes' order (the settings files' own,
-// where the DOM writer's follows the hash seed), for every settings file we ship or keep as a
-// fixture and for the nodes and characters a file can hold; what the writer leaves to the DOM
-// writer must still come out the same.
+// where the DOM writer's follows the hash seed) and for the line end the DOM writer puts
+// between a processing instruction and the text after it (which would read back as part of
+// that text), for every settings file we ship or keep as a fixture and for the nodes and
+// characters a file can hold; what the writer leaves to the DOM writer must still come out the
+// same.
 
 #include "settings/ByteSlices.h"
 #include "settings/SettingsDocumentCache.h"
@@ -106,6 +108,16 @@ QString DomWriterText(const QDomDocument& document, int indent)
     return out;
 }
 
+// The store's writer's text: the DOM writer's in the settings files' attribute order, without
+// the line end between a processing instruction and the text right after it. In these tests'
+// documents such text never starts with white space or "<" (escaped in text), with which the
+// DOM writer's indenting and markup begin.
+QString OwnWriterText(const QDomDocument& document, int indent)
+{
+    static const QRegularExpression joined(QStringLiteral("\\?>\\n(?=[^<\\s])"));
+    return DomWriterText(document, indent).replace(joined, QStringLiteral("?>"));
+}
+
 } // namespace
 
 class XmlDocumentTextTest : public QObject {
@@ -163,68 +175,86 @@ void XmlDocumentTextTest::filesAsTheDomWriter()
     XmlDocumentText::Facts facts;
     const bool written = XmlDocumentText::Write(document, kIndent, &text, &facts);
     if (written) {
-        QCOMPARE(text, DomWriterText(document, kIndent));
+        QCOMPARE(text, OwnWriterText(document, kIndent));
         QCOMPARE(facts.survivesRoundTrip, SettingsDocumentCache::SurvivesRoundTrip(document));
         QCOMPARE(facts.allCharactersAllowed, XmlCharacters::AllAllowed(text));
     } else
         qWarning("left to the DOM writer");
     QCOMPARE(XmlDocumentText::ToString(document, kIndent),
-             written ? DomWriterText(document, kIndent) : document.toString(kIndent));
+             written ? OwnWriterText(document, kIndent) : document.toString(kIndent));
 }
 
 void XmlDocumentTextTest::nodesAndCharacters_data()
 {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<bool>("ownWriter");   // written without the DOM writer
+    // Text right after a processing instruction: it reads back from this writer's text, not
+    // from the DOM writer's.
+    QTest::addColumn<bool>("textAfterInstruction");
 
     QTest::newRow("declaration and empty root")
-        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>") << true;
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>") << true << false;
     QTest::newRow("nested, empty and text elements")
-        << QByteArray("<a><b><c/><d>text</d></b><e>1</e></a>") << true;
+        << QByteArray("<a><b><c/><d>text</d></b><e>1</e></a>") << true << false;
     QTest::newRow("many attributes")
         << QByteArray("<a one=\"1\" two=\"2\" three=\"3\" four=\"4\" five=\"5\"><b x=\"\" y=\"y\"/></a>")
-        << true;
+        << true << false;
     QTest::newRow("escaped in attributes")
-        << QByteArray("<a v=\"&lt;&amp;&quot;'x\" w=\"C:\\Program Files\\a&amp;b.exe\"/>") << true;
-    QTest::newRow("escaped in text") << QByteArray("<a>&lt;b&amp;c \"q\" 'r'</a>") << true;
+        << QByteArray("<a v=\"&lt;&amp;&quot;'x\" w=\"C:\\Program Files\\a&amp;b.exe\"/>") << true << false;
+    QTest::newRow("escaped in text") << QByteArray("<a>&lt;b&amp;c \"q\" 'r'</a>") << true << false;
     QTest::newRow("mixed text and elements")
-        << QByteArray("<a>before<b/>between<c>x</c>after</a>") << true;
+        << QByteArray("<a>before<b/>between<c>x</c>after</a>") << true << false;
     QTest::newRow("comments")
-        << QByteArray("<!-- top --><a><!--inner--><b/><!-- ends in a dash - --></a>") << true;
-    QTest::newRow("text then comment") << QByteArray("<a>x<!--c-->y</a>") << true;
+        << QByteArray("<!-- top --><a><!--inner--><b/><!-- ends in a dash - --></a>") << true << false;
+    QTest::newRow("text then comment") << QByteArray("<a>x<!--c-->y</a>") << true << false;
     QTest::newRow("processing instruction inside")
-        << QByteArray("<a><?target some data?><b/></a>") << true;
+        << QByteArray("<a><?target some data?><b/></a>") << true << false;
     QTest::newRow("text after a processing instruction")
-        << QByteArray("<a><b><?target some data?>text</b></a>") << true;
+        << QByteArray("<a><b><?target some data?>text</b></a>") << true << true;
+    QTest::newRow("text between processing instructions")
+        << QByteArray("<a><b><?one?>text<?two data?>and more</b></a>") << true << true;
     QTest::newRow("text before a processing instruction")
-        << QByteArray("<a><b>text<?target some data?></b></a>") << true;
+        << QByteArray("<a><b>text<?target some data?></b></a>") << true << false;
     QTest::newRow("non-ASCII") << QByteArray("<a n=\"\xc3\xa9\xd0\x96\xf0\x9f\x96\x8c\">\xe6\x97\xa5</a>")
-                               << true;
-    QTest::newRow("greater-than in text") << QByteArray("<a>a &gt; b ]]&gt; c ]]]&gt; d</a>") << true;
-    QTest::newRow("greater-than in attribute") << QByteArray("<a v=\"a&gt;b ]]&gt;\"/>") << true;
+                               << true << false;
+    QTest::newRow("greater-than in text") << QByteArray("<a>a &gt; b ]]&gt; c ]]]&gt; d</a>") << true << false;
+    QTest::newRow("greater-than in attribute") << QByteArray("<a v=\"a&gt;b ]]&gt;\"/>") << true << false;
     QTest::newRow("line ends and tabs in attribute")
-        << QByteArray("<a v=\"1&#xa;2&#xd;3&#x9;4&#xd;&#xa;\"/>") << true;
-    QTest::newRow("line ends in text") << QByteArray("<a>1\n2&#xd;3\t4&#xd;\n</a>") << true;
-    QTest::newRow("CDATA") << QByteArray("<a><![CDATA[<x>]]></a>") << false;
-    QTest::newRow("document type") << QByteArray("<!DOCTYPE a><a/>") << false;
+        << QByteArray("<a v=\"1&#xa;2&#xd;3&#x9;4&#xd;&#xa;\"/>") << true << false;
+    QTest::newRow("line ends in text") << QByteArray("<a>1\n2&#xd;3\t4&#xd;\n</a>") << true << false;
+    QTest::newRow("CDATA") << QByteArray("<a><![CDATA[<x>]]></a>") << true << false;
+    QTest::newRow("CDATA between text") << QByteArray("<a><b>x<![CDATA[<y>&]]>z</b></a>") << true << false;
+    QTest::newRow("CDATA after a processing instruction")
+        << QByteArray("<a><b><?target data?><![CDATA[c]]></b></a>") << true << false;
+    QTest::newRow("document type") << QByteArray("<!DOCTYPE a><a/>") << false << false;
 }
 
 void XmlDocumentTextTest::nodesAndCharacters()
 {
     QFETCH(QByteArray, xml);
     QFETCH(bool, ownWriter);
+    QFETCH(bool, textAfterInstruction);
     const QDomDocument document = Parse(xml);
     for (int indent : { 0, 1, kIndent, 4 }) {
         QString text;
         XmlDocumentText::Facts facts;
         QCOMPARE(XmlDocumentText::Write(document, indent, &text, &facts), ownWriter);
         if (ownWriter) {
-            QCOMPARE(text, DomWriterText(document, indent));
-            QCOMPARE(facts.survivesRoundTrip, SettingsDocumentCache::SurvivesRoundTrip(document));
+            QCOMPARE(text, OwnWriterText(document, indent));
+            if (textAfterInstruction) {
+                QVERIFY(facts.survivesRoundTrip);
+                QVERIFY(!SettingsDocumentCache::SurvivesRoundTrip(document));   // the DOM writer's text
+            } else {
+                QCOMPARE(facts.survivesRoundTrip, SettingsDocumentCache::SurvivesRoundTrip(document));
+            }
             QCOMPARE(facts.allCharactersAllowed, XmlCharacters::AllAllowed(text));
+            // Judged to survive: its text parses into it, so that writing it again gives the
+            // same text.
+            if (facts.survivesRoundTrip)
+                QCOMPARE(DomTreeDifference(Parse(text.toUtf8()), document), QString());
         }
         QCOMPARE(XmlDocumentText::ToString(document, indent),
-                 ownWriter ? DomWriterText(document, indent) : document.toString(indent));
+                 ownWriter ? OwnWriterText(document, indent) : document.toString(indent));
         // A document judged to survive is the one its text parses into.
         if (SettingsDocumentCache::SurvivesRoundTrip(document)) {
             const QString written = document.toString(indent);
