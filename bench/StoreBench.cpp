@@ -473,6 +473,7 @@ void RunFreshProcesses(benchmark::State& state, FreshDevices devices)
     state.counters["load/warm_load"] = Median(values["load_ms"]) / Median(values["warm_load_ms"]);
     state.counters["file_KB"] = double(folder->configBytes()) / 1024.0;
 }
+
 void StoreFreshProcess(benchmark::State& state)
 {
     RunFreshProcesses(state, FreshDevices::All);

@@ -169,8 +169,9 @@ std::optional<QString> XmlSectionTexts::UnbuiltFirstChildTag(const QDomNode& nod
     skipSpace();
     if (at == end)
         return std::nullopt;
+    // Text first: an element child may still follow it, which only the built element shows.
     if (*at != '<')
-        return QString();   // text, the element's one child
+        return std::nullopt;
     ++at;
     if (at < end && *at == '/')
         return QString();   // its end tag

@@ -738,7 +738,8 @@ void XmlDocumentTextTest::firstChildTagOfAnUnbuiltSection_data()
     QTest::newRow("empty child") << QByteArray("    <M01>\n      <Remote/>\n    </M01>\n") << true << "Remote";
     QTest::newRow("'>' in a value") << QByteArray("    <M01 note=\"a>b\" x='c>'>\n      <Tablet>") << true << "Tablet";
     QTest::newRow("empty element") << QByteArray("    <M01 note=\"a\"/>\n") << true << QString();
-    QTest::newRow("text only") << QByteArray("    <M01>text</M01>\n") << true << QString();
+    QTest::newRow("text first") << QByteArray("    <M01>text</M01>\n") << false << QString();
+    QTest::newRow("text, then a child") << QByteArray("    <M01>text<Tablet/></M01>\n") << false << QString();
     QTest::newRow("no child") << QByteArray("    <M01>\n    </M01>\n") << true << QString();
     QTest::newRow("cut in a name") << QByteArray("    <M01>\n      <Tabl") << false << QString();
     QTest::newRow("cut in an attribute") << QByteArray("    <M01 note") << false << QString();
