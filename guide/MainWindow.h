@@ -151,6 +151,8 @@ private:
     int IndexOfEnabledPage(int num) const;
     void SetPageFlags(int deviceCase);
     void RemovePageDots();
+    // Without a device, "Scan for devices" stands in Next's place on the devices page, alone.
+    void ShowScanInNextsPlace();
 
     std::unique_ptr<GuideForm> ui;
     GuidePages* m_pPages = nullptr;

@@ -86,7 +86,9 @@ bool MainWindow::UpdateDeviceCase()
     ShowDevicePicture();
 
     if (deviceCase == NoDevice) {
-        ui->COMPLETE->show();
+        // On a later page the bar stays as it is: the scan button would lie over Next.
+        if (ui->stackedWidget->currentIndex() <= DevicesPage + 1)
+            ShowScanInNextsPlace();
         ui->SkipButton->hide();
         ui->Tab0TipsLabel->setText(GuideText("Guide.NoDevice"));
         ui->Tab1extTips1->show();
@@ -106,11 +108,19 @@ bool MainWindow::UpdateDeviceCase()
     } else {
         if (first)
             first->setChecked(true);
+        // The devices page may have been showing already, without its change of page.
+        ui->NextButton->show();
         ui->COMPLETE->hide();
         ui->SkipButton->show();
         ui->Tab1extTips1->hide();
     }
     return true;
+}
+
+void MainWindow::ShowScanInNextsPlace()
+{
+    ui->NextButton->hide();
+    ui->COMPLETE->show();
 }
 
 void MainWindow::SetPageFlags(int deviceCase)
@@ -253,6 +263,8 @@ void MainWindow::on_stackedWidget_currentChanged(int arg1)
         ui->widget_bottom->hide();
     } else if (p == DevicesPage + 1) {
         ui->SkipButton->setVisible(m_iDeviceCase > NoDevice);
+        if (m_iDeviceCase == NoDevice)
+            ShowScanInNextsPlace();
     } else {
         ui->SkipButton->hide();
         ui->COMPLETE->hide();

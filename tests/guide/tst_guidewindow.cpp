@@ -124,6 +124,7 @@ private slots:
     void withoutDevicesAndHotPlug();
     void failedNotificationRegistrationIsLogged();
     void unpluggingTheLastDeviceOnALaterPage();
+    void plugAndUnplugOnTheDevicesPage();
     void scanTwiceWithTheSameDevicesKeepsTheDots();
     void finishSavesAndStartsTheMainProgram_data();
     void finishSavesAndStartsTheMainProgram();
@@ -486,6 +487,7 @@ void GuideWindowTest::withoutDevicesAndHotPlug()
     QCOMPARE(stack->currentIndex(), 1);
     QVERIFY(!f.COMPLETE->isVisible());
     QVERIFY(f.SkipButton->isVisible());
+    QVERIFY(f.NextButton->isVisible());
     f.SkipButton->click();
     QVERIFY(f.NextButton->isVisible());
     f.NextButton->click();
@@ -533,6 +535,54 @@ void GuideWindowTest::unpluggingTheLastDeviceOnALaterPage()
     f.stackedWidget->setCurrentIndex(1);
     f.SkipButton->click();
     QVERIFY(window.PageDotGroup()->buttons().isEmpty());
+}
+
+// The bottom bar follows devices plugged and unplugged while the wizard shows: Next with a
+// device, "Scan for devices" in its place without one, never the two over each other.
+void GuideWindowTest::plugAndUnplugOnTheDevicesPage()
+{
+    MainWindow window;
+    window.show();
+    guide::GuideForm& f = window.Form();
+    QStackedWidget* stack = f.stackedWidget;
+    const auto bar = [&f] {
+        QString shown;
+        for (QWidget* button : {static_cast<QWidget*>(f.SkipButton), static_cast<QWidget*>(f.NextButton),
+                                static_cast<QWidget*>(f.COMPLETE)})
+            shown += button->isVisible() ? button->objectName() + u' ' : QString();
+        return shown.trimmed();
+    };
+    f.GuidSetupBtn->click();
+    QCOMPARE(bar(), QString("COMPLETE"));
+
+    // Plugged while the devices page shows: it stays, with Next.
+    PlugOne('T', 0x40);
+    QTRY_COMPARE(window.DeviceCaseValue(), 1);
+    QCOMPARE(stack->currentIndex(), 1);
+    QCOMPARE(bar(), QString("SkipButton NextButton"));
+    QCOMPARE(window.grab().toImage().pixelColor(10 + 704 + 73, 10 + 544 + 18), QColor(0xfb, 0xcb, 0x05));
+    f.NextButton->click();
+    QCOMPARE(stack->currentIndex(), 2);
+    f.PreviousButton->click();
+
+    // Unplugged there: the scan button alone in Next's place.
+    platform::SimulatedHidBus::instance().remove(m_Paths.back().toStdString());
+    QTRY_VERIFY(!g_tablets[0]);
+    QCOMPARE(window.DeviceCaseValue(), 0);
+    QCOMPARE(stack->currentIndex(), 1);
+    QCOMPARE(bar(), QString("COMPLETE"));
+
+    // Unplugged on a later page: Next stays, alone; back on the devices page, the scan button.
+    PlugOne('T', 0x41);
+    QTRY_COMPARE(window.DeviceCaseValue(), 1);
+    f.NextButton->click();
+    QCOMPARE(stack->currentIndex(), 2);
+    platform::SimulatedHidBus::instance().remove(m_Paths.back().toStdString());
+    QTRY_COMPARE(window.DeviceCaseValue(), 0);
+    QCOMPARE(bar(), QString("NextButton"));
+    f.PreviousButton->click();
+    QCOMPARE(stack->currentIndex(), 1);
+    QCOMPARE(bar(), QString("COMPLETE"));
 }
 
 void GuideWindowTest::scanTwiceWithTheSameDevicesKeepsTheDots()
