@@ -95,6 +95,56 @@ void SaveGrab(const QImage& image, const char* name)
         image.save(folder + u'/' + QLatin1String(name));
 }
 
+// What a device picture shows, told by its yellow parts: a tablet by its three small button
+// lights, a Key Pod by the ring of its dial.
+struct PictureDevices {
+    int tablets = 0;
+    int keyPods = 0;
+};
+
+PictureDevices DevicesInPicture(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const auto yellow = [&image](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.red() > 200 && c.green() > 160 && c.blue() < 90;
+    };
+    std::vector<bool> seen(size_t(image.width()) * size_t(image.height()));
+    int lights = 0;
+    PictureDevices devices;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (seen[size_t(y) * size_t(image.width()) + size_t(x)] || !yellow(x, y))
+                continue;
+            // The area of this yellow part.
+            int area = 0;
+            std::vector<QPoint> open{QPoint(x, y)};
+            seen[size_t(y) * size_t(image.width()) + size_t(x)] = true;
+            while (!open.empty()) {
+                const QPoint p = open.back();
+                open.pop_back();
+                ++area;
+                for (const QPoint next : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+                    if (!image.rect().contains(next))
+                        continue;
+                    const size_t index = size_t(next.y()) * size_t(image.width()) + size_t(next.x());
+                    if (!seen[index] && yellow(next.x(), next.y())) {
+                        seen[index] = true;
+                        open.push_back(next);
+                    }
+                }
+            }
+            // A button light is about 160 pixels, a dial's ring about 560.
+            if (area > 350)
+                ++devices.keyPods;
+            else if (area > 50)
+                ++lights;
+        }
+    }
+    devices.tablets = lights / 3;
+    return devices;
+}
+
 // Counts the Show events of a widget.
 class ShowCounter : public QObject {
 public:
@@ -340,16 +390,19 @@ void GuideWindowTest::deviceCaseTable_data()
     QTest::addColumn<int>("deviceCase");
     QTest::addColumn<int>("dots");
     QTest::addColumn<int>("firstDotX");
+    // The device picture: tablets and Key Pods drawn (two for more than one remote).
+    QTest::addColumn<int>("tabletsDrawn");
+    QTest::addColumn<int>("keyPodsDrawn");
 
-    QTest::newRow("pen tablet, one display") << "T" << 1 << 0 << 1 << 5 << 380;
-    QTest::newRow("pen tablet, two displays") << "T" << 2 << 0 << 1 << 6 << 372;
-    QTest::newRow("pen tablet and a remote") << "T R" << 1 << 1 << 2 << 6 << 372;
-    QTest::newRow("pen tablet and a remote, two displays") << "T R" << 2 << 1 << 2 << 7 << 355;
-    QTest::newRow("pen tablet and two remotes") << "T R R" << 1 << 2 << 3 << 6 << 372;
-    QTest::newRow("two remotes only") << "R R" << 1 << 2 << 4 << 4 << 397;
-    QTest::newRow("one remote only") << "R" << 2 << 1 << 5 << 4 << 397;
-    QTest::newRow("Key Pod by cable and through a receiver") << "T K k" << 1 << 2 << 2 << 6 << 372;
-    QTest::newRow("nothing") << "" << 1 << 0 << 0 << 0 << -1;
+    QTest::newRow("pen tablet, one display") << "T" << 1 << 0 << 1 << 5 << 380 << 1 << 0;
+    QTest::newRow("pen tablet, two displays") << "T" << 2 << 0 << 1 << 6 << 372 << 1 << 0;
+    QTest::newRow("pen tablet and a remote") << "T R" << 1 << 1 << 2 << 6 << 372 << 1 << 1;
+    QTest::newRow("pen tablet and a remote, two displays") << "T R" << 2 << 1 << 2 << 7 << 355 << 1 << 1;
+    QTest::newRow("pen tablet and two remotes") << "T R R" << 1 << 2 << 3 << 6 << 372 << 1 << 2;
+    QTest::newRow("two remotes only") << "R R" << 1 << 2 << 4 << 4 << 397 << 0 << 2;
+    QTest::newRow("one remote only") << "R" << 2 << 1 << 5 << 4 << 397 << 0 << 1;
+    QTest::newRow("Key Pod by cable and through a receiver") << "T K k" << 1 << 2 << 2 << 6 << 372 << 1 << 1;
+    QTest::newRow("nothing") << "" << 1 << 0 << 0 << 0 << -1 << 0 << 0;
 }
 
 void GuideWindowTest::deviceCaseTable()
@@ -360,6 +413,8 @@ void GuideWindowTest::deviceCaseTable()
     QFETCH(int, deviceCase);
     QFETCH(int, dots);
     QFETCH(int, firstDotX);
+    QFETCH(int, tabletsDrawn);
+    QFETCH(int, keyPodsDrawn);
     SetDisplays(displays);
     Plug(devices);
 
@@ -378,7 +433,11 @@ void GuideWindowTest::deviceCaseTable()
     }
     // The case's device picture, centred at y 132.
     QCOMPARE(window.Form().DeviceConnectLabel->geometry(), QRect((870 - 810) / 2, 132, 810, 248));
-    QVERIFY(!window.Form().DeviceConnectLabel->pixmap().isNull());
+    const QImage picture = window.Form().DeviceConnectLabel->pixmap().toImage();
+    QVERIFY(!picture.isNull());
+    const PictureDevices drawn = DevicesInPicture(picture);
+    QCOMPARE(drawn.tablets, tabletsDrawn);
+    QCOMPARE(drawn.keyPods, keyPodsDrawn);
     // The preview shows the first pen tablet, or nothing.
     CTablet* firstTablet = devices.startsWith('T') ? g_tablets[0] : nullptr;
     QCOMPARE(window.Form().widget_mapping->Tablet(), firstTablet);
