@@ -8,7 +8,9 @@
 //                           first parse) and saves the large pen once (the first save of the
 //                           process); beside them in the same child, a second store's load of
 //                           the same file (the warm load) and the floor of the save: the same
-//                           bytes written with one write(), one fdatasync() and one rename()
+//                           bytes written with one write(), one fdatasync() and one rename();
+//                           the save's and the floor's steps (until the first write, the
+//                           writes, the data sync, the rename) timed apart
 //   StoreFreshTabletAlone/apps:A  the same with the pen tablet alone loaded, as a start with
 //                           only the tablet connected: the first save then meets the other
 //                           devices as the text the start read
@@ -75,6 +77,47 @@ std::atomic<std::uint64_t> g_Syncs{0};
 std::atomic<std::uint64_t> g_Renames{0};
 std::atomic<std::uint64_t> g_ConfigOpens{0};
 
+// The steps of one write of the file being timed (the fresh child's first save, then its
+// floor): the time its write() calls, data syncs and renames took, and when the first write
+// began. Recorded only between Start and Stop, by the thread that called them.
+class CallTimes {
+public:
+    struct Steps {
+        std::chrono::steady_clock::time_point firstWrite{};
+        double write = 0;
+        double sync = 0;
+        double rename = 0;
+    };
+    void Start()
+    {
+        m_Steps = Steps();
+        m_On = true;
+    }
+    Steps Stop()
+    {
+        m_On = false;
+        return m_Steps;
+    }
+    template <typename Call>
+    auto Time(double Steps::*step, Call call)
+    {
+        if (!m_On)
+            return call();
+        const auto start = std::chrono::steady_clock::now();
+        auto result = call();
+        const auto end = std::chrono::steady_clock::now();
+        if (step == &Steps::write && m_Steps.firstWrite == std::chrono::steady_clock::time_point())
+            m_Steps.firstWrite = start;
+        m_Steps.*step += std::chrono::duration<double>(end - start).count();
+        return result;
+    }
+
+private:
+    bool m_On = false;
+    Steps m_Steps;
+};
+thread_local CallTimes g_Times;
+
 bool NamesConfigFile(const char* path)
 {
     const std::size_t length = std::strlen(path);
@@ -88,31 +131,34 @@ extern "C" {
 ssize_t write(int fd, const void* data, size_t size)
 {
     g_Writes.fetch_add(1, std::memory_order_relaxed);
-    return syscall(SYS_write, fd, data, size);
+    return g_Times.Time(&CallTimes::Steps::write,
+                        [&] { return syscall(SYS_write, fd, data, size); });
 }
 
 ssize_t writev(int fd, const struct iovec* pieces, int count)
 {
     g_Writes.fetch_add(1, std::memory_order_relaxed);
-    return syscall(SYS_writev, fd, pieces, count);
+    return g_Times.Time(&CallTimes::Steps::write,
+                        [&] { return syscall(SYS_writev, fd, pieces, count); });
 }
 
 int fdatasync(int fd)
 {
     g_Syncs.fetch_add(1, std::memory_order_relaxed);
-    return int(syscall(SYS_fdatasync, fd));
+    return g_Times.Time(&CallTimes::Steps::sync, [&] { return int(syscall(SYS_fdatasync, fd)); });
 }
 
 int fsync(int fd)
 {
     g_Syncs.fetch_add(1, std::memory_order_relaxed);
-    return int(syscall(SYS_fsync, fd));
+    return g_Times.Time(&CallTimes::Steps::sync, [&] { return int(syscall(SYS_fsync, fd)); });
 }
 
 int rename(const char* from, const char* to)
 {
     g_Renames.fetch_add(1, std::memory_order_relaxed);
-    return int(syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+    return g_Times.Time(&CallTimes::Steps::rename,
+                        [&] { return int(syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to)); });
 }
 
 int open64(const char* path, int flags, ...)
@@ -376,6 +422,7 @@ int RunFreshChild(const QString& folder, FreshDevices devices)
     const long saveFaultsBefore = MinorFaults();
     processor = ProcessorSeconds();
     start = std::chrono::steady_clock::now();
+    g_Times.Start();
     if (devices == FreshDevices::RemoteAlone) {
         ok = !roots.remote->RemoteList.isEmpty()
             && store->SaveRemoteConfig(*roots.remote->RemoteList.first()) && ok;
@@ -383,13 +430,22 @@ int RunFreshChild(const QString& folder, FreshDevices devices)
         ok = store->SaveLargePenConfig(*roots.tablet, LargeConfig::Tablet().Type) && ok;
     }
     const double saveSeconds = SecondsSince(start);
+    const CallTimes::Steps saveSteps = g_Times.Stop();
+    // Until the first write: the save's own work (the file compared with the bytes read,
+    // the text made) and the new file made.
+    const double prepareSeconds =
+        saveSteps.firstWrite == std::chrono::steady_clock::time_point()
+            ? -1
+            : std::chrono::duration<double>(saveSteps.firstWrite - start).count();
     const double saveProcessor = ProcessorSeconds() - processor;
     const long saveFaults = MinorFaults() - saveFaultsBefore;
     SaveCounts counts;
     counts.Add(calls);
 
-    const double floorSeconds =
-        SaveFloorSeconds(folder, FileBytes(QDir(folder).filePath(QStringLiteral("config.xml"))));
+    const QByteArray written = FileBytes(QDir(folder).filePath(QStringLiteral("config.xml")));
+    g_Times.Start();
+    const double floorSeconds = SaveFloorSeconds(folder, written);
+    const CallTimes::Steps floorSteps = g_Times.Stop();
 
     // The same load again on a store of its own: what a load costs once the process has
     // parsed a file before.
@@ -401,13 +457,19 @@ int RunFreshChild(const QString& folder, FreshDevices devices)
     ok = LoadFreshDevices(*second, secondRoots, devices) && ok;
     const double warmLoadSeconds = SecondsSince(start);
 
-    if (!ok || floorSeconds < 0)
+    if (!ok || floorSeconds < 0 || prepareSeconds < 0)
         return 1;
     std::printf("applist_ms %.4f\nload_ms %.4f\nload_cpu_ms %.4f\nload_faults %ld\n"
                 "save_ms %.4f\nsave_cpu_ms %.4f\nsave_faults %ld\nfloor_ms %.4f\n"
+                "save_prepare_ms %.4f\nsave_write_ms %.4f\nsave_sync_ms %.4f\n"
+                "save_rename_ms %.4f\nfloor_write_ms %.4f\nfloor_sync_ms %.4f\n"
+                "floor_rename_ms %.4f\n"
                 "warm_load_ms %.4f\nwrites %llu\nsyncs %llu\nrenames %llu\n",
                 appListSeconds * 1e3, loadSeconds * 1e3, loadProcessor * 1e3, loadFaults,
                 saveSeconds * 1e3, saveProcessor * 1e3, saveFaults, floorSeconds * 1e3,
+                prepareSeconds * 1e3, saveSteps.write * 1e3, saveSteps.sync * 1e3,
+                saveSteps.rename * 1e3, floorSteps.write * 1e3, floorSteps.sync * 1e3,
+                floorSteps.rename * 1e3,
                 warmLoadSeconds * 1e3,
                 static_cast<unsigned long long>(counts.writes),
                 static_cast<unsigned long long>(counts.syncs),
@@ -442,7 +504,9 @@ void RunFreshProcesses(benchmark::State& state, FreshDevices devices)
         return;
     static const char* const kKeys[] = { "applist_ms", "load_ms", "load_cpu_ms", "load_faults",
                                          "save_ms", "save_cpu_ms", "save_faults", "floor_ms",
-                                         "warm_load_ms",
+                                         "save_prepare_ms", "save_write_ms", "save_sync_ms",
+                                         "save_rename_ms", "floor_write_ms", "floor_sync_ms",
+                                         "floor_rename_ms", "warm_load_ms",
                                          "writes", "syncs", "renames" };
     std::map<std::string, std::vector<double>> values;
     for (auto _ : state) {
