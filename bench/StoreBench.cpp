@@ -228,6 +228,7 @@ constexpr int kRuns = 20;        // iterations of each benchmark: the median of 
 constexpr int kFreshRuns = 11;   // processes of the fresh-process benchmark
 
 const char* const kChildArgument = "--fresh-store-child";
+const char* const kFloorChildArgument = "--fresh-floor-child";
 const char* const kGenerateArgument = "--generate";
 QString s_Program;
 
@@ -478,6 +479,21 @@ int RunFreshChild(const QString& folder, FreshDevices devices)
     return 0;
 }
 
+// The floor of a first save, taken as the save meets it: the first write of a process of its
+// own (the save's child has written nothing before its save), on the bytes the save wrote.
+int RunFloorChild(const QString& folder)
+{
+    const QByteArray written = FileBytes(QDir(folder).filePath(QStringLiteral("config.xml")));
+    g_Times.Start();
+    const double seconds = SaveFloorSeconds(folder, written);
+    const CallTimes::Steps steps = g_Times.Stop();
+    if (written.isEmpty() || seconds < 0)
+        return 1;
+    std::printf("cold_floor_ms %.4f\ncold_floor_sync_ms %.4f\n", seconds * 1e3, steps.sync * 1e3);
+    std::fflush(stdout);
+    return 0;
+}
+
 // The value after key in a child's output; negative when there is none.
 double OutputValue(const QByteArray& output, const char* key)
 {
@@ -506,7 +522,8 @@ void RunFreshProcesses(benchmark::State& state, FreshDevices devices)
                                          "save_ms", "save_cpu_ms", "save_faults", "floor_ms",
                                          "save_prepare_ms", "save_write_ms", "save_sync_ms",
                                          "save_rename_ms", "floor_write_ms", "floor_sync_ms",
-                                         "floor_rename_ms", "warm_load_ms",
+                                         "floor_rename_ms", "cold_floor_ms",
+                                         "cold_floor_sync_ms", "warm_load_ms",
                                          "writes", "syncs", "renames" };
     std::map<std::string, std::vector<double>> values;
     for (auto _ : state) {
@@ -526,7 +543,15 @@ void RunFreshProcesses(benchmark::State& state, FreshDevices devices)
             state.SkipWithError("the child failed");
             return;
         }
-        const QByteArray output = child.readAllStandardOutput();
+        QByteArray output = child.readAllStandardOutput();
+        QProcess floorChild;
+        floorChild.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        floorChild.start(s_Program, { QString::fromLatin1(kFloorChildArgument), folder->path() });
+        if (!floorChild.waitForFinished(120000) || floorChild.exitCode() != 0) {
+            state.SkipWithError("the floor's child failed");
+            return;
+        }
+        output += floorChild.readAllStandardOutput();
         for (const char* key : kKeys)
             values[key].push_back(OutputValue(output, key));
         state.SetIterationTime((values["load_ms"].back() + values["save_ms"].back()) / 1e3);
@@ -534,6 +559,8 @@ void RunFreshProcesses(benchmark::State& state, FreshDevices devices)
     for (const char* key : kKeys)
         state.counters[key] = Median(values[key]);
     state.counters["save/floor"] = Median(values["save_ms"]) / Median(values["floor_ms"]);
+    state.counters["save/cold_floor"] =
+        Median(values["save_ms"]) / Median(values["cold_floor_ms"]);
     state.counters["load/warm_load"] = Median(values["load_ms"]) / Median(values["warm_load_ms"]);
     state.counters["file_KB"] = double(folder->configBytes()) / 1024.0;
 }
@@ -760,6 +787,8 @@ int main(int argc, char** argv)
             devices = FreshDevices::RemoteAlone;
         return RunFreshChild(QString::fromLocal8Bit(argv[2]), devices);
     }
+    if (argc == 3 && std::strcmp(argv[1], kFloorChildArgument) == 0)
+        return RunFloorChild(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && std::strcmp(argv[1], kGenerateArgument) == 0) {
         // For profiling the child by hand: the folder it reads, made once.
         QCoreApplication app(argc, argv);
