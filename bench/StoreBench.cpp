@@ -10,7 +10,9 @@
 //                           the same file (the warm load) and the floor of the save: the same
 //                           bytes written with one write(), one fdatasync() and one rename();
 //                           the save's and the floor's steps (until the first write, the
-//                           writes, the data sync, the rename) timed apart
+//                           writes, the data sync, the rename) timed apart; and the cold floor:
+//                           the same bytes written first in a process of its own right after
+//                           ("bench_store --fresh-floor-child DIR")
 //   StoreFreshTabletAlone/apps:A  the same with the pen tablet alone loaded, as a start with
 //                           only the tablet connected: the first save then meets the other
 //                           devices as the text the start read
