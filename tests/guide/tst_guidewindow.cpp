@@ -105,33 +105,32 @@ struct PictureDevices {
 PictureDevices DevicesInPicture(const QImage& picture)
 {
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    const auto yellow = [&image](int x, int y) {
-        const QColor c = image.pixelColor(x, y);
+    const auto yellow = [&image](QPoint p) {
+        const QColor c = image.pixelColor(p);
         return c.red() > 200 && c.green() > 160 && c.blue() < 90;
     };
     std::vector<bool> seen(size_t(image.width()) * size_t(image.height()));
+    const auto at = [&image](QPoint p) { return size_t(p.y()) * size_t(image.width()) + size_t(p.x()); };
     int lights = 0;
     PictureDevices devices;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (seen[size_t(y) * size_t(image.width()) + size_t(x)] || !yellow(x, y))
+            const QPoint start(x, y);
+            if (seen[at(start)] || !yellow(start))
                 continue;
             // The area of this yellow part.
             int area = 0;
-            std::vector<QPoint> open{QPoint(x, y)};
-            seen[size_t(y) * size_t(image.width()) + size_t(x)] = true;
+            std::vector<QPoint> open{start};
+            seen[at(start)] = true;
             while (!open.empty()) {
                 const QPoint p = open.back();
                 open.pop_back();
                 ++area;
                 for (const QPoint next : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
-                    if (!image.rect().contains(next))
+                    if (!image.rect().contains(next) || seen[at(next)] || !yellow(next))
                         continue;
-                    const size_t index = size_t(next.y()) * size_t(image.width()) + size_t(next.x());
-                    if (!seen[index] && yellow(next.x(), next.y())) {
-                        seen[index] = true;
-                        open.push_back(next);
-                    }
+                    seen[at(next)] = true;
+                    open.push_back(next);
                 }
             }
             // A button light is about 160 pixels, a dial's ring about 560.
@@ -606,8 +605,7 @@ void GuideWindowTest::plugAndUnplugOnTheDevicesPage()
     QStackedWidget* stack = f.stackedWidget;
     const auto bar = [&f] {
         QString shown;
-        for (QWidget* button : {static_cast<QWidget*>(f.SkipButton), static_cast<QWidget*>(f.NextButton),
-                                static_cast<QWidget*>(f.COMPLETE)})
+        for (const QPushButton* button : {f.SkipButton, f.NextButton, f.COMPLETE})
             shown += button->isVisible() ? button->objectName() + u' ' : QString();
         return shown.trimmed();
     };
