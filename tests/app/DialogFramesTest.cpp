@@ -12,6 +12,7 @@
 #include "app/startup/ProgramStart.h"
 #include "app/updates/DriverDownload.h"
 #include "app/updates/NewDriverNeeds.h"
+#include "platform/ProcessList.h"
 #include "tests/support/TestLocations.h"
 #include "ui/dialogs/ApplyToAllAPP.h"
 #include "ui/dialogs/DiagnosisFunction.h"
@@ -24,9 +25,11 @@
 #include "ui/dialogs/SaveRemoteSettingDialog.h"
 #include "ui/dialogs/TitleMessageBox.h"
 #include "ui/dialogs/WireHPMessage.h"
+#include "ui/functions/APPToolButton.h"
 #include "ui/functions/DefineModifiersDialog.h"
 #include "ui/functions/DialogEnumProcess.h"
 #include "ui/functions/EditAppDialog.h"
+#include "ui/functions/QAppItemWidget.h"
 #include "ui/functions/KeyStrokeDialog.h"
 #include "ui/functions/RunApplicationDialog.h"
 #include "ui/mapping/CursorOffset.h"
@@ -60,6 +63,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -67,6 +71,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -178,6 +183,13 @@ QRect TextRect(const QWidget* widget)
 {
     if (const auto* label = qobject_cast<const QLabel*>(widget))
         return label->pixmap().isNull() && !label->text().trimmed().isEmpty() ? label->contentsRect() : QRect();
+    // An icon with its name under it: the name lies below the icon, inside the button's frame.
+    const auto* tool = qobject_cast<const QToolButton*>(widget);
+    if (tool && tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon && !tool->text().trimmed().isEmpty()) {
+        constexpr int kFrame = 4;
+        const int top = tool->iconSize().height() + kFrame;
+        return QRect(kFrame, top, tool->width() - 2 * kFrame, tool->height() - top - kFrame);
+    }
     const auto* button = qobject_cast<const QAbstractButton*>(widget);
     const bool check = qobject_cast<const QCheckBox*>(widget);
     if (!button || (!check && !qobject_cast<const QRadioButton*>(widget)) || button->text().trimmed().isEmpty())
@@ -293,6 +305,22 @@ std::vector<DialogRow> DialogRows()
              d.SetCustomString("6|1|Paint|D:/Tools/Paint.exe");
          })},
         {"DialogEnumProcess step 1", "DialogEnumProcess", Make<DialogEnumProcess>()},
+        {"DialogEnumProcess an application chosen", "DialogEnumProcess",
+         [] {
+             // Three programs running, the second chosen: the others keep their look.
+             platform::ProcessList::setForTesting(std::vector<platform::ProcessEntry>{
+                 {10, 1, "Notes.exe", "C:\\Apps\\Notes.exe"},
+                 {11, 1, "Paint.exe", "C:\\Apps\\Paint.exe"},
+                 {12, 1, "Viewer.exe", "C:\\Apps\\Viewer.exe"}});
+             QPixmap icon(43, 43);
+             icon.fill(Qt::darkGreen);
+             QAppItemWidget::SetIconSource([icon](const QString&) { return QIcon(icon); });
+             auto dialog = std::make_unique<DialogEnumProcess>(nullptr);
+             QAppItemWidget::SetIconSource({});
+             platform::ProcessList::setForTesting(std::nullopt);
+             dialog->AppButtons().at(1)->click();
+             return std::unique_ptr<PentabletDialog>(std::move(dialog));
+         }},
         {"DialogEnumProcess step 2", "DialogEnumProcess", Make<DialogEnumProcess>([](DialogEnumProcess& d) {
              d.SetAppList({QStringLiteral("Other.app"), QStringLiteral("C:\\Tools\\Paint.exe")});
              d.GetForm().app_label_path->setPlainText(QStringLiteral("C:/Tools/Notes.exe"));

@@ -19,6 +19,8 @@
 #include "ui/dialogs/DiagnosisFunction.h"
 #include "ui/functions/DefineModifiersDialog.h"
 #include "ui/functions/DialogEnumProcess.h"
+#include "ui/functions/KeyCombox.h"
+#include "ui/functions/KeyMenuListView.h"
 #include "ui/functions/KeyStrokeDialog.h"
 #include "ui/functions/RunApplicationDialog.h"
 #include "ui/mapping/ScreenSettingDialog.h"
@@ -30,12 +32,16 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QLabel>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -117,6 +123,7 @@ private slots:
     void displayPageGrab();
     void displayTabsGrab_data();
     void displayTabsGrab();
+    void functionComboAndMenu();
 
 private:
     QImage m_Form[2];
@@ -222,9 +229,9 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     // Made at run time: the display-switch check boxes, the pen pages' device buttons, the
     // display-switch overlays, the pens' Customize pop-up with its speed dialog, the user-mode
     // dialog of the colour settings, and the calibration overlay with the cursor-offset and
-    // virtual-control dialogs.
+    // virtual-control dialogs; the add-application dialog's icon buttons, one a running program.
     for (const char* box : {"DisplaySwitchCheckBox1", "DisplaySwitchCheckBox2", "DisplaySwitchCheckBox4",
-                            "DeviceTabNormal", "DeviceTabSelected"})
+                            "DeviceTabNormal", "DeviceTabSelected", "APPToolButton"})
         built.insert(QString::fromLatin1(box));
     VegaWorkAreaWidget overlay(0, nullptr);
     VegaScreenSelectArea frame(nullptr);
@@ -443,6 +450,66 @@ void MainWindowLookTest::displayTabsGrab()
     const QPoint point = target->mapTo(ui.preferences()->DisplayPage, at);
     const QRgb pixel = image.pixel(point);
     QVERIFY2(pixel == colour.rgba(), qPrintable(Describe(pixel)));
+}
+
+void MainWindowLookTest::functionComboAndMenu()
+{
+    // The combo beside a pen button: the function's name in bold over its keys in grey, each
+    // within its line.
+    KeyCombox combo(nullptr);
+    combo.SetAction(2, "2|Copy|Ctrl+C|1:1");
+    combo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    auto* name = combo.findChild<QLabel*>(QStringLiteral("KeyComboxlabel1"));
+    auto* keys = combo.findChild<QLabel*>(QStringLiteral("KeyComboxlabel2"));
+    QVERIFY(name && keys);
+    QCOMPARE(name->text(), QStringLiteral("Copy"));
+    QCOMPARE(keys->text(), QStringLiteral("Ctrl+C"));
+    QVERIFY(name->font().bold());
+    QCOMPARE(name->font().pixelSize(), 14);
+    QVERIFY(!keys->font().bold());
+    QCOMPARE(keys->font().pixelSize(), 12);
+    QVERIFY(QFontMetrics(keys->font()).height() <= keys->height() + 3);
+    const QColor grey = keys->palette().color(QPalette::WindowText);
+    QVERIFY2(grey.red() > 80 && grey.red() < 160, qPrintable(grey.name()));
+    QCOMPARE(name->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+    // Its menu marks the current function, and nothing stands beside the other entries.
+    KeyMenuListView view(nullptr);
+    view.InitMenu(KeyCombox::LargePenMenu);
+    QMenu* menu = view.Menu();
+    const auto inMenu = std::find_if(view.Entries().cbegin(), view.Entries().cend(),
+                                     [menu](const KeyMenuListView::KEYMENUITEM& entry) { return entry.menu == menu; });
+    QVERIFY(inMenu != view.Entries().cend());
+    view.SetCheckedAction(inMenu->actionID);
+    menu->ensurePolished();
+    menu->adjustSize();
+    const QImage image = menu->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    Save(image, QStringLiteral("function-menu"));
+    const QRgb background = image.pixel(3, image.height() / 2);
+    int checked = 0;
+    int unchecked = 0;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action->menu())
+            continue;
+        // Left of the entry's text: where a check mark or a box would be drawn.
+        const QRect row = menu->actionGeometry(action);
+        int ink = 0;
+        for (int y = row.top() + 2; y < row.bottom() - 1; ++y)
+            for (int x = row.left() + 2; x < row.left() + 26; ++x)
+                ink += image.pixel(x, y) != background;
+        if (action->isChecked()) {
+            QVERIFY2(ink > 0, qPrintable(QStringLiteral("entry %1 unmarked").arg(menu->actions().indexOf(action))));
+            ++checked;
+        } else {
+            QVERIFY2(ink == 0, qPrintable(QStringLiteral("entry %1: %2 points beside it")
+                                              .arg(menu->actions().indexOf(action))
+                                              .arg(ink)));
+            ++unchecked;
+        }
+    }
+    QCOMPARE(checked, 1);
+    QVERIFY(unchecked > 2);
 }
 
 QTEST_MAIN(MainWindowLookTest)
