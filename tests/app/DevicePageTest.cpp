@@ -795,8 +795,8 @@ void DevicePageTest::remotePageInItsOrientations_data()
     QTest::newRow("Key Pod 21") << 33;
 }
 
-// A Key Pod the window opens from the bus gets its page; the page's picture follows the
-// remote's rotation, and a hovered dial mode lights the ring of the picture in its colour.
+// A Key Pod the window opens from the bus gets its page, its Customize button framed; the
+// page's picture follows the remote's rotation, and a hovered dial mode lights the ring of the picture in its colour.
 // With STYLORA_GRAB_DIR set the page is saved in its four rotations, set B disabled.
 void DevicePageTest::remotePageInItsOrientations()
 {
@@ -837,6 +837,11 @@ void DevicePageTest::remotePageInItsOrientations()
         pictures[rotation] = page->grab().toImage();
         SaveGrab(window.grab().toImage(), QStringLiteral("remote-type%1-rotation%2").arg(type).arg(rotation));
     }
+    // The Customize button: a grey rule round its white face, as the page's white needs.
+    const QPushButton* customize = page->GetForm().RemoteCustomsizeButton;
+    const int middle = customize->height() / 2;
+    QCOMPARE(QColor(pictures[0].pixel(customize->mapTo(page, QPoint(0, middle)))), QColor(216, 216, 216));
+    QCOMPARE(QColor(pictures[0].pixel(customize->mapTo(page, QPoint(3, middle)))), QColor(Qt::white));
     // Inside the picture's rectangle rotation 1 differs from rotation 0.
     const QRect area = page->GetForm().RemoteHorDeviceView[1]->geometry();
     int differing = 0;
