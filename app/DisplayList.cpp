@@ -116,6 +116,10 @@ std::vector<platform::DisplayAdapter> DisplayList::Adapters()
         adapter.height = qRound(logical.height() * ratio);
         adapter.primary = screen == QGuiApplication::primaryScreen();
         adapter.adapterName = screen->name().toStdString();
+        // The monitor's model, else the output's name (a platform that names neither leaves
+        // the screen a monitor without a name).
+        const QString model = screen->model().trimmed();
+        adapter.monitorName = (model.isEmpty() ? screen->name().trimmed() : model).toStdString();
         toolkitScreens.push_back(std::move(adapter));
     }
     platform::DisplayDevices::setHostList(std::move(toolkitScreens));

@@ -20,6 +20,10 @@ struct DisplayAdapter {
     bool primary = false;
     std::string adapterName;  // "\\.\DISPLAY1"
     std::string monitorId;    // the first monitor's device id; empty when none is known
+    // The monitor's name where the system knows its monitor by a name and not by a device id:
+    // the host's screens (the toolkit's model of the monitor, else the output's name). Empty on
+    // Windows, where a monitor's name comes from its device id and EDID.
+    std::string monitorName;
 
     // --- the current mode as the system holds it ---
     std::int32_t orientation = 0;  // 0..3: 0, 90, 180, 270 degrees

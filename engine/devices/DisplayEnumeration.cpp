@@ -61,24 +61,36 @@ void DisplayEnumeration::Build(const std::vector<platform::DisplayAdapter>& adap
         if (m_count == kMaxMonitors)
             break;
         const int n = m_count + 1;
-        if (!adapter.monitorId.empty()) {
-            const QString deviceId = QString::fromStdString(adapter.monitorId);
-            qInfo().noquote() << "EnumDisplayDevices" << m_count << deviceId
-                              << QString::fromStdString(adapter.adapterName);
-            DISPLAYDATA& record = m_records[n];
-            std::memset(static_cast<void*>(&record), 0, sizeof record);
-            MonitorEdid::Read(adapter.monitorId, &record);
+        DISPLAYDATA& record = m_records[n];
+        const auto takeMode = [&] {
             record.SwitchEnabled = 1;
             record.DisplayOrientation = quint8(qBound(0, adapter.orientation, platform::kLastOrientation));
             record.ScreenWidth = Side(adapter.width);
             record.ScreenHeight = Side(adapter.height);
             std::memcpy(record.DevMode, adapter.modeRecord.data(), sizeof record.DevMode);
+        };
+        if (!adapter.monitorId.empty()) {
+            const QString deviceId = QString::fromStdString(adapter.monitorId);
+            qInfo().noquote() << "EnumDisplayDevices" << m_count << deviceId
+                              << QString::fromStdString(adapter.adapterName);
+            std::memset(static_cast<void*>(&record), 0, sizeof record);
+            MonitorEdid::Read(adapter.monitorId, &record);
+            takeMode();
             if (IsPenDisplayMonitor(deviceId)) {
                 DISPLAYDATA& pen = m_records[0];
                 TakePenDisplayMonitor(pen, record, n);
                 SetRecordText(pen.MonitorName, sizeof pen.MonitorName, adapter.monitorId.data(),
                               qsizetype(adapter.monitorId.size()));
             }
+        } else if (!adapter.monitorName.empty()) {
+            // A monitor the system knows by its name alone (the host's screens): a monitor all
+            // the same, named so that the switching boxes and the monitor picker can show it.
+            qInfo().noquote() << "EnumDisplayDevices" << m_count << QString::fromStdString(adapter.monitorName)
+                              << QString::fromStdString(adapter.adapterName);
+            std::memset(static_cast<void*>(&record), 0, sizeof record);
+            SetRecordText(record.MonitorName, sizeof record.MonitorName, adapter.monitorName.data(),
+                          qsizetype(adapter.monitorName.size()));
+            takeMode();
         }
         m_rects[n] = QRect(adapter.x, adapter.y, adapter.width, adapter.height);
         m_count = n;

@@ -41,6 +41,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -159,6 +160,8 @@ private slots:
     void recognisesThePenDisplay();
     void withoutPenDisplayDisconnectsOnce();
     void longMonitorIdIsCut();
+    void monitorsKnownByName();
+    void toolkitScreensAreNamedMonitors();
     void monitorNameFromEdid_data();
     void monitorNameFromEdid();
     void switchFlagsCarriedOver();
@@ -357,6 +360,58 @@ void DisplaysTest::longMonitorIdIsCut()
     QCOMPARE(qstrnlen(name, sizeof g_DisplayTable[0].MonitorName), sizeof g_DisplayTable[0].MonitorName - 1);
     QCOMPARE(QByteArray(name), QByteArray::fromStdString(id.substr(0, 127)));
     QCOMPARE(RecordText(g_DisplayTable[1].MonitorName), QStringLiteral("ZYL0730"));
+}
+
+// Monitors the system knows by a name and no device id (the host's screens) are monitors all
+// the same: named in the switching boxes and the monitor picker, and switched to. A screen with
+// neither stays nameless and out of the switching, as an adapter without a monitor does.
+void DisplaysTest::monitorsKnownByName()
+{
+    platform::DisplayAdapter named = Adapter(0, 0, 1920, 1080);
+    named.monitorName = "DELL U2415";
+    platform::DisplayAdapter output = Adapter(1920, 0, 2560, 1440);
+    output.monitorName = "HDMI-2";
+    MainWindow& window = *NewWindow({named, output, Adapter(-1280, 0, 1280, 1024)});
+    {
+        QMutexLocker lock(&g_MappingMutex);
+        QCOMPARE(g_ScreenCount, 3);
+        QCOMPARE(g_DisplayTable[0].PenDisplayIndex, qint16(0));
+        QCOMPARE(RecordText(g_DisplayTable[1].MonitorName), QString());
+        QCOMPARE(g_DisplayTable[1].SwitchEnabled, quint8(0));
+        QCOMPARE(RecordText(g_DisplayTable[2].MonitorName), QStringLiteral("DELL U2415"));
+        QCOMPARE(RecordText(g_DisplayTable[3].MonitorName), QStringLiteral("HDMI-2"));
+        QCOMPARE(g_DisplayTable[3].ScreenWidth, qint16(2560));
+        QCOMPARE(g_DisplayTable[3].ScreenHeight, qint16(1440));
+        QCOMPARE(g_DisplayTable[2].SwitchEnabled, quint8(1));
+        QCOMPARE(g_DisplayTable[3].SwitchEnabled, quint8(1));
+    }
+    Ui::MainWindow* ui = window.form();
+    QCOMPARE(ui->preferences()->comboBox_mapping_display->GetItemList(),
+             QStringList({QString(), QStringLiteral("DELL U2415"), QStringLiteral("HDMI-2")}));
+    QStringList texts;
+    for (QCheckBox* box : BoxesInLayout(window))
+        texts << box->text();
+    QCOMPARE(texts.mid(0, 3), QStringList({QString(), QStringLiteral("DELL U2415"), QStringLiteral("HDMI-2")}));
+}
+
+// Without a scripted list the toolkit's screens are the host's monitors, each named by the
+// model of its monitor, else by its output.
+void DisplaysTest::toolkitScreensAreNamedMonitors()
+{
+    const QByteArray scripted = qgetenv("STYLORA_SCREENS");
+    qunsetenv("STYLORA_SCREENS");
+    DisplayList::SetScriptedForTesting({});
+    const std::vector<platform::DisplayAdapter> adapters = DisplayList::Adapters();
+    if (!scripted.isNull())
+        qputenv("STYLORA_SCREENS", scripted);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QCOMPARE(adapters.size(), std::size_t(screens.size()));
+    for (std::size_t i = 0; i < adapters.size(); ++i) {
+        const QScreen* screen = screens.at(qsizetype(i));
+        const QString model = screen->model().trimmed();
+        QCOMPARE(QString::fromStdString(adapters[i].monitorName), model.isEmpty() ? screen->name().trimmed() : model);
+        QVERIFY(adapters[i].monitorId.empty());
+    }
 }
 
 void DisplaysTest::monitorNameFromEdid_data()
