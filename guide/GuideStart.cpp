@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace guide {
 
@@ -52,6 +53,12 @@ bool GuideStart::ShowsWizard(const QStringList& arguments)
     return arguments.size() > 1 && arguments.at(1) == StartArgument;
 }
 
+QPoint GuideStart::WizardPosition(const QRect& area, QSize window)
+{
+    return QPoint(qMax(area.left(), area.left() + (area.width() - window.width()) / 2),
+                  qMax(area.top(), area.top() + (area.height() - window.height()) / 2));
+}
+
 int GuideStart::Run(QApplication& app, MainWindow& window, const QStringList& arguments)
 {
     if (!ShowsWizard(arguments)) {
@@ -62,6 +69,8 @@ int GuideStart::Run(QApplication& app, MainWindow& window, const QStringList& ar
         window.LaunchMainProgram();
         return 0;
     }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(WizardPosition(screen->availableGeometry(), window.size()));
     window.show();
     window.activateWindow();
     window.setFocus();

@@ -5,11 +5,14 @@
 //                   and the open warning as a message box;
 //   LoadFonts       after the window: the regular and the bold font, the regular family as
 //                   the application font;
-//   Run             "/mini" as the first argument (exactly) shows the wizard and runs the event
-//                   loop, or takes the skip path when a pen display was found; anything else
-//                   closes the window and returns 0.
+//   Run             "/mini" as the first argument (exactly) shows the wizard (centred on the
+//                   primary screen) and runs the event loop, or takes the skip path when a pen
+//                   display was found; anything else closes the window and returns 0.
 // A missing style sheet or font is skipped with one log line.
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +36,9 @@ public:
 
     // The first argument after the program is exactly "/mini".
     static bool ShowsWizard(const QStringList& arguments);
+    // Where the wizard opens: centred in the screen's free area, its top-left corner kept in
+    // that area when the window is larger (its band, which drags it, stays reachable).
+    static QPoint WizardPosition(const QRect& area, QSize window);
 };
 
 } // namespace guide

@@ -50,6 +50,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QSet>
 #include <QSettings>
 #include <QStackedWidget>
@@ -186,6 +187,8 @@ private slots:
     void secondScanIsWaitedFor();
     void withoutMiniNothingShows_data();
     void withoutMiniNothingShows();
+    void wizardOpensCentred_data();
+    void wizardOpensCentred();
     void windowDragAboveTheBand();
     void stylesFontsAndIcon();
 
@@ -885,6 +888,33 @@ void GuideWindowTest::withoutMiniNothingShows()
     QVERIFY(g_tablets[0] && g_tablets[0]->IsOpen());
     QVERIFY(Launcher::recordedLaunches().empty());
     QVERIFY(platform::Clock::recordedPauses().empty());
+}
+
+void GuideWindowTest::wizardOpensCentred_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("position");
+    const QSize wizard(870, 600);
+    QTest::newRow("full HD, taskbar below") << QRect(0, 0, 1920, 1040) << QPoint(525, 220);
+    QTest::newRow("a screen right of the first") << QRect(1920, 0, 2560, 1400) << QPoint(1920 + 845, 400);
+    QTest::newRow("a screen above and left") << QRect(-1280, -1024, 1280, 1024) << QPoint(-1280 + 205, -1024 + 212);
+    QTest::newRow("smaller than the wizard: top-left kept on it") << QRect(0, 30, 800, 560) << QPoint(0, 30);
+}
+
+// The wizard opens in the middle of the screen's free area, as its run places it before showing.
+void GuideWindowTest::wizardOpensCentred()
+{
+    QFETCH(QRect, area);
+    QFETCH(QPoint, position);
+    QCOMPARE(GuideStart::WizardPosition(area, QSize(870, 600)), position);
+
+    MainWindow window;
+    QCOMPARE(window.size(), QSize(870, 600));
+    const QPoint placed = GuideStart::WizardPosition(QGuiApplication::primaryScreen()->availableGeometry(), window.size());
+    window.move(placed + QPoint(37, 23));
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCOMPARE(GuideStart::Run(*qApp, window, {"StyloraGuide", "/mini"}), 0);
+    QCOMPARE(window.pos(), placed);
 }
 
 void GuideWindowTest::windowDragAboveTheBand()
