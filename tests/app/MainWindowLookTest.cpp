@@ -29,7 +29,9 @@
 #include "ui/remote/RemoteKeystoreDia.h"
 #include "tests/support/TestLocations.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
@@ -124,6 +126,7 @@ private slots:
     void displayTabsGrab_data();
     void displayTabsGrab();
     void functionComboAndMenu();
+    void mappingChoices();
 
 private:
     QImage m_Form[2];
@@ -510,6 +513,27 @@ void MainWindowLookTest::functionComboAndMenu()
     }
     QCOMPARE(checked, 1);
     QVERIFY(unchecked > 2);
+}
+
+void MainWindowLookTest::mappingChoices()
+{
+    // The mapping panel's two choices look as the dialogs' do: 13 px text, and their lists show
+    // the current entry in light grey, not in the style's highlight.
+    QMainWindow window;
+    Ui::MainWindow ui;
+    ui.setupUi(&window);
+    ui.buildAll();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const char* name : {"comb_tablet", "comb_screen"}) {
+        auto* combo = window.findChild<QComboBox*>(QString::fromLatin1(name));
+        QVERIFY2(combo, name);
+        combo->ensurePolished();
+        QCOMPARE(combo->font().pixelSize(), 13);
+        combo->view()->ensurePolished();
+        QCOMPARE(combo->view()->palette().color(QPalette::Highlight), QColor(242, 242, 242));
+        QCOMPARE(combo->view()->font().pixelSize(), 13);
+    }
 }
 
 QTEST_MAIN(MainWindowLookTest)
