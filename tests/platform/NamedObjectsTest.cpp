@@ -170,7 +170,7 @@ TEST(NamedObjectsAcrossProcesses, MutexOfEndedOwnerIsHandedOver)
     NamedMutex mutex = NamedMutex::create(uniqueName("abandoned"));
     ASSERT_TRUE(mutex.isValid());
     Process child = startChild("abandonMutex", {mutex.name()});
-    ASSERT_TRUE(child.isValid());
+    ASSERT_TRUE(child.isValid()) << child.errorText();
     ASSERT_EQ(exitCodeOf(child), 0);
     EXPECT_EQ(mutex.lock(kPatienceMs), WaitResult::Signalled);
     EXPECT_TRUE(mutex.unlock());
@@ -197,7 +197,7 @@ TEST(NamedObjectsAcrossProcesses, ObjectsOfKilledProcessDoNotOutliveIt)
     const std::string name = uniqueName("orphan");
     NamedEvent ready = NamedEvent::create(uniqueName("ready"), NamedEvent::Reset::Manual);
     Process child = startChild("createAndHang", {name, ready.name()});
-    ASSERT_TRUE(child.isValid());
+    ASSERT_TRUE(child.isValid()) << child.errorText();
     ASSERT_EQ(ready.wait(kPatienceMs), WaitResult::Signalled);
     ASSERT_TRUE(SharedMemory::open(name, kAreaSize).isValid());
 
@@ -216,7 +216,7 @@ TEST(NamedObjectsAcrossProcesses, ObjectsOfKilledProcessDoNotOutliveIt)
 TEST(ProcessTest, ReportsExitCodeAndStartFailure)
 {
     Process child = startChild("noSuchRole");
-    ASSERT_TRUE(child.isValid());
+    ASSERT_TRUE(child.isValid()) << child.errorText();
     EXPECT_EQ(exitCodeOf(child), 99);
     EXPECT_EQ(child.waitForExit(0), 99) << "the exit code stays available";
 
@@ -239,7 +239,7 @@ TEST(ProcessTest, WaitTimesOutWhileChildRuns)
     NamedEvent ready = NamedEvent::create(uniqueName("ready"), NamedEvent::Reset::Manual);
     const std::string areaName = uniqueName("hang");
     Process child = startChild("createAndHang", {areaName, ready.name()});
-    ASSERT_TRUE(child.isValid());
+    ASSERT_TRUE(child.isValid()) << child.errorText();
     ASSERT_EQ(ready.wait(kPatienceMs), WaitResult::Signalled);
     EXPECT_FALSE(child.waitForExit(20).has_value());
     EXPECT_TRUE(child.terminate());
@@ -251,7 +251,7 @@ TEST(ProcessTest, ProcessListFindsAChildInTheConsoleSessionAndEndsIt)
 {
     NamedEvent ready = NamedEvent::create(uniqueName("ready"), NamedEvent::Reset::Manual);
     Process child = startChild("createAndHang", {uniqueName("listed"), ready.name()});
-    ASSERT_TRUE(child.isValid());
+    ASSERT_TRUE(child.isValid()) << child.errorText();
     ASSERT_EQ(ready.wait(kPatienceMs), WaitResult::Signalled);
     const std::string path = Process::currentExecutablePath();
     const std::string image = path.substr(path.find_last_of("/\\") + 1);
