@@ -34,8 +34,10 @@
 #include "ui/pen/PentabletWidget.h"
 #include "ui/pen/QPrefenceItemWidget.h"
 #include "ui/pen/TabletCornerWidget.h"
+#include "ui/remote/DiaClickSequenceSettings.h"
 #include "ui/remote/RemoteDialClickSeqWidget.h"
 #include "ui/remote/RemoteWidget.h"
+#include "ui/widgets/FixLengTextButton.h"
 #include "ui/widgets/QTextIconButton.h"
 
 #include <QApplication>
@@ -795,8 +797,8 @@ void DevicePageTest::remotePageInItsOrientations_data()
     QTest::newRow("Key Pod 21") << 33;
 }
 
-// A Key Pod the window opens from the bus gets its page, its Customize button framed; the
-// page's picture follows the remote's rotation, and a hovered dial mode lights the ring of the picture in its colour.
+// A Key Pod the window opens from the bus gets its page, its Customize button framed and its
+// options button with the tab bar's arrow; the page's picture follows the remote's rotation, and a hovered dial mode lights the ring of the picture in its colour.
 // With STYLORA_GRAB_DIR set the page is saved in its four rotations, set B disabled.
 void DevicePageTest::remotePageInItsOrientations()
 {
@@ -842,6 +844,25 @@ void DevicePageTest::remotePageInItsOrientations()
     const int middle = customize->height() / 2;
     QCOMPARE(QColor(pictures[0].pixel(customize->mapTo(page, QPoint(0, middle)))), QColor(216, 216, 216));
     QCOMPARE(QColor(pictures[0].pixel(customize->mapTo(page, QPoint(3, middle)))), QColor(Qt::white));
+    // The options buttons' arrows, right of their text: the page's, the tab bar's chevron, and
+    // the dial dialog's, its own small filled arrow; neither squeezed into the other's size.
+    const auto arrowInk = [](QWidget* top, const QWidget* button) {
+        const QImage image = top->grab().toImage();
+        const QRect rect(button->mapTo(top, QPoint(button->width() - 24, 0)), QSize(24, button->height()));
+        int ink = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                ink += QColor(image.pixel(x, y)).lightness() < 170 ? 1 : 0;
+        return ink;
+    };
+    const int pageArrow = arrowInk(page, page->GetForm().CustomTabButtonOption);
+    DiaClickSequenceSettings dial(page);
+    dial.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dial));
+    const int dialArrow = arrowInk(&dial, dial.GetForm().CustomTabButtonOption);
+    dial.close();
+    QVERIFY2(pageArrow >= 12, qPrintable(QString::number(pageArrow)));
+    QVERIFY2(dialArrow >= 12, qPrintable(QString::number(dialArrow)));
     // Inside the picture's rectangle rotation 1 differs from rotation 0.
     const QRect area = page->GetForm().RemoteHorDeviceView[1]->geometry();
     int differing = 0;
