@@ -894,7 +894,6 @@ void GuideWindowTest::wizardOpensCentred_data()
 {
     QTest::addColumn<QRect>("area");
     QTest::addColumn<QPoint>("position");
-    const QSize wizard(870, 600);
     QTest::newRow("full HD, taskbar below") << QRect(0, 0, 1920, 1040) << QPoint(525, 220);
     QTest::newRow("a screen right of the first") << QRect(1920, 0, 2560, 1400) << QPoint(1920 + 845, 400);
     QTest::newRow("a screen above and left") << QRect(-1280, -1024, 1280, 1024) << QPoint(-1280 + 205, -1024 + 212);
