@@ -232,9 +232,10 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     // Made at run time: the display-switch check boxes, the pen pages' device buttons, the
     // display-switch overlays, the pens' Customize pop-up with its speed dialog, the user-mode
     // dialog of the colour settings, and the calibration overlay with the cursor-offset and
-    // virtual-control dialogs; the add-application dialog's icon buttons, one a running program.
+    // virtual-control dialogs; the add-application dialog's icon buttons, one a running program;
+    // the Customize button of a Key Pod's page, which shares the pens' customise-button rule.
     for (const char* box : {"DisplaySwitchCheckBox1", "DisplaySwitchCheckBox2", "DisplaySwitchCheckBox4",
-                            "DeviceTabNormal", "DeviceTabSelected", "APPToolButton"})
+                            "DeviceTabNormal", "DeviceTabSelected", "APPToolButton", "RemoteCustomsizeButton"})
         built.insert(QString::fromLatin1(box));
     VegaWorkAreaWidget overlay(0, nullptr);
     VegaScreenSelectArea frame(nullptr);
