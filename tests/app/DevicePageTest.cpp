@@ -798,7 +798,8 @@ void DevicePageTest::remotePageInItsOrientations_data()
 }
 
 // A Key Pod the window opens from the bus gets its page, its Customize button framed and its
-// options button with the tab bar's arrow; the page's picture follows the remote's rotation, and a hovered dial mode lights the ring of the picture in its colour.
+// options button with the tab bar's arrow; the page's picture follows the remote's rotation,
+// and a hovered dial mode lights the ring of the picture in its colour.
 // With STYLORA_GRAB_DIR set the page is saved in its four rotations, set B disabled.
 void DevicePageTest::remotePageInItsOrientations()
 {
