@@ -515,12 +515,12 @@ void MainWindow::onRemoteDeviceConnect(int slot, short deviceType, tagRemote_XML
             REMOTEXMLDATA* pageRecord = page->GetRemoteXmlData();
             CTablet* old = OwnerOfRemote(pageRecord);
             if (old && old != tablet) {
+                // The arriving record and the page's trade places. A receiver may hold its
+                // other remote's record beside the arriving one: that one stays where it is.
                 QList<REMOTEXMLDATA*>& newList = tablet->m_pXmlData->RemoteList;
                 QList<REMOTEXMLDATA*>& oldList = old->m_pXmlData->RemoteList;
-                REMOTEXMLDATA* formerFirst = newList.first();
-                newList.removeFirst();
-                newList.prepend(pageRecord);
-                oldList[oldList.indexOf(pageRecord)] = formerFirst;
+                newList[newList.indexOf(remote)] = pageRecord;
+                oldList[oldList.indexOf(pageRecord)] = remote;
                 // No CAction keeps a pointer into the records that moved.
                 CAction::ForgetSettingsRecords();
                 old->m_pCurRemoteAppConfig = nullptr;

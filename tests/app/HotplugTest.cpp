@@ -210,6 +210,7 @@ private slots:
     void eventsThatChangeNothing();
     void cabledTabletGoesOnThroughTheReceiver();
     void cabledRemoteStaysBoundToTheReceiver();
+    void remotePairedBesideAnotherKeepsBothRecords();
     void receiverRemovalRemovesThePagesBehindIt();
     void deviceAtALongPathIsRemovedByItsRemoval();
     void resumeReopensEveryDeviceInOrder();
@@ -456,6 +457,49 @@ void HotplugTest::cabledRemoteStaysBoundToTheReceiver()
     }
     QCOMPARE(window.homeCellList().size(), 1);
     QVERIFY(window.form()->listWidget_left->isEnabled());
+}
+
+// A cabled Key Pod paired to the receiver's second slot while another Key Pod is linked in the
+// first (the pairing itself: both plugged in): the cabled one's page and record move to the
+// receiver, and the first Key Pod's record stays with it, where its keys and replies find it.
+void HotplugTest::remotePairedBesideAnotherKeepsBothRecords()
+{
+    MainWindow window;
+    CTablet* receiver = PutListedTablet(window, 0, DeviceType::Receiver, OwnPath(1, 0x5203));
+    Arrive(receiver, 32, 0xe1);
+    CTablet* cable = PutListedTablet(window, 1, 32, OwnPath(2, 0x5202));
+    Arrive(cable, 32, 0xe2);
+    QCOMPARE(window.remoteWidgets().size(), 2);
+    RemoteWidget* first = window.remoteWidgets().at(0);
+    RemoteWidget* second = window.remoteWidgets().at(1);
+    REMOTEXMLDATA* firstRecord = first->GetRemoteXmlData();
+    REMOTEXMLDATA* secondRecord = second->GetRemoteXmlData();
+    QCOMPARE(first->GetTabletIndex(), 0);
+    QCOMPARE(second->GetTabletIndex(), 1);
+
+    Arrive(receiver, 32, 0xe2);
+    QCOMPARE(window.remoteWidgets(), (QList<RemoteWidget*>{first, second}));
+    QCOMPARE(first->GetRemoteXmlData(), firstRecord);
+    QCOMPARE(second->GetRemoteXmlData(), secondRecord);
+    QCOMPARE(first->GetTabletIndex(), 0);
+    QCOMPARE(second->GetTabletIndex(), 0);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        QCOMPARE(receiver->m_pXmlData->RemoteList, (QList<REMOTEXMLDATA*>{firstRecord, secondRecord}));
+        QCOMPARE(cable->m_pXmlData->RemoteList.size(), 1);
+        REMOTEXMLDATA* cableRecord = cable->m_pXmlData->RemoteList.first();
+        QVERIFY(cableRecord != firstRecord && cableRecord != secondRecord);
+        QCOMPARE(RecordText(cableRecord->key), RecordText(secondRecord->key));
+    }
+
+    // The cable pulled: both pages stay with the receiver.
+    window.HandleNativeEvent(NativeEvent::deviceRemoval(kHid, OwnPath(2, 0x5202).toStdString()));
+    QVERIFY(!InSlot(1));
+    QCOMPARE(window.remoteWidgets(), (QList<RemoteWidget*>{first, second}));
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        QCOMPARE(receiver->m_pXmlData->RemoteList, (QList<REMOTEXMLDATA*>{firstRecord, secondRecord}));
+    }
 }
 
 void HotplugTest::receiverRemovalRemovesThePagesBehindIt()
