@@ -121,7 +121,9 @@ void PairDevice::BuildForm()
     f.PairDevice2 = Place<NumberCombox>(f.page1, "PairDevice2", { 147, 81, 181, 53 });
     f.LineLabel = Place<QLabel>(f.page1, "LineLabel", { 101, 44, 45, 61 });
     f.WirelessPairingDongleLabel = Place<QLabel>(f.page1, "WirelessPairingDongleLabel", { 18, 40, 68, 45 });
-    f.WirelessParingwidget = Place<QWidget>(f.page1, "WirelessParingwidget", { 5, 109, 342, 150 });
+    // The steps stand below the second slot (81 + 53) and the dongle's caption: at 109 the first
+    // step ran over the second slot's address and the caption.
+    f.WirelessParingwidget = Place<QWidget>(f.page1, "WirelessParingwidget", { 5, 142, 342, 118 });
     static const char* const stepNames[3] = { "WirelessPairLabel1", "WirelessPairLabel2", "WirelessPairLabel3" };
     static const char* const tipNames[3] = { "WirelessPairTips1", "WirelessPairTips2", "WirelessPairTips3" };
     for (int i = 0; i < 3; ++i) {

@@ -73,6 +73,32 @@ QString promptOf(const NumberCombox& chooser)
                                                                               : QString();
 }
 
+// The labels of page whose texts (as each label places its text) overlap, "a / b" each; a
+// label inside another widget counts with it, so the chooser's lines are each a label.
+QStringList overlappingTexts(const QWidget* page)
+{
+    struct Placed {
+        QString name;
+        QRect text;
+    };
+    QList<Placed> placed;
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(page) || label->text().trimmed().isEmpty())
+            continue;
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect text = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
+        placed.append({label->objectName(), text.translated(label->mapTo(page, QPoint(0, 0)))});
+    }
+    QStringList overlaps;
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        for (qsizetype j = i + 1; j < placed.size(); ++j) {
+            if (placed[i].text.intersects(placed[j].text))
+                overlaps << placed[i].name + QStringLiteral(" / ") + placed[j].name;
+        }
+    }
+    return overlaps;
+}
+
 QStringList rowsOf(const PairDevice& dialog)
 {
     QStringList rows;
@@ -574,7 +600,8 @@ void PairDeviceTest::confirmationTexts()
     QCOMPARE(text, expected);
 }
 
-// The list page in the application style: both rows are drawn inside the list.
+// The two pages in the application style: on the slots page with both slots paired no text
+// runs over another; on the list page both rows are drawn inside the list.
 void PairDeviceTest::listPageGrab()
 {
     AppTest::LoadCommonWidgetsStyle();
@@ -588,6 +615,10 @@ void PairDeviceTest::listPageGrab()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QImage slotsPage = dialog.grab().toImage();
     AppTest::SaveGrab(slotsPage, QStringLiteral("pairdevice_slots"));
+    // The slots, the dongle's caption and the steps each keep their own place.
+    QCOMPARE(detailOf(*f.PairDevice2), QStringLiteral("c0c1c2c3c4c5"));
+    const QStringList overlaps = overlappingTexts(f.page1);
+    QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QStringLiteral(", "))));
     emit f.PairDevice1->NumberComboxChange(1, 0, 0, NumberCombox::kPairDeviceMenu);
     QCOMPARE(dialog.GetModel()->rowCount(), 2);
     const QImage image = dialog.grab().toImage();
