@@ -26,6 +26,7 @@
 #include "ui/mapping/ScreenSettingDialog.h"
 #include "ui/mapping/WorkareaSettingDlg.h"
 #include "ui/pen/PenPressureDialog.h"
+#include "ui/remote/DiaClickSequenceSettings.h"
 #include "ui/remote/RemoteKeystoreDia.h"
 #include "tests/support/TestLocations.h"
 
@@ -245,7 +246,7 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     ScreenCalibrate calibrate(nullptr);
     CursorOffset offset(nullptr);
     EditVirtualControl virtualControl(nullptr);
-    // The dialogs of Dialogs.qss.
+    // The dialogs of Dialogs.qss, and the dial dialog whose function box shares its choices' arrow.
     KeyStrokeDialog keystroke(nullptr);
     DefineModifiersDialog modifiers(nullptr);
     RunApplicationDialog runApplication(nullptr);
@@ -255,6 +256,7 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     RemoteKeystoreDia remoteKeystroke(nullptr);
     WorkareaSettingDlg workArea(nullptr);
     ScreenSettingDialog screenArea(nullptr);
+    DiaClickSequenceSettings dial(nullptr);
     for (const QWidget* top : {static_cast<QWidget*>(&overlay), static_cast<QWidget*>(&frame),
                                static_cast<QWidget*>(&customize), static_cast<QWidget*>(&speed),
                                static_cast<QWidget*>(&userMode), static_cast<QWidget*>(&calibrate),
@@ -263,7 +265,8 @@ void MainWindowLookTest::styleRulesNameFormObjects()
                                static_cast<QWidget*>(&runApplication),
                                static_cast<QWidget*>(&pressure), static_cast<QWidget*>(&addApplication),
                                static_cast<QWidget*>(&diagnosis), static_cast<QWidget*>(&remoteKeystroke),
-                               static_cast<QWidget*>(&workArea), static_cast<QWidget*>(&screenArea)}) {
+                               static_cast<QWidget*>(&workArea), static_cast<QWidget*>(&screenArea),
+                               static_cast<QWidget*>(&dial)}) {
         built.insert(top->objectName());
         for (const QObject* object : top->findChildren<QObject*>())
             built.insert(object->objectName());
