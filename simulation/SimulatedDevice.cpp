@@ -226,6 +226,22 @@ bool SimulatedDevice::answerCommon(const Report& w, Replies& replies)
     }
 }
 
+bool SimulatedDevice::answerStateQuery(const Report& w, Replies& replies) const
+{
+    if (w.size() < 4 || w[1] != SimulatedReport::Settings || w[2] != SimulatedReport::StateQuery
+        || w[3] != SimulatedReport::Query)
+        return false;
+    replies.push_back(reply({SimulatedReport::Battery, 0x01, std::uint8_t(m_BatteryLevel), std::uint8_t(m_bCharging ? 1 : 0)}));
+    return true;
+}
+
+void SimulatedDevice::setBattery(int level, bool charging)
+{
+    std::lock_guard lock(m_Mutex);
+    m_BatteryLevel = level;
+    m_bCharging = charging;
+}
+
 SimulatedDevice::Report SimulatedDevice::reply(std::initializer_list<std::uint8_t> fromByte1) const
 {
     Report r(ReportLength, 0);

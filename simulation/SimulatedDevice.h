@@ -114,6 +114,9 @@ public:
     int sleepMinutes() const;
     // The last light colour it was given (red << 16 | green << 8 | blue), -1 before any.
     int lightColor() const;
+    // The battery level and charging state it reports to the state query, when it has a
+    // battery (a Key Pod, a pen tablet).
+    void setBattery(int level, bool charging);
     // The receiver address a pair command with slot 0 gave it; empty when not paired.
     QByteArray pairedReceiver() const;
     // The written reports it knew no answer for, as hex text.
@@ -128,6 +131,9 @@ protected:
     // What its light colour lights, for the log.
     virtual QString lightName() const { return QStringLiteral("light colour"); }
 
+    // The state query (02 B4 10 00) of a device with a battery, answered with its battery
+    // report (02 F2 01 level charging); false for another report. Runs holding m_Mutex.
+    bool answerStateQuery(const Report& written, Replies& replies) const;
     // An input report of 32 bytes: 02, the given bytes from byte 1 on, this device's address
     // at bytes 12-17.
     Report reply(std::initializer_list<std::uint8_t> fromByte1) const;
@@ -151,6 +157,8 @@ private:
     bool m_bPlugged = false;
     int m_SleepMinutes = 30;
     int m_LightColor = -1;
+    int m_BatteryLevel = 80;
+    bool m_bCharging = false;
     QByteArray m_PairedReceiver;
     QStringList m_UnknownCommands;
 };

@@ -30,11 +30,7 @@ bool SimulatedKeyPod::answerOwn(const Report& w, Replies& replies)
             log(QStringLiteral("dial sensitivity %1").arg(at(5)));
             return true;
         }
-        if (at(2) == SimulatedReport::StateQuery && at(3) == SimulatedReport::Query) {
-            replies.push_back(reply({SimulatedReport::Battery, 0x01, std::uint8_t(m_BatteryLevel), std::uint8_t(m_bCharging ? 1 : 0)}));
-            return true;
-        }
-        return false;
+        return answerStateQuery(w, replies);
     }
     if (at(1) != SimulatedReport::Display)
         return false;
@@ -119,11 +115,4 @@ int SimulatedKeyPod::dialSensitivity() const
 {
     std::lock_guard lock(m_Mutex);
     return m_DialSensitivity;
-}
-
-void SimulatedKeyPod::setBattery(int level, bool charging)
-{
-    std::lock_guard lock(m_Mutex);
-    m_BatteryLevel = level;
-    m_bCharging = charging;
 }

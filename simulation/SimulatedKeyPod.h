@@ -12,8 +12,8 @@
 //   - the ring colour (02 B4 01 01 00 00 r g b), logged, and the dial sensitivity (02 B4 04);
 //   - the display orientation (02 B1 1-4) and brightness (02 B1 0A 01 level); the brightness
 //     query (02 B1 0A 00) is answered 02 B1 0A 00 level;
-//   - the state query (02 B4 10 00) is answered with a battery report (02 F2 01 level
-//     charging);
+//   - the state query (02 B4 10 00) is answered with its battery report (02 F2 01 level
+//     charging, SimulatedDevice::setBattery);
 //   - and what every device of the family answers (SimulatedDevice).
 
 #include "simulation/SimulatedDevice.h"
@@ -38,8 +38,6 @@ public:
     int orientation() const;
     int brightness() const;
     int dialSensitivity() const;
-    // The battery level and charging state it reports.
-    void setBattery(int level, bool charging);
 
 protected:
     bool answerOwn(const Report& written, Replies& replies) override;
@@ -55,6 +53,4 @@ private:
     int m_Orientation = 1;
     int m_Brightness = 2;
     int m_DialSensitivity = 0;
-    int m_BatteryLevel = 80;
-    bool m_bCharging = false;
 };

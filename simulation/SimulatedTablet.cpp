@@ -42,7 +42,7 @@ SimulatedTablet::~SimulatedTablet()
     Detach();
 }
 
-bool SimulatedTablet::answerOwn(const Report&, Replies&)
+bool SimulatedTablet::answerOwn(const Report& written, Replies& replies)
 {
-    return false;
+    return answerStateQuery(written, replies);
 }

@@ -3,7 +3,9 @@
 // A simulated pen tablet on the simulated HID bus, as the penroad harness and the program's
 // simulated devices plug it in: vendor 0x3b9e, the product id and the indexed strings 100
 // (descriptor record), 103 (device key) and 110 (type record) of the options. It answers
-// what every device of the family answers (SimulatedDevice) and nothing of its own.
+// what every device of the family answers (SimulatedDevice) and, as a pen tablet has a
+// battery for its wireless use, the state query (02 B4 10 00) with its battery report (02 F2
+// 01 level charging), as a Key Pod does.
 
 #include "simulation/SimulatedDevice.h"
 

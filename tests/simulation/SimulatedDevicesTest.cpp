@@ -146,6 +146,8 @@ void SimulatedDevicesTest::answers_data()
         << "keypod" << QByteArrayList{"02b10a0104", "02b10a00"} << QStringList{Reply("02b10a0004", a)};
     QTest::newRow("keypod: state query gives the battery")
         << "keypod" << QByteArrayList{"02b41000"} << QStringList{Reply("02f2015000", a)};
+    QTest::newRow("small-tablet: state query gives the battery")
+        << "small-tablet" << QByteArrayList{"02b41000"} << QStringList{Reply("02f2015000", a)};
     QTest::newRow("keypod: orientation, ring, sensitivity")
         << "keypod" << QByteArrayList{"02b103", "02b40101 0000 ffbeff", "02b4040101 05"} << QStringList{};
     QTest::newRow("receiver: list of empty slots") << "receiver" << QByteArrayList{"02b801"} << QStringList{};
