@@ -42,7 +42,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDomDocument>
 #include <QLabel>
 #include <QPushButton>
@@ -862,20 +861,6 @@ void DevicePageTest::remotePageInItsOrientations()
     dial.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dial));
     const int dialArrow = arrowInk(&dial, dial.GetForm().CustomTabButtonOption);
-    // The dial dialog's function box ends in the choices' arrow on its white face, not in the
-    // style's grey button.
-    {
-        const QComboBox* function = dial.GetForm().ZoomComboBox;
-        const QImage image = dial.grab().toImage();
-        const QRect dropDown(function->mapTo(&dial, QPoint(function->width() - 24, 2)),
-                             QSize(22, function->height() - 4));
-        int white = 0;
-        for (int y = dropDown.top(); y <= dropDown.bottom(); ++y)
-            for (int x = dropDown.left(); x <= dropDown.right(); ++x)
-                white += QColor(image.pixel(x, y)).lightness() > 250 ? 1 : 0;
-        const int area = dropDown.width() * dropDown.height();
-        QVERIFY2(white * 4 >= area * 3, qPrintable(QStringLiteral("%1 of %2 points white").arg(white).arg(area)));
-    }
     dial.close();
     QVERIFY2(pageArrow >= 12, qPrintable(QString::number(pageArrow)));
     QVERIFY2(dialArrow >= 12, qPrintable(QString::number(dialArrow)));

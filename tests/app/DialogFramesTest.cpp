@@ -51,6 +51,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QFontMetrics>
@@ -264,6 +265,31 @@ QStringList UnreadableTexts(const QWidget* dialog, const QImage& shown)
     return unreadable;
 }
 
+// The choices of dialog whose arrow stands on the style's own button, not on the choice's face
+// as the style sheet draws it: at most a quarter of the drop-down's points may differ from the
+// face beside the text, the arrow's ink.
+QStringList ChoicesWithStyleButton(const QWidget* dialog, const QImage& shown)
+{
+    constexpr int kDropDown = 22;
+    QStringList found;
+    for (const QComboBox* combo : dialog->findChildren<QComboBox*>()) {
+        if (!combo->isVisibleTo(dialog) || combo->width() < 3 * kDropDown)
+            continue;
+        const QPoint origin = combo->mapTo(dialog, QPoint(0, 0));
+        const QRgb face = shown.pixel(origin + QPoint(4, combo->height() / 2));
+        const QRect dropDown(origin + QPoint(combo->width() - kDropDown - 2, 3), QSize(kDropDown, combo->height() - 6));
+        int other = 0;
+        for (int y = dropDown.top(); y <= dropDown.bottom(); ++y) {
+            for (int x = dropDown.left(); x <= dropDown.right(); ++x)
+                other += std::abs(qGray(shown.pixel(x, y)) - qGray(face)) > 4 ? 1 : 0;
+        }
+        const int area = dropDown.width() * dropDown.height();
+        if (other * 4 > area)
+            found << QStringLiteral("%1 (%2 of %3 points off its face)").arg(combo->objectName()).arg(other).arg(area);
+    }
+    return found;
+}
+
 // The rows: a dialog in one of its states, made by maker; class names it.
 struct DialogRow {
     const char* tag;
@@ -428,6 +454,8 @@ void DialogFramesTest::framesAreOpaque()
                                               .arg(first.y())));
     const QStringList unreadable = UnreadableTexts(dialog.get(), OverBlack(grab));
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral(", "))));
+    const QStringList styleButtons = ChoicesWithStyleButton(dialog.get(), OverBlack(grab));
+    QVERIFY2(styleButtons.isEmpty(), qPrintable(styleButtons.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(DialogFramesTest)

@@ -17,6 +17,8 @@
 #include "ui/pen/MouseModeSpeed.h"
 #include "ui/pen/PentabletWidget.h"
 #include "ui/dialogs/DiagnosisFunction.h"
+#include "ui/dialogs/ExportUserSettings.h"
+#include "ui/dialogs/ImportUserSettings.h"
 #include "ui/functions/DefineModifiersDialog.h"
 #include "ui/functions/DialogEnumProcess.h"
 #include "ui/functions/KeyCombox.h"
@@ -246,7 +248,8 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     ScreenCalibrate calibrate(nullptr);
     CursorOffset offset(nullptr);
     EditVirtualControl virtualControl(nullptr);
-    // The dialogs of Dialogs.qss, and the dial dialog whose function box shares its choices' arrow.
+    // The dialogs of Dialogs.qss, and the dial, export and import dialogs whose choices share the
+    // choices' arrow.
     KeyStrokeDialog keystroke(nullptr);
     DefineModifiersDialog modifiers(nullptr);
     RunApplicationDialog runApplication(nullptr);
@@ -257,6 +260,8 @@ void MainWindowLookTest::styleRulesNameFormObjects()
     WorkareaSettingDlg workArea(nullptr);
     ScreenSettingDialog screenArea(nullptr);
     DiaClickSequenceSettings dial(nullptr);
+    ExportUserSettings exportSettings(nullptr);
+    ImportUserSettings importSettings(nullptr);
     for (const QWidget* top : {static_cast<QWidget*>(&overlay), static_cast<QWidget*>(&frame),
                                static_cast<QWidget*>(&customize), static_cast<QWidget*>(&speed),
                                static_cast<QWidget*>(&userMode), static_cast<QWidget*>(&calibrate),
@@ -266,7 +271,8 @@ void MainWindowLookTest::styleRulesNameFormObjects()
                                static_cast<QWidget*>(&pressure), static_cast<QWidget*>(&addApplication),
                                static_cast<QWidget*>(&diagnosis), static_cast<QWidget*>(&remoteKeystroke),
                                static_cast<QWidget*>(&workArea), static_cast<QWidget*>(&screenArea),
-                               static_cast<QWidget*>(&dial)}) {
+                               static_cast<QWidget*>(&dial), static_cast<QWidget*>(&exportSettings),
+                               static_cast<QWidget*>(&importSettings)}) {
         built.insert(top->objectName());
         for (const QObject* object : top->findChildren<QObject*>())
             built.insert(object->objectName());
