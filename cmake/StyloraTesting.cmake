@@ -58,6 +58,11 @@ endif()
 # The environment every test runs in: widgets without a display, and no core dump of a
 # crashing Qt test.
 set(_stylora_test_environment "QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_CORE_DUMP=1")
+# Every test runs apart from the desktop it was started from: one that needs an X server starts
+# its own (tests/platform/XvfbDisplay), and none reaches the developer's display, whose pointer
+# the platform layer's input injection would move and whose window manager and screens would
+# answer in place of the tests' own.
+set(STYLORA_TEST_WITHOUT_DESKTOP "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
 
 # Remembers how a test runs its executable, for stylora_add_memcheck_tests.
 function(_stylora_remember_test name)
@@ -170,7 +175,7 @@ function(stylora_add_gtest name)
   _stylora_use_pch(${name} gtest)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "gtest;${ARG_LABELS}"
-    TIMEOUT ${STYLORA_TEST_TIMEOUT})
+    TIMEOUT ${STYLORA_TEST_TIMEOUT} ENVIRONMENT_MODIFICATION "${STYLORA_TEST_WITHOUT_DESKTOP}")
   _stylora_remember_test(${name})
 endfunction()
 
@@ -191,7 +196,8 @@ function(stylora_add_qtest name)
   endif()
   add_test(NAME ${name} COMMAND ${name} -nocrashhandler)
   set_tests_properties(${name} PROPERTIES LABELS "qtest;${ARG_LABELS}"
-    TIMEOUT ${STYLORA_TEST_TIMEOUT} ENVIRONMENT "${_stylora_test_environment}")
+    TIMEOUT ${STYLORA_TEST_TIMEOUT} ENVIRONMENT "${_stylora_test_environment}"
+    ENVIRONMENT_MODIFICATION "${STYLORA_TEST_WITHOUT_DESKTOP}")
   _stylora_remember_test(${name} -nocrashhandler)
 endfunction()
 
@@ -212,6 +218,7 @@ function(stylora_add_memcheck_tests)
     # follow; the interpreter gives the same results.
     set_tests_properties(${name}.memcheck PROPERTIES LABELS memcheck
       TIMEOUT ${STYLORA_MEMCHECK_TIMEOUT}
-      ENVIRONMENT "${_stylora_test_environment};QT_ENABLE_REGEXP_JIT=0")
+      ENVIRONMENT "${_stylora_test_environment};QT_ENABLE_REGEXP_JIT=0"
+      ENVIRONMENT_MODIFICATION "${STYLORA_TEST_WITHOUT_DESKTOP}")
   endforeach()
 endfunction()
