@@ -52,6 +52,15 @@ int CTablet::AddSubDevice(const SUBDEVICE& device)
     bool tabletAdded = false;
     {
         QMutexLocker lock(&g_TabletsMutex);
+        // A device reported linked again while it is linked (a repeated report, a device that
+        // woke up): it is here already. Loading its settings again would replace the record
+        // its page holds.
+        for (const SUBDEVICE& held : std::as_const(m_SubDevices)) {
+            if (sameMac(held.Mac, device.Mac)) {
+                qInfo().noquote() << "device" << RecordText(device.Mac) << "linked again: already added";
+                return 0;
+            }
+        }
         m_SubDevices.append(device);
         if (DeviceType::isRemote(type)) {
             result = LoadDeviceConfig(device);

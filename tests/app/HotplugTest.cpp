@@ -211,6 +211,7 @@ private slots:
     void cabledTabletGoesOnThroughTheReceiver();
     void cabledRemoteStaysBoundToTheReceiver();
     void remotePairedBesideAnotherKeepsBothRecords();
+    void linkReportedAgainChangesNothing();
     void receiverRemovalRemovesThePagesBehindIt();
     void deviceAtALongPathIsRemovedByItsRemoval();
     void resumeReopensEveryDeviceInOrder();
@@ -500,6 +501,36 @@ void HotplugTest::remotePairedBesideAnotherKeepsBothRecords()
         std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
         QCOMPARE(receiver->m_pXmlData->RemoteList, (QList<REMOTEXMLDATA*>{firstRecord, secondRecord}));
     }
+}
+
+// The receiver reports a Key Pod linked again that it had linked before and not lost (a report
+// repeated, a device waking): no second page, and the page keeps its record, which loading the
+// settings again would have replaced and freed under it.
+void HotplugTest::linkReportedAgainChangesNothing()
+{
+    MainWindow window;
+    CTablet* receiver = PutListedTablet(window, 0, DeviceType::Receiver, OwnPath(1, 0x5203));
+    Arrive(receiver, 32, 0xe1);
+    Arrive(receiver, 32, 0xe2);
+    QCOMPARE(window.remoteWidgets().size(), 2);
+    REMOTEXMLDATA* first = window.remoteWidgets().at(0)->GetRemoteXmlData();
+    REMOTEXMLDATA* second = window.remoteWidgets().at(1)->GetRemoteXmlData();
+
+    Arrive(receiver, 32, 0xe1);
+    QCOMPARE(window.remoteWidgets().size(), 2);
+    QCOMPARE(window.remoteWidgets().at(0)->GetRemoteXmlData(), first);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_TabletsMutex);
+        QCOMPARE(receiver->m_pXmlData->RemoteList, (QList<REMOTEXMLDATA*>{first, second}));
+        QCOMPARE(receiver->m_SubDevices.size(), 2);
+    }
+    QCOMPARE(window.homeCellList().size(), 2);
+
+    // Its link going down still takes its page away.
+    receiver->RemoveSubDevice(Sub(32, 0xe1));
+    Settle();
+    QCOMPARE(window.remoteWidgets().size(), 1);
+    QCOMPARE(window.remoteWidgets().at(0)->GetRemoteXmlData(), second);
 }
 
 void HotplugTest::receiverRemovalRemovesThePagesBehindIt()
