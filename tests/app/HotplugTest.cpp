@@ -103,6 +103,21 @@ QString OwnPath(int instance, quint16 productId = 0x5201)
     return SimulatedTablets::interfacePath(productId, 2, instance);
 }
 
+// A receiver in slot 0 that has linked the Key Pod linkedId, then a Key Pod cabledId plugged in
+// by cable in slot 1; their connect messages arrived.
+struct ReceiverAndCable {
+    CTablet* receiver;
+    CTablet* cable;
+};
+ReceiverAndCable PutReceiverAndCable(MainWindow& window, quint8 linkedId, quint8 cabledId)
+{
+    CTablet* receiver = PutListedTablet(window, 0, DeviceType::Receiver, OwnPath(1, 0x5203));
+    Arrive(receiver, 32, linkedId);
+    CTablet* cable = PutListedTablet(window, 1, 32, OwnPath(2, 0x5202));
+    Arrive(cable, 32, cabledId);
+    return {receiver, cable};
+}
+
 bool Signalled(platform::NamedEvent& event)
 {
     return event.wait(0) == platform::WaitResult::Signalled;
@@ -437,10 +452,7 @@ void HotplugTest::cabledTabletGoesOnThroughTheReceiver()
 void HotplugTest::cabledRemoteStaysBoundToTheReceiver()
 {
     MainWindow window;
-    CTablet* receiver = PutListedTablet(window, 0, DeviceType::Receiver, OwnPath(1, 0x5203));
-    Arrive(receiver, 32, 0xe1);
-    CTablet* cable = PutListedTablet(window, 1, 32, OwnPath(2, 0x5202));
-    Arrive(cable, 32, 0xe1);
+    const auto [receiver, cable] = PutReceiverAndCable(window, 0xe1, 0xe1);
     QCOMPARE(window.remoteWidgets().size(), 1);
     RemoteWidget* page = window.remoteWidgets().first();
     REMOTEXMLDATA* pageRecord = page->GetRemoteXmlData();
@@ -466,10 +478,7 @@ void HotplugTest::cabledRemoteStaysBoundToTheReceiver()
 void HotplugTest::remotePairedBesideAnotherKeepsBothRecords()
 {
     MainWindow window;
-    CTablet* receiver = PutListedTablet(window, 0, DeviceType::Receiver, OwnPath(1, 0x5203));
-    Arrive(receiver, 32, 0xe1);
-    CTablet* cable = PutListedTablet(window, 1, 32, OwnPath(2, 0x5202));
-    Arrive(cable, 32, 0xe2);
+    const auto [receiver, cable] = PutReceiverAndCable(window, 0xe1, 0xe2);
     QCOMPARE(window.remoteWidgets().size(), 2);
     RemoteWidget* first = window.remoteWidgets().at(0);
     RemoteWidget* second = window.remoteWidgets().at(1);
