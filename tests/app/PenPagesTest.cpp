@@ -88,11 +88,15 @@ QImage Picture(const QString& name)
 
 // What every widget of a page holds, one line a widget in the order of the tree: class, name,
 // place, shown within the page, enabled, text, tool tip, style sheet, font, and a list's or
-// combo's entries.
+// combo's entries. Widgets of another window are left out: a combo's pop-up list, made when the
+// combo is set up, is laid out whenever its queued layout request comes, which a page built at
+// start and one built later meet at different times.
 QStringList PageState(QWidget* page)
 {
     QStringList lines;
     for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (widget->window() != page->window())
+            continue;
         QString line = QStringLiteral("%1 %2 %3,%4 %5x%6 shown:%7 enabled:%8 text:%9 tip:%10 sheet:%11 font:%12")
                            .arg(QLatin1String(widget->metaObject()->className()), widget->objectName())
                            .arg(widget->x())
