@@ -3,7 +3,8 @@
 // application style sheet and fonts, and its frame must paint an opaque background. The
 // dialog's window is translucent (for the shadow around the frame); on an X server without a
 // compositor what the frame leaves transparent shows black, and dark texts on it cannot be
-// read, whatever an offscreen grab suggests.
+// read, whatever an offscreen grab suggests. Its choices and push buttons must be the style
+// sheet's, not the toolkit style's own grey buttons.
 //
 // With STYLORA_GRAB_DIR set, every dialog is saved there as the X server without a compositor
 // shows it ("dialog-<row>.png": the grab over black); on an X server (xvfb-run with
@@ -57,6 +58,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -290,6 +292,25 @@ QStringList ChoicesWithStyleButton(const QWidget* dialog, const QImage& shown)
     return found;
 }
 
+// The push buttons of dialog drawn as the style's own raised buttons: the style shades their face
+// from top to bottom, where the style sheet's buttons have a flat face or none.
+QStringList ButtonsOfTheStyle(const QWidget* dialog, const QImage& shown)
+{
+    constexpr int kEdge = 5;
+    QStringList found;
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(dialog) || button->width() < 40 || button->height() < 20)
+            continue;
+        const QPoint origin = button->mapTo(dialog, QPoint(0, 0));
+        const int x = origin.x() + button->width() / 2;
+        const int top = qGray(shown.pixel(x, origin.y() + kEdge));
+        const int bottom = qGray(shown.pixel(x, origin.y() + button->height() - 1 - kEdge));
+        if (std::abs(top - bottom) > 3)
+            found << QStringLiteral("%1 (grey %2 at its top, %3 at its bottom)").arg(button->objectName()).arg(top).arg(bottom);
+    }
+    return found;
+}
+
 // The rows: a dialog in one of its states, made by maker; class names it.
 struct DialogRow {
     const char* tag;
@@ -454,7 +475,7 @@ void DialogFramesTest::framesAreOpaque()
                                               .arg(first.y())));
     const QStringList unreadable = UnreadableTexts(dialog.get(), OverBlack(grab));
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral(", "))));
-    const QStringList styleButtons = ChoicesWithStyleButton(dialog.get(), OverBlack(grab));
+    const QStringList styleButtons = ChoicesWithStyleButton(dialog.get(), OverBlack(grab)) + ButtonsOfTheStyle(dialog.get(), OverBlack(grab));
     QVERIFY2(styleButtons.isEmpty(), qPrintable(styleButtons.join(QStringLiteral(", "))));
 }
 
